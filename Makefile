@@ -1,0 +1,41 @@
+# The two commands of the README: `make test` and `make run`; plus `make bench` and `make fuzz`,
+# each in a build tree of its own (build/ is the sanitizer test tree).
+JOBS ?= $(shell nproc)
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all bootstrap configure build test run bench fuzz clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+build/CMakeCache.txt:
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON
+
+configure: bootstrap build/CMakeCache.txt
+
+build: configure
+	cmake --build build -j $(JOBS)
+
+test: build
+	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+run: build
+	@echo "There is no program to run yet; see README.md."
+
+build-bench/CMakeCache.txt:
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSB_SANITIZE=OFF -DSB_BENCH=ON
+
+bench: bootstrap build-bench/CMakeCache.txt
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+build-fuzz/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=OFF -DSB_FUZZ=ON
+
+fuzz: bootstrap build-fuzz/CMakeCache.txt
+	cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	rm -rf build build-bench build-fuzz

@@ -1,0 +1,2 @@
+// The test kit's fixture and helpers live here.
+namespace rt_test { int placeholder; }
