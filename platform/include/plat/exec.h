@@ -460,6 +460,15 @@ void  rt_AtExit(void (*func)(void));
  * parent's current directory, pr_CLI of the parent and pr_WindowPtr 0. Returns once the process exists. */
 struct Process *rt_CreateProcess(CONST_STRPTR name, void (*entry)(APTR arg), APTR arg, ULONG stackSize);
 
+/* Wait with a time-out in real monotonic time (also when the clock is frozen); 0 when it ran out. */
+ULONG rt_WaitTimeout(ULONG signalSet, UQUAD micros);
+
+/* For tests: a single Wait that lasts longer than `millis` of real time calls `func` once (0 or NULL
+ * turns it off). rt_DumpTasks writes every task's name, wait mask and port queue lengths to rt_Debug. */
+typedef void (*rt_WatchdogFunc)(struct Task *task, ULONG mask, void *data);
+void  rt_SetWaitWatchdog(ULONG millis, rt_WatchdogFunc func, void *data);
+void  rt_DumpTasks(void);
+
 PLAT_EXTERN_C_END
 
 #endif

@@ -1,0 +1,59 @@
+// exec internals shared by the exec sources (and the layer's tests).
+#pragma once
+
+#include "plat/exec.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+
+namespace rt {
+
+// The exec lock behind Forbid/Disable: mutex + owner + depth, so that Wait can drop the whole nesting
+// and a task ending inside Forbid can be released for.
+void LockExec();
+void UnlockExec();
+int DropExecLock();              // releases the caller's whole depth; answers it (0 if not held)
+void RetakeExecLock(int depth);
+int ExecLockDepth();             // the caller's depth
+bool ForbidWithin(UQUAD micros); // Forbid, or false after `micros` of real time
+void ResetExecLock();            // shutdown
+
+struct ExecGuard {
+    ExecGuard() { LockExec(); }
+    ~ExecGuard() { UnlockExec(); }
+    ExecGuard(const ExecGuard &) = delete;
+    ExecGuard &operator=(const ExecGuard &) = delete;
+};
+
+// The layer's record of a task. Every task is a full Process (pr_Result2 and pr_MsgPort always exist).
+struct TaskRec {
+    struct Process proc {};
+    std::mutex sigMutex;
+    std::condition_variable sigCv;
+    std::string name;
+    pthread_t thread {};
+    bool created = false;   // pthread_create returned: the thread may be joined
+    bool adopted = false;   // a thread the layer did not start, given a record on first use
+    bool isMain = false;
+    unsigned gen = 0;
+    void (*entry)(APTR) = nullptr;
+    APTR arg = nullptr;
+};
+
+TaskRec *CurrentRec();   // creates a record for a foreign thread; NULL when not booted
+inline TaskRec *RecOf(struct Task *t) { return t ? static_cast<TaskRec *>(t->tc_Private) : nullptr; }
+
+// ports made by CreateMsgPort, for the task dump (under the exec lock)
+void RegisterPort(struct MsgPort *port);
+void UnregisterPort(struct MsgPort *port);
+int CountMessages(struct MsgPort *port);   // under the exec lock
+void ForEachPortOf(struct Task *task, const std::function<void(struct MsgPort *)> &f);   // under the exec lock
+void PortsReset();
+
+void DevicesReset();
+void DebugReset();
+
+} // namespace rt
