@@ -83,7 +83,7 @@ LONG  SMult32(LONG arg1, LONG arg2);
 ULONG UMult32(ULONG arg1, ULONG arg2);
 QUAD  SMult64(LONG arg1, LONG arg2);
 UQUAD UMult64(ULONG arg1, ULONG arg2);
-LONG  SDivMod32(LONG dividend, LONG divisor);   /* quotient; remainder via the 64-bit variant */
+LONG  SDivMod32(LONG dividend, LONG divisor);   /* the quotient; 0 for a divisor of 0 */
 ULONG UDivMod32(ULONG dividend, ULONG divisor);
 
 PLAT_EXTERN_C_END
