@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <thread>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "exec/process_hooks.h"
+
 namespace rt {
 bool ForbidWithin(UQUAD micros);
 int ExecLockDepth();
+IPTR PoolLiveBlocks(APTR pool);
 } // namespace rt
 
 namespace {
@@ -170,6 +175,317 @@ TEST_F(Exec, ProcessEndingInsideForbidFreesTheLock) {
     ASSERT_TRUE(rt::ForbidWithin(kSafety));   // and it is not held on a stale depth
     EXPECT_EQ(FindTask("ender"), nullptr);
     Permit();
+}
+
+
+// Eight processes each send 10,000 messages to one server port and wait for every reply.
+struct RoundTrip {
+    struct MsgPort *server = nullptr;
+    struct Task *parent = nullptr;
+    std::atomic<int> done {0};
+    std::atomic<long> replies {0};
+    std::atomic<bool> bad {false};
+};
+constexpr int kClients = 8;
+constexpr int kTrips = 10000;
+
+struct CountedMsg {
+    struct Message msg;
+    int client;
+    int seq;
+};
+
+TEST_F(Exec, EightThreadsTenThousandRoundTripsLoseNothing) {
+    RoundTrip rt;
+    rt.server = CreateMsgPort();
+    ASSERT_NE(rt.server, nullptr);
+    rt.parent = FindTask(nullptr);
+    for (int c = 0; c < kClients; ++c) {
+        ASSERT_NE(rt_CreateProcess("client", [](APTR a) {
+            auto *rt = static_cast<RoundTrip *>(a);
+            static std::atomic<int> ids {0};
+            int id = ids++;
+            struct MsgPort *reply = CreateMsgPort();
+            CountedMsg m {};
+            m.msg.mn_ReplyPort = reply;
+            m.msg.mn_Length = sizeof m;
+            m.client = id;
+            for (int i = 0; i < kTrips; ++i) {
+                m.seq = i;
+                PutMsg(rt->server, &m.msg);
+                struct Message *back = nullptr;
+                while (!(back = GetMsg(reply))) WaitPort(reply);
+                if (back != &m.msg || back->mn_Node.ln_Type != NT_REPLYMSG || m.seq != -i - 1) rt->bad = true;
+                rt->replies++;
+            }
+            DeleteMsgPort(reply);
+            rt->done++;
+            Signal(rt->parent, SIGF_SINGLE);
+        }, &rt, 0), nullptr) << c;
+    }
+    long served = 0;
+    while (served < long(kClients) * kTrips) {
+        struct Message *m = GetMsg(rt.server);
+        if (!m) {
+            ASSERT_NE(rt_WaitTimeout(1u << rt.server->mp_SigBit, kSafety), 0u) << "served " << served;
+            continue;
+        }
+        auto *cm = reinterpret_cast<CountedMsg *>(m);
+        cm->seq = -cm->seq - 1;
+        ReplyMsg(m);
+        ++served;
+    }
+    while (rt.done.load() < kClients) ASSERT_NE(rt_WaitTimeout(SIGF_SINGLE, kSafety), 0u);
+    EXPECT_FALSE(rt.bad.load());
+    EXPECT_EQ(rt.replies.load(), long(kClients) * kTrips);
+    EXPECT_EQ(GetMsg(rt.server), nullptr);
+    DeleteMsgPort(rt.server);
+}
+
+TEST_F(Exec, PortsPublicAndReplyWithoutPort) {
+    struct MsgPort *p = CreateMsgPort();
+    ASSERT_NE(p, nullptr);
+    p->mp_Node.ln_Name = const_cast<char *>("SCRIBORA.1");
+    AddPort(p);
+    EXPECT_EQ(FindPort("SCRIBORA.1"), p);
+    EXPECT_EQ(FindPort("scribora.1"), nullptr);
+    struct Message m {};
+    PutMsg(p, &m);
+    Forbid();   // other code walks the queue under Forbid
+    EXPECT_EQ(p->mp_MsgList.lh_Head, &m.mn_Node);
+    Permit();
+    EXPECT_EQ(WaitPort(p), &m);
+    EXPECT_EQ(GetMsg(p), &m);
+    ReplyMsg(&m);
+    EXPECT_EQ(m.mn_Node.ln_Type, NT_FREEMSG);
+    RemPort(p);
+    EXPECT_EQ(FindPort("SCRIBORA.1"), nullptr);
+    DeleteMsgPort(p);
+}
+
+struct SemTest {
+    struct SignalSemaphore sem;
+    struct Task *parent;
+    std::atomic<int> inside {0};
+    std::atomic<int> step {0};
+};
+
+TEST_F(Exec, SemaphoreExclusionAndSharing) {
+    SemTest t;
+    InitSemaphore(&t.sem);
+    t.parent = FindTask(nullptr);
+    ObtainSemaphore(&t.sem);
+    ObtainSemaphore(&t.sem);   // recursive
+    EXPECT_TRUE(AttemptSemaphore(&t.sem));
+    ASSERT_NE(rt_CreateProcess("locker", [](APTR a) {
+        auto *t = static_cast<SemTest *>(a);
+        t->step = AttemptSemaphore(&t->sem) ? -1 : 1;   // held elsewhere: must fail
+        Signal(t->parent, SIGF_SINGLE);
+        ObtainSemaphore(&t->sem);                       // sleeps until the parent lets go
+        t->step = 2;
+        ReleaseSemaphore(&t->sem);
+        Signal(t->parent, SIGF_SINGLE);
+    }, &t, 0), nullptr);
+    ASSERT_NE(rt_WaitTimeout(SIGF_SINGLE, kSafety), 0u);
+    EXPECT_EQ(t.step.load(), 1);
+    // Wait until the child is queued, then release all three levels.
+    for (;;) {
+        Forbid();
+        bool queued = t.sem.ss_QueueCount == 1;
+        Permit();
+        if (queued) break;
+        std::this_thread::yield();
+    }
+    ReleaseSemaphore(&t.sem);
+    ReleaseSemaphore(&t.sem);
+    EXPECT_EQ(t.step.load(), 1);
+    ReleaseSemaphore(&t.sem);
+    ASSERT_NE(rt_WaitTimeout(SIGF_SINGLE, kSafety), 0u);
+    EXPECT_EQ(t.step.load(), 2);
+
+    // Shared: two readers at once, a writer is refused until both are gone.
+    ObtainSemaphoreShared(&t.sem);
+    t.step = 0;
+    ASSERT_NE(rt_CreateProcess("reader", [](APTR a) {
+        auto *t = static_cast<SemTest *>(a);
+        bool shared = AttemptSemaphoreShared(&t->sem);
+        bool excl = AttemptSemaphore(&t->sem);
+        t->step = shared && !excl ? 1 : -1;
+        if (shared) ReleaseSemaphore(&t->sem);
+        Signal(t->parent, SIGF_SINGLE);
+    }, &t, 0), nullptr);
+    ASSERT_NE(rt_WaitTimeout(SIGF_SINGLE, kSafety), 0u);
+    EXPECT_EQ(t.step.load(), 1);
+    ReleaseSemaphore(&t.sem);
+    EXPECT_EQ(t.sem.ss_NestCount, 0);
+
+    t.sem.ss_Link.ln_Name = const_cast<char *>("shared.sem");
+    AddSemaphore(&t.sem);
+    EXPECT_EQ(FindSemaphore("shared.sem"), &t.sem);
+    RemSemaphore(&t.sem);
+    EXPECT_EQ(FindSemaphore("shared.sem"), nullptr);
+}
+
+TEST_F(Exec, PoolsCountLiveBlocksAndCheckSizes) {
+    EXPECT_EQ(CreatePool(MEMF_ANY, 100, 200), nullptr);   // threshold above puddle size
+    APTR pool = CreatePool(MEMF_CLEAR, 4096, 1024);
+    ASSERT_NE(pool, nullptr);
+    std::vector<void *> blocks;
+    for (int i = 1; i <= 300; ++i) {
+        auto *b = static_cast<unsigned char *>(AllocPooled(pool, static_cast<IPTR>(i * 7)));
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(reinterpret_cast<IPTR>(b) % 16, 0u);
+        ASSERT_EQ(b[i * 7 - 1], 0);
+        std::memset(b, 0xAB, static_cast<size_t>(i * 7));
+        blocks.push_back(b);
+    }
+    EXPECT_EQ(rt::PoolLiveBlocks(pool), 300u);
+    for (size_t i = 0; i < blocks.size(); i += 2) FreePooled(pool, blocks[i], (i + 1) * 7);
+    EXPECT_EQ(rt::PoolLiveBlocks(pool), 150u);
+    EXPECT_EQ(AllocPooled(pool, ~static_cast<IPTR>(0) - 4), nullptr);
+    void *v = AllocVecPooled(pool, 5000);
+    ASSERT_NE(v, nullptr);
+    FreeVecPooled(pool, v);
+    FreePooled(pool, blocks[1], 99);   // wrong size is reported
+    EXPECT_TRUE(logged("FreePooled: size 99"));
+    DeletePool(pool);                  // frees what is left
+}
+
+std::string fmtSlots(const char *f, std::vector<UQUAD> args) {
+    char buf[256];
+    RawDoFmt(f, args.data(), RAWFMTFUNC_STRING, buf);
+    return buf;
+}
+
+std::string fmtVa(const char *f, ...) {
+    std::string out;
+    va_list ap;
+    va_start(ap, f);
+    NewRawDoFmt(f, [](UBYTE c, APTR d) { if (c) static_cast<std::string *>(d)->push_back(char(c)); }, &out, ap);
+    va_end(ap);
+    return out;
+}
+
+TEST_F(Exec, RawDoFmtTable) {
+    static const char bstr[] = "\005Hello";
+    auto p = [](const void *x) { return static_cast<UQUAD>(reinterpret_cast<IPTR>(x)); };
+    struct Case {
+        const char *fmt;
+        std::vector<UQUAD> args;
+        const char *want;
+    } cases[] = {
+        {"%ld%lc%04.ld", {2, ',', 5000}, "2,5000"},
+        {"%04.ld", {7}, "0007"},
+        {"%ld", {0xFFFFFFFFu}, "-1"},
+        {"%d|%u", {0x1FFFFFFFEull, 0xFFFFFFFFu}, "-2|4294967295"},
+        {"[%5ld][%-5ld][%05ld]", {42, 42, static_cast<UQUAD>(-42)}, "[   42][42   ][-0042]"},
+        {"%lx %x", {0xBEEF, 0x100000000ull | 0xA}, "beef a"},
+        {"%s|%.3s|%-6s|%6s", {p("text"), p("abcdef"), p("ab"), p("ab")}, "text|abc|ab    |    ab"},
+        {"%b", {p(bstr)}, "Hello"},
+        {"%c%c", {'o', 'k'}, "ok"},
+        {"100%%", {}, "100%"},
+        {"%s", {0}, ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(fmtSlots(c.fmt, c.args), c.want) << c.fmt;
+
+    UQUAD three[3] = {1, 2, 3};
+    char buf[32];
+    EXPECT_EQ(RawDoFmt("%ld %ld", three, RAWFMTFUNC_STRING, buf), &three[2]);   // after the last slot used
+
+    EXPECT_EQ(fmtVa("%ld%lc%04.ld", 2, ',', 5000), "2,5000");
+    EXPECT_EQ(fmtVa("%d:%s:%lu", -3, "x", 7u), "-3:x:7");
+}
+
+TEST_F(Exec, DebugLinesStayWholeAcrossThreads) {
+    std::vector<std::thread> th;
+    for (int i = 0; i < 4; ++i)
+        th.emplace_back([i] {
+            for (int k = 0; k < 200; ++k) rt_Debug("writer %d line %d end\nsecond %d\n", i, k, i);
+        });
+    for (auto &t : th) t.join();
+    int writers = 0, seconds = 0;
+    for (const auto &l : lines) {
+        if (l.rfind("writer ", 0) == 0) {
+            ++writers;
+            EXPECT_EQ(l.substr(l.size() - 4), " end") << l;
+        } else if (l.rfind("second ", 0) == 0) {
+            ++seconds;
+            EXPECT_EQ(l.size(), 8u) << l;
+        }
+    }
+    EXPECT_EQ(writers, 800);
+    EXPECT_EQ(seconds, 800);
+}
+
+struct WatchState {
+    struct Task *task = nullptr;
+    ULONG mask = 0;
+};
+
+TEST_F(Exec, WatchdogNamesTheLongWaitAndDumpShowsQueues) {
+    WatchState ws;
+    rt_SetWaitWatchdog(1, [](struct Task *t, ULONG mask, void *d) {
+        auto *ws = static_cast<WatchState *>(d);
+        ws->task = t;
+        ws->mask = mask;
+        rt_DumpTasks();
+        Signal(t, mask);   // end the wait from inside the watchdog
+    }, &ws);
+    struct MsgPort *p = CreateMsgPort();
+    p->mp_Node.ln_Name = const_cast<char *>("queued");
+    struct Message m1 {}, m2 {};
+    PutMsg(p, &m1);
+    PutMsg(p, &m2);
+    EXPECT_EQ(Wait(0x8000u), 0x8000u);
+    EXPECT_EQ(ws.task, FindTask(nullptr));
+    EXPECT_EQ(ws.mask, 0x8000u);
+    EXPECT_TRUE(logged("waits 0x00008000"));
+    EXPECT_TRUE(logged("port 'queued'"));
+    EXPECT_TRUE(logged(": 2 messages"));
+    rt_SetWaitWatchdog(0, nullptr, nullptr);
+    GetMsg(p);
+    GetMsg(p);
+    DeleteMsgPort(p);
+}
+
+struct HookLog {
+    static inline std::vector<std::string> events;
+};
+
+TEST_F(Exec, ProcessHooksRunInParentAndEndingThread) {
+    static const rt::ProcessHooks hooks = {
+        [](struct Process *parent, struct Process *child) {
+            HookLog::events.push_back(std::string("created ") + child->pr_Task.tc_Node.ln_Name +
+                                      (parent == reinterpret_cast<struct Process *>(FindTask(nullptr)) ? " by parent" : ""));
+        },
+        [](struct Process *p) {
+            HookLog::events.push_back(std::string("ending ") + p->pr_Task.tc_Node.ln_Name +
+                                      (p == reinterpret_cast<struct Process *>(FindTask(nullptr)) ? " itself" : ""));
+        },
+    };
+    HookLog::events.clear();
+    rt::AddProcessHooks(&hooks);
+    rt::AddProcessHooks(&hooks);   // once only
+    struct Task *parent = FindTask(nullptr);
+    reinterpret_cast<struct Process *>(parent)->pr_CLI = 0x1234;
+    static struct Task *s_parent;
+    static BPTR s_cli;
+    s_parent = parent;
+    struct Process *child = rt_CreateProcess("hooked", [](APTR) {
+        auto *me = reinterpret_cast<struct Process *>(FindTask(nullptr));
+        s_cli = me->pr_CLI;
+        Signal(s_parent, SIGF_SINGLE);
+    }, nullptr, 1000);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(rt_WaitTimeout(SIGF_SINGLE, kSafety), 0u);
+    ASSERT_TRUE(rt::ForbidWithin(kSafety));
+    Permit();
+    // The child's ending hook runs before it leaves the task list.
+    while (FindTask("hooked")) std::this_thread::yield();
+    EXPECT_EQ(s_cli, BPTR(0x1234));
+    ASSERT_EQ(HookLog::events.size(), 2u);
+    EXPECT_EQ(HookLog::events[0], "created hooked by parent");
+    EXPECT_EQ(HookLog::events[1], "ending hooked itself");
 }
 
 } // namespace

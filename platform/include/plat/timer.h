@@ -33,6 +33,7 @@ PLAT_EXTERN_C_BEGIN
 void  GetSysTime(struct TimeVal *dest);
 void  AddTime(struct TimeVal *dest, const struct TimeVal *src);
 void  SubTime(struct TimeVal *dest, const struct TimeVal *src);
+/* 0 when equal, -1 when dest is later than src, 1 when it is earlier. SubTime stops at 0. */
 LONG  CmpTime(const struct TimeVal *dest, const struct TimeVal *src);
 
 /* The clock service. Real by default; a test can freeze it and move it on by hand. */
