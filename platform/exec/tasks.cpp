@@ -100,6 +100,13 @@ void reapZombies() {
 }
 
 void endProcess(TaskRec *rec) {
+    if (rec->gen != g_gen.load()) {
+        // Left running by a shutdown: its lists and hooks belong to a runtime that is gone.
+        tl.rec = nullptr;
+        DropExecLock();
+        delete rec;
+        return;
+    }
     for (const ProcessHooks *h : hooksSnapshot())
         if (h->processEnding) h->processEnding(&rec->proc);
     LockExec();   // on top of whatever Forbid the entry left held
@@ -246,6 +253,7 @@ void execShutdown() {
                 // Still running: its record must stay, and it is no longer joined.
                 rt_Debug("exec: process '%s' still running at shutdown\n", r->name.c_str());
                 Remove(n);
+                n->ln_Succ = n->ln_Pred = n;   // a later Remove by anyone stays inside the node
                 if (r->created) pthread_detach(r->thread);
             }
             n = next;

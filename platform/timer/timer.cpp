@@ -160,13 +160,18 @@ LONG timerAbortIO(struct IORequest *io) {
 }
 
 bool clockInit(int, char **) {
+    tzset();   // localtime_r need not look at TZ again, and the test kit sets it before boot
     std::lock_guard<std::mutex> g(g_m);
     g_frozen = false;
     g_frozenMicros = 0;
     return true;
 }
 
-void clockShutdown() { clockInit(0, nullptr); }
+void clockShutdown() {
+    std::lock_guard<std::mutex> g(g_m);
+    g_frozen = false;
+    g_frozenMicros = 0;
+}
 
 bool timerInit(int, char **) {
     static const DeviceOps ops = {timerOpen, timerClose, timerBeginIO, timerAbortIO};

@@ -3,11 +3,16 @@
 #include "plat/exec.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdarg>
 #include <thread>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -486,6 +491,26 @@ TEST_F(Exec, ProcessHooksRunInParentAndEndingThread) {
     ASSERT_EQ(HookLog::events.size(), 2u);
     EXPECT_EQ(HookLog::events[0], "created hooked by parent");
     EXPECT_EQ(HookLog::events[1], "ending hooked itself");
+}
+
+TEST(ExecNoFixture, DebugSinkWritesTheFileNamedBySCRIBORA_DEBUG) {
+    char path[] = "/tmp/exec_debug_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("SCRIBORA_DEBUG", path, 1);
+    ASSERT_EQ(rt_Boot(0, nullptr), 0);
+    rt_Debug("first %d\nsecond", 1);
+    rt_Shutdown();   // closes the sink; the next boot reads the variable again
+    unsetenv("SCRIBORA_DEBUG");
+    ASSERT_EQ(rt_Boot(0, nullptr), 0);
+    rt_Debug("not written\n");
+    rt_Shutdown();
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "first 1\nsecond\n");
+    std::remove(path);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -101,6 +103,23 @@ TEST(TimerNoBoot, TimeArithmetic) {
     EXPECT_EQ(CmpTime(&a, &c), 0);
     EXPECT_EQ(CmpTime(&a, &b), -1);
     EXPECT_EQ(CmpTime(&b, &a), 1);
+}
+
+// Real time counts local seconds since 1 January 1978 (252460800 s after the Unix epoch).
+TEST(TimerNoBoot, RealClockIsLocalTimeSince1978) {
+    const char *old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", "EST5", 1);   // five hours west of UTC, no summer time
+    ASSERT_EQ(rt_Boot(0, nullptr), 0);
+    struct TimeVal tv;
+    GetSysTime(&tv);
+    long long expect = static_cast<long long>(std::time(nullptr)) - 5 * 3600 - 252460800LL;
+    EXPECT_LE(std::llabs(static_cast<long long>(tv.tv_secs) - expect), 5);
+    EXPECT_LT(tv.tv_micro, 1000000u);
+    rt_Shutdown();
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 TEST(TimerNoBoot, UnknownUnitFailsToOpen) {
