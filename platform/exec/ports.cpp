@@ -69,6 +69,13 @@ void DeleteMsgPort(struct MsgPort *port) {
     {
         rt::ExecGuard g;
         rt::UnregisterPort(port);
+        if (SysBase)   // still public: take it off the list rather than leave a dangling node there
+            for (struct Node *n = SysBase->PortList.lh_Head; n->ln_Succ; n = n->ln_Succ)
+                if (n == &port->mp_Node) {
+                    rt_Debug("DeleteMsgPort: public port '%s' was not removed\n", n->ln_Name ? n->ln_Name : "");
+                    Remove(n);
+                    break;
+                }
         if (!IsListEmpty(&port->mp_MsgList))
             rt_Debug("DeleteMsgPort: port %p still holds %d messages\n", static_cast<void *>(port),
                      rt::CountMessages(port));

@@ -266,6 +266,13 @@ TEST_F(Exec, PortsPublicAndReplyWithoutPort) {
     RemPort(p);
     EXPECT_EQ(FindPort("SCRIBORA.1"), nullptr);
     DeleteMsgPort(p);
+
+    struct MsgPort *q = CreateMsgPort();   // deleted while public: must not stay on the list
+    q->mp_Node.ln_Name = const_cast<char *>("LEFT");
+    AddPort(q);
+    DeleteMsgPort(q);
+    EXPECT_EQ(FindPort("LEFT"), nullptr);
+    EXPECT_TRUE(logged("was not removed"));
 }
 
 struct SemTest {
