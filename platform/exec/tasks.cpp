@@ -70,13 +70,17 @@ void initRecord(TaskRec *rec, const char *name) {
 }
 
 Tls::~Tls() {
-    if (!rec || !rec->adopted) return;
-    if (int d = DropExecLock()) rt_Debug("exec: thread '%s' ended inside Forbid (depth %d)\n", rec->name.c_str(), d);
+    if (!rec) return;
+    int depth = DropExecLock();
     LockExec();
-    bool mine = gen == g_gen.load();
-    if (mine) Remove(&rec->proc.pr_Task.tc_Node);
+    // A shutdown since this record was made has freed it already: look at nothing but the generation.
+    bool adopted = gen == g_gen.load() && rec->adopted;
+    if (adopted) Remove(&rec->proc.pr_Task.tc_Node);
     UnlockExec();
-    if (mine) delete rec;   // otherwise shutdown already freed it
+    if (adopted) {
+        if (depth) rt_Debug("exec: thread '%s' ended inside Forbid (depth %d)\n", rec->name.c_str(), depth);
+        delete rec;
+    }
     rec = nullptr;
 }
 
@@ -99,17 +103,20 @@ void reapZombies() {
     }
 }
 
+// A process left running by a shutdown: its lists and hooks belong to a runtime that is gone, and its
+// thread is detached, so it frees its own record.
+void endStale(TaskRec *rec) {
+    tl.rec = nullptr;
+    DropExecLock();
+    delete rec;
+}
+
 void endProcess(TaskRec *rec) {
-    if (rec->gen != g_gen.load()) {
-        // Left running by a shutdown: its lists and hooks belong to a runtime that is gone.
-        tl.rec = nullptr;
-        DropExecLock();
-        delete rec;
-        return;
-    }
+    if (rec->gen != g_gen.load()) return endStale(rec);
     for (const ProcessHooks *h : hooksSnapshot())
         if (h->processEnding) h->processEnding(&rec->proc);
     LockExec();   // on top of whatever Forbid the entry left held
+    if (rec->gen != g_gen.load()) return endStale(rec);   // a shutdown came in between
     Remove(&rec->proc.pr_Task.tc_Node);
     rec->proc.pr_Task.tc_State = TS_REMOVED;
     g_zombies.push_back(rec);

@@ -520,4 +520,50 @@ TEST(ExecNoFixture, DebugSinkWritesTheFileNamedBySCRIBORA_DEBUG) {
     std::remove(path);
 }
 
+// A thread the layer did not start gets a record on first use and loses it when it ends.
+TEST_F(Exec, ForeignThreadGetsARecordForItsLifetime) {
+    struct Task *parent = FindTask(nullptr);
+    std::atomic<struct Task *> seen {nullptr};
+    std::thread th([&] {
+        struct Task *me = FindTask(nullptr);
+        seen = me;
+        struct MsgPort *p = CreateMsgPort();
+        struct Message m {};
+        m.mn_ReplyPort = p;
+        struct MsgPort *target = &reinterpret_cast<struct Process *>(parent)->pr_MsgPort;
+        PutMsg(target, &m);
+        while (!GetMsg(p)) WaitPort(p);
+        DeleteMsgPort(p);
+    });
+    struct MsgPort *mine = &reinterpret_cast<struct Process *>(parent)->pr_MsgPort;
+    struct Message *m = nullptr;
+    while (!(m = GetMsg(mine))) ASSERT_NE(rt_WaitTimeout(1u << mine->mp_SigBit, kSafety), 0u);
+    ASSERT_NE(seen.load(), nullptr);
+    EXPECT_NE(seen.load(), parent);
+    EXPECT_EQ(seen.load()->tc_Node.ln_Type, NT_PROCESS);
+    EXPECT_EQ(FindTask("thread"), seen.load());
+    ReplyMsg(m);
+    th.join();
+    EXPECT_EQ(FindTask("thread"), nullptr);
+}
+
+// Shutdown names a process that never ended; the process can still end later on its own.
+TEST_F(Exec, ShutdownLogsAProcessStillRunning) {
+    static std::atomic<int> state;
+    state = 0;
+    struct Process *p = rt_CreateProcess("sleeper", [](APTR) {
+        state = 1;
+        Wait(1u << 12);
+        state = 2;
+    }, nullptr, 0);
+    ASSERT_NE(p, nullptr);
+    while (state.load() != 1) std::this_thread::yield();
+    rt_Shutdown();
+    EXPECT_TRUE(logged("process 'sleeper' still running at shutdown"));
+    Signal(&p->pr_Task, 1u << 12);   // its record stays until its thread ends
+    while (state.load() != 2) std::this_thread::yield();
+    ASSERT_EQ(rt_Boot(0, nullptr), 0);   // a fresh runtime knows nothing of it
+    EXPECT_EQ(FindTask("sleeper"), nullptr);
+}
+
 } // namespace

@@ -460,7 +460,8 @@ void  rt_AtExit(void (*func)(void));
  * parent's current directory, pr_CLI of the parent and pr_WindowPtr 0. Returns once the process exists. */
 struct Process *rt_CreateProcess(CONST_STRPTR name, void (*entry)(APTR arg), APTR arg, ULONG stackSize);
 
-/* Wait with a time-out in real monotonic time (also when the clock is frozen); 0 when it ran out. */
+/* Wait with a time-out in real monotonic time (also when the clock is frozen); 0 when it ran out.
+ * A signalSet of 0 simply sleeps. A watchdog (below) fires only when the wait outlasts it. */
 ULONG rt_WaitTimeout(ULONG signalSet, UQUAD micros);
 
 /* For tests: a single Wait that lasts longer than `millis` of real time calls `func` once (0 or NULL
