@@ -167,10 +167,10 @@ ULONG waitImpl(ULONG set, bool timed, UQUAD micros) {
     ULONG got = 0;
     {
         std::unique_lock<std::mutex> lk(rec->sigMutex);
-        t->tc_SigWait = set;
-        t->tc_State = TS_WAIT;
+        std::atomic_ref<ULONG>(t->tc_SigWait).store(set);
         for (;;) {
             if (recvd.load() & set) break;
+            std::atomic_ref<UBYTE>(t->tc_State).store(TS_WAIT);   // only while it really sleeps
             auto until = std::min(deadline, wdFired ? Clock::time_point::max() : wdAt);
             if (until == Clock::time_point::max()) {
                 rec->sigCv.wait(lk);
@@ -188,8 +188,8 @@ ULONG waitImpl(ULONG set, bool timed, UQUAD micros) {
             }
         }
         got = recvd.fetch_and(~set) & set;
-        t->tc_SigWait = 0;
-        t->tc_State = TS_RUN;
+        std::atomic_ref<UBYTE>(t->tc_State).store(TS_RUN);
+        std::atomic_ref<ULONG>(t->tc_SigWait).store(0);
     }
     RetakeExecLock(depth);
     return got;
@@ -450,7 +450,8 @@ void rt_DumpTasks(void) {
             auto *t = reinterpret_cast<struct Task *>(n);
             auto *p = reinterpret_cast<struct Process *>(t);
             std::snprintf(buf, sizeof buf, "task '%s' state %u waits 0x%08x received 0x%08x pr_MsgPort %d",
-                          n->ln_Name ? n->ln_Name : "", t->tc_State, t->tc_SigWait, rt::recvdOf(t).load(),
+                          n->ln_Name ? n->ln_Name : "", std::atomic_ref<UBYTE>(t->tc_State).load(),
+                          std::atomic_ref<ULONG>(t->tc_SigWait).load(), rt::recvdOf(t).load(),
                           rt::CountMessages(&p->pr_MsgPort));
             lines.emplace_back(buf);
             rt::ForEachPortOf(t, [&](struct MsgPort *mp) {

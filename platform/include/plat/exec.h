@@ -469,6 +469,8 @@ ULONG rt_WaitTimeout(ULONG signalSet, UQUAD micros);
 typedef void (*rt_WatchdogFunc)(struct Task *task, ULONG mask, void *data);
 void  rt_SetWaitWatchdog(ULONG millis, rt_WatchdogFunc func, void *data);
 void  rt_DumpTasks(void);
+/* While a task sleeps in Wait, its tc_State is TS_WAIT and tc_SigWait holds the mask (read them atomically;
+ * a waiting task whose tc_SigRecvd already meets tc_SigWait is about to run). */
 
 PLAT_EXTERN_C_END
 
