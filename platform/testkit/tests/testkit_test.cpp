@@ -1,0 +1,167 @@
+// The test kit: every test's own tree and environment, also across parallel test processes; the debug
+// capture; the watchdog.
+#include "testkit/fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char *name) {
+    const char *v = std::getenv(name);
+    return v ? v : "";
+}
+
+bool under(const std::string &path, const std::string &root) {
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path);
+    std::string s;
+    std::getline(in, s);
+    return s;
+}
+
+class Testkit : public rt_test::SysrootFixture {};
+
+TEST_F(Testkit, EachTestHasItsOwnTreeAndEnvironment) {
+    EXPECT_EQ(env("XDG_RUNTIME_DIR"), RuntimeDir());
+    for (const char *name : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME", "XDG_CONFIG_HOME", "SCRIBORA_SYS", "SCRIBORA_PROGDIR"})
+        EXPECT_TRUE(under(env(name), Root())) << name << "=" << env(name);
+    EXPECT_EQ(env("SCRIBORA_SYS"), SysDir());
+    EXPECT_EQ(env("SCRIBORA_PROGDIR"), ProgDir());
+
+    // The runtime directory is private and short enough for "<dir>/scribora/<name>.sock" (107 bytes).
+    struct stat st {};
+    ASSERT_EQ(::lstat(RuntimeDir().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_LT(RuntimeDir().size() + std::strlen("/scribora/") + 32, 107u);
+
+    // Libs are links into the build's trees inside directories of the test's own; Fonts are one shared tree.
+    EXPECT_FALSE(fs::is_symlink(SysDir() + "/Libs"));
+    EXPECT_FALSE(fs::is_symlink(ProgDir() + "/Libs"));
+    for (const auto &[mine, build] : {std::pair{SysDir(), std::string(SB_SYSROOT)}, {ProgDir(), std::string(SB_PROGDIR)}}) {
+        std::error_code ec;
+        for (const auto &e : fs::directory_iterator(build + "/Libs", ec))
+            EXPECT_TRUE(fs::exists(mine + "/Libs/" + e.path().filename().string())) << e.path();
+        EXPECT_TRUE(fs::is_symlink(mine + "/Fonts"));
+        EXPECT_TRUE(fs::equivalent(mine + "/Fonts", build + "/Fonts"));
+    }
+
+    // Local time is never UTC: winter and summer offsets of the fixed zone.
+    auto offsetAt = [](int month) {
+        struct tm t {};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = 15;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        time_t s = ::mktime(&t);
+        struct tm out {};
+        ::localtime_r(&s, &out);
+        return out.tm_gmtoff;
+    };
+    EXPECT_EQ(offsetAt(1), 3600);
+    EXPECT_EQ(offsetAt(7), 7200);
+}
+
+// Started twice in parallel by ParallelTestProcessesNeverShareTheirTree; skipped when run on its own.
+TEST_F(Testkit, ChildReportsItsTree) {
+    const std::string report = env("SB_TESTKIT_REPORT"), peer = env("SB_TESTKIT_PEER");
+    if (report.empty()) GTEST_SKIP() << "only run by ParallelTestProcessesNeverShareTheirTree";
+    ASSERT_TRUE(fs::is_empty(RuntimeDir()));
+    ASSERT_EQ(::mkdir((RuntimeDir() + "/scribora").c_str(), 0700), 0);
+    std::ofstream(RuntimeDir() + "/scribora/instance") << ::getpid();
+    std::ofstream(report + ".tmp") << RuntimeDir() << "\n";
+    fs::rename(report + ".tmp", report);
+    // Both processes are alive at once from here on; the bound only keeps a broken run from hanging.
+    for (int i = 0; i < 6000 && !fs::exists(peer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(peer));
+    EXPECT_NE(readFile(peer), RuntimeDir());
+    size_t entries = 0;
+    for (const auto &e : fs::recursive_directory_iterator(RuntimeDir())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);   // scribora/ and our own instance file, nothing of the peer's
+    EXPECT_EQ(readFile(RuntimeDir() + "/scribora/instance"), std::to_string(::getpid()));
+}
+
+TEST(TestkitProcesses, ParallelTestProcessesNeverShareTheirTree) {
+    char dirTemplate[] = "/tmp/sbt-par-XXXXXX";
+    ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    const std::string reports[2] = {dir + "/a", dir + "/b"};
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> envs;
+        for (char **e = environ; *e; ++e)
+            if (std::strncmp(*e, "SB_TESTKIT_", 11) != 0) envs.emplace_back(*e);
+        envs.push_back("SB_TESTKIT_REPORT=" + reports[i]);
+        envs.push_back("SB_TESTKIT_PEER=" + reports[1 - i]);
+        std::vector<char *> envp;
+        for (auto &s : envs) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=Testkit.ChildReportsItsTree";
+        char *argv[] = {self.data(), filter.data(), nullptr};
+        ASSERT_EQ(::posix_spawn(&pids[i], self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    const std::string a = readFile(reports[0]), b = readFile(reports[1]);
+    EXPECT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(fs::exists(a)) << "a test's tree outlives it";
+    EXPECT_FALSE(fs::exists(b)) << "a test's tree outlives it";
+    fs::remove_all(dir);
+}
+
+TEST_F(Testkit, DebugOutputIsCapturedLineByLine) {
+    Debug().Clear();
+    rt_Debug("[Scribora] %s()\n", "m_Open");
+    rt_Debug("two\nlines\n");
+    rt_Debug("[Scribora] %s()\n", "m_Close");
+    EXPECT_EQ(Debug().Lines(), (std::vector<std::string>{"[Scribora] m_Open()", "two", "lines", "[Scribora] m_Close()"}));
+    EXPECT_EQ(Debug().Count("[Scribora]"), 2u);
+    EXPECT_TRUE(Debug().Contains("m_Close"));
+    EXPECT_FALSE(Debug().Contains("m_Quit"));
+    Debug().Clear();
+    EXPECT_TRUE(Debug().Lines().empty());
+}
+
+TEST_F(Testkit, WatchdogEndsAWaitThatWouldHang) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SetWatchdogMillis(100);
+    EXPECT_DEATH(Wait(1ul << 30), "testkit watchdog: task '.*' waited for 0x40000000");
+}
+
+TEST(TestkitClock, DatesCountFrom1978InLocalTime) {
+    EXPECT_EQ(rt_test::SecondsSince1978({1978, 1, 1}), 0u);
+    EXPECT_EQ(rt_test::SecondsSince1978({1978, 1, 2, 0, 0, 1}), 86401u);
+    EXPECT_EQ(rt_test::SecondsSince1978({1980, 3, 1}), (365u + 365u + 31u + 29u) * 86400u);   // 1980 leaps
+    EXPECT_EQ(rt_test::SecondsSince1978({2026, 12, 21, 9, 30}), 17886u * 86400u + 9u * 3600u + 30u * 60u);
+}
+
+} // namespace
