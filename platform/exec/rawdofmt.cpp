@@ -5,6 +5,7 @@
 // va_list (%d and %ld read an int, %s a char *).
 #include "plat/exec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -71,15 +72,17 @@ void format(const char *f, Args &args, Out &o) {
             else if (*f == '0') zero = true;
             else break;
         }
+        // Widths come from catalogs too: keep absurd ones finite.
+        constexpr long kMaxWidth = 4096;
         long width = 0;
-        while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+        while (*f >= '0' && *f <= '9') width = std::min(width * 10 + (*f++ - '0'), kMaxWidth);
         long maxLen = -1;
         if (*f == '.') {
             ++f;
             long m = 0;
             bool digits = false;
             while (*f >= '0' && *f <= '9') {
-                m = m * 10 + (*f++ - '0');
+                m = std::min(m * 10 + (*f++ - '0'), 1L << 30);
                 digits = true;
             }
             if (digits) maxLen = m;

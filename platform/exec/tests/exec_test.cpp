@@ -364,9 +364,9 @@ TEST_F(Exec, PoolsCountLiveBlocksAndCheckSizes) {
 }
 
 std::string fmtSlots(const char *f, std::vector<UQUAD> args) {
-    char buf[256];
-    RawDoFmt(f, args.data(), RAWFMTFUNC_STRING, buf);
-    return buf;
+    std::string out;
+    RawDoFmt(f, args.data(), [](UBYTE c, APTR d) { if (c) static_cast<std::string *>(d)->push_back(char(c)); }, &out);
+    return out;
 }
 
 std::string fmtVa(const char *f, ...) {
@@ -397,12 +397,20 @@ TEST_F(Exec, RawDoFmtTable) {
         {"%c%c", {'o', 'k'}, "ok"},
         {"100%%", {}, "100%"},
         {"%s", {0}, ""},
+        {"%.99999999999999999999s", {p("long")}, "long"},
+        {"%q%", {}, "%q%"},
     };
     for (const Case &c : cases) EXPECT_EQ(fmtSlots(c.fmt, c.args), c.want) << c.fmt;
+
+    std::string wide = fmtSlots(   // widths are clamped, never overflow
+        "%99999999999999999999999d|", {1});
+    EXPECT_EQ(wide.size(), 4097u);
+    EXPECT_EQ(wide.substr(4095), "1|");
 
     UQUAD three[3] = {1, 2, 3};
     char buf[32];
     EXPECT_EQ(RawDoFmt("%ld %ld", three, RAWFMTFUNC_STRING, buf), &three[2]);   // after the last slot used
+    EXPECT_STREQ(buf, "1 2");
 
     EXPECT_EQ(fmtVa("%ld%lc%04.ld", 2, ',', 5000), "2,5000");
     EXPECT_EQ(fmtVa("%d:%s:%lu", -3, "x", 7u), "-3:x:7");
