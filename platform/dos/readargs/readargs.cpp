@@ -66,6 +66,13 @@ struct Store {
     std::deque<std::string> strings;        // deque: elements never move
     std::deque<LONG> numbers;
     std::deque<std::vector<IPTR>> arrays;
+
+    Store() = default;
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+    ~Store() {   // unlink the chain first: a long one must not recurse
+        while (previous) previous = std::move(previous->previous);
+    }
 };
 
 struct Failure {

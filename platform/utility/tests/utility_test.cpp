@@ -1,11 +1,13 @@
 // utility: tag walking, hooks, the Latin-1 comparisons, dates and the base.
 #include "plat/boot.h"
+#include "plat/timer.h"
 #include "plat/utility.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,38 @@ TEST_F(Utility, DatesRoundTripInEveryTimeZone) {
             EXPECT_EQ(CheckDate(&d.cd), d.seconds) << tz;
         }
     }
+    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    tzset();
+}
+
+// The system time is local time since 1978, so its conversion shows the host's local date and time.
+TEST(UtilityClock, SystemTimeConvertsToTheHostsLocalTime) {
+    const char *old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "NZST-12NZDT,M9.5.0,M4.1.0/3", 1);
+    tzset();
+    ASSERT_EQ(rt_Boot(0, nullptr), 0);
+    bool compared = false;
+    for (int attempt = 0; attempt < 5 && !compared; ++attempt) {
+        const time_t before = time(nullptr);
+        TimeVal tv{};
+        GetSysTime(&tv);
+        if (time(nullptr) != before) continue;   // a second boundary passed in between
+        tm lt{};
+        localtime_r(&before, &lt);
+        ClockData cd{};
+        Amiga2Date(tv.tv_secs, &cd);
+        EXPECT_EQ(cd.year, lt.tm_year + 1900);
+        EXPECT_EQ(cd.month, lt.tm_mon + 1);
+        EXPECT_EQ(cd.mday, lt.tm_mday);
+        EXPECT_EQ(cd.hour, lt.tm_hour);
+        EXPECT_EQ(cd.min, lt.tm_min);
+        EXPECT_EQ(cd.sec, lt.tm_sec);
+        EXPECT_EQ(cd.wday, lt.tm_wday);
+        compared = true;
+    }
+    EXPECT_TRUE(compared);
+    rt_Shutdown();
     if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
     tzset();
 }
