@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "exec/process_hooks.h"
+#include "testkit/fixture.h"
 
 namespace rt {
 bool ForbidWithin(UQUAD micros);
@@ -28,22 +29,9 @@ namespace {
 
 constexpr UQUAD kSafety = 30ull * 1000 * 1000;   // only a guard against hanging CI, never a measured time
 
-class Exec : public ::testing::Test {
+class Exec : public rt_test::SysrootFixture {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(rt_Boot(0, nullptr), 0);
-        rt_SetDebugCapture([](const char *line, void *d) { static_cast<Exec *>(d)->lines.emplace_back(line); }, this);
-    }
-    void TearDown() override {
-        rt_SetDebugCapture(nullptr, nullptr);
-        rt_Shutdown();
-    }
-    bool logged(const char *part) const {
-        for (const auto &l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
+    bool logged(const char *part) { return Debug().Contains(part); }
 };
 
 TEST_F(Exec, AllocMemClearsAndRefusesOverflow) {
@@ -424,7 +412,7 @@ TEST_F(Exec, DebugLinesStayWholeAcrossThreads) {
         });
     for (auto &t : th) t.join();
     int writers = 0, seconds = 0;
-    for (const auto &l : lines) {
+    for (const auto &l : Debug().Lines()) {
         if (l.rfind("writer ", 0) == 0) {
             ++writers;
             EXPECT_EQ(l.substr(l.size() - 4), " end") << l;

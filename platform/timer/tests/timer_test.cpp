@@ -1,6 +1,7 @@
 // The clock service and timer.device.
 #include "plat/boot.h"
 #include "plat/timer.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,10 @@
 
 namespace {
 
-class Timer : public ::testing::Test {
+class Timer : public rt_test::SysrootFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(rt_Boot(0, nullptr), 0);
-        // A hung wait fails the test instead of CI.
-        rt_SetWaitWatchdog(30000, [](struct Task *, ULONG, void *) { std::abort(); }, nullptr);
+        SysrootFixture::SetUp();
         port = CreateMsgPort();
         ASSERT_NE(port, nullptr);
         req = reinterpret_cast<struct TimeRequest *>(CreateIORequest(port, sizeof(struct TimeRequest)));
@@ -27,7 +26,7 @@ protected:
         CloseDevice(&req->tr_node);
         DeleteIORequest(&req->tr_node);
         DeleteMsgPort(port);
-        rt_Shutdown();
+        SysrootFixture::TearDown();
     }
     void addRequest(ULONG secs, ULONG micros) {
         req->tr_node.io_Command = TR_ADDREQUEST;
