@@ -1,5 +1,6 @@
 // Hooks, 32-bit arithmetic and the utility base set up at boot.
 #include "boot/bootparts.h"
+#include "libraries/builtin.h"
 
 #include "plat/utility.h"
 
@@ -58,6 +59,7 @@ bool utilityInit(int, char **) {
     g_base.ub_LibNode.lib_Revision = 0;
     g_base.ub_LibNode.lib_IdString = g_id;
     UtilityBase = &g_base;
+    rt_RegisterBuiltinLibrary(&g_base.ub_LibNode);   // OpenLibrary("utility.library") answers this base
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "plat/boot.h"
 #include "plat/timer.h"
 #include "plat/utility.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@
 
 namespace {
 
-class Utility : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(rt_Boot(0, nullptr), 0); }
-    void TearDown() override { rt_Shutdown(); }
-};
+class Utility : public rt_test::SysrootFixture {};
 
 constexpr Tag T1 = TAG_USER + 1, T2 = TAG_USER + 2, T3 = TAG_USER + 3, T4 = TAG_USER + 4, T5 = TAG_USER + 5;
 
@@ -206,13 +203,9 @@ TEST_F(Utility, DatesRoundTripInEveryTimeZone) {
     tzset();
 }
 
-// The system time is local time since 1978, so its conversion shows the host's local date and time.
-TEST(UtilityClock, SystemTimeConvertsToTheHostsLocalTime) {
-    const char *old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", "NZST-12NZDT,M9.5.0,M4.1.0/3", 1);
-    tzset();
-    ASSERT_EQ(rt_Boot(0, nullptr), 0);
+// The system time is local time since 1978 (the fixture's zone is never UTC), so its conversion shows the
+// host's local date and time.
+TEST_F(Utility, SystemTimeConvertsToTheHostsLocalTime) {
     bool compared = false;
     for (int attempt = 0; attempt < 5 && !compared; ++attempt) {
         const time_t before = time(nullptr);
@@ -233,9 +226,6 @@ TEST(UtilityClock, SystemTimeConvertsToTheHostsLocalTime) {
         compared = true;
     }
     EXPECT_TRUE(compared);
-    rt_Shutdown();
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(Utility, CheckDateRefusesImpossibleDates) {
@@ -274,7 +264,11 @@ TEST(UtilityBoot, BaseComesAndGoesWithTheRuntime) {
     ASSERT_EQ(rt_Boot(0, nullptr), 0);
     ASSERT_NE(UtilityBase, nullptr);
     EXPECT_EQ(UtilityBase->ub_LibNode.lib_Version, 45);
-    EXPECT_STREQ(UtilityBase->ub_LibNode.lib_Node.ln_Name, "utility.library");
+    struct Library *lib = OpenLibrary("utility.library", 45);
+    EXPECT_EQ(lib, &UtilityBase->ub_LibNode);
+    EXPECT_EQ(lib->lib_OpenCnt, 1);
+    CloseLibrary(lib);
+    EXPECT_EQ(OpenLibrary("utility.library", 46), nullptr);
     rt_Shutdown();
     EXPECT_EQ(UtilityBase, nullptr);
 }

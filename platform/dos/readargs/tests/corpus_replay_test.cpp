@@ -1,7 +1,7 @@
 // Every file of the fuzz target's seed corpus, run through the fuzz entry in the sanitizer build.
 #include "fuzz_entry.h"
 
-#include "plat/boot.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <iterator>
 #include <vector>
 
-TEST(ReadArgsCorpus, EverySeedRunsClean) {
-    ASSERT_EQ(rt_Boot(0, nullptr), 0);
+class ReadArgsCorpus : public rt_test::SysrootFixture {};
+
+TEST_F(ReadArgsCorpus, EverySeedRunsClean) {
     size_t seeds = 0;
     for (const auto &entry : std::filesystem::directory_iterator(READARGS_CORPUS)) {
         if (!entry.is_regular_file()) continue;
@@ -22,5 +23,4 @@ TEST(ReadArgsCorpus, EverySeedRunsClean) {
         ++seeds;
     }
     EXPECT_GT(seeds, 0u);
-    rt_Shutdown();
 }

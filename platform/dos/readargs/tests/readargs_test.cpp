@@ -3,6 +3,7 @@
 #include "dos/readargs/readargs.h"
 #include "plat/boot.h"
 #include "plat/dos.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ LONG lastError() {
     return reinterpret_cast<Process *>(FindTask(nullptr))->pr_Result2;
 }
 
-class ReadArgsTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(rt_Boot(0, nullptr), 0); }
-    void TearDown() override { rt_Shutdown(); }
-};
+class ReadArgsTest : public rt_test::SysrootFixture {};
 
 // Results as text: "-" not set, "on" a switch, numbers in decimal, /M words joined with "|".
 std::vector<std::string> render(const char *tmpl, const IPTR *array) {
