@@ -105,7 +105,14 @@ BYTE timerOpen(struct IORequest *io, IPTR unit, ULONG) {
     return 0;
 }
 
-void timerClose(struct IORequest *) {}
+// A request still queued would be replied into freed memory once its owner deletes it: drop it.
+void timerClose(struct IORequest *io) {
+    std::lock_guard<std::mutex> g(g_m);
+    auto it = std::find_if(g_pending.begin(), g_pending.end(), [io](const Pending &p) { return &p.req->tr_node == io; });
+    if (it == g_pending.end()) return;
+    g_pending.erase(it);
+    rt_Debug("timer.device: CloseDevice with its request still pending; dropped\n");
+}
 
 void timerBeginIO(struct IORequest *io) {
     auto *tr = reinterpret_cast<struct TimeRequest *>(io);

@@ -81,6 +81,16 @@ TEST_F(Timer, RealRequestCompletesAndAbortWorks) {
     EXPECT_NE(AbortIO(&req->tr_node), 0);   // nothing left to abort
 }
 
+TEST_F(Timer, CloseDeviceDropsAPendingRequest) {
+    rt_ClockFreeze(100, 0);
+    addRequest(1, 0);
+    CloseDevice(&req->tr_node);
+    EXPECT_TRUE(Debug().Contains("still pending; dropped"));
+    rt_ClockAdvance(5, 0);   // nothing is replied into the request any more
+    EXPECT_EQ(GetMsg(port), nullptr);
+    ASSERT_EQ(OpenDevice(TIMERNAME, UNIT_MICROHZ, &req->tr_node, 0), 0);
+}
+
 TEST_F(Timer, ThawKeepsWhatIsLeftOfAFrozenWait) {
     rt_ClockFreeze(100, 0);
     addRequest(0, 2000);
