@@ -89,7 +89,14 @@ const char *filePart(const char *name) {
     return p;
 }
 
-// A segment list handed back by an expunge: closed by flushPendingCloses.
+// A reference to a loaded file that is not needed (a second load of a loaded library): dlclosed by
+// flushPendingCloses. The library itself stays.
+void releaseHandle(void *handle) {
+    std::lock_guard<std::mutex> g(g_mutex);
+    g_pendingClose.push_back(handle);
+}
+
+// A segment list handed back by an expunge: the library is gone; its file is closed by flushPendingCloses.
 void scheduleClose(BPTR segList) {
     if (!segList) return;
     std::lock_guard<std::mutex> g(g_mutex);
@@ -234,15 +241,21 @@ struct Library *installAndOpen(void *handle, struct Resident *res, ULONG version
         ExecGuard g;
         auto *lib = reinterpret_cast<struct Library *>(FindName(&SysBase->LibList, res->rt_Name));
         if (lib) {
-            scheduleClose(reinterpret_cast<BPTR>(handle));   // loaded meanwhile (or under another name)
+            releaseHandle(handle);   // loaded meanwhile (or under another name)
         } else if ((lib = makeFromResident(res, handle))) {
-            {
-                std::lock_guard<std::mutex> lk(g_mutex);
-                g_loadedFiles[handle] = res;
+            // An init that loaded another library broke the lock: someone may have added this one meanwhile.
+            if (auto *first = reinterpret_cast<struct Library *>(FindName(&SysBase->LibList, res->rt_Name))) {
+                if (LVO<LibExpungeFunc>(lib, RT_LIB_SLOT_EXPUNGE)(lib)) releaseHandle(handle);
+                lib = first;
+            } else {
+                {
+                    std::lock_guard<std::mutex> lk(g_mutex);
+                    g_loadedFiles[handle] = res;
+                }
+                AddLibrary(lib);
             }
-            AddLibrary(lib);
         } else {
-            scheduleClose(reinterpret_cast<BPTR>(handle));
+            releaseHandle(handle);
         }
         if (lib) result = openLocked(lib, version, checkVersion);
     }

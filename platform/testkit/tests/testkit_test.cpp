@@ -157,6 +157,18 @@ TEST_F(Testkit, WatchdogEndsAWaitThatWouldHang) {
     EXPECT_DEATH(Wait(1ul << 30), "testkit watchdog: task '.*' waited for 0x40000000");
 }
 
+TEST_F(Testkit, FrozenClockStandsAndMovesOnlyByHand) {
+    rt_test::Clock::Freeze({2026, 12, 21, 9, 30}, 250000);
+    struct TimeVal a {}, b {};
+    GetSysTime(&a);
+    EXPECT_EQ(a.tv_secs, rt_test::SecondsSince1978({2026, 12, 21, 9, 30}));
+    EXPECT_EQ(a.tv_micro, 250000u);
+    rt_test::Clock::Advance(90, 800000);
+    GetSysTime(&b);
+    EXPECT_EQ(b.tv_secs, a.tv_secs + 91);
+    EXPECT_EQ(b.tv_micro, 50000u);
+}
+
 TEST(TestkitClock, DatesCountFrom1978InLocalTime) {
     EXPECT_EQ(rt_test::SecondsSince1978({1978, 1, 1}), 0u);
     EXPECT_EQ(rt_test::SecondsSince1978({1978, 1, 2, 0, 0, 1}), 86401u);
