@@ -2,17 +2,27 @@
 // answers with this record.
 #include "plat/exec.h"
 
+#include "boot/bootparts.h"
+#include "libraries/builtin.h"
+
 namespace {
 
 char g_name[] = "iffparse.library";
-char g_id[] = "iffparse 45.0 (scribora layer)";
+char g_id[] = "iffparse.library 45.0\r\n";
+struct Library g_base;
 
-struct Library g_iffParseBase = {
-    {nullptr, nullptr, g_name, NT_LIBRARY, 0}, 0, 0, 0, 0, 45, 0, g_id, 0, 0,
-};
+bool iffparseInit(int, char **) {
+    g_base = {};
+    g_base.lib_Node.ln_Type = NT_LIBRARY;
+    g_base.lib_Node.ln_Name = g_name;
+    g_base.lib_Version = 45;
+    g_base.lib_IdString = g_id;
+    rt_RegisterBuiltinLibrary(&g_base);
+    return true;
+}
+
+void iffparseShutdown() { g_base = {}; }
 
 }  // namespace
 
-// TODO(libraries): register &g_iffParseBase with rt_RegisterBuiltinLibrary (platform/libraries/builtin.h)
-// once that is on main, so that OpenLibrary("iffparse.library", 45) answers it.
-struct Library *rt_IFFParseLibrary() { return &g_iffParseBase; }
+RT_BOOT_PART(iffparse, rt::BOOT_IFFPARSE, iffparseInit, iffparseShutdown);

@@ -3,6 +3,7 @@
 #include "plat/locale.h"
 
 #include "boot/bootparts.h"
+#include "libraries/builtin.h"
 #include "locale/preset.h"
 #include "utility/latin1.h"
 
@@ -246,20 +247,23 @@ bool graph1(ULONG c) { return print1(c) && c != 0x20 && c != 0xA0; }
 // ---- the base ----------------------------------------------------------------------------------------
 
 char g_name[] = "locale.library";
-char g_idString[] = "locale 45.0 (scribora layer)";
-struct LocaleBase g_localeBase = {{{nullptr, nullptr, g_name, NT_LIBRARY, 0}, 0, 0, 0, 0, 45, 0, g_idString, 0, 0}, 0};
+char g_idString[] = "locale.library 45.0\r\n";
+struct LocaleBase g_localeBase;
 
 bool bootLocale(int, char **) {
-    g_localeBase.lb_LibNode.lib_OpenCnt = 0;
-    // TODO(libraries): rt_RegisterBuiltinLibrary(&g_localeBase.lb_LibNode) once platform/libraries/builtin.h
-    // is on main.
+    g_localeBase = {};
+    g_localeBase.lb_LibNode.lib_Node.ln_Type = NT_LIBRARY;
+    g_localeBase.lb_LibNode.lib_Node.ln_Name = g_name;
+    g_localeBase.lb_LibNode.lib_Version = 45;
+    g_localeBase.lb_LibNode.lib_IdString = g_idString;
+    rt_RegisterBuiltinLibrary(&g_localeBase.lb_LibNode);
     LocaleBase = &g_localeBase;
     return true;
 }
 
 void shutdownLocale() {
     LocaleBase = nullptr;
-    g_localeBase.lb_LibNode.lib_OpenCnt = 0;
+    g_localeBase = {};
 }
 
 }  // namespace

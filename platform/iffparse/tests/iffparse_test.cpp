@@ -2,6 +2,7 @@
 
 #include "fuzz/memstream.h"
 #include "fuzz/seeds.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,16 @@ TEST(IffParse, IdsAndTypes) {
         EXPECT_EQ(GoodType(id), c.goodType) << c.id;
         EXPECT_EQ(idStr(id), c.id);
     }
+}
+
+class IffLibrary : public rt_test::SysrootFixture {};
+
+TEST_F(IffLibrary, OpensByNameWithVersion45) {
+    struct Library *lib = OpenLibrary("iffparse.library", 45);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->lib_Version, 45);
+    EXPECT_EQ(OpenLibrary("iffparse.library", 46), nullptr);
+    CloseLibrary(lib);
 }
 
 // The fuzz target's seeds and every crash fixture replay clean; the seeds themselves parse to their end.

@@ -1,5 +1,6 @@
 #include "plat/boot.h"
 #include "plat/locale.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,23 @@
 
 namespace {
 
-// Boots the runtime and keeps the locale environment of the process as it was.
-class LocaleTest : public ::testing::Test {
+// The shared fixture, keeping the locale environment of the process as it was.
+class LocaleTest : public rt_test::SysrootFixture {
 protected:
     void SetUp() override {
         for (const char *v : {"LC_ALL", "LANG", "TZ"}) {
             const char *s = std::getenv(v);
             saved_.push_back({v, s ? std::string(s) : std::string(), s != nullptr});
         }
-        ASSERT_EQ(rt_Boot(0, nullptr), 0);
+        SysrootFixture::SetUp();
     }
     void TearDown() override {
-        rt_Shutdown();
         for (auto &s : saved_) {
             if (s.set) setenv(s.name, s.value.c_str(), 1);
             else unsetenv(s.name);
         }
         tzset();
+        SysrootFixture::TearDown();
     }
     static void setLang(const char *lcAll, const char *lang) {
         if (lcAll) setenv("LC_ALL", lcAll, 1);
@@ -74,10 +75,13 @@ std::string format(const Locale *loc, const char *fmt, const struct DateStamp &d
     return c.text;
 }
 
-TEST_F(LocaleTest, BaseIsSetAtBootAndClearedAtShutdown) {
+TEST_F(LocaleTest, BaseIsSetAtBootAndOpensByName) {
     ASSERT_NE(LocaleBase, nullptr);
     EXPECT_EQ(LocaleBase->lb_LibNode.lib_Version, 45);
-    EXPECT_STREQ(LocaleBase->lb_LibNode.lib_Node.ln_Name, "locale.library");
+    struct Library *lib = OpenLibrary("locale.library", 45);
+    EXPECT_EQ(lib, &LocaleBase->lb_LibNode);
+    EXPECT_EQ(OpenLibrary("locale.library", 46), nullptr);
+    CloseLibrary(lib);
     rt_Shutdown();
     EXPECT_EQ(LocaleBase, nullptr);
     ASSERT_EQ(rt_Boot(0, nullptr), 0);
