@@ -105,6 +105,11 @@ struct RDArgs {
 #define LOCK_SAME         0
 #define LOCK_SAME_VOLUME  1
 
+/* SetVBuf types */
+#define BUF_LINE 0
+#define BUF_FULL 1
+#define BUF_NONE 2
+
 #define DOSTRUE  (-1L)
 #define DOSFALSE  0L
 #define ENDSTREAMCH (-1)
@@ -290,6 +295,16 @@ BOOL  rt_HostPath(CONST_STRPTR name, char *buffer, LONG length);
 BOOL  rt_HostPathFromLock(BPTR lock, char *buffer, LONG length);
 /* A host path as a platform path ("/home/u/d.sb" -> "Home:d.sb"). */
 BOOL  rt_PlatformPath(const char *hostPath, STRPTR buffer, LONG length);
+
+/* For the save-failure tests: the nth call of a kind from now fails (1 = the next one), once.
+ * RT_FAULT_WRITE counts Write and FWrite on files (they write nothing and answer -1 / 0, ERROR_DISK_FULL);
+ * RT_FAULT_CLOSE counts Close of files (the handle is freed, the answer is DOSFALSE, ERROR_DISK_FULL);
+ * RT_FAULT_RENAME counts Rename and rt_ReplaceFile (nothing is renamed, ERROR_WRITE_PROTECTED).
+ * nth 0 clears one kind; kind 0 clears all. rt_Shutdown clears them too. */
+#define RT_FAULT_WRITE  1
+#define RT_FAULT_CLOSE  2
+#define RT_FAULT_RENAME 3
+void  rt_SetFileFault(ULONG kind, ULONG nth);
 
 PLAT_EXTERN_C_END
 
