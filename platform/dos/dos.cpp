@@ -131,6 +131,8 @@ LONG SetIoErr(LONG result) {
     return old;
 }
 
+} // extern "C"
+
 namespace {
 
 const struct {
@@ -194,6 +196,8 @@ std::string faultText(LONG code, CONST_STRPTR header) {
 }
 
 } // namespace
+
+extern "C" {
 
 BOOL Fault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG len) {
     if (!buffer || len <= 0) return FALSE;
@@ -277,6 +281,8 @@ void rt_SetFileFault(ULONG kind, ULONG nth) {
     if (kind <= 3) S().faultNth[kind] = nth;
 }
 
+} // extern "C"
+
 // ---- CreateNewProc ----
 
 namespace {
@@ -316,7 +322,7 @@ void startTrampoline(APTR arg) {
 
 } // namespace
 
-struct Process *CreateNewProc(const struct TagItem *tags) {
+extern "C" struct Process *CreateNewProc(const struct TagItem *tags) {
     auto *s = new StartRec{};
     CONST_STRPTR name = "New Process";
     ULONG stack = 0;
@@ -362,5 +368,3 @@ struct Process *CreateNewProc(const struct TagItem *tags) {
     if (havePri) SetTaskPri(&p->pr_Task, pri);
     return p;
 }
-
-} // extern "C"

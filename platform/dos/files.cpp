@@ -93,7 +93,7 @@ LONG readSome(FileRec *f, char *p, size_t n) {
         --n;
     }
     size_t k = std::min(n, f->rlen - f->rpos);
-    memcpy(p, f->buf.data() + f->rpos, k);
+    if (k) memcpy(p, f->buf.data() + f->rpos, k);
     f->rpos += k;
     got += k;
     p += k;
@@ -399,9 +399,7 @@ LONG SetVBuf(BPTR file, STRPTR /*buff*/, LONG type, LONG size) {
     return 0;
 }
 
-namespace {
-void collect(UBYTE c, APTR data) { static_cast<std::string *>(data)->push_back(char(c)); }
-} // namespace
+static void collect(UBYTE c, APTR data) { static_cast<std::string *>(data)->push_back(char(c)); }
 
 LONG VFPrintf(BPTR file, CONST_STRPTR format, const IPTR *argarray) {
     FileRec *f = ToFile(file);
