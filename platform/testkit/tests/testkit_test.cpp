@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -87,8 +88,9 @@ TEST_F(Testkit, EachTestHasItsOwnTreeAndEnvironment) {
 TEST_F(Testkit, ChildReportsItsTree) {
     const std::string report = env("SB_TESTKIT_REPORT"), peer = env("SB_TESTKIT_PEER");
     if (report.empty()) GTEST_SKIP() << "only run by ParallelTestProcessesNeverShareTheirTree";
-    ASSERT_TRUE(fs::is_empty(RuntimeDir()));
-    ASSERT_EQ(::mkdir((RuntimeDir() + "/scribora").c_str(), 0700), 0);
+    // dos makes its per-user directory (RAM:, ENV:, T:) at boot; nothing else may be there yet
+    for (const auto &e : fs::directory_iterator(RuntimeDir())) ASSERT_EQ(e.path().filename(), "scribora");
+    ASSERT_TRUE(::mkdir((RuntimeDir() + "/scribora").c_str(), 0700) == 0 || errno == EEXIST);
     std::ofstream(RuntimeDir() + "/scribora/instance") << ::getpid();
     std::ofstream(report + ".tmp") << RuntimeDir() << "\n";
     fs::rename(report + ".tmp", report);
@@ -96,12 +98,8 @@ TEST_F(Testkit, ChildReportsItsTree) {
     for (int i = 0; i < 6000 && !fs::exists(peer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(peer));
     EXPECT_NE(readFile(peer), RuntimeDir());
-    size_t entries = 0;
-    for (const auto &e : fs::recursive_directory_iterator(RuntimeDir())) {
-        (void)e;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 2u);   // scribora/ and our own instance file, nothing of the peer's
+    for (const auto &e : fs::recursive_directory_iterator(RuntimeDir()))   // nothing of the peer's
+        if (e.path().filename() == "instance") EXPECT_EQ(readFile(e.path().string()), std::to_string(::getpid()));
     EXPECT_EQ(readFile(RuntimeDir() + "/scribora/instance"), std::to_string(::getpid()));
 }
 
