@@ -168,6 +168,7 @@ def gen_internal(rows):
     w("struct Library *qvs_LibOpen(ULONG version, struct Library *base);")
     w("BPTR qvs_LibClose(struct Library *base);")
     w("BPTR qvs_LibExpunge(struct Library *base);")
+    w("IPTR qvs_LibReserved(struct Library *base);")
     for r in sorted(rows, key=lambda r: r.slot):
         if r.state == "built":
             w("%s %s(%s);" % (r.ret, impl_name(r), decl_params(r)))
@@ -186,11 +187,9 @@ def gen_vectors(rows):
     w("")
     w("// Each slot without an implementation has its own thunk, so the debug line can say which slot was called.")
     w("namespace {")
-    for n in range(4, top + 1):
+    for n in range(5, top + 1):
         r = by_slot.get(n)
-        if n == 4:
-            label = "slot 4 (reserved)"
-        elif r is None:
+        if r is None:
             label = "slot %d" % n
         elif r.state == "pending":
             label = "slot %d (%s)" % (n, r.name)
@@ -204,7 +203,8 @@ def gen_vectors(rows):
     w("    (APTR)&qvs_LibOpen,")
     w("    (APTR)&qvs_LibClose,")
     w("    (APTR)&qvs_LibExpunge,")
-    for n in range(4, top + 1):
+    w("    (APTR)&qvs_LibReserved,")
+    for n in range(5, top + 1):
         r = by_slot.get(n)
         if r is not None and r.state == "built":
             w("    (APTR)&%s,  // %d" % (impl_name(r), n))

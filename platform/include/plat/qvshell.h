@@ -62,6 +62,8 @@ struct MemPool {
     APTR mp_State;
 };
 PLAT_STATIC_ASSERT(sizeof(struct MemPool) == 8, "MemPool is 8 bytes");
+/* Blocks of the pool not freed yet (FreeMemPool takes them all); for leak checks in tests. */
+#define MEMPOOL_LIVE_BLOCKS(pool) ((pool)->mp_State ? *(const IPTR *)(pool)->mp_State : (IPTR)0)
 
 /* A growable byte buffer. Data NULL with BufferLength 0xFFFFFFFF is a counting stream: appends only add
  * to DataLength. */

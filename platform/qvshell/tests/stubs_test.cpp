@@ -5,8 +5,6 @@
 
 #include "plat/stubs/qvshell.h"
 
-struct QvShellBase *QvShellBase = nullptr;
-
 namespace {
 
 struct Seen {

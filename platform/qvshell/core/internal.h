@@ -1,0 +1,30 @@
+// What the shell's sources share: the per-base state and small helpers.
+#pragma once
+
+#include "qvshell_slots.h"
+
+namespace qvs {
+
+// Everything the library keeps lives here, made at init and freed at expunge (a library file stays mapped
+// in test builds, so no static may carry state from one load to the next).
+struct State {
+    struct SignalSemaphore classLock;     // LockShellList(1): the class list and every class's counts
+    struct SignalSemaphore appLock;       // LockShellList(2)
+    struct List classes;                  // public classes (AddShellClass)
+    struct ShellClass *rootClass;
+    struct Hook iffHook;                  // InitIFFasStream
+};
+
+inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }
+
+// Set-up and tear-down of each part, called by the library frame.
+bool InitObjects(struct QvShellBase *base);
+void FreeObjects(struct QvShellBase *base);
+void InitTables(struct QvShellBase *base);
+void InitIFFHook(struct QvShellBase *base);
+
+// Pool blocks for the shell's own records (nodes, classes, streams): exec memory, cleared.
+APTR AllocClear(IPTR size);
+void FreeBlock(APTR block);
+
+} // namespace qvs
