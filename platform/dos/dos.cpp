@@ -4,6 +4,7 @@
 
 #include "boot/bootparts.h"
 #include "exec/process_hooks.h"
+#include "libraries/builtin.h"
 #include "plat/timer.h"
 
 #include <cerrno>
@@ -93,7 +94,9 @@ bool init(int argc, char **argv) {
     g_dosBase.dl_lib.lib_Node.ln_Name = const_cast<char *>("dos.library");
     g_dosBase.dl_lib.lib_Node.ln_Type = NT_LIBRARY;
     g_dosBase.dl_lib.lib_Version = 45;
+    g_dosBase.dl_lib.lib_IdString = const_cast<char *>("dos.library 45.0\r\n");
     DOSBase = &g_dosBase;
+    rt_RegisterBuiltinLibrary(&g_dosBase.dl_lib);   // OpenLibrary("dos.library") answers this base
     return true;
 }
 

@@ -2,14 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <ftw.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
-} // namespace
 
 void DosTest::WriteHost(const std::string &hostPath, const std::string &content) const {
     std::ofstream out(hostPath, std::ios::binary);
@@ -29,46 +24,34 @@ std::string DosTest::NameOf(BPTR lock) const {
     return buf;
 }
 
-void DosTest::Prepare() {
-    char cwd[4096];
-    savedCwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    char tmpl[] = "/tmp/sbdos.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    char *real = realpath(tmpl, nullptr);
-    root = real;
-    free(real);
+void DosTest::PrepareSysroot() {
+    auto real = [](const std::string &p) {
+        char *r = realpath(p.c_str(), nullptr);
+        std::string s = r ? r : p;
+        free(r);
+        return s;
+    };
+    root = real(Root());
     home = root + "/home";
     sys = root + "/sys";
     prog = sys + "/Scribora";
-    config = root + "/config";
+    config = home + "/.config";
     runtime = root + "/run";
     tmp = root + "/tmp";
-    for (const std::string &d : {home, sys, sys + "/Libs", sys + "/Fonts", sys + "/Locale", prog, prog + "/Libs",
-                                 config, runtime, tmp})
-        MkdirHost(d);
-    setenv("SCRIBORA_SYS", sys.c_str(), 1);
-    setenv("SCRIBORA_PROGDIR", prog.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("TZ", "EST5", 1);   // a zone without summer time, away from UTC: local-time slips show
-    unsetenv("SCRIBORA_ASSIGN");
+    MkdirHost(home);
+    char cwd[4096];
+    savedCwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
     ASSERT_EQ(chdir(home.c_str()), 0);
+    unsetenv("SCRIBORA_ASSIGN");
 }
 
-void DosTest::Boot(int argc, char **argv) {
+void DosTest::Reboot(int argc, char **argv) {
+    rt_Shutdown();
     ASSERT_EQ(rt_Boot(argc, argv), 0);
-    booted_ = true;
-}
-
-void DosTest::SetUp() {
-    Prepare();
-    Boot();
 }
 
 void DosTest::TearDown() {
-    if (booted_) rt_Shutdown();
-    if (!savedCwd_.empty() && chdir(savedCwd_.c_str()) != 0) {}
-    if (!root.empty()) nftw(root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    SysrootFixture::TearDown();
+    unsetenv("SCRIBORA_ASSIGN");
+    if (!savedCwd_.empty() && chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "chdir back";
 }

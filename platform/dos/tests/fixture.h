@@ -1,26 +1,23 @@
-// A small sysroot fixture for the dos tests: its own temporary tree, environment pointed into it,
-// the runtime booted with the host working directory at Home:.
+// The dos tests run on the test kit's sysroot fixture with the host working directory at Home:, so that
+// the main process's current directory is Home: after boot.
 #pragma once
 
 #include "plat/boot.h"
 #include "plat/dos.h"
+#include "testkit/fixture.h"
 
-#include <gtest/gtest.h>
 #include <string>
 
-class DosTest : public ::testing::Test {
+class DosTest : public rt_test::SysrootFixture {
 protected:
-    void SetUp() override;
+    void PrepareSysroot() override;
     void TearDown() override;
 
-    // environment only (for tests that boot with their own arguments or settings)
-    void Prepare();
-    void Boot(int argc = 0, char **argv = nullptr);
+    // Shut down and boot again, e.g. after changing the environment or with arguments.
+    void Reboot(int argc = 0, char **argv = nullptr);
 
-    std::string root;   // the fixture's host directory
-    std::string home, sys, prog, config, runtime, tmp;
+    std::string root, home, sys, prog, config, runtime, tmp;
 
-    std::string HostOf(const std::string &rel) const { return root + "/" + rel; }
     void WriteHost(const std::string &hostPath, const std::string &content) const;
     std::string ReadHost(const std::string &hostPath) const;
     void MkdirHost(const std::string &hostPath) const;
@@ -28,5 +25,4 @@ protected:
 
 private:
     std::string savedCwd_;
-    bool booted_ = false;
 };

@@ -108,13 +108,13 @@ TEST_F(MiscTest, DateStampFollowsTheFrozenClock) {
 }
 
 TEST_F(MiscTest, HostDatesAreLocalTime) {
-    // 1978-01-02 00:00 local time in EST5 is 05:00 UTC
+    // 1978-01-02 00:00 local time in the fixture's zone (CET, winter) is 1978-01-01 23:00 UTC
     WriteHost(home + "/d", "");
     struct DateStamp ds = {1, 0, 0};
     ASSERT_TRUE(SetFileDate("Home:d", &ds));
     struct stat st;
     ASSERT_EQ(stat((home + "/d").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mtime, 252460800 + 86400 + 5 * 3600);
+    EXPECT_EQ(st.st_mtime, 252460800 + 86400 - 3600);
 }
 
 std::promise<std::string> *g_childSaw;
@@ -143,6 +143,17 @@ TEST_F(MiscTest, CreateNewProcGivesTheChildItsDirectory) {
         EXPECT_EQ(saw.get_future().get(), withDir ? "Home:kid" : "Home:");
     }
     EXPECT_EQ(IoErr(), 0) << "IoErr is per process";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MiscTest, DosLibraryOpensByName) {
+    struct Library *lib = OpenLibrary("dos.library", 45);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib, &DOSBase->dl_lib);
+    CloseLibrary(lib);
 }
 
 } // namespace

@@ -241,21 +241,19 @@ TEST_F(PathTest, AssignsFollowTheCalls) {
     UnLock(d);
 }
 
-class BootEnvTest : public DosTest {
-protected:
-    void SetUp() override { Prepare(); }
-};
+using BootEnvTest = DosTest;
 
 TEST_F(BootEnvTest, UserAssignsAndEnvSeededFromEnvarc) {
     MkdirHost(root + "/work");
     MkdirHost(root + "/docs");
+    MkdirHost(config);
     MkdirHost(config + "/scribora");
     MkdirHost(config + "/scribora/envarc");
     MkdirHost(config + "/scribora/envarc/Sys");
     WriteHost(config + "/scribora/envarc/Sys/assigns", "Docs=" + root + "/docs\nbroken line\nRel=relative\n");
     WriteHost(config + "/scribora/envarc/Scribora.prefs", "prefs");
     setenv("SCRIBORA_ASSIGN", ("Work=" + root + "/work;Home=" + root).c_str(), 1);
-    Boot();
+    Reboot();
     BPTR l = Lock("Work:", SHARED_LOCK);
     EXPECT_EQ(NameOf(l), "Host:" + root.substr(1) + "/work");
     UnLock(l);
@@ -283,21 +281,19 @@ TEST_F(BootEnvTest, FallbackRuntimeDirMustBePrivate) {
     std::string elsewhere = root + "/elsewhere";
     MkdirHost(elsewhere);
     ASSERT_EQ(symlink(elsewhere.c_str(), fallback.c_str()), 0);
-    Boot();
+    Reboot();
     EXPECT_EQ(Lock("RAM:", SHARED_LOCK), 0u);
     EXPECT_EQ(Lock("T:", SHARED_LOCK), 0u);
     EXPECT_EQ(rmdir(elsewhere.c_str()), 0) << "the runtime wrote into the link's target";
-    rt_Shutdown();
 
     ASSERT_EQ(unlink(fallback.c_str()), 0);
     ASSERT_EQ(mkdir(fallback.c_str(), 0755), 0);
     chmod(fallback.c_str(), 0755);
-    Boot();
+    Reboot();
     EXPECT_EQ(Lock("RAM:", SHARED_LOCK), 0u);
-    rt_Shutdown();
 
     chmod(fallback.c_str(), 0700);
-    Boot();
+    Reboot();
     BPTR l = Lock("T:", SHARED_LOCK);
     char host[512];
     ASSERT_TRUE(rt_HostPathFromLock(l, host, sizeof host));
@@ -333,7 +329,7 @@ TEST_F(BootEnvTest, ArgvHostPathsBecomeVolumePaths) {
     for (auto &s : storage) argv.push_back(s.data());
     std::vector<char *> original = argv;
     argv.push_back(nullptr);
-    Boot(int(cases.size()), argv.data());
+    Reboot(int(cases.size()), argv.data());
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(std::string(argv[i]), cases[i].out) << cases[i].in;
     rt_Shutdown();
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(argv[i], original[i]);   // given back at shutdown
