@@ -1,3 +1,4 @@
+#include "plat/dos.h"
 #include "plat/iffparse.h"
 
 #include "fuzz/memstream.h"
@@ -9,6 +10,7 @@
 #include <dirent.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -393,6 +395,49 @@ TEST_F(IffLibrary, OpensByNameWithVersion45) {
     EXPECT_EQ(lib->lib_Version, 45);
     EXPECT_EQ(OpenLibrary("iffparse.library", 46), nullptr);
     CloseLibrary(lib);
+}
+
+TEST_F(IffLibrary, DosHandlesWriteAndReadBack) {
+    IFFHandle *iff = AllocIFF();
+    ASSERT_NE(iff, nullptr);
+    BPTR fh = Open("T:prefs.iff", MODE_NEWFILE);
+    ASSERT_NE(fh, BPTR(0));
+    iff->iff_Stream = IPTR(fh);
+    InitIFFasDOS(iff);
+    ASSERT_EQ(OpenIFF(iff, IFFF_WRITE), 0);
+    ASSERT_EQ(PushChunk(iff, QVPF, ID_FORM, IFFSIZE_UNKNOWN), 0);
+    for (const char *text : {"abcde", "xyz"}) {
+        ASSERT_EQ(PushChunk(iff, 0, TYPE, IFFSIZE_UNKNOWN), 0);
+        ASSERT_EQ(WriteChunkBytes(iff, text, LONG(strlen(text))), LONG(strlen(text)));
+        ASSERT_EQ(PopChunk(iff), 0);
+        if (text[0] == 'a') {
+            ASSERT_EQ(PushChunk(iff, 0, SPEL, 4), 0);
+            ASSERT_EQ(WriteChunkBytes(iff, "\0\0\0\1", 4), 4);
+            ASSERT_EQ(PopChunk(iff), 0);
+        }
+    }
+    ASSERT_EQ(PopChunk(iff), 0);
+    CloseIFF(iff);
+    Close(fh);
+
+    char host[1024];
+    ASSERT_TRUE(rt_HostPath("T:prefs.iff", host, sizeof host));
+    std::ifstream f(host, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()), kPrefsFile);
+
+    fh = Open("T:prefs.iff", MODE_OLDFILE);
+    ASSERT_NE(fh, BPTR(0));
+    iff->iff_Stream = IPTR(fh);
+    InitIFFasDOS(iff);
+    ASSERT_EQ(OpenIFF(iff, IFFF_READ), 0);
+    CollectionChunk(iff, QVPF, TYPE);
+    StopChunk(iff, QVPF, SPEL);
+    ASSERT_EQ(ParseIFF(iff, IFFPARSE_SCAN), 0);
+    EXPECT_EQ(CurrentChunk(iff)->cn_ID, SPEL);
+    ASSERT_EQ(ParseIFF(iff, IFFPARSE_SCAN), IFFERR_EOF);
+    CloseIFF(iff);
+    Close(fh);
+    FreeIFF(iff);
 }
 
 // The fuzz target's seeds and every crash fixture replay clean; the seeds themselves parse to their end.

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -227,6 +229,67 @@ TEST_F(LocaleTest, WithoutCatalogsTheDefaultTextIsAnswered) {
     CloseCatalog(cat);
     CloseLocale(loc);
     CloseLocale(nullptr);
+}
+
+// Presets: the build's presets under SYS:Prefs/Presets/Locales, and one of the test's own in PROGDIR:.
+class LocalePreset : public LocaleTest {
+protected:
+    void PrepareSysroot() override {
+        std::filesystem::create_directories(SysDir() + "/Prefs/Presets");
+        std::filesystem::create_directory_symlink(std::string(SB_SYSROOT) + "/Prefs/Presets/Locales",
+                                                  SysDir() + "/Prefs/Presets/Locales");
+        write("test.prefs",
+              "# a test preset\n"
+              "Name = Testland\n"
+              "language = Deutsch\n"
+              "preflanguages = deutsch, fran\xe7" "ais, english\n"
+              "\n"
+              "dateformat = %d.%m.%Y (%a)\n"
+              "decimalpoint = ,\n"
+              "grouping = 3, 2\n");
+        write("other.prefs", "language = klingon\n");
+        write("broken.prefs", "language deutsch\n");
+    }
+    void write(const char *name, const std::string &text) {
+        std::ofstream(ProgDir() + "/" + name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(LocalePreset, PresetsSelectTheLanguage) {
+    struct Case {
+        const char *path, *localeName, *language, *day1;
+    } cases[] = {
+        {"SYS:Prefs/Presets/Locales/deutsch.prefs", "deutsch", "deutsch", "Sonntag"},
+        {"SYS:Prefs/Presets/Locales/fran\xe7" "ais.prefs", "fran\xe7" "ais", "fran\xe7" "ais", "dimanche"},
+        {"SYS:Prefs/Presets/Locales/english.prefs", "english", "english", "Sunday"},
+        {"PROGDIR:test.prefs", "Testland", "deutsch", "Sonntag"},
+        {"PROGDIR:other.prefs", "other", "klingon", "Sunday"},
+    };
+    setLang(nullptr, "C");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        Locale *loc = OpenLocale(c.path);
+        ASSERT_NE(loc, nullptr);
+        EXPECT_STREQ(loc->loc_LocaleName, c.localeName);
+        EXPECT_EQ(std::string(loc->loc_LanguageName), std::string(c.language) + ".language");
+        EXPECT_STREQ(GetLocaleStr(loc, DAY_1), c.day1);
+        CloseLocale(loc);
+    }
+}
+
+TEST_F(LocalePreset, PresetValuesOverrideTheLanguageDefaults) {
+    Locale *loc = OpenLocale("PROGDIR:test.prefs");
+    ASSERT_NE(loc, nullptr);
+    EXPECT_EQ(format(loc, loc->loc_DateFormat, stamp(17595, 0, 0)), "05.03.2026 (Do)");
+    EXPECT_STREQ(loc->loc_TimeFormat, "%H:%M:%S") << "the language's default";
+    EXPECT_STREQ(loc->loc_DecimalPoint, ",");
+    EXPECT_STREQ(reinterpret_cast<const char *>(loc->loc_Grouping), "\3\2");
+    EXPECT_STREQ(loc->loc_PrefLanguages[1], "fran\xe7" "ais");
+    EXPECT_STREQ(loc->loc_PrefLanguages[2], "english");
+    EXPECT_EQ(loc->loc_PrefLanguages[3], nullptr);
+    CloseLocale(loc);
+    EXPECT_EQ(OpenLocale("PROGDIR:broken.prefs"), nullptr);
+    EXPECT_EQ(OpenLocale("PROGDIR:missing.prefs"), nullptr);
 }
 
 }  // namespace
