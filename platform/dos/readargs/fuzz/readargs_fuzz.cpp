@@ -1,9 +1,12 @@
-// libFuzzer driver for ReadArgs (make fuzz; run build-fuzz/.../fuzz_readargs <corpus dir>).
+// libFuzzer driver for ReadArgs (make fuzz; run build-fuzz/platform/dos/readargs/fuzz_readargs <corpus dir>).
 #include "fuzz_entry.h"
 
 #include "plat/boot.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    std::atexit([] { rt_Shutdown(); });   // the layer's threads must end before static destructors run
     return rt_Boot(0, nullptr);
 }
 
