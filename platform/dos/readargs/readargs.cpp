@@ -19,30 +19,13 @@
 #include <string_view>
 #include <vector>
 
-// dos's console and error calls may not be part of the build yet; a missing one counts as no
-// console, and the error then goes straight into the process record.
-extern "C" {
-LONG SetIoErr(LONG result) __attribute__((weak));
-BPTR Input(void) __attribute__((weak));
-BPTR Output(void) __attribute__((weak));
-LONG FGetC(BPTR file) __attribute__((weak));
-LONG FPuts(BPTR file, CONST_STRPTR string) __attribute__((weak));
-LONG Flush(BPTR file) __attribute__((weak));
-}
-
 namespace rt::readargs {
 
 namespace {
 
 constexpr size_t kMaxConsoleLine = 4096;   // longer console lines fail with ERROR_LINE_TOO_LONG
 
-void setError(LONG code) {
-    if (SetIoErr) {
-        SetIoErr(code);
-    } else if (Task *t = FindTask(nullptr)) {
-        reinterpret_cast<Process *>(t)->pr_Result2 = code;
-    }
-}
+void setError(LONG code) { SetIoErr(code); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -349,7 +332,7 @@ std::string sourceLine(CSource &src) {
 
 std::string consoleLine() {
     std::string line;
-    const BPTR in = Input && FGetC ? Input() : 0;
+    const BPTR in = Input();
     if (!in) return line;
     bool tooLong = false;
     for (;;) {
@@ -365,11 +348,11 @@ std::string consoleLine() {
 }
 
 void prompt(CONST_STRPTR tmpl) {
-    const BPTR out = Output && FPuts ? Output() : 0;
+    const BPTR out = Output();
     if (!out) return;
     FPuts(out, tmpl);
     FPuts(out, ": ");
-    if (Flush) Flush(out);
+    Flush(out);
 }
 
 RDArgs *readArgs(CONST_STRPTR tmpl, IPTR *array, RDArgs *args) {

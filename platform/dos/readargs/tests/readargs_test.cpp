@@ -11,14 +11,9 @@
 #include <string>
 #include <vector>
 
-extern "C" LONG IoErr(void) __attribute__((weak));
-
 namespace {
 
-LONG lastError() {
-    if (IoErr) return IoErr();
-    return reinterpret_cast<Process *>(FindTask(nullptr))->pr_Result2;
-}
+LONG lastError() { return IoErr(); }
 
 class ReadArgsTest : public rt_test::SysrootFixture {};
 
@@ -254,6 +249,86 @@ TEST_F(ReadArgsTest, NullTemplateOrArrayIsRefused) {
     EXPECT_EQ(lastError(), ERROR_BAD_TEMPLATE);
     EXPECT_EQ(ReadArgs("A", nullptr, s.rda), nullptr);
     EXPECT_EQ(lastError(), ERROR_BAD_TEMPLATE);
+}
+
+// Without RDA_Source the line comes from Input(); here a file stands in for the console.
+class ReadArgsConsole : public rt_test::SysrootFixture {
+protected:
+    void Feed(const std::string &text) {
+        BPTR w = Open("RAM:in", MODE_NEWFILE);
+        ASSERT_NE(w, 0u);
+        ASSERT_EQ(Write(w, text.data(), static_cast<LONG>(text.size())), static_cast<LONG>(text.size()));
+        Close(w);
+        in_ = Open("RAM:in", MODE_OLDFILE);
+        out_ = Open("RAM:out", MODE_NEWFILE);
+        ASSERT_NE(in_, 0u);
+        ASSERT_NE(out_, 0u);
+        oldIn_ = SelectInput(in_);
+        oldOut_ = SelectOutput(out_);
+    }
+    // What was written to Output(); ends the output (a new file is exclusive while open).
+    std::string Shown() {
+        SelectOutput(oldOut_);
+        Close(out_);
+        out_ = 0;
+        BPTR r = Open("RAM:out", MODE_OLDFILE);
+        char buf[256] = {};
+        const LONG n = Read(r, buf, sizeof buf - 1);
+        Close(r);
+        return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    void TearDown() override {
+        if (in_) {
+            SelectInput(oldIn_);
+            Close(in_);
+        }
+        if (out_) {
+            SelectOutput(oldOut_);
+            Close(out_);
+        }
+        SysrootFixture::TearDown();
+    }
+    BPTR in_ = 0, out_ = 0, oldIn_ = 0, oldOut_ = 0;
+};
+
+TEST_F(ReadArgsConsole, ReadsOneLineAndOwnsTheArgsItMade) {
+    Feed("Page=2 FORCE\nsecond line\n");
+    IPTR w[2] = {};
+    RDArgs *r = ReadArgs("Page/A,FORCE/S", w, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char *>(w[0]), "2");
+    EXPECT_NE(w[1], 0u);
+    FreeArgs(r);   // frees the RDArgs too; the leak checker would tell
+    EXPECT_EQ(FGetC(in_), 's');   // only the first line was read
+}
+
+TEST_F(ReadArgsConsole, AQuestionMarkShowsTheTemplateUnlessPromptsAreOff) {
+    Feed("?\nNew Name\n");
+    IPTR w[1] = {};
+    RDArgs *r = ReadArgs("Title/A/F", w, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char *>(w[0]), "New Name");
+    EXPECT_EQ(Shown(), "Title/A/F: ");
+    FreeArgs(r);
+
+    IPTR v[1] = {};
+    auto *rda = static_cast<RDArgs *>(AllocDosObject(DOS_RDARGS, nullptr));
+    char text[] = "?\n";
+    rda->RDA_Source.CS_Buffer = text;
+    rda->RDA_Source.CS_Length = 2;
+    rda->RDA_Flags = RDAF_NOPROMPT;
+    ASSERT_NE(ReadArgs("Word", v, rda), nullptr);
+    EXPECT_STREQ(reinterpret_cast<char *>(v[0]), "?");
+    FreeArgs(rda);
+    FreeDosObject(DOS_RDARGS, rda);
+}
+
+TEST_F(ReadArgsConsole, AnOverlongLineFails) {
+    Feed(std::string(5000, 'x') + "\nnext\n");
+    IPTR w[1] = {};
+    EXPECT_EQ(ReadArgs("Word", w, nullptr), nullptr);
+    EXPECT_EQ(IoErr(), ERROR_LINE_TOO_LONG);
+    EXPECT_EQ(FGetC(in_), 'n');   // the long line was used up, nothing more
 }
 
 TEST_F(ReadArgsTest, FindArgMatchesEveryAliasIgnoringCase) {
