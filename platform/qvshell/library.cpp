@@ -17,13 +17,15 @@ struct Library *qvsInit(struct Library *lib, BPTR, struct ExecBase *) {
     InitSemaphore(&st->appLock);
     NewList(&st->classes);
     qvs::InitTables(base);
-    // qvs::InitIFFHook(base);  DOS-PENDING
+    qvs::InitIFFHook(base);
     if (!qvs::InitObjects(base)) {
         delete st;
         base->qb_Private = nullptr;
         return nullptr;
     }
     base->qb_DOSBase = reinterpret_cast<struct DosLibrary *>(OpenLibrary("dos.library", 0));
+    st->dosOpened = base->qb_DOSBase != nullptr;
+    if (!base->qb_DOSBase) base->qb_DOSBase = DOSBase;   // the start-up's base, while dos is not a resident
     base->qb_IntuitionBase = reinterpret_cast<struct IntuitionBase *>(OpenLibrary("intuition.library", 0));
     return lib;
 }
@@ -38,7 +40,7 @@ extern "C" BPTR qvs_LibExpunge(struct Library *lib) {
     auto *base = reinterpret_cast<struct QvShellBase *>(lib);
     if (lib->lib_OpenCnt == 0 && base->qb_Private) {
         if (base->qb_IntuitionBase) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_IntuitionBase));
-        if (base->qb_DOSBase) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_DOSBase));
+        if (qvs::state(base).dosOpened) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_DOSBase));
         base->qb_IntuitionBase = nullptr;
         base->qb_DOSBase = nullptr;
         qvs::FreeObjects(base);

@@ -13,6 +13,7 @@ struct State {
     struct List classes;                  // public classes (AddShellClass)
     struct ShellClass *rootClass;
     struct Hook iffHook;                  // InitIFFasStream
+    bool dosOpened;                       // qb_DOSBase came from OpenLibrary
 };
 
 inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }

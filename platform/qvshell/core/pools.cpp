@@ -14,7 +14,7 @@
 
 namespace {
 
-#ifdef SB_SANITIZER_BUILD
+#if defined(SB_SANITIZER_BUILD) && !defined(QVS_POOL_PUDDLES)   // the test of the puddle path sets it
 constexpr bool kOwnBlocks = true;
 #else
 constexpr bool kOwnBlocks = false;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <dlfcn.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,32 +14,11 @@ struct QvShellBase *QvShellBase = nullptr;
 
 namespace {
 
-// DOS-PENDING: until dos resolves paths, exec cannot load library files; load the file by hand and let
-// OpenLibrary find it on the library list.
-void loadByHand() {
-    void *h = dlopen(SB_SYSROOT "/Libs/qvshell.library", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    ASSERT_NE(h, nullptr) << dlerror();
-    auto *res = static_cast<struct Resident *>(dlsym(h, "rt_Resident"));
-    ASSERT_NE(res, nullptr);
-    auto *it = static_cast<struct InitTable *>(res->rt_Init);
-    struct Library *base = MakeLibrary(it->it_FunctionTable, nullptr, nullptr, it->it_DataSize, (BPTR)h);
-    ASSERT_NE(base, nullptr);
-    base->lib_Node.ln_Name = res->rt_Name;
-    base->lib_Node.ln_Type = NT_LIBRARY;
-    base->lib_Version = res->rt_Version;
-    ASSERT_EQ(it->it_InitRoutine(base, (BPTR)h, SysBase), base);
-    AddLibrary(base);
-}
-
 class QvShell : public rt_test::SysrootFixture {
 protected:
     void SetUp() override {
         SysrootFixture::SetUp();
         QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        if (!QvShellBase) {
-            loadByHand();
-            QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        }
         ASSERT_NE(QvShellBase, nullptr);
     }
     void TearDown() override {
@@ -55,7 +33,7 @@ protected:
 TEST_F(QvShell, BaseCarriesVersionTablesAndDos) {
     EXPECT_EQ(QvShellBase->qb_Library.lib_Version, QVSHELL_VERSION);
     EXPECT_STREQ(QvShellBase->qb_Library.lib_Node.ln_Name, QVSHELL_NAME);
-    // DOS-PENDING: EXPECT_NE(QvShellBase->qb_DOSBase, nullptr);
+    EXPECT_NE(QvShellBase->qb_DOSBase, nullptr);
 
     struct { UBYTE c; UBYTE cls; UBYTE upper; UBYTE lower; } cases[] = {
         {'A', QVCF_UPPER, 'A', 'a'}, {'z', QVCF_LOWER, 'Z', 'z'}, {'7', QVCF_DIGIT, '7', '7'},
