@@ -199,13 +199,15 @@ BPTR Open(CONST_STRPTR name, LONG accessMode) {
 
     Resolved r;
     if (int err = Resolve(name, r)) return SetErr(err), 0;
-    if (r.exists && S_ISDIR(r.st.st_mode)) return SetErr(ERROR_OBJECT_WRONG_TYPE), 0;
+    // a FIFO or socket would block the open or never end a read: files and character devices only
+    if (r.exists && !S_ISREG(r.st.st_mode) && !S_ISCHR(r.st.st_mode)) return SetErr(ERROR_OBJECT_WRONG_TYPE), 0;
     if (!r.exists && (accessMode == MODE_OLDFILE || r.leaf.empty())) return SetErr(ERROR_OBJECT_NOT_FOUND), 0;
 
     int fd;
     if (accessMode == MODE_OLDFILE) {
         fd = open(r.host.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(r.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY || errno == EPERM))
+            fd = open(r.host.c_str(), O_RDONLY | O_CLOEXEC);
     } else {
         fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     }

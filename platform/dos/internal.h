@@ -89,6 +89,8 @@ struct State {
 };
 
 State &S();
+// Guards the tables only: never call exec (FindTask, SetErr) while holding it, since exec calls dos from
+// its process hooks, possibly inside Forbid.
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 struct Process *Me();
@@ -122,7 +124,9 @@ void FreeLock(LockRec *l);
 bool Acquire(dev_t dev, ino_t ino, bool exclusive);
 void Release(dev_t dev, ino_t ino, bool exclusive);
 bool InUse(dev_t dev, ino_t ino);
-std::string CurrentDirHost();
+std::string CurrentDirHost();   // a process without a directory is at SYS:, the boot volume
+std::string SysRootHost();
+bool HostOfLock(BPTR lock, std::string &host);   // lock 0 is the root of SYS:; false for an invalid lock
 
 // files
 BPTR MakeConsole(bool owned);

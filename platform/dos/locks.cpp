@@ -215,17 +215,13 @@ BPTR DupLock(BPTR lock) {
 
 BPTR ParentDir(BPTR lock) {
     std::string host;
-    if (lock) {
-        LockRec *l = ToLock(lock);
-        if (!l) return SetErr(ERROR_INVALID_LOCK), 0;
-        host = l->host;
-    } else {
-        host = CurrentDirHost();
-    }
+    if (!HostOfLock(lock, host)) return SetErr(ERROR_INVALID_LOCK), 0;
+    bool root;
     {
         Guard g(S().m);
-        if (IsVolumeRoot(host)) return SetErr(0), 0;
+        root = IsVolumeRoot(host);
     }
+    if (root) return SetErr(0), 0;
     LONG err = 0;
     LockRec *p = NewLock(ParentOfHost(host), SHARED_LOCK, err);
     if (!p) SetErr(err);
@@ -242,9 +238,9 @@ BPTR CurrentDir(BPTR lock) {
 
 BOOL Examine(BPTR lock, struct FileInfoBlock *fib) {
     if (!fib) return fail(ERROR_REQUIRED_ARG_MISSING);
+    std::string host;
+    if (!HostOfLock(lock, host)) return fail(ERROR_INVALID_LOCK);
     LockRec *l = lock ? ToLock(lock) : nullptr;
-    if (lock && !l) return fail(ERROR_INVALID_LOCK);
-    std::string host = l ? l->host : CurrentDirHost();
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return fail(ErrFromErrno(errno));
     FillFib(host, st, fib);
@@ -281,11 +277,9 @@ BOOL ExNext(BPTR lock, struct FileInfoBlock *fib) {
 }
 
 BOOL NameFromLock(BPTR lock, STRPTR buffer, LONG length) {
-    LockRec *l = lock ? ToLock(lock) : nullptr;
-    if (lock && !l) return fail(ERROR_INVALID_LOCK);
-    std::string name;
+    std::string host, name;
+    if (!HostOfLock(lock, host)) return fail(ERROR_INVALID_LOCK);
     {
-        std::string host = l ? l->host : CurrentDirHost();
         Guard g(S().m);
         name = PlatformNameOf(host);
     }
@@ -304,9 +298,8 @@ LONG SameLock(BPTR lock1, BPTR lock2) {
 
 BOOL Info(BPTR lock, struct InfoData *id) {
     if (!id) return fail(ERROR_REQUIRED_ARG_MISSING);
-    LockRec *l = lock ? ToLock(lock) : nullptr;
-    if (lock && !l) return fail(ERROR_INVALID_LOCK);
-    std::string host = l ? l->host : CurrentDirHost();
+    std::string host;
+    if (!HostOfLock(lock, host)) return fail(ERROR_INVALID_LOCK);
     struct statvfs sv;
     if (statvfs(host.c_str(), &sv) != 0) return fail(ErrFromErrno(errno));
     // keep the block count within a LONG by taking larger blocks
@@ -496,9 +489,8 @@ BOOL rt_HostPath(CONST_STRPTR name, char *buffer, LONG length) {
 }
 
 BOOL rt_HostPathFromLock(BPTR lock, char *buffer, LONG length) {
-    LockRec *l = lock ? ToLock(lock) : nullptr;
-    if (lock && !l) return fail(ERROR_INVALID_LOCK);
-    std::string host = l ? l->host : CurrentDirHost();
+    std::string host;
+    if (!HostOfLock(lock, host)) return fail(ERROR_INVALID_LOCK);
     return copyOut(host, buffer, length) ? true : fail(ERROR_LINE_TOO_LONG);
 }
 

@@ -131,14 +131,33 @@ bool LookupName(const std::string &dir, const std::string &latin1, std::string &
     return false;
 }
 
-std::string CurrentDirHost() {
-    struct Process *p = Me();
-    BPTR cd = p ? p->pr_CurrentDir : 0;
+std::string SysRootHost() {
     Guard g(S().m);
-    if (LockRec *l = cd ? ToLock(cd) : nullptr) return l->host;
     for (auto &v : S().volumes)
         if (v.name == "SYS") return v.root;
     return "/";
+}
+
+std::string CurrentDirHost() {
+    struct Process *p = Me();
+    BPTR cd = p ? p->pr_CurrentDir : 0;
+    {
+        Guard g(S().m);
+        if (LockRec *l = cd ? ToLock(cd) : nullptr) return l->host;
+    }
+    return SysRootHost();
+}
+
+bool HostOfLock(BPTR lock, std::string &host) {
+    if (!lock) {
+        host = SysRootHost();
+        return true;
+    }
+    Guard g(S().m);
+    LockRec *l = ToLock(lock);
+    if (!l) return false;
+    host = l->host;
+    return true;
 }
 
 namespace {

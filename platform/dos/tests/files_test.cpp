@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 #include <vector>
 #include <string>
 
@@ -128,6 +129,28 @@ TEST_F(FileTest, NewFileIsExclusiveInsideTheProcess) {
     EXPECT_EQ(Lock("Home:x", EXCLUSIVE_LOCK), 0u);
     UnLock(a);
     UnLock(b);
+}
+
+TEST_F(FileTest, SetVBufChangesWhenOutputGoesOut) {
+    BPTR fh = Open("Home:vb", MODE_NEWFILE);
+    FPuts(fh, "a\n");
+    EXPECT_EQ(ReadHost(file("vb")), "");   // fully buffered by default
+    ASSERT_EQ(SetVBuf(fh, nullptr, BUF_LINE, 64), 0);   // the pending line goes out first
+    EXPECT_EQ(ReadHost(file("vb")), "a\n");
+    FPuts(fh, "b");
+    EXPECT_EQ(ReadHost(file("vb")), "a\n");
+    FPuts(fh, "c\n");
+    EXPECT_EQ(ReadHost(file("vb")), "a\nbc\n");
+    SetVBuf(fh, nullptr, BUF_NONE, 0);
+    FPutC(fh, 'd');
+    EXPECT_EQ(ReadHost(file("vb")), "a\nbc\nd");
+    Close(fh);
+}
+
+TEST_F(FileTest, PipesAreRefused) {
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Open("Home:fifo", MODE_OLDFILE), 0u);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_WRONG_TYPE);
 }
 
 TEST_F(FileTest, ReadWriteCreatesAndKeeps) {

@@ -216,6 +216,24 @@ TEST_F(PathTest, NilOpensAndLosesWrites) {
     EXPECT_STREQ(name, "NIL:");
     EXPECT_EQ(Close(fh), DOSTRUE);
     EXPECT_EQ(Lock("NIL:", SHARED_LOCK), 0u);
+    fh = Open("CONSOLE:", MODE_NEWFILE);
+    ASSERT_NE(fh, 0u);
+    EXPECT_TRUE(NameFromFH(fh, name, sizeof name));
+    EXPECT_STREQ(name, "CONSOLE:");
+    EXPECT_EQ(Close(fh), DOSTRUE);
+}
+
+TEST_F(PathTest, LockZeroIsTheBootVolume) {
+    EXPECT_EQ(NameOf(0), "SYS:");
+    struct FileInfoBlock fib;
+    ASSERT_TRUE(Examine(0, &fib));
+    EXPECT_STREQ(fib.fib_FileName, "SYS");
+    EXPECT_EQ(ParentDir(0), 0u);
+    BPTR old = CurrentDir(0);   // a process without a directory resolves names on SYS:
+    BPTR l = Lock("Libs/y.library", SHARED_LOCK);
+    EXPECT_EQ(NameOf(l), "SYS:Libs/y.library");
+    UnLock(l);
+    CurrentDir(old);
 }
 
 TEST_F(PathTest, AssignsFollowTheCalls) {
