@@ -32,7 +32,7 @@ struct QvShellBase {
     UBYTE                 qb_UpperTable[256];  /* index with (UBYTE)c */
     UBYTE                 qb_LowerTable[256];
     UBYTE                 qb_ClassTable[256];  /* QVCF_ bits */
-    UBYTE                 qb_FoldTable[256];   /* case folding for comparisons (= upper case) */
+    UBYTE                 qb_FoldTable[256];   /* case folding for comparisons (= lower case, as Stricmp) */
     APTR                  qb_Private;
 };
 PLAT_STATIC_ASSERT(sizeof(struct Library) == 64, "Library is 64 bytes");
