@@ -330,6 +330,19 @@ TEST_F(QvShell, ComparisonsOverLatin1) {
     EXPECT_EQ(CompareCharsNoCase("x", "y", 0), 0);
 }
 
+TEST_F(QvShell, TagHelpersFollowControlTags) {
+    struct TagItem more[] = {{0x80000003, 30}, {TAG_DONE, 0}};
+    struct TagItem tags[] = {{0x80000001, 10}, {TAG_IGNORE, 0}, {TAG_SKIP, 1}, {0x80000002, 20},
+                             {TAG_MORE, (IPTR)more}};
+    std::vector<ULONG> seen;
+    struct TagItem *cursor = tags, *t;
+    while ((t = NextTagEntry(&cursor))) seen.push_back(t->ti_Tag);
+    EXPECT_EQ(seen, (std::vector<ULONG>{0x80000001, 0x80000003}));
+    EXPECT_EQ(GetTagValue(0x80000003, 7, tags), 30u);
+    EXPECT_EQ(GetTagValue(0x80000002, 7, tags), 7u);   // skipped
+    EXPECT_EQ(GetTagValue(0x80000001, 7, nullptr), 7u);
+}
+
 // ---- objects ---------------------------------------------------------------------------------------
 
 struct Trace {
