@@ -57,6 +57,12 @@ std::string findRuntimeDir() {
         rt_Debug("dos: cannot create the runtime directory %s\n", dir.c_str());
         return {};
     }
+    // inside XDG_RUNTIME_DIR (private to the user already) a loose mode of our own directory is mended;
+    // in a shared temporary directory it is refused below
+    struct stat st;
+    if (xdg && *xdg && lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 0777) != 0700)
+        chmod(dir.c_str(), 0700);
     if (!checkPrivateDir(dir)) {
         rt_Debug("dos: the runtime directory %s is not private to this user; not used\n", dir.c_str());
         return {};

@@ -3,7 +3,9 @@
 #include "fixture.h"
 
 #include <cstring>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <sys/stat.h>
 #include <vector>
 #include <string>
@@ -284,6 +286,30 @@ TEST_F(FileTest, LocksFromFileHandles) {
     UnLock(l);
     UnLock(p);
     Close(fh);
+}
+
+TEST_F(FileTest, ThreadsWorkOnTheirOwnFilesAtOnce) {
+    MkdirHost(home + "/par");
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &failures] {
+            std::string name = "Home:par/f" + std::to_string(t);
+            for (int i = 0; i < 150; ++i) {
+                BPTR fh = Open(name.c_str(), MODE_NEWFILE);
+                bool ok = fh && Write(fh, "data", 4) == 4 && Close(fh) == DOSTRUE;
+                BPTR dir = Lock("Home:PAR", SHARED_LOCK);
+                BPTR l = Lock(name.c_str(), SHARED_LOCK);
+                struct FileInfoBlock fib;
+                ok = ok && dir && l && Examine(l, &fib) && fib.fib_Size == 4;
+                UnLock(l);
+                UnLock(dir);
+                ok = ok && DeleteFile(name.c_str());
+                if (!ok) ++failures;
+            }
+        });
+    for (auto &th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 } // namespace
