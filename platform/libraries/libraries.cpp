@@ -22,9 +22,6 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-// dos resolves platform paths; weak until dos is part of every build.
-#pragma weak rt_HostPath
-
 namespace rt {
 namespace {
 
@@ -147,10 +144,6 @@ struct Resident *checkResident(void *handle, const char *host) {
 // Tries platform paths in order; the first that is a loadable library wins. Outside the exec lock.
 bool loadFirst(const std::vector<std::string> &candidates, void **handle, struct Resident **resident) {
     char host[4096];
-    if (!&rt_HostPath) {
-        rt_Debug("pending: rt_HostPath (libraries load no files yet)\n");
-        return false;
-    }
     for (const std::string &c : candidates) {
         if (!rt_HostPath(c.c_str(), host, sizeof host)) continue;
         struct stat st {};

@@ -1,5 +1,5 @@
-// The start-up object: the runtime is up before main, main's arguments come through, and rt_Shutdown
-// (with the exit set) runs after main returns.
+// The start-up object: the runtime is up before main, main's arguments come through with host paths
+// converted, and rt_Shutdown (with the exit set) runs after main returns.
 #include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,11 @@ std::string run(const std::string &command) {
     return out;
 }
 
+// The probe inherits the fixture's environment (HOME is the test's own home directory).
 TEST_F(Startup, BootsBeforeMainAndShutsDownAfterIt) {
-    EXPECT_EQ(run(std::string(SB_STARTUP_PROBE) + " one 'two words'"),
-              "booted 1\ntask yes\narg one\narg two words\nexit set ran\nstatus 0\n");
+    std::fclose(std::fopen((HomeDir() + "/doc.sb").c_str(), "w"));
+    EXPECT_EQ(run(std::string(SB_STARTUP_PROBE) + " one 'two words' " + HomeDir() + "/doc.sb"),
+              "booted 1\ntask yes\narg one\narg two words\narg Home:doc.sb\nexit set ran\nstatus 0\n");
 }
 
 } // namespace

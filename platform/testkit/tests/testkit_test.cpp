@@ -1,5 +1,6 @@
 // The test kit: every test's own tree and environment, also across parallel test processes; the debug
 // capture; the watchdog.
+#include "testkit/filefault.h"
 #include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,11 @@ TEST_F(Testkit, ChildReportsItsTree) {
     for (int i = 0; i < 6000 && !fs::exists(peer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(peer));
     EXPECT_NE(readFile(peer), RuntimeDir());
-    for (const auto &e : fs::recursive_directory_iterator(RuntimeDir()))   // nothing of the peer's
-        if (e.path().filename() == "instance") EXPECT_EQ(readFile(e.path().string()), std::to_string(::getpid()));
+    for (const auto &e : fs::recursive_directory_iterator(RuntimeDir())) {   // nothing of the peer's
+        if (e.path().filename() == "instance") {
+            EXPECT_EQ(readFile(e.path().string()), std::to_string(::getpid()));
+        }
+    }
     EXPECT_EQ(readFile(RuntimeDir() + "/scribora/instance"), std::to_string(::getpid()));
 }
 
@@ -165,6 +169,17 @@ TEST_F(Testkit, FrozenClockStandsAndMovesOnlyByHand) {
     GetSysTime(&b);
     EXPECT_EQ(b.tv_secs, a.tv_secs + 91);
     EXPECT_EQ(b.tv_micro, 50000u);
+}
+
+TEST_F(Testkit, FileFaultFailsTheNthWriteOnce) {
+    BPTR fh = Open("T:fault", MODE_NEWFILE);
+    ASSERT_NE(fh, 0u);
+    rt_test::FileFault::FailWrite(2);
+    EXPECT_EQ(Write(fh, "a", 1), 1);
+    EXPECT_EQ(Write(fh, "b", 1), -1);
+    EXPECT_EQ(Write(fh, "c", 1), 1);
+    rt_test::FileFault::FailClose();
+    EXPECT_FALSE(Close(fh));
 }
 
 TEST(TestkitClock, DatesCountFrom1978InLocalTime) {
