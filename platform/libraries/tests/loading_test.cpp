@@ -124,6 +124,11 @@ TEST_F(LibraryFiles, MissingOrBrokenFilesGiveNull) {
     std::ofstream(ProgDir() + "/Libs/broken.library") << "not a shared object\n";
     EXPECT_EQ(OpenLibrary("broken.library", 0), nullptr);
     EXPECT_TRUE(Debug().Contains("broken.library"));
+    EXPECT_EQ(OpenLibrary("badword.library", 0), nullptr);
+    EXPECT_TRUE(Debug().Contains("badword.library has no valid resident"));
+    EXPECT_EQ(OpenLibrary("refuse", 0), nullptr);
+    EXPECT_TRUE(Debug().Contains("the init of refuse.library failed"));
+    EXPECT_EQ(listed("refuse.library"), nullptr);
     EXPECT_EQ(OpenLibrary("nosuch.library", 0), nullptr);
     EXPECT_EQ(OpenLibrary("SYS:Libs/test.library", 0), nullptr);   // a path means that file only
     EXPECT_EQ(OpenLibrary("", 0), nullptr);
