@@ -83,8 +83,7 @@ struct State {
     struct Process *mainProc = nullptr;
     BPTR mainIn = 0, mainOut = 0;
     struct CommandLineInterface *cli = nullptr;
-    std::vector<std::pair<char **, char *>> argvSaved;   // restored at shutdown
-    std::vector<char *> argvOwned;
+    std::vector<char *> argvOwned;   // converted arguments, freed at shutdown
     ULONG faultNth[4] = {0, 0, 0, 0};
 };
 

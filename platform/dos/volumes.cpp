@@ -200,7 +200,6 @@ void convertArgv(int argc, char **argv) {
         char *copy = static_cast<char *>(malloc(conv.size() + 1));
         if (!copy) continue;
         memcpy(copy, conv.c_str(), conv.size() + 1);
-        S().argvSaved.push_back({&argv[i], argv[i]});
         S().argvOwned.push_back(copy);
         argv[i] = copy;
     }
@@ -317,9 +316,8 @@ bool BootVolumes(int argc, char **argv) {
 
 void ShutdownVolumes() {
     State &s = S();
-    for (auto it = s.argvSaved.rbegin(); it != s.argvSaved.rend(); ++it) *it->first = it->second;
+    // argv itself is not touched again: its array may be gone by now (a test's), only our strings are freed
     for (char *p : s.argvOwned) free(p);
-    s.argvSaved.clear();
     s.argvOwned.clear();
     if (s.mainProc) {
         UnLock(s.mainProc->pr_CurrentDir);
