@@ -59,6 +59,13 @@ struct Library *findBuiltin(const char *name) {
     return nullptr;
 }
 
+// A base with open, close and expunge vectors; one without (a static base someone added) is only counted.
+bool framed(struct Library *lib) {
+    if (lib->lib_NegSize < RT_LIB_SLOT_EXPUNGE * sizeof(APTR)) return false;
+    auto **v = reinterpret_cast<APTR *>(lib);
+    return v[-RT_LIB_SLOT_OPEN] && v[-RT_LIB_SLOT_CLOSE] && v[-RT_LIB_SLOT_EXPUNGE];
+}
+
 // Under the exec lock.
 bool inLibList(struct Library *lib) {
     if (!SysBase || !lib) return false;
@@ -203,7 +210,7 @@ struct Library *makeFromResident(struct Resident *res, void *handle) {
 
 // Under the exec lock: slot 1 and the version check.
 struct Library *openLocked(struct Library *lib, ULONG version, bool checkVersion) {
-    if (isBuiltin(lib)) {
+    if (isBuiltin(lib) || !framed(lib)) {
         if (checkVersion && lib->lib_Version < version) return nullptr;
         ++lib->lib_OpenCnt;
         return lib;
@@ -281,7 +288,7 @@ void librariesShutdown() {
                          lib->lib_Node.ln_Name ? lib->lib_Node.ln_Name : "?", lib->lib_OpenCnt);
             lib->lib_OpenCnt = 0;
             lib->lib_Flags &= ~LIBF_DELEXP;
-            scheduleClose(LVO<LibExpungeFunc>(lib, RT_LIB_SLOT_EXPUNGE)(lib));
+            if (framed(lib)) scheduleClose(LVO<LibExpungeFunc>(lib, RT_LIB_SLOT_EXPUNGE)(lib));
             if (inLibList(lib)) Remove(&lib->lib_Node);   // it refused to go; forget it
         }
     }
@@ -375,7 +382,7 @@ void RemLibrary(struct Library *library) {
     if (!library || !SysBase) return;
     {
         ExecGuard g;
-        if (!inLibList(library)) return;   // built-in, or gone already
+        if (!inLibList(library) || !framed(library)) return;   // built-in, static, or gone already
         scheduleClose(LVO<LibExpungeFunc>(library, RT_LIB_SLOT_EXPUNGE)(library));
     }
     flushPendingCloses();
@@ -407,11 +414,12 @@ void CloseLibrary(struct Library *library) {
     if (!library || !SysBase) return;
     {
         ExecGuard g;
-        if (isBuiltin(library)) {
+        const bool listed = inLibList(library);
+        if (isBuiltin(library) || (listed && !framed(library))) {
             if (library->lib_OpenCnt) --library->lib_OpenCnt;
             return;
         }
-        if (!inLibList(library)) {
+        if (!listed) {
             rt_Debug("CloseLibrary: %p is no open library\n", static_cast<void *>(library));
             return;
         }

@@ -80,6 +80,19 @@ TEST_F(Libraries, BuiltInLibrariesAnswerWithTheirStaticBases) {
     EXPECT_EQ(fake.lib_OpenCnt, 0);
     EXPECT_EQ(OpenLibrary("fake.library", 0), &fake);
     CloseLibrary(&fake);
+
+    // A static base without vectors put on the list is counted the same way, never called.
+    static struct Library plain {};
+    static char plainName[] = "plain.library";
+    plain.lib_Node.ln_Name = plainName;
+    plain.lib_Version = 1;
+    AddLibrary(&plain);
+    EXPECT_EQ(OpenLibrary("plain.library", 1), &plain);
+    EXPECT_EQ(plain.lib_OpenCnt, 1);
+    RemLibrary(&plain);
+    CloseLibrary(&plain);
+    EXPECT_EQ(plain.lib_OpenCnt, 0);
+    EXPECT_EQ(listed("plain.library"), &plain);   // shutdown takes it off
 }
 
 } // namespace
