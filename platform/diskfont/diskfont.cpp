@@ -1,0 +1,387 @@
+// diskfont: bitmap TextFonts rendered through the outline engine that a font's .otag names, cached by
+// path, size and style and kept until shutdown. "topaz.font" is rendered on first use from the host font
+// SB_TOPAZ_FONT without any .font file.
+#include "plat/diskfont.h"
+
+#include "plat/dos.h"
+#include "plat/fontengine.h"
+#include "plat/stubs/fontengine.h"
+
+#include "boot/bootparts.h"
+#include "diskfont/fontfiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#ifndef SB_TOPAZ_FONT
+#define SB_TOPAZ_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+#endif
+
+// graphics gives OpenFont a supplier for fonts that are not on its list; weak so diskfont links alone.
+#pragma weak rt_SetFontProvider
+
+namespace rt::diskfont {
+namespace {
+
+constexpr UBYTE kLo = 32, kHi = 255;
+constexpr size_t kGlyphs = kHi - kLo + 2;   // the last entry stands for codes outside the range
+constexpr UWORD kMaxYSize = 512;
+
+struct DiskFont {
+    TextFont tf{};
+    std::string name;          // ln_Name
+    std::string key;
+    std::vector<UWORD> data;   // tf_CharData, word-aligned rows
+    std::vector<ULONG> loc;
+    std::vector<WORD> space, kern;
+};
+
+struct State {
+    std::mutex m;
+    std::map<std::string, std::unique_ptr<DiskFont>> fonts;
+    int topazRenders = 0;
+};
+
+State &S() {
+    static State s;
+    return s;
+}
+
+std::string Lower(std::string s) {
+    for (char &c : s) c = static_cast<char>(ToLower(static_cast<UBYTE>(c)));
+    return s;
+}
+
+bool EndsWithNoCase(const std::string &s, const char *tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && Lower(s.substr(s.size() - n)) == tail;
+}
+
+std::string BaseName(const std::string &path) {
+    const size_t p = path.find_last_of(":/");
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+bool ReadPlatformFile(const std::string &path, std::vector<uint8_t> &out) {
+    char host[1024];
+    if (!rt_HostPath(path.c_str(), host, sizeof host)) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(host, ec)) return false;
+    const auto size = std::filesystem::file_size(host, ec);
+    if (ec || size > (1u << 20)) return false;
+    std::ifstream in(host, std::ios::binary);
+    out.resize(size_t(size));
+    in.read(reinterpret_cast<char *>(out.data()), std::streamsize(size));
+    return bool(in) || size == 0;
+}
+
+// One glyph taken from the engine: its ink columns, rows placed against the font's baseline.
+struct Glyph {
+    int width = 0;             // ink columns
+    int kern = 0;              // image's left edge from the pen
+    int advance = 0;
+    std::vector<uint8_t> px;   // width * ysize, 0/1
+};
+
+struct Render {
+    struct Library *lib = nullptr;
+    GlyphEngine *ge = nullptr;
+    ~Render() {
+        if (ge) CloseEngine(ge, lib);
+        if (lib) CloseLibrary(lib);
+    }
+};
+
+std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, const std::string &otagPath,
+                                const std::string &name, UWORD ysize, UBYTE style, bool fixed, UBYTE flags) {
+    if (ysize == 0 || ysize > kMaxYSize) return nullptr;
+    Render r;
+    r.lib = OpenLibrary((engine + ".library").c_str(), 0);
+    if (!r.lib) {
+        rt_Debug("diskfont: no engine %s.library for %s\n", engine.c_str(), name.c_str());
+        return nullptr;
+    }
+    r.ge = OpenEngine(r.lib);
+    if (!r.ge) return nullptr;
+    const bool bold = style & FSF_BOLD, italic = style & FSF_ITALIC;
+    TagItem setup[] = {{OT_OTagList, (IPTR)otagList},
+                       {OT_OTagPath, (IPTR)otagPath.c_str()},
+                       {OT_SetFactor, 0x10000},
+                       {OT_ShearSin, italic ? 22414u : 0u},
+                       {OT_ShearCos, italic ? 61583u : 65536u},
+                       {TAG_DONE, 0}};
+    if (SetInfoA(r.ge, setup, r.lib) != 0) {
+        rt_Debug("diskfont: the engine refuses %s\n", name.c_str());
+        return nullptr;
+    }
+    // ta_YSize is ascender + descender: the em follows from the face's own metrics
+    ULONG asc = 0, desc = 0;
+    TagItem metrics[] = {{OT_FontAscender, (IPTR)&asc}, {OT_FontDescender, (IPTR)&desc}, {TAG_DONE, 0}};
+    if (ObtainInfoA(r.ge, metrics, r.lib) != 0 || asc + desc == 0) {
+        asc = 52429;   // 0.8 / 0.2 of the em for an engine without metrics
+        desc = 13107;
+    }
+    double emPx = double(ysize) * 65536.0 / double(asc + desc);
+
+    // Render all codes; hinting rounds tops and bottoms outwards, so when the glyphs need more rows than
+    // ysize the em shrinks a little and they are rendered again: every glyph keeps all its pixels.
+    struct Raw {
+        bool ok = false;
+        int advance = 0, rows = 0, modulo = 0, x0 = 0, y0 = 0, blackLeft = 0, blackWidth = 0;
+        std::vector<UBYTE> bits;
+    };
+    std::vector<Raw> raw(kGlyphs);
+    int needTop = 0, needBottom = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const ULONG pointHeight = ULONG(std::lround(emPx * 1.25 * 65536.0));
+        // bold: 1/32 em as the program asks, but at least one pixel so that small sizes show it
+        const ULONG boldX = bold ? std::max<ULONG>(2048, ULONG(std::ceil(65536.0 / emPx))) : 0;
+        needTop = needBottom = 0;
+        for (unsigned code = kLo; code <= kHi; ++code) {
+            Raw &g = raw[code - kLo];
+            g = Raw{};
+            TagItem req[] = {{OT_PointHeight, pointHeight}, {OT_GlyphCode, code}, {OT_GlyphCode2, 0},
+                             {OT_EmboldenX, boldX}, {OT_EmboldenY, bold ? 512u : 0u}, {TAG_DONE, 0}};
+            GlyphMap *m = nullptr;
+            TagItem obtain[] = {{OT_GlyphMap, (IPTR)&m}, {TAG_DONE, 0}};
+            if (SetInfoA(r.ge, req, r.lib) != 0 || ObtainInfoA(r.ge, obtain, r.lib) != 0 || !m) continue;
+            g.ok = true;
+            g.advance = int(std::lround(double(m->glm_Width) * 100.0 / 88.0 / 65536.0 * emPx));
+            if (m->glm_BMRows > 0 && m->glm_BlackWidth > 0 && m->glm_BlackLeft + m->glm_BlackWidth <= m->glm_BMModulo * 8) {
+                g.rows = m->glm_BMRows;
+                g.modulo = m->glm_BMModulo;
+                g.x0 = m->glm_X0;
+                g.y0 = m->glm_Y0;
+                g.blackLeft = m->glm_BlackLeft;
+                g.blackWidth = m->glm_BlackWidth;
+                g.bits.assign(m->glm_BitMap, m->glm_BitMap + size_t(g.rows) * g.modulo);
+                // rows with ink above and below the baseline
+                const int top = m->glm_Y0 - m->glm_BlackTop, bottom = m->glm_BlackTop + m->glm_BlackHeight - m->glm_Y0;
+                if (m->glm_BlackHeight > 0) {
+                    needTop = std::max(needTop, top);
+                    needBottom = std::max(needBottom, bottom);
+                }
+            }
+            TagItem rel[] = {{OT_GlyphMap, (IPTR)m}, {TAG_DONE, 0}};
+            ReleaseInfoA(r.ge, rel, r.lib);
+        }
+        if (needTop + needBottom <= int(ysize)) break;
+        emPx *= std::max(0.5, (double(ysize) - 0.5) / double(needTop + needBottom));
+    }
+    // the baseline: the face's ascender, moved as far as needed for the glyphs to fit
+    int ascRows = int(std::lround(double(asc) / 65536.0 * emPx));
+    ascRows = std::clamp(ascRows, std::min(needTop, int(ysize)), std::max(1, int(ysize) - needBottom));
+    ascRows = std::clamp(ascRows, 1, int(ysize));
+
+    std::vector<Glyph> glyphs(kGlyphs);
+    int clipped = 0;
+    for (size_t i = 0; i + 1 < kGlyphs; ++i) {
+        const Raw &m = raw[i];
+        Glyph &g = glyphs[i];
+        if (!m.ok) continue;
+        g.advance = m.advance;
+        if (m.rows == 0) continue;
+        g.width = m.blackWidth;
+        g.kern = m.blackLeft - m.x0;
+        g.px.assign(size_t(g.width) * ysize, 0);
+        for (int y = 0; y < m.rows; ++y) {
+            const int row = ascRows - m.y0 + y;
+            const UBYTE *src = m.bits.data() + size_t(y) * m.modulo;
+            for (int x = 0; x < g.width; ++x) {
+                const int sx = m.blackLeft + x;
+                if (!(src[sx / 8] & (0x80 >> (sx % 8)))) continue;
+                if (row < 0 || row >= ysize) {
+                    ++clipped;
+                    continue;
+                }
+                g.px[size_t(x) * ysize + row] = 1;
+            }
+        }
+    }
+    if (clipped) rt_Debug("diskfont: %s %ld: %ld pixels outside the rows\n", name.c_str(), long(ysize), long(clipped));
+    glyphs[kGlyphs - 1].advance = glyphs[0].advance;   // outside the range: a blank of the space's width
+
+    auto f = std::make_unique<DiskFont>();
+    int xsize = 1;
+    for (const Glyph &g : glyphs) xsize = std::max(xsize, g.advance);
+    // columns of each glyph image in the strike
+    std::vector<int> col(kGlyphs), wid(kGlyphs);
+    int total = 0;
+    for (size_t i = 0; i < kGlyphs; ++i) {
+        col[i] = total;
+        wid[i] = fixed ? xsize : glyphs[i].width;
+        total += wid[i];
+    }
+    const int modWords = std::max(1, (total + 15) / 16);
+    f->data.assign(size_t(modWords) * ysize, 0);
+    auto set = [&](int x, int y) {
+        UWORD &w = f->data[size_t(y) * modWords + x / 16];
+        w = UWORD(w | (0x8000 >> (x % 16)));
+    };
+    f->loc.resize(kGlyphs);
+    if (!fixed) {
+        f->space.resize(kGlyphs);
+        f->kern.resize(kGlyphs);
+    }
+    for (size_t i = 0; i < kGlyphs; ++i) {
+        const Glyph &g = glyphs[i];
+        f->loc[i] = (ULONG(col[i]) << 16) | ULONG(wid[i]);
+        const int shift = fixed ? g.kern : 0;   // a fixed font draws the image inside its cell
+        for (int x = 0; x < g.width; ++x) {
+            const int cx = x + shift;
+            if (cx < 0 || cx >= wid[i]) continue;
+            for (int y = 0; y < ysize; ++y)
+                if (g.px[size_t(x) * ysize + y]) set(col[i] + cx, y);
+        }
+        if (!fixed) {
+            f->space[i] = WORD(g.advance);
+            f->kern[i] = WORD(g.kern);
+        }
+    }
+    // The data words are stored with their high byte first, as rows of bytes.
+    for (UWORD &w : f->data) {
+        const UBYTE b[2] = {UBYTE(w >> 8), UBYTE(w)};
+        std::memcpy(&w, b, 2);
+    }
+
+    f->name = name;
+    TextFont &tf = f->tf;
+    tf.tf_Message.mn_Node.ln_Name = f->name.data();
+    tf.tf_Message.mn_Node.ln_Type = NT_FONT;
+    tf.tf_Message.mn_Length = sizeof(TextFont);
+    tf.tf_YSize = ysize;
+    tf.tf_Style = UBYTE(style & (FSF_BOLD | FSF_ITALIC));
+    tf.tf_Flags = UBYTE(flags | (fixed ? 0 : FPF_PROPORTIONAL));
+    tf.tf_XSize = UWORD(xsize);
+    tf.tf_Baseline = UWORD(ascRows - 1);
+    tf.tf_BoldSmear = 1;
+    tf.tf_LoChar = kLo;
+    tf.tf_HiChar = kHi;
+    tf.tf_CharData = f->data.data();
+    tf.tf_Modulo = UWORD(modWords * 2);
+    tf.tf_CharLoc = f->loc.data();
+    tf.tf_CharSpace = fixed ? nullptr : f->space.data();
+    tf.tf_CharKern = fixed ? nullptr : f->kern.data();
+    return f;
+}
+
+std::string Key(const std::string &path, UWORD ysize, UBYTE style) {
+    return Lower(path) + "|" + std::to_string(ysize) + "|" + std::to_string(style & (FSF_BOLD | FSF_ITALIC));
+}
+
+TextFont *Counted(DiskFont *f) {
+    ++f->tf.tf_Accessors;
+    return &f->tf;
+}
+
+TextFont *OpenTopaz(UWORD ysize, UBYTE style) {
+    State &s = S();
+    std::lock_guard<std::mutex> g(s.m);
+    const std::string key = Key("topaz.font", ysize, style);
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) return Counted(it->second.get());
+    TagItem otag[] = {{OT_FileIdent, 0}, {OT_Spec1_FontFile, (IPTR)SB_TOPAZ_FONT}, {TAG_DONE, 0}};
+    auto f = Build("ftengine", otag, "", "topaz.font", ysize, style, true, FPF_ROMFONT | FPF_DESIGNED);
+    if (!f) return nullptr;
+    ++s.topazRenders;
+    f->key = key;
+    DiskFont *p = f.get();
+    s.fonts[key] = std::move(f);
+    return Counted(p);
+}
+
+bool IsTopaz(const std::string &name) { return Lower(BaseName(name)) == "topaz.font"; }
+
+TextFont *OpenPath(std::string path, const FontAttr *ta) {
+    const UWORD ysize = ta->ta_YSize ? ta->ta_YSize : 8;
+    if (!EndsWithNoCase(path, ".font")) path += ".font";
+    State &s = S();
+    std::lock_guard<std::mutex> g(s.m);
+    const std::string key = Key(path, ysize, ta->ta_Style);
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) return Counted(it->second.get());
+
+    std::vector<uint8_t> bytes;
+    FontFile ff;
+    if (!ReadPlatformFile(path, bytes) || !ParseFontFile(bytes.data(), bytes.size(), ff)) {
+        rt_Debug("diskfont: %s is no outline font\n", path.c_str());
+        return nullptr;
+    }
+    const std::string otagPath = path.substr(0, path.size() - 5) + OTSUFFIX;
+    OTag ot;
+    if (!ReadPlatformFile(otagPath, bytes) || !ParseOTag(bytes.data(), bytes.size(), ot)) {
+        rt_Debug("diskfont: %s is no tag file\n", otagPath.c_str());
+        return nullptr;
+    }
+    auto f = Build(ot.engine, ot.tags.data(), otagPath, BaseName(path), ysize, ta->ta_Style, ot.fixed,
+                   FPF_DISKFONT | FPF_DESIGNED);
+    if (!f) return nullptr;
+    f->key = key;
+    DiskFont *p = f.get();
+    s.fonts[key] = std::move(f);
+    return Counted(p);
+}
+
+TextFont *Provider(const FontAttr *ta) {
+    if (!ta || !ta->ta_Name || !IsTopaz(ta->ta_Name)) return nullptr;
+    return OpenTopaz(ta->ta_YSize ? ta->ta_YSize : 8, ta->ta_Style);
+}
+
+bool DiskfontInit(int, char **) {
+    if (&rt_SetFontProvider) rt_SetFontProvider(Provider);
+    return true;
+}
+
+void DiskfontShutdown() {
+    if (&rt_SetFontProvider) rt_SetFontProvider(nullptr);
+    State &s = S();
+    std::lock_guard<std::mutex> g(s.m);
+    s.fonts.clear();
+    s.topazRenders = 0;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, UWORD>> CachedFonts() {
+    std::lock_guard<std::mutex> g(S().m);
+    std::vector<std::pair<std::string, UWORD>> out;
+    for (auto &[key, f] : S().fonts) out.emplace_back(f->name, f->tf.tf_YSize);
+    return out;
+}
+
+// For tests: how often topaz was rendered since boot.
+int TopazRenders() {
+    std::lock_guard<std::mutex> g(S().m);
+    return S().topazRenders;
+}
+
+} // namespace rt::diskfont
+
+RT_BOOT_PART(diskfont, ::rt::BOOT_DISKFONT, rt::diskfont::DiskfontInit, rt::diskfont::DiskfontShutdown);
+
+using namespace rt::diskfont;
+
+extern "C" {
+
+struct TextFont *OpenDiskFont(const struct FontAttr *ta) {
+    if (!ta || !ta->ta_Name || !*ta->ta_Name) return nullptr;
+    const std::string name = ta->ta_Name;
+    if (IsTopaz(name) && name.find(':') == std::string::npos) return OpenTopaz(ta->ta_YSize ? ta->ta_YSize : 8, ta->ta_Style);
+    return OpenPath(name.find(':') != std::string::npos ? name : "FONTS:" + name, ta);
+}
+
+struct TextFont *rt_OpenFontInDir(CONST_STRPTR dir, const struct FontAttr *ta) {
+    if (!dir || !*dir) return OpenDiskFont(ta);
+    if (!ta || !ta->ta_Name || !*ta->ta_Name) return nullptr;
+    std::string d = dir;
+    if (d.back() != '/' && d.back() != ':') d += '/';
+    return OpenPath(d + BaseName(ta->ta_Name), ta);
+}
+
+} // extern "C"

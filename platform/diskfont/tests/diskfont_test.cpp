@@ -1,0 +1,173 @@
+// diskfont: outline fonts rendered as bitmap TextFonts, topaz without files, refused non-fonts, the lists.
+#include "plat/diskfont.h"
+#include "plat/dos.h"
+#include "testkit/fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace rt::diskfont {
+int TopazRenders();
+}
+
+namespace {
+
+// Ink rows of character c in a TextFont: first and last row with a set bit (-1 when blank).
+struct Ink {
+    int top = -1, bottom = -1, width = 0;
+};
+
+Ink InkOf(const TextFont *tf, UBYTE c) {
+    const auto *loc = static_cast<const ULONG *>(tf->tf_CharLoc);
+    const ULONG l = loc[c - tf->tf_LoChar];
+    const int off = int(l >> 16), w = int(l & 0xFFFF);
+    const auto *data = static_cast<const UBYTE *>(tf->tf_CharData);
+    Ink ink;
+    ink.width = w;
+    for (int y = 0; y < tf->tf_YSize; ++y)
+        for (int x = 0; x < w; ++x)
+            if (data[y * tf->tf_Modulo + (off + x) / 8] & (0x80 >> ((off + x) % 8))) {
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+            }
+    return ink;
+}
+
+class Diskfont : public rt_test::SysrootFixture {};
+
+TEST_F(Diskfont, ScreenFont13FromProgdirFitsItsRows) {
+    FontAttr ta{const_cast<STRPTR>("QVScrFont.font"), 13, FS_NORMAL, FPF_DISKFONT | FPF_DESIGNED};
+    TextFont *tf = rt_OpenFontInDir("PROGDIR:Fonts/", &ta);
+    ASSERT_NE(tf, nullptr);
+    EXPECT_EQ(tf->tf_YSize, 13);
+    EXPECT_STREQ(tf->tf_Message.mn_Node.ln_Name, "QVScrFont.font");
+    EXPECT_TRUE(tf->tf_Flags & FPF_PROPORTIONAL);
+    EXPECT_EQ(tf->tf_LoChar, 32);
+    EXPECT_EQ(tf->tf_HiChar, 255);
+    // DejaVu Sans: ascender 1901, descender 483 of 2048 → 10 rows above the baseline, 3 below
+    EXPECT_EQ(tf->tf_Baseline, 9);
+    const Ink E = InkOf(tf, 'E'), Eacute = InkOf(tf, 0xC9), g = InkOf(tf, 'g'), x = InkOf(tf, 'x');
+    EXPECT_EQ(E.bottom, tf->tf_Baseline);          // capitals stand on the baseline row
+    EXPECT_EQ(x.bottom, tf->tf_Baseline);
+    EXPECT_GT(g.bottom, tf->tf_Baseline + 1);      // the descender goes below it...
+    EXPECT_LT(g.bottom, 13);
+    EXPECT_GE(Eacute.top, 0);                      // ...and the accent above the capital, both inside
+    EXPECT_LT(Eacute.top, E.top - 1);
+    EXPECT_FALSE(Debug().Contains("outside the rows"));   // no glyph lost pixels to the rows
+    const auto *space = static_cast<const WORD *>(tf->tf_CharSpace);
+    EXPECT_GT(space['m' - 32], space['i' - 32]);   // proportional advances
+    // cached: the same font again, counted
+    TextFont *again = rt_OpenFontInDir("PROGDIR:Fonts", &ta);
+    EXPECT_EQ(again, tf);
+    EXPECT_EQ(tf->tf_Accessors, 2);
+}
+
+TEST_F(Diskfont, SizesAndStylesAreSeparateFonts) {
+    FontAttr plain{const_cast<STRPTR>("Vera Sans.font"), 12, FS_NORMAL, 0};
+    FontAttr bold{const_cast<STRPTR>("Vera Sans.font"), 12, FSF_BOLD, 0};
+    FontAttr big{const_cast<STRPTR>("Vera Sans.font"), 24, FS_NORMAL, 0};
+    TextFont *p = OpenDiskFont(&plain), *b = OpenDiskFont(&bold), *l = OpenDiskFont(&big);
+    ASSERT_TRUE(p && b && l);
+    EXPECT_NE(p, b);
+    EXPECT_NE(p, l);
+    EXPECT_EQ(b->tf_Style & FSF_BOLD, FSF_BOLD);
+    EXPECT_EQ(l->tf_YSize, 24);
+    EXPECT_GT(InkOf(l, 'H').bottom - InkOf(l, 'H').top, InkOf(p, 'H').bottom - InkOf(p, 'H').top);
+    EXPECT_GE(InkOf(b, 'l').width, InkOf(p, 'l').width + 1);   // bold stems are wider
+    EXPECT_EQ(OpenDiskFont(&plain), p);
+}
+
+TEST_F(Diskfont, FilesThatAreNoFontsAreRefused) {
+    const std::string dir = TmpDir() + "/fonts";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string &name, const std::string &bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    };
+    write("Text.font", "this is a text file\n");
+    write("Bitmap.font", std::string("\x0F\x00\x00\x01", 4) + std::string(260, 'x'));
+    write("Short.font", std::string("\x0F\x03", 2));
+    write("NoTags.font", std::string("\x0F\x03\x00\x00", 4));                      // and no .otag beside it
+    write("BadTags.font", std::string("\x0F\x03\x00\x00", 4));
+    write("BadTags.otag", std::string("\x80\x00\x10\x01\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00", 16));   // no engine
+    write("Junk.font", std::string("\x0F\x03\x00\x00", 4));
+    {
+        std::ifstream in(SysDir() + "/Fonts/Vera Sans.otag", std::ios::binary);
+        std::string otag((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(otag.size(), 40u);
+        write("Junk.otag", otag.substr(0, otag.size() - 3));   // OT_FileIdent no longer matches the size
+    }
+    char platformDir[512];
+    ASSERT_TRUE(rt_PlatformPath(dir.c_str(), platformDir, sizeof platformDir));
+    for (const char *name : {"Text.font", "Bitmap.font", "Short.font", "NoTags.font", "BadTags.font", "Junk.font",
+                             "Missing.font"}) {
+        FontAttr ta{const_cast<STRPTR>(name), 12, FS_NORMAL, 0};
+        EXPECT_EQ(rt_OpenFontInDir(platformDir, &ta), nullptr) << name;
+    }
+    FontAttr none{nullptr, 12, 0, 0};
+    EXPECT_EQ(OpenDiskFont(&none), nullptr);
+    EXPECT_EQ(OpenDiskFont(nullptr), nullptr);
+}
+
+TEST_F(Diskfont, ListsOfFonts) {
+    std::vector<char> buf(64 * 1024);
+    ASSERT_EQ(AvailFonts(buf.data(), LONG(buf.size()), AFF_DISK), 0);
+    auto *head = reinterpret_cast<AvailFontsHeader *>(buf.data());
+    auto *af = reinterpret_cast<struct AvailFonts *>(head + 1);
+    int veraSizes = 0;
+    for (int i = 0; i < head->afh_NumEntries; ++i)
+        if (std::string(af[i].af_Attr.ta_Name) == "Vera Sans.font") {
+            EXPECT_EQ(af[i].af_Type, AFF_DISK);
+            ++veraSizes;
+        }
+    EXPECT_EQ(veraSizes, 6);
+    EXPECT_GT(AvailFonts(buf.data(), 16, AFF_DISK), 0);   // the bytes missing
+
+    BPTR lock = Lock("FONTS:", SHARED_LOCK);
+    ASSERT_NE(lock, BPTR(0));
+    FontContentsHeader *fch = NewFontContents(lock, "Vera Sans Bold.font");
+    ASSERT_NE(fch, nullptr);
+    EXPECT_EQ(fch->fch_FileID, OFCH_ID);
+    ASSERT_EQ(fch->fch_NumEntries, 6);
+    auto *fc = reinterpret_cast<FontContents *>(fch + 1);
+    EXPECT_STREQ(fc[0].fc_FileName, "Vera Sans Bold/8");
+    EXPECT_EQ(fc[5].fc_YSize, 24);
+    DisposeFontContents(fch);
+    EXPECT_EQ(NewFontContents(lock, "Vera Sans Bold.otag"), nullptr);
+    EXPECT_EQ(NewFontContents(lock, "../etc/passwd"), nullptr);
+    UnLock(lock);
+}
+
+// A sysroot without any font files: topaz still opens, rendered once on first use.
+class DiskfontNoFiles : public rt_test::SysrootFixture {
+    void PrepareSysroot() override {
+        for (const std::string &d : {SysDir() + "/Fonts", ProgDir() + "/Fonts"}) {
+            std::filesystem::remove(d);
+            std::filesystem::create_directory(d);
+        }
+    }
+};
+
+TEST_F(DiskfontNoFiles, Topaz8OpensWithoutAnyFontFile) {
+    EXPECT_EQ(rt::diskfont::TopazRenders(), 0);   // nothing rendered at boot
+    FontAttr vera{const_cast<STRPTR>("Vera Sans.font"), 12, 0, 0};
+    EXPECT_EQ(OpenDiskFont(&vera), nullptr);       // the sysroot really has no font files
+    FontAttr ta{const_cast<STRPTR>("topaz.font"), 8, FS_NORMAL, FPF_ROMFONT | FPF_DESIGNED};
+    TextFont *tf = OpenDiskFont(&ta);
+    ASSERT_NE(tf, nullptr);
+    EXPECT_EQ(tf->tf_YSize, 8);
+    EXPECT_TRUE(tf->tf_Flags & FPF_ROMFONT);
+    EXPECT_FALSE(tf->tf_Flags & FPF_PROPORTIONAL);
+    EXPECT_EQ(tf->tf_CharSpace, nullptr);          // a fixed font: one cell per glyph
+    EXPECT_GT(tf->tf_XSize, 2);
+    EXPECT_GE(InkOf(tf, 'A').top, 0);
+    EXPECT_EQ(InkOf(tf, 'A').bottom, tf->tf_Baseline);
+    FontAttr upper{const_cast<STRPTR>("TOPAZ.font"), 8, FS_NORMAL, 0};
+    EXPECT_EQ(rt_OpenFontInDir(nullptr, &upper), tf);
+    EXPECT_EQ(rt::diskfont::TopazRenders(), 1);
+}
+
+} // namespace
