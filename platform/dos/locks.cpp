@@ -494,6 +494,16 @@ BOOL rt_HostPathFromLock(BPTR lock, char *buffer, LONG length) {
     return copyOut(host, buffer, length) ? true : fail(ERROR_LINE_TOO_LONG);
 }
 
+BOOL rt_RuntimeDir(char *buffer, LONG length) {
+    std::string dir;
+    {
+        Guard g(S().m);
+        dir = S().runtimeDir;
+    }
+    if (dir.empty()) return fail(ERROR_OBJECT_NOT_FOUND);
+    return copyOut(dir, buffer, length) ? true : fail(ERROR_LINE_TOO_LONG);
+}
+
 BOOL rt_PlatformPath(const char *hostPath, STRPTR buffer, LONG length) {
     if (!hostPath || !*hostPath) return fail(ERROR_REQUIRED_ARG_MISSING);
     std::string canon = CanonicalHost(hostPath);

@@ -302,6 +302,8 @@ TEST_F(BootEnvTest, FallbackRuntimeDirMustBePrivate) {
     Reboot();
     EXPECT_EQ(Lock("RAM:", SHARED_LOCK), 0u);
     EXPECT_EQ(Lock("T:", SHARED_LOCK), 0u);
+    char dir[512];
+    EXPECT_FALSE(rt_RuntimeDir(dir, sizeof dir));
     EXPECT_EQ(rmdir(elsewhere.c_str()), 0) << "the runtime wrote into the link's target";
 
     ASSERT_EQ(unlink(fallback.c_str()), 0);
@@ -317,6 +319,8 @@ TEST_F(BootEnvTest, FallbackRuntimeDirMustBePrivate) {
     ASSERT_TRUE(rt_HostPathFromLock(l, host, sizeof host));
     EXPECT_EQ(std::string(host), fallback + "/t");
     UnLock(l);
+    ASSERT_TRUE(rt_RuntimeDir(dir, sizeof dir));
+    EXPECT_EQ(std::string(dir), fallback);
 }
 
 struct ArgCase {

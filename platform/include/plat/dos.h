@@ -296,6 +296,10 @@ BOOL  rt_HostPathFromLock(BPTR lock, char *buffer, LONG length);
 /* A host path as a platform path ("/home/u/d.sb" -> "Home:d.sb"). */
 BOOL  rt_PlatformPath(const char *hostPath, STRPTR buffer, LONG length);
 
+/* The per-user runtime directory (host path) that RAM:, T: and ENV: live in, checked private at boot
+ * ($XDG_RUNTIME_DIR/scribora or $TMPDIR/scribora-$UID); FALSE when there is none or it does not fit. */
+BOOL  rt_RuntimeDir(char *buffer, LONG length);
+
 /* For the save-failure tests: the nth call of a kind from now fails (1 = the next one), once.
  * RT_FAULT_WRITE counts Write and FWrite on files (they write nothing and answer -1 / 0, ERROR_DISK_FULL);
  * RT_FAULT_CLOSE counts Close of files (the handle is freed, the answer is DOSFALSE, ERROR_DISK_FULL);
