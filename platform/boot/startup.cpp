@@ -2,7 +2,9 @@
 // up before main and shut down after it.
 //
 // glibc calls .init_array entries of the executable with (argc, argv, envp) after the shared libraries'
-// constructors, so libsysrt is initialised. rt_Boot converts host paths in argv in place, so main sees
+// constructors, so libsysrt is initialised. The entry has the first priority left to programs (101), so it
+// runs before the program's own static constructors, which may use the runtime then.
+// rt_Boot converts host paths in argv in place, so main sees
 // platform arguments. rt_Shutdown is registered with atexit here, so it runs when main returns or the
 // program calls exit(), after the atexit handlers and static destructors registered later (the program's),
 // and before those registered earlier. A runtime that does not start ends the program with 20.
@@ -25,4 +27,5 @@ void startUp(int argc, char **argv, char ** /*envp*/) {
 
 } // namespace
 
-__attribute__((section(".init_array"), used)) static void (*const rt_startUpEntry)(int, char **, char **) = startUp;
+__attribute__((section(".init_array.00101"), used)) static void (*const rt_startUpEntry)(int, char **, char **) =
+    startUp;

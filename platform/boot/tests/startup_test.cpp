@@ -26,7 +26,7 @@ std::string run(const std::string &command) {
 TEST_F(Startup, BootsBeforeMainAndShutsDownAfterIt) {
     std::fclose(std::fopen((HomeDir() + "/doc.sb").c_str(), "w"));
     EXPECT_EQ(run(std::string(SB_STARTUP_PROBE) + " one 'two words' " + HomeDir() + "/doc.sb"),
-              "booted 1\ntask yes\narg one\narg two words\narg Home:doc.sb\nexit set ran\nstatus 0\n");
+              "booted 1, for statics 1\ntask yes\narg one\narg two words\narg Home:doc.sb\nexit set ran\nstatus 0\n");
 }
 
 } // namespace
