@@ -8,6 +8,7 @@
 #include "plat/stubs/fontengine.h"
 
 #include "boot/bootparts.h"
+#include "libraries/builtin.h"
 #include "diskfont/fontfiles.h"
 
 #include <algorithm>
@@ -282,19 +283,35 @@ TextFont *Counted(DiskFont *f) {
     return &f->tf;
 }
 
-TextFont *OpenTopaz(UWORD ysize, UBYTE style) {
+// The cached font of key, counted; NULL when not cached.
+TextFont *Cached(const std::string &key) {
     State &s = S();
     std::lock_guard<std::mutex> g(s.m);
+    auto it = s.fonts.find(key);
+    return it == s.fonts.end() ? nullptr : Counted(it->second.get());
+}
+
+// Stores a font built without the lock (the engine opens libraries, which takes the exec lock); when another
+// task stored the same font meanwhile, that one wins and ours is dropped.
+TextFont *Store(const std::string &key, std::unique_ptr<DiskFont> f, bool topaz) {
+    State &s = S();
+    std::lock_guard<std::mutex> g(s.m);
+    auto [it, fresh] = s.fonts.try_emplace(key, nullptr);
+    if (fresh) {
+        f->key = key;
+        it->second = std::move(f);
+        if (topaz) ++s.topazRenders;
+    }
+    return Counted(it->second.get());
+}
+
+TextFont *OpenTopaz(UWORD ysize, UBYTE style) {
     const std::string key = Key("topaz.font", ysize, style);
-    if (auto it = s.fonts.find(key); it != s.fonts.end()) return Counted(it->second.get());
+    if (TextFont *tf = Cached(key)) return tf;
     TagItem otag[] = {{OT_FileIdent, 0}, {OT_Spec1_FontFile, (IPTR)SB_TOPAZ_FONT}, {TAG_DONE, 0}};
     auto f = Build("ftengine", otag, "", "topaz.font", ysize, style, true, FPF_ROMFONT | FPF_DESIGNED);
     if (!f) return nullptr;
-    ++s.topazRenders;
-    f->key = key;
-    DiskFont *p = f.get();
-    s.fonts[key] = std::move(f);
-    return Counted(p);
+    return Store(key, std::move(f), true);
 }
 
 bool IsTopaz(const std::string &name) { return Lower(BaseName(name)) == "topaz.font"; }
@@ -302,10 +319,8 @@ bool IsTopaz(const std::string &name) { return Lower(BaseName(name)) == "topaz.f
 TextFont *OpenPath(std::string path, const FontAttr *ta) {
     const UWORD ysize = ta->ta_YSize ? ta->ta_YSize : 8;
     if (!EndsWithNoCase(path, ".font")) path += ".font";
-    State &s = S();
-    std::lock_guard<std::mutex> g(s.m);
     const std::string key = Key(path, ysize, ta->ta_Style);
-    if (auto it = s.fonts.find(key); it != s.fonts.end()) return Counted(it->second.get());
+    if (TextFont *tf = Cached(key)) return tf;
 
     std::vector<uint8_t> bytes;
     FontFile ff;
@@ -322,10 +337,7 @@ TextFont *OpenPath(std::string path, const FontAttr *ta) {
     auto f = Build(ot.engine, ot.tags.data(), otagPath, BaseName(path), ysize, ta->ta_Style, ot.fixed,
                    FPF_DISKFONT | FPF_DESIGNED);
     if (!f) return nullptr;
-    f->key = key;
-    DiskFont *p = f.get();
-    s.fonts[key] = std::move(f);
-    return Counted(p);
+    return Store(key, std::move(f), false);
 }
 
 TextFont *Provider(const FontAttr *ta) {
@@ -333,7 +345,17 @@ TextFont *Provider(const FontAttr *ta) {
     return OpenTopaz(ta->ta_YSize ? ta->ta_YSize : 8, ta->ta_Style);
 }
 
+char gName[] = DISKFONTNAME;
+char gId[] = "diskfont.library 45.0\r\n";
+struct Library gBase;   // hidden; OpenLibrary answers it
+
 bool DiskfontInit(int, char **) {
+    gBase = {};
+    gBase.lib_Node.ln_Type = NT_LIBRARY;
+    gBase.lib_Node.ln_Name = gName;
+    gBase.lib_Version = 45;
+    gBase.lib_IdString = gId;
+    rt_RegisterBuiltinLibrary(&gBase);
     if (&rt_SetFontProvider) rt_SetFontProvider(Provider);
     return true;
 }
@@ -344,6 +366,7 @@ void DiskfontShutdown() {
     std::lock_guard<std::mutex> g(s.m);
     s.fonts.clear();
     s.topazRenders = 0;
+    gBase = {};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "plat/keymap.h"
 
 #include "boot/bootparts.h"
+#include "libraries/builtin.h"
 
 #include <cstring>
 #include <string_view>
@@ -241,12 +242,25 @@ struct KeyMap *rt_FindKeyMap(CONST_STRPTR name) {
 } // extern "C"
 
 namespace {
+// KeymapBase is hidden: OpenLibrary("keymap.library") answers this record to whoever opens it.
+char gName[] = KEYMAPNAME;
+char gId[] = "keymap.library 45.0\r\n";
+struct Library gBase;
+
 bool KeymapInit(int, char **) {
-    // TODO(libraries): register KeymapBase with rt_RegisterBuiltinLibrary once platform/libraries/builtin.h is on main.
     gDefault = &gUsa;
+    gBase = {};
+    gBase.lib_Node.ln_Type = NT_LIBRARY;
+    gBase.lib_Node.ln_Name = gName;
+    gBase.lib_Version = 45;
+    gBase.lib_IdString = gId;
+    rt_RegisterBuiltinLibrary(&gBase);
     return true;
 }
-void KeymapShutdown() { gDefault = &gUsa; }
+void KeymapShutdown() {
+    gDefault = &gUsa;
+    gBase = {};
+}
 } // namespace
 
 RT_BOOT_PART(keymap, ::rt::BOOT_KEYMAP, KeymapInit, KeymapShutdown);

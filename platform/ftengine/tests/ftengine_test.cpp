@@ -1,10 +1,7 @@
 // ftengine.library: loaded by name, glyph maps of Vera Sans, the 1-bit rule, missing glyphs, embolden and shear.
 #include "plat/fontengine.h"
 #include "plat/stubs/fontengine.h"
-#include "plat/library.h"
 #include "testkit/fixture.h"
-
-#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -22,30 +19,15 @@ class FtEngine : public rt_test::SysrootFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SysrootFixture::SetUp());
-        base = OpenLibrary("ftengine.library", 0);
-        if (!base) base = LoadDirectly();
+        base = OpenLibrary("ftengine.library", 0);   // from SYS:Libs
         ASSERT_NE(base, nullptr);
         ge = OpenEngine(base);
         ASSERT_NE(ge, nullptr);
     }
     void TearDown() override {
         if (ge) CloseEngine(ge, base);
-        if (base && handle) {
-            rt_FreeLibraryBase(base);
-            dlclose(handle);
-        } else if (base) {
-            CloseLibrary(base);
-        }
+        if (base) CloseLibrary(base);
         SysrootFixture::TearDown();
-    }
-    // Until dos maps paths for the library loader: the built file, made into a base the way exec does.
-    struct Library *LoadDirectly() {
-        handle = dlopen(SB_SYSROOT "/Libs/ftengine.library", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (!handle) return nullptr;
-        auto *res = static_cast<Resident *>(dlsym(handle, "rt_Resident"));
-        if (!res || res->rt_MatchWord != RTC_MATCHWORD) return nullptr;
-        auto *it = static_cast<InitTable *>(res->rt_Init);
-        return MakeLibrary(it->it_FunctionTable, nullptr, it->it_InitRoutine, it->it_DataSize, MKBADDR(handle));
     }
     ULONG UseFont(const char *path) {
         TagItem otag[] = {{OT_FileIdent, 0}, {OT_Engine, (IPTR) "ftengine"}, {OT_Spec1_FontFile, (IPTR)path}, {TAG_DONE, 0}};
@@ -78,7 +60,6 @@ protected:
 
     struct Library *base = nullptr;
     GlyphEngine *ge = nullptr;
-    void *handle = nullptr;
 };
 
 TEST_F(FtEngine, CapitalAOfVeraSansAt12PixelEm) {

@@ -1,6 +1,6 @@
 // keymap: raw keys to text and back with the "usa" map.
-#include "plat/boot.h"
 #include "plat/keymap.h"
+#include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,8 @@
 
 namespace {
 
-class Keymap : public ::testing::Test {
+class Keymap : public rt_test::SysrootFixture {
 protected:
-    void SetUp() override { ASSERT_EQ(rt_Boot(0, nullptr), 0); }
-    void TearDown() override { rt_Shutdown(); }
 
     static InputEvent Key(UWORD code, UWORD qual = 0, UBYTE prevCode = 0, UBYTE prevQual = 0) {
         InputEvent ev{};
@@ -101,6 +99,15 @@ TEST_F(Keymap, MapAnsiPairs) {
     EXPECT_EQ(buf[1], IEQUALIFIER_LALT);
     EXPECT_EQ(buf[2], 0x12);
     EXPECT_EQ(MapANSI("\x85", 1, buf, sizeof buf, nullptr), -2);   // no key types it
+}
+
+TEST_F(Keymap, OpensByName) {
+    struct Library *km = OpenLibrary(KEYMAPNAME, 45);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->lib_Version, 45);
+    CloseLibrary(km);
+    EXPECT_EQ(rt_FindKeyMap("usa"), AskKeyMapDefault());
+    EXPECT_EQ(rt_FindKeyMap("xx"), nullptr);
 }
 
 TEST_F(Keymap, BufferTooSmall) {
