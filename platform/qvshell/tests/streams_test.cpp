@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/diskfont.h"
 #include "plat/iffparse.h"
 #include "plat/stubs/qvshell.h"
 #include "testkit/fixture.h"
@@ -163,6 +164,15 @@ TEST_F(QvShellStreams, OpenLibraryInDirIgnoresTheVersion) {
     ASSERT_NE(lib, nullptr);
     CloseLibrary(lib);
     EXPECT_EQ(OpenLibraryInDir("SYS:Libs/", "nosuch.library", 0), nullptr);
+}
+
+TEST_F(QvShellStreams, OpenFontInDirOpensTheProgramsFonts) {
+    struct FontAttr attr = {(STRPTR) "QVScrFont.font", 13, 0, 0};
+    struct TextFont *font = OpenFontInDir("PROGDIR:Fonts/", &attr);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->tf_YSize, 13);   // diskfont keeps its fonts until shutdown (CloseFont comes with graphics)
+    struct FontAttr missing = {(STRPTR) "NoSuch.font", 13, 0, 0};
+    EXPECT_EQ(OpenFontInDir("PROGDIR:Fonts/", &missing), nullptr);
 }
 
 } // namespace
