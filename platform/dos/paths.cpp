@@ -135,7 +135,7 @@ std::string SysRootHost() {
     Guard g(S().m);
     for (auto &v : S().volumes)
         if (v.name == "SYS") return v.root;
-    return "/";
+    return {};   // no SYS: (or not booted): names relative to nothing resolve to nothing
 }
 
 std::string CurrentDirHost() {
@@ -216,6 +216,7 @@ int walk(const std::string &base, const std::vector<PathStep> &steps, Resolved &
 int Resolve(CONST_STRPTR path, Resolved &out, int depth, bool noFollow) {
     out = Resolved{};
     if (!path) return ERROR_REQUIRED_ARG_MISSING;
+    if (!S().booted) return ERROR_DEVICE_NOT_MOUNTED;   // nothing is mounted before boot or after shutdown
     ParsedPath pp;
     if (int err = ParsePath(path, pp)) return err;
     std::vector<std::string> bases;
@@ -227,13 +228,15 @@ int Resolve(CONST_STRPTR path, Resolved &out, int depth, bool noFollow) {
         std::string cd = CurrentDirHost();
         Guard g(S().m);
         const Volume *v = VolumeOf(cd);
-        bases.push_back(v ? v->root : "/");
+        bases.push_back(v ? v->root : std::string());
         break;
     }
     case ParsedPath::Volume:
         if (int err = BasesOf(pp.volume, bases, depth)) return err;
         break;
     }
+    for (auto &b : bases)
+        if (b.empty()) return ERROR_NO_DEFAULT_DIR;
     int firstErr = ERROR_OBJECT_NOT_FOUND;
     bool haveMissing = false;
     Resolved missing;

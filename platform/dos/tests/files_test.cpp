@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <thread>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <vector>
 #include <string>
@@ -286,6 +287,14 @@ TEST_F(FileTest, LocksFromFileHandles) {
     UnLock(l);
     UnLock(p);
     Close(fh);
+}
+
+TEST_F(FileTest, NothingIsWrittenWhenTheRuntimeIsDown) {
+    rt_Shutdown();
+    EXPECT_EQ(Open("stray", MODE_NEWFILE), 0u);
+    EXPECT_EQ(CreateDir(":stray"), 0u);
+    EXPECT_EQ(access((home + "/stray").c_str(), F_OK), -1);
+    EXPECT_EQ(access("/stray", F_OK), -1);
 }
 
 TEST_F(FileTest, ThreadsWorkOnTheirOwnFilesAtOnce) {
