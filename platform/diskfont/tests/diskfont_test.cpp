@@ -1,7 +1,10 @@
 // diskfont: outline fonts rendered as bitmap TextFonts, topaz without files, refused non-fonts, the lists.
 #include "plat/diskfont.h"
 #include "plat/dos.h"
+#include "plat/fontengine.h"
 #include "testkit/fixture.h"
+
+#include "diskfont/fontfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,40 @@ TEST_F(Diskfont, ListsOfFonts) {
     EXPECT_EQ(NewFontContents(lock, "Vera Sans Bold.otag"), nullptr);
     EXPECT_EQ(NewFontContents(lock, "../etc/passwd"), nullptr);
     UnLock(lock);
+}
+
+// What mkfontfiles wrote for the program's fonts.
+TEST_F(Diskfont, TagFilesOfTheSysroot) {
+    auto read = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const struct { std::string dir, name, file; unsigned space; std::vector<unsigned> sizes; } table[] = {
+        {SysDir() + "/Fonts", "Vera Sans", "Vera.ttf", 2604, {8, 10, 12, 14, 18, 24}},   // 651/2048 em x 8192
+        {SysDir() + "/Fonts", "Vera Serif Bold", "VeraSeBd.ttf", 0, {8, 10, 12, 14, 18, 24}},
+        {SysDir() + "/Fonts", "Vera Sans Mono Bold Italic", "VeraMoBI.ttf", 0, {8, 10, 12, 14, 18, 24}},
+        {SysDir() + "/Fonts", "DejaVu Sans Condensed Bold Italic", "DejaVuSansCondensed-BoldOblique.ttf", 0, {8, 10, 12, 14, 18, 24}},
+        {ProgDir() + "/Fonts", "QVScrFont", "DejaVuSans.ttf", 0, {8, 13}},
+        {ProgDir() + "/Fonts", "QVRuler", "DejaVuSansCondensed.ttf", 0, {5, 9}},
+    };
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.name);
+        const auto font = read(t.dir + "/" + t.name + ".font"), otag = read(t.dir + "/" + t.name + ".otag");
+        rt::diskfont::FontFile ff;
+        ASSERT_TRUE(rt::diskfont::ParseFontFile(font.data(), font.size(), ff));
+        ASSERT_EQ(ff.entries.size(), t.sizes.size());
+        EXPECT_EQ(ff.entries[0].name, t.name + "/" + std::to_string(t.sizes[0]));
+        rt::diskfont::OTag ot;
+        ASSERT_TRUE(rt::diskfont::ParseOTag(otag.data(), otag.size(), ot));
+        EXPECT_EQ(ot.engine, "ftengine");
+        EXPECT_EQ(std::filesystem::path(ot.fontFile).filename(), t.file);
+        EXPECT_TRUE(std::filesystem::path(ot.fontFile).is_absolute());
+        EXPECT_EQ(ot.sizes, t.sizes);
+        if (t.space) {
+            EXPECT_EQ(ot.spaceWidth, t.space);
+        }
+        EXPECT_EQ(ot.fixed, t.name.find("Mono") != std::string::npos);
+    }
 }
 
 // A sysroot without any font files: topaz still opens, rendered once on first use.

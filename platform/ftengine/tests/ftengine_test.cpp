@@ -167,6 +167,40 @@ TEST_F(FtEngine, EmboldenWidensAndShearSlants) {
     EXPECT_LE(t2 - b2, 14);
 }
 
+TEST_F(FtEngine, DeviceResolutionAndRotation) {
+    ASSERT_EQ(UseFont(kVera), 0u);
+    auto box = [&](TagItem *extra, int &w, int &h, LONG &advance) {
+        TagItem base[] = {{OT_PointHeight, kPt15}, {OT_GlyphCode, 'l'}, {OT_DeviceDPI, (72u << 16) | 72u},
+                          {OT_RotateSin, 0}, {OT_RotateCos, 0x10000}, {TAG_MORE, (IPTR)extra}};
+        ASSERT_EQ(SetInfoA(ge, base, this->base), 0u);
+        GlyphMap *one = nullptr, *eight = nullptr;
+        ASSERT_EQ(Obtain(&one, &eight), 0u);
+        w = eight->glm_BlackWidth;
+        h = eight->glm_BlackHeight;
+        advance = eight->glm_Width;
+        Release(one);
+    };
+    int w0, h0, w1, h1, w2, h2, w3, h3;
+    LONG a0, a1, a2, a3;
+    TagItem none[] = {{TAG_DONE, 0}};
+    TagItem dpi[] = {{OT_DeviceDPI, (144u << 16) | 144u}, {TAG_DONE, 0}};
+    TagItem turn[] = {{OT_RotateSin, 0x10000}, {OT_RotateCos, 0}, {TAG_DONE, 0}};   // 90 degrees
+    box(none, w0, h0, a0);
+    box(dpi, w1, h1, a1);
+    box(turn, w2, h2, a2);
+    TagItem twice[] = {{OT_PointHeight, 2 * kPt15}, {TAG_DONE, 0}};
+    box(twice, w3, h3, a3);
+    EXPECT_EQ(h1, h3);                // 144 dpi renders the em of twice the height at 72 dpi
+    EXPECT_EQ(w1, w3);
+    EXPECT_GT(h1, h0 + h0 / 2);
+    EXPECT_GT(h0, 3 * w0);            // "l" stands...
+    EXPECT_GT(w2, 3 * h2);            // ...and lies on its side when turned
+    EXPECT_EQ(a1, a0);                // the advance is a fraction of the em whatever the device or angle
+    EXPECT_EQ(a2, a0);
+    TagItem badDpi[] = {{OT_DeviceDPI, 0}, {TAG_DONE, 0}};
+    EXPECT_NE(SetInfoA(ge, badDpi, base), 0u);
+}
+
 TEST_F(FtEngine, BadFontsAndRequestsAreRefused) {
     GlyphMap *one = nullptr, *eight = nullptr;
     ASSERT_EQ(Set(kPt15, 'A'), 0u);
