@@ -28,6 +28,8 @@
 
 // graphics gives OpenFont a supplier for fonts that are not on its list; weak so diskfont links alone.
 #pragma weak rt_SetFontProvider
+#pragma weak AddFont
+#pragma weak RemFont
 
 namespace rt::diskfont {
 namespace {
@@ -301,6 +303,8 @@ TextFont *Store(const std::string &key, std::unique_ptr<DiskFont> f, bool topaz)
         f->key = key;
         it->second = std::move(f);
         if (topaz) ++s.topazRenders;
+        // on the system font list, so that OpenFont (a screen's font attribute) finds it as on the platform
+        if (&AddFont) AddFont(&it->second->tf);
     }
     return Counted(it->second.get());
 }
@@ -364,6 +368,8 @@ void DiskfontShutdown() {
     if (&rt_SetFontProvider) rt_SetFontProvider(nullptr);
     State &s = S();
     std::lock_guard<std::mutex> g(s.m);
+    if (&RemFont)
+        for (auto &[key, f] : s.fonts) RemFont(&f->tf);
     s.fonts.clear();
     s.topazRenders = 0;
     gBase = {};

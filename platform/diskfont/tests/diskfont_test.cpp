@@ -82,6 +82,17 @@ TEST_F(Diskfont, SizesAndStylesAreSeparateFonts) {
     EXPECT_GT(InkOf(l, 'H').bottom - InkOf(l, 'H').top, InkOf(p, 'H').bottom - InkOf(p, 'H').top);
     EXPECT_GE(InkOf(b, 'l').width, InkOf(p, 'l').width + 1);   // bold stems are wider
     EXPECT_EQ(OpenDiskFont(&plain), p);
+    // tiny and large sizes open with every glyph inside the rows
+    for (UWORD size : {1, 2, 3, 5, 9, 100}) {
+        FontAttr ruler{const_cast<STRPTR>("PROGDIR:Fonts/QVRuler.font"), size, FS_NORMAL, 0};
+        TextFont *tf = OpenDiskFont(&ruler);
+        ASSERT_NE(tf, nullptr) << size;
+        EXPECT_EQ(tf->tf_YSize, size);
+        EXPECT_LT(tf->tf_Baseline, size);
+    }
+    EXPECT_FALSE(Debug().Contains("outside the rows"));
+    FontAttr huge{const_cast<STRPTR>("Vera Sans.font"), 5000, FS_NORMAL, 0};
+    EXPECT_EQ(OpenDiskFont(&huge), nullptr);
 }
 
 TEST_F(Diskfont, FilesThatAreNoFontsAreRefused) {
