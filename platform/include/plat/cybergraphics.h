@@ -7,9 +7,8 @@
 PLAT_EXTERN_C_BEGIN
 
 /* GetCyberMapAttr */
-#define CYBRMATTR_XMOD        0x80000001UL   /* bytes per row */
+#define CYBRMATTR_XMOD        0x80000001UL   /* bytes per row (the buffer: LockBitMapTagList) */
 #define CYBRMATTR_BPPIX       0x80000002UL   /* bytes per pixel */
-#define CYBRMATTR_DISPADR     0x80000003UL   /* the pixel buffer */
 #define CYBRMATTR_PIXFMT      0x80000004UL   /* PIXFMT_LUT8 / PIXFMT_XRGB8888 */
 #define CYBRMATTR_WIDTH       0x80000005UL
 #define CYBRMATTR_HEIGHT      0x80000006UL

@@ -227,7 +227,7 @@ struct TextExtent {
 struct RastPort {
     struct Layer    *Layer;
     struct BitMap   *BitMap;
-    UWORD           *AreaPtrn;
+    const UWORD     *AreaPtrn;
     struct TmpRas   *TmpRas;
     struct AreaInfo *AreaInfo;
     APTR             GelsInfo;
@@ -295,7 +295,7 @@ struct BitScaleArgs {
 /* ---- the display database ---------------------------------------------------------------------- */
 
 typedef APTR DisplayInfoHandle;
-#define INVALID_ID (~0UL)
+#define INVALID_ID 0xFFFFFFFFU
 
 /* Display ids of the planar modes; the chunky modes are listed by NextDisplayInfo. */
 #define HIRES_KEY      0x00008000UL   /* 640 x 256 */
@@ -400,7 +400,7 @@ void           FreeRaster(PLANEPTR p, ULONG width, ULONG height);
 /* raster ports */
 void  InitRastPort(struct RastPort *rp);
 void  DeinitRastPort(struct RastPort *rp);
-struct RastPort *CloneRastPort(struct RastPort *rp);   /* AllocMem'd copy; free with FreeRastPort */
+struct RastPort *CloneRastPort(struct RastPort *rp);   /* a copy; free it with FreeRastPort */
 void  FreeRastPort(struct RastPort *rp);
 void  SetAPen(struct RastPort *rp, ULONG pen);
 void  SetBPen(struct RastPort *rp, ULONG pen);
@@ -469,6 +469,8 @@ void  RemFont(struct TextFont *tf);
  * provider answers a font with tf_Accessors already counted for the caller, or NULL. */
 typedef struct TextFont *(*rt_FontProvider)(const struct FontAttr *ta);
 void rt_SetFontProvider(rt_FontProvider provider);
+/* The font InitRastPort sets: GfxBase->DefaultFont, else "topaz.font" 8 opened once through OpenFont. */
+struct TextFont *rt_DefaultFont(void);
 
 /* regions */
 struct Region *NewRegion(void);

@@ -1,0 +1,201 @@
+// Bitmaps: the program-filled planar layout, AllocBitMap's planar and chunky bitmaps and the table that holds
+// what the 72-byte record has no room for.
+#include "graphics/gfx_internal.h"
+#include "graphics/gfx_state.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace rt::gfx {
+
+PLANEPTR *planesOf(BitMap *bm) {
+    // Deep bitmaps continue their plane pointers past Planes[7] in the same block.
+    return reinterpret_cast<PLANEPTR *>(reinterpret_cast<char *>(bm) + offsetof(BitMap, Planes));
+}
+const PLANEPTR *planesOf(const BitMap *bm) {
+    return reinterpret_cast<const PLANEPTR *>(reinterpret_cast<const char *>(bm) + offsetof(BitMap, Planes));
+}
+
+bool infoOf(const BitMap *bm, BitMapInfo &out) {
+    std::lock_guard<std::mutex> g(state().mutex);
+    auto it = state().bitmaps.find(bm);
+    if (it == state().bitmaps.end()) return false;
+    out = it->second;
+    return true;
+}
+
+bool surfaceOf(const BitMap *bm, Surface &s) {
+    if (!bm) return false;
+    s = Surface{};
+    s.bm = const_cast<BitMap *>(bm);
+    BitMapInfo info;
+    const bool known = infoOf(bm, info);
+    if (known && info.kind != Kind::Planar) {
+        s.kind = info.kind;
+        s.w = info.width;
+        s.h = info.height;
+        s.pitch = bm->BytesPerRow;
+        s.pix = bm->Planes[0];
+        s.depth = info.kind == Kind::Xrgb ? 24 : 8;
+        s.cm = info.cm;
+        if (!s.pix || s.w <= 0 || s.h <= 0) return false;
+        if (s.pitch < static_cast<size_t>(s.w) * (info.kind == Kind::Xrgb ? 4 : 1)) return false;
+        return true;
+    }
+    s.kind = Kind::Planar;
+    s.depth = bm->Depth > 32 ? 32 : bm->Depth;
+    s.pitch = bm->BytesPerRow;
+    s.w = known ? info.width : bm->BytesPerRow * 8;
+    if (s.w > bm->BytesPerRow * 8) s.w = bm->BytesPerRow * 8;
+    s.h = bm->Rows;
+    s.planes = const_cast<PLANEPTR *>(planesOf(bm));
+    s.cm = known ? info.cm : nullptr;
+    return s.depth > 0 && s.w > 0 && s.h > 0;
+}
+
+void setBitMapColorMap(BitMap *bm, ColorMap *cm) {
+    if (!bm) return;
+    std::lock_guard<std::mutex> g(state().mutex);
+    auto it = state().bitmaps.find(bm);
+    if (it != state().bitmaps.end()) {
+        it->second.cm = cm;
+    } else {
+        BitMapInfo info;
+        info.kind = Kind::Planar;
+        info.width = bm->BytesPerRow * 8;
+        info.height = bm->Rows;
+        info.cm = cm;
+        state().bitmaps[bm] = info;
+    }
+}
+
+} // namespace rt::gfx
+
+using namespace rt::gfx;
+
+extern "C" {
+
+void InitBitMap(struct BitMap *bm, LONG depth, LONG width, LONG height) {
+    if (!bm) return;
+    if (depth < 0) depth = 0;
+    if (depth > 32) depth = 32;
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    if (width > 0xFFF0) width = 0xFFF0;
+    if (height > 0xFFFF) height = 0xFFFF;
+    bm->BytesPerRow = static_cast<UWORD>(((width + 15) >> 4) << 1);
+    bm->Rows = static_cast<UWORD>(height);
+    bm->Flags = BMF_STANDARD;
+    bm->Depth = static_cast<UBYTE>(depth);
+    bm->pad = 0;
+    // The plane pointers stay the caller's.
+}
+
+struct BitMap *AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, const struct BitMap *friendBitMap) {
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return nullptr;
+    Kind kind = Kind::Planar;
+    ColorMap *cm = nullptr;
+    if (friendBitMap) {
+        BitMapInfo fi;
+        if (infoOf(friendBitMap, fi)) {
+            cm = fi.cm;
+            if (fi.kind != Kind::Planar && !(flags & BMF_STANDARD)) kind = fi.kind;
+        }
+    }
+    if ((flags & BMF_SPECIALFMT) && !(flags & BMF_STANDARD)) {
+        const ULONG fmt = flags >> 24;
+        if (fmt == PIXFMT_LUT8) kind = Kind::Lut8;
+        else if (fmt == PIXFMT_XRGB8888) kind = Kind::Xrgb;
+        else return nullptr;
+    }
+    if (kind == Kind::Planar && (depth == 0 || depth > 32)) return nullptr;
+
+    BitMapInfo info;
+    info.kind = kind;
+    info.width = static_cast<int>(width);
+    info.height = static_cast<int>(height);
+    info.cm = cm;
+    info.owned = true;
+
+    BitMap *bm = nullptr;
+    if (kind == Kind::Planar) {
+        void *block = std::calloc(1, BITMAP_SIZE(depth));
+        if (!block) return nullptr;
+        bm = static_cast<BitMap *>(block);
+        InitBitMap(bm, static_cast<LONG>(depth), static_cast<LONG>(width), static_cast<LONG>(height));
+        const size_t plane = static_cast<size_t>(bm->BytesPerRow) * bm->Rows;
+        uint8_t *buf = static_cast<uint8_t *>(std::calloc(depth, plane));   // cleared whatever BMF_CLEAR says
+        if (!buf) {
+            std::free(block);
+            return nullptr;
+        }
+        PLANEPTR *planes = planesOf(bm);
+        for (ULONG p = 0; p < depth; ++p) planes[p] = buf + plane * p;
+        bm->Flags = static_cast<UBYTE>(BMF_STANDARD | (flags & (BMF_DISPLAYABLE | BMF_CLEAR)));
+        info.pixels = buf;
+    } else {
+        bm = static_cast<BitMap *>(std::calloc(1, sizeof(BitMap)));
+        if (!bm) return nullptr;
+        const size_t bpp = kind == Kind::Xrgb ? 4 : 1;
+        size_t pitch = (width * bpp + 15) & ~static_cast<size_t>(15);
+        if (pitch > 0xFFFF) {
+            std::free(bm);
+            return nullptr;
+        }
+        uint8_t *buf = static_cast<uint8_t *>(std::calloc(height, pitch));
+        if (!buf) {
+            std::free(bm);
+            return nullptr;
+        }
+        bm->BytesPerRow = static_cast<UWORD>(pitch);
+        bm->Rows = static_cast<UWORD>(height);
+        bm->Flags = static_cast<UBYTE>(flags & (BMF_DISPLAYABLE | BMF_CLEAR));
+        bm->Depth = kind == Kind::Xrgb ? 24 : 8;
+        bm->Planes[0] = buf;
+        info.pixels = buf;
+    }
+    std::lock_guard<std::mutex> g(state().mutex);
+    state().bitmaps[bm] = info;
+    return bm;
+}
+
+void FreeBitMap(struct BitMap *bm) {
+    if (!bm) return;
+    BitMapInfo info;
+    {
+        std::lock_guard<std::mutex> g(state().mutex);
+        auto it = state().bitmaps.find(bm);
+        if (it == state().bitmaps.end()) return;   // not ours: the caller's own planes stay the caller's
+        info = it->second;
+        state().bitmaps.erase(it);
+    }
+    std::free(info.pixels);
+    if (info.owned) std::free(bm);
+}
+
+ULONG GetBitMapAttr(const struct BitMap *bm, ULONG attr) {
+    if (!bm) return 0;
+    BitMapInfo info;
+    const bool known = infoOf(bm, info);
+    const bool chunky = known && info.kind != Kind::Planar;
+    switch (attr) {
+    case BMA_WIDTH: return known ? static_cast<ULONG>(info.width) : bm->BytesPerRow * 8u;
+    case BMA_HEIGHT: return bm->Rows;
+    case BMA_DEPTH: return chunky ? (info.kind == Kind::Xrgb ? 24u : 8u) : bm->Depth;
+    case BMA_FLAGS: return chunky ? (bm->Flags & ~static_cast<ULONG>(BMF_STANDARD)) : (bm->Flags | BMF_STANDARD);
+    default: return 0;
+    }
+}
+
+PLANEPTR AllocRaster(ULONG width, ULONG height) {
+    if (width == 0 || height == 0 || width > 32767 || height > 32767) return nullptr;
+    return static_cast<PLANEPTR>(std::calloc(1, RASSIZE(width, height)));
+}
+
+void FreeRaster(PLANEPTR p, ULONG, ULONG) {
+    std::free(p);
+}
+
+} // extern "C"
