@@ -189,6 +189,13 @@ ULONG GetBitMapAttr(const struct BitMap *bm, ULONG attr) {
     }
 }
 
+void rt_SetBitMapColorMap(struct BitMap *bm, struct ColorMap *cm) { setBitMapColorMap(bm, cm); }
+
+struct ColorMap *rt_BitMapColorMap(const struct BitMap *bm) {
+    BitMapInfo info;
+    return infoOf(bm, info) ? info.cm : nullptr;
+}
+
 PLANEPTR AllocRaster(ULONG width, ULONG height) {
     if (width == 0 || height == 0 || width > 32767 || height > 32767) return nullptr;
     return static_cast<PLANEPTR>(std::calloc(1, RASSIZE(width, height)));

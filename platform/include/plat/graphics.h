@@ -397,6 +397,11 @@ ULONG          GetBitMapAttr(const struct BitMap *bm, ULONG attr);
 PLANEPTR       AllocRaster(ULONG width, ULONG height);
 void           FreeRaster(PLANEPTR p, ULONG width, ULONG height);
 
+/* Layer call: the colours of a bitmap (pens on chunky bitmaps, planar -> chunky blits, composition). Intuition sets
+ * a screen bitmap's; AllocBitMap gives a bitmap its friend's. */
+void rt_SetBitMapColorMap(struct BitMap *bm, struct ColorMap *cm);
+struct ColorMap *rt_BitMapColorMap(const struct BitMap *bm);
+
 /* raster ports */
 void  InitRastPort(struct RastPort *rp);
 void  DeinitRastPort(struct RastPort *rp);
