@@ -37,6 +37,7 @@ namespace {
 constexpr UBYTE kLo = 32, kHi = 255;
 constexpr size_t kGlyphs = kHi - kLo + 2;   // the last entry stands for codes outside the range
 constexpr UWORD kMaxYSize = 512;
+constexpr UBYTE kInk = 80;   // coverage from which a pixel of a bitmap font is set
 
 struct DiskFont {
     TextFont tf{};
@@ -132,84 +133,97 @@ std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, co
         asc = 52429;   // 0.8 / 0.2 of the em for an engine without metrics
         desc = 13107;
     }
-    double emPx = double(ysize) * 65536.0 / double(asc + desc);
+    const double emPx = double(ysize) * 65536.0 / double(asc + desc);
+    const int ascRows = std::clamp(int(std::lround(double(asc) / 65536.0 * emPx)), 1, int(ysize));
+    const int descRows = int(ysize) - ascRows;
 
-    // Render all codes; hinting rounds tops and bottoms outwards, so when the glyphs need more rows than
-    // ysize the em shrinks a little and they are rendered again: every glyph keeps all its pixels.
     struct Raw {
         bool ok = false;
-        int advance = 0, rows = 0, modulo = 0, x0 = 0, y0 = 0, blackLeft = 0, blackWidth = 0;
-        std::vector<UBYTE> bits;
+        int advance = 0, width = 0, rows = 0, left = 0, top = 0;
+        std::vector<UBYTE> px;   // width x rows, 0/1
     };
-    std::vector<Raw> raw(kGlyphs);
-    int needTop = 0, needBottom = 0;
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        const ULONG pointHeight = ULONG(std::lround(emPx * 1.25 * 65536.0));
+    // One code at an em of em pixels; false when the engine has no glyph for it.
+    auto renderCode = [&](unsigned code, double em, Raw &g) {
+        g = Raw{};
+        const ULONG pointHeight = ULONG(std::lround(em * 1.25 * 65536.0));
         // bold: 1/32 em as the program asks, but at least one pixel so that small sizes show it
-        const ULONG boldX = bold ? std::max<ULONG>(2048, ULONG(std::ceil(65536.0 / emPx))) : 0;
-        needTop = needBottom = 0;
-        for (unsigned code = kLo; code <= kHi; ++code) {
-            Raw &g = raw[code - kLo];
-            g = Raw{};
-            TagItem req[] = {{OT_PointHeight, pointHeight}, {OT_GlyphCode, code}, {OT_GlyphCode2, 0},
-                             {OT_EmboldenX, boldX}, {OT_EmboldenY, bold ? 512u : 0u}, {TAG_DONE, 0}};
-            GlyphMap *m = nullptr;
-            TagItem obtain[] = {{OT_GlyphMap, (IPTR)&m}, {TAG_DONE, 0}};
-            if (SetInfoA(r.ge, req, r.lib) != 0 || ObtainInfoA(r.ge, obtain, r.lib) != 0 || !m) continue;
-            g.ok = true;
-            g.advance = int(std::lround(double(m->glm_Width) * 100.0 / 88.0 / 65536.0 * emPx));
-            if (m->glm_BMRows > 0 && m->glm_BlackWidth > 0 && m->glm_BlackLeft + m->glm_BlackWidth <= m->glm_BMModulo * 8) {
-                g.rows = m->glm_BMRows;
-                g.modulo = m->glm_BMModulo;
-                g.x0 = m->glm_X0;
-                g.y0 = m->glm_Y0;
-                g.blackLeft = m->glm_BlackLeft;
-                g.blackWidth = m->glm_BlackWidth;
-                g.bits.assign(m->glm_BitMap, m->glm_BitMap + size_t(g.rows) * g.modulo);
-                // rows with ink above and below the baseline
-                const int top = m->glm_Y0 - m->glm_BlackTop, bottom = m->glm_BlackTop + m->glm_BlackHeight - m->glm_Y0;
-                if (m->glm_BlackHeight > 0) {
-                    needTop = std::max(needTop, top);
-                    needBottom = std::max(needBottom, bottom);
+        const ULONG boldX = bold ? std::max<ULONG>(2048, ULONG(std::ceil(65536.0 / em))) : 0;
+        TagItem req[] = {{OT_PointHeight, pointHeight}, {OT_GlyphCode, code}, {OT_GlyphCode2, 0},
+                         {OT_EmboldenX, boldX}, {OT_EmboldenY, bold ? 512u : 0u}, {TAG_DONE, 0}};
+        GlyphMap *one = nullptr, *m = nullptr;
+        TagItem obtain[] = {{OT_GlyphMap, (IPTR)&one}, {OT_GlyphMap8Bit, (IPTR)&m}, {TAG_DONE, 0}};
+        if (SetInfoA(r.ge, req, r.lib) != 0 || ObtainInfoA(r.ge, obtain, r.lib) != 0 || !m) return false;
+        g.ok = true;
+        g.advance = int(std::lround(double(m->glm_Width) * 100.0 / 88.0 / 65536.0 * em));
+        // A bitmap font keeps the pixels with at least kInk coverage: thin stems of small sizes stay whole.
+        int x0 = m->glm_BMModulo, x1 = -1, y0 = m->glm_BMRows, y1 = -1;
+        for (int y = 0; y < m->glm_BMRows; ++y)
+            for (int x = 0; x < m->glm_BMModulo; ++x)
+                if (m->glm_BitMap[size_t(y) * m->glm_BMModulo + x] >= kInk) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
                 }
-            }
-            TagItem rel[] = {{OT_GlyphMap, (IPTR)m}, {TAG_DONE, 0}};
-            ReleaseInfoA(r.ge, rel, r.lib);
+        if (x1 >= 0) {
+            g.width = x1 - x0 + 1;
+            g.rows = y1 - y0 + 1;
+            g.left = x0 - m->glm_X0;
+            g.top = m->glm_Y0 - y0;   // rows above the baseline
+            g.px.assign(size_t(g.width) * g.rows, 0);
+            for (int y = 0; y < g.rows; ++y)
+                for (int x = 0; x < g.width; ++x)
+                    g.px[size_t(y) * g.width + x] = m->glm_BitMap[size_t(y + y0) * m->glm_BMModulo + x + x0] >= kInk;
         }
-        if (needTop + needBottom <= int(ysize)) break;
-        emPx *= std::max(0.5, (double(ysize) - 0.5) / double(needTop + needBottom));
+        TagItem rel[] = {{OT_GlyphMap, (IPTR)one}, {TAG_DONE, 0}};   // hands back both maps
+        ReleaseInfoA(r.ge, rel, r.lib);
+        return true;
+    };
+    auto fits = [&](const Raw &g) { return g.rows == 0 || (g.top <= ascRows && g.rows - g.top <= descRows); };
+
+    // Hinting rounds tops and bottoms outwards: a glyph that then needs more rows than the font has (a tilde
+    // over a capital) is rendered again a little smaller, keeping its advance, so that no glyph loses pixels.
+    std::vector<Raw> raw(kGlyphs);
+    for (unsigned code = kLo; code <= kHi; ++code) {
+        Raw &g = raw[code - kLo];
+        if (!renderCode(code, emPx, g) || fits(g)) continue;
+        const int advance = g.advance;
+        Raw smaller;
+        for (double f = 0.95; f > 0.6; f -= 0.05)
+            if (renderCode(code, emPx * f, smaller) && fits(smaller)) {
+                g = std::move(smaller);
+                break;
+            }
+        g.advance = advance;
     }
-    // the baseline: the face's ascender, moved as far as needed for the glyphs to fit
-    int ascRows = int(std::lround(double(asc) / 65536.0 * emPx));
-    ascRows = std::clamp(ascRows, std::min(needTop, int(ysize)), std::max(1, int(ysize) - needBottom));
-    ascRows = std::clamp(ascRows, 1, int(ysize));
 
     std::vector<Glyph> glyphs(kGlyphs);
     int clipped = 0;
+    std::string clippedCodes;
     for (size_t i = 0; i + 1 < kGlyphs; ++i) {
         const Raw &m = raw[i];
         Glyph &g = glyphs[i];
         if (!m.ok) continue;
         g.advance = m.advance;
         if (m.rows == 0) continue;
-        g.width = m.blackWidth;
-        g.kern = m.blackLeft - m.x0;
+        g.width = m.width;
+        g.kern = m.left;
         g.px.assign(size_t(g.width) * ysize, 0);
         for (int y = 0; y < m.rows; ++y) {
-            const int row = ascRows - m.y0 + y;
-            const UBYTE *src = m.bits.data() + size_t(y) * m.modulo;
+            const int row = ascRows - m.top + y;
             for (int x = 0; x < g.width; ++x) {
-                const int sx = m.blackLeft + x;
-                if (!(src[sx / 8] & (0x80 >> (sx % 8)))) continue;
+                if (!m.px[size_t(y) * m.width + x]) continue;
                 if (row < 0 || row >= ysize) {
-                    ++clipped;
+                    if (!clipped++ || clippedCodes.back() != char(i + kLo)) clippedCodes += char(i + kLo);
                     continue;
                 }
                 g.px[size_t(x) * ysize + row] = 1;
             }
         }
     }
-    if (clipped) rt_Debug("diskfont: %s %ld: %ld pixels outside the rows\n", name.c_str(), long(ysize), long(clipped));
+    if (clipped)
+        rt_Debug("diskfont: %s %ld: %ld pixels outside the rows (%s)\n", name.c_str(), long(ysize), long(clipped),
+                 clippedCodes.c_str());
     glyphs[kGlyphs - 1].advance = glyphs[0].advance;   // outside the range: a blank of the space's width
 
     auto f = std::make_unique<DiskFont>();
