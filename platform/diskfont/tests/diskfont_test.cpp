@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -153,6 +154,50 @@ TEST_F(Diskfont, ListsOfFonts) {
     EXPECT_EQ(NewFontContents(lock, "Vera Sans Bold.otag"), nullptr);
     EXPECT_EQ(NewFontContents(lock, "../etc/passwd"), nullptr);
     UnLock(lock);
+}
+
+// Through graphics: OpenFont finds opened disk fonts and reaches topaz; Text draws them on the baseline.
+TEST_F(Diskfont, GraphicsOpensAndDrawsTheFonts) {
+    FontAttr scr{const_cast<STRPTR>("QVScrFont.font"), 13, FS_NORMAL, FPF_DISKFONT | FPF_DESIGNED};
+    EXPECT_EQ(OpenFont(&scr), nullptr);                  // not yet opened from disk
+    TextFont *tf = rt_OpenFontInDir("PROGDIR:Fonts/", &scr);
+    ASSERT_NE(tf, nullptr);
+    EXPECT_EQ(OpenFont(&scr), tf);                       // a screen's font attribute now finds it
+    FontAttr topaz{const_cast<STRPTR>("topaz.font"), 8, FS_NORMAL, FPF_ROMFONT};
+    TextFont *tp = OpenFont(&topaz);
+    ASSERT_NE(tp, nullptr);
+    EXPECT_EQ(tp, OpenDiskFont(&topaz));
+    EXPECT_EQ(rt::diskfont::TopazRenders(), 1);
+
+    BitMap *bm = AllocBitMap(200, 20, 1, BMF_CLEAR, nullptr);
+    ASSERT_NE(bm, nullptr);
+    RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    SetFont(&rp, tf);
+    SetAPen(&rp, 1);
+    Move(&rp, 2, 15);
+    Text(&rp, "Hello", 5);
+    const auto *space = static_cast<const WORD *>(tf->tf_CharSpace);
+    int advance = 0;
+    for (char c : std::string("Hello")) advance += space[c - 32];
+    EXPECT_EQ(TextLength(&rp, "Hello", 5), advance);
+    EXPECT_EQ(rp.cp_x, 2 + advance);
+    int top = 99, bottom = -1;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (ReadPixel(&rp, x, y) == 1) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(bottom, 15);                            // "Hello" stands on the pen's row
+    EXPECT_EQ(top, 15 - tf->tf_Baseline + InkOf(tf, 'l').top);   // "l" is the tallest letter
+    DeinitRastPort(&rp);
+    FreeBitMap(bm);
+    CloseFont(tp);
+    CloseFont(tp);
+    CloseFont(tf);
+    CloseFont(tf);
 }
 
 // What mkfontfiles wrote for the program's fonts.
