@@ -1,0 +1,102 @@
+// intuition internals: the layer's records behind Screen and Window, the intuition lock and the input server.
+#pragma once
+
+#include "plat/intuition.h"
+#include "plat/keymap.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace rt::intui {
+
+// The intuition lock guards the screen and window lists and every geometry change. It is never held across
+// a Wait (IDCMP verify waits drop it first).
+std::recursive_mutex &Lock();
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+struct WinRec;
+
+struct ScreenRec {
+    struct Screen *scr = nullptr;
+    struct BitMap *bm = nullptr;            // the screen bitmap (AllocBitMap'd; scr->RastPort.BitMap)
+    struct Layer_Info *li = nullptr;        // NewLayerInfo'd; scr->LayerInfo is kept a copy of it
+    std::string title;
+    std::string pubName;                    // "" for a private screen
+    bool isDefault = false;                 // the "Workbench" screen
+    bool isPrivate = false;                 // PubScreenStatus PSNF_PRIVATE
+    int visitors = 0;                       // LockPubScreen counts and visitor windows
+    ULONG beeps = 0;
+    struct Task *pubTask = nullptr;
+    LONG pubSig = -1;
+    struct TextFont *font = nullptr;        // the screen font (topaz 8 by default)
+    struct FontAttr fontAttr {};
+    std::string fontName;
+    UWORD pens[NUMDRIPENS + 1] {};
+    struct DrawInfo drawInfo {};
+    std::vector<WinRec *> windows;          // front to back
+};
+
+struct WinRec {
+    struct Window *win = nullptr;
+    ScreenRec *screen = nullptr;
+    std::string title;
+    bool ownUserPort = false;
+    bool closed = false;                    // CloseWindow ran; the record lives on while messages are out
+    int outstanding = 0;                    // messages sent and not yet replied
+    bool tickOut = false;                   // an INTUITICKS message is out
+    bool visitor = false;                   // counts as a visitor of its public screen
+    struct Gadget *activeGadget = nullptr;  // being pressed or dragged
+    bool activeInside = false;
+    LONG dragDX = 0, dragDY = 0;            // prop knob drag offset
+    bool hasZoom = false;                   // WA_Zoom: the alternate box ZipWindow switches to
+    WORD zoom[4] {};
+};
+
+inline WinRec *RecOf(const struct Window *w) { return w ? static_cast<WinRec *>(w->wd_Private) : nullptr; }
+inline ScreenRec *RecOf(const struct Screen *s) { return s ? static_cast<ScreenRec *>(s->sc_Private) : nullptr; }
+
+// base.cpp
+void SetBaseActive(struct Window *w, struct Screen *s);
+void SetBaseFirstScreen(struct Screen *s);
+
+// screens.cpp
+std::vector<ScreenRec *> &Screens();      // front to back
+ScreenRec *DefaultScreen();               // opens the default public screen on first use
+void SyncLayerInfo(ScreenRec *sr);        // copy the layers' Layer_Info into the Screen record
+void ScreensShutdown();
+
+// windows.cpp
+void DrawFrame(WinRec *wr);
+void LayoutBorders(WinRec *wr);
+void SetActive(struct Window *w);         // sends INACTIVEWINDOW / ACTIVEWINDOW
+struct Window *ActiveWindow();
+void WindowsForget(ScreenRec *sr);
+
+// gadgets.cpp
+void GadgetBox(const struct Window *w, const struct Gadget *g, LONG *x, LONG *y, LONG *wd, LONG *ht);
+void RenderGadget(struct Window *w, struct Gadget *g);
+struct Gadget *GadgetAt(struct Window *w, LONG x, LONG y);
+void PropKnob(const struct Window *w, const struct Gadget *g, LONG *kx, LONG *ky, LONG *kw, LONG *kh);
+void PropDragTo(struct Window *w, struct Gadget *g, LONG x, LONG y, LONG dx, LONG dy);
+
+// idcmp.cpp: messages are allocated per message and counted per window; replies come back to the input
+// server's reply port, which frees them.
+struct IntuiMessage *NewMessage(WinRec *wr, ULONG cls, UWORD code, UWORD qual, APTR iaddr);
+// Sends to the window's UserPort when the class is in IDCMPFlags; answers the message sent or NULL.
+struct IntuiMessage *Send(struct Window *w, ULONG cls, UWORD code, UWORD qual, APTR iaddr);
+// Sends and waits (real time, at most `millis`) for the reply; TRUE when replied in time.
+bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis);
+void MessageReplied(struct IntuiMessage *im);   // on the reply port: free and count down
+struct MsgPort *ReplyPort();                   // the input server's reply port
+void StripMessages(struct Window *w);          // take the window's messages off its port and free them
+void ReleaseIfDone(WinRec *wr);                // frees a closed record once nothing is out
+void ForgetClosedWindows();                    // shutdown
+
+// input.cpp
+void StartInputServer();
+void StopInputServer();
+UWORD Qualifiers();
+void PointerPos(LONG *x, LONG *y);
+
+} // namespace rt::intui

@@ -1,0 +1,241 @@
+// intuition on the headless display: typing, ticks, gadgets, activation, geometry, screenshots.
+#include "testkit/fixture.h"
+#include "testkit/input.h"
+
+#include "plat/display.h"
+#include "plat/intuition.h"
+#include "plat/keymap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Got {
+    ULONG cls;
+    UWORD code, qual;
+    APTR iaddr;
+    UBYTE prev[4];
+};
+
+class Intuition : public rt_test::SysrootFixture {
+protected:
+    struct Window *open(ULONG idcmp, std::vector<struct TagItem> extra = {}) {
+        std::vector<struct TagItem> tags = {{WA_Left, 40},        {WA_Top, 30},          {WA_InnerWidth, 200},
+                                            {WA_InnerHeight, 100}, {WA_IDCMP, idcmp},     {WA_Activate, TRUE},
+                                            {WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET}};
+        tags.insert(tags.end(), extra.begin(), extra.end());
+        tags.push_back({TAG_DONE, 0});
+        struct Window *w = OpenWindowTagList(nullptr, tags.data());
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // Everything queued on the window's port, replied.
+    std::vector<Got> drain(struct Window *w, bool reply = true) {
+        rt_test::Settle();
+        std::vector<Got> out;
+        while (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(w->UserPort))) {
+            Got g {im->Class, im->Code, im->Qualifier, im->IAddress, {}};
+            if (im->Class == IDCMP_RAWKEY && im->IAddress) std::memcpy(g.prev, im->IAddress, 4);
+            out.push_back(g);
+            if (reply) ReplyMsg(&im->ExecMessage);
+            else held_.push_back(im);
+        }
+        return out;
+    }
+    void TearDown() override {
+        for (auto *im : held_) ReplyMsg(&im->ExecMessage);
+        held_.clear();
+        rt_test::SysrootFixture::TearDown();
+    }
+    std::vector<struct IntuiMessage *> held_;
+};
+
+TEST_F(Intuition, TypedTextArrivesAsRawKeysAndMapsBack) {
+    struct Window *w = open(IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    drain(w);
+    ASSERT_TRUE(rt_test::TypeText("Hello"));
+    std::vector<Got> got = drain(w);
+    // Shift's own press, H down/up, Shift's release, then e l l o down/up
+    const UWORD want[] = {0x60, 0x25, 0xA5, 0xE0, 0x12, 0x92, 0x28, 0xA8, 0x28, 0xA8, 0x18, 0x98};
+    ASSERT_EQ(got.size(), std::size(want));
+    std::string text;
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].cls, ULONG(IDCMP_RAWKEY));
+        EXPECT_EQ(got[i].code, want[i]) << i;
+        struct InputEvent ie {};
+        ie.ie_Class = IECLASS_RAWKEY;
+        ie.ie_Code = got[i].code;
+        ie.ie_Qualifier = got[i].qual;
+        ie.ie_Prev1DownCode = got[i].prev[0];
+        ie.ie_Prev1DownQual = got[i].prev[1];
+        char buf[8];
+        const LONG n = MapRawKey(&ie, buf, sizeof buf, nullptr);
+        if (n > 0) text.append(buf, size_t(n));
+    }
+    EXPECT_TRUE(got[1].qual & IEQUALIFIER_LSHIFT);
+    EXPECT_FALSE(got[4].qual & IEQUALIFIER_LSHIFT);
+    EXPECT_EQ(text, "Hello");
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, TicksFollowTheVirtualClockOnlyWhileReplied) {
+    rt_test::Clock::Freeze({2026, 12, 21, 10, 0});
+    struct Window *w = open(IDCMP_INTUITICKS);
+    ASSERT_NE(w, nullptr);
+    drain(w);
+    int replied = 0;
+    for (int i = 0; i < 10; i++) {
+        rt_test::Clock::Advance(0, 100000);
+        for (const Got &g : drain(w)) replied += g.cls == IDCMP_INTUITICKS;
+    }
+    EXPECT_EQ(replied, 10);
+    int held = 0;
+    for (int i = 0; i < 10; i++) {
+        rt_test::Clock::Advance(0, 100000);
+        for (const Got &g : drain(w, false)) held += g.cls == IDCMP_INTUITICKS;
+    }
+    EXPECT_EQ(held, 1);
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, ScreenshotShowsTheWindowsRectangleAtItsScreenPosition) {
+    struct Window *w = open(0);
+    ASSERT_NE(w, nullptr);
+    struct RastPort *rp = w->RPort;
+    SetAPen(rp, 3);
+    const LONG x0 = w->BorderLeft + 10, y0 = w->BorderTop + 10;
+    RectFill(rp, x0, y0, x0 + 19, y0 + 9);
+    struct Screen *s = w->WScreen;
+    const ULONG fill = rt_test::ScreenPixel(s, w->LeftEdge + x0 + 5, w->TopEdge + y0 + 5);
+    const ULONG outside = rt_test::ScreenPixel(s, w->LeftEdge + x0 + 25, w->TopEdge + y0 + 5);
+    const ULONG pen3 = GetRGB4(s->ViewPort.ColorMap, 3);
+    EXPECT_EQ(((fill >> 20) & 15) << 8 | ((fill >> 12) & 15) << 4 | ((fill >> 4) & 15), pen3);
+    EXPECT_NE(fill, outside);
+    const std::string png = TmpDir() + "/shot.png";
+    EXPECT_TRUE(rt_test::SaveScreenshot(s, png));
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, BooleanGadgetUpInsideAndReleaseOutside) {
+    struct Gadget gad {};
+    gad.LeftEdge = 20;
+    gad.TopEdge = 30;
+    gad.Width = 40;
+    gad.Height = 12;
+    gad.Activation = GACT_RELVERIFY | GACT_IMMEDIATE;
+    gad.GadgetType = GTYP_BOOLGADGET;
+    struct Window *w = open(IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEBUTTONS, {{WA_Gadgets, IPTR(&gad)}});
+    ASSERT_NE(w, nullptr);
+    drain(w);
+    rt_test::ClickIn(w, 30, 35);
+    std::vector<Got> got = drain(w);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_GADGETDOWN));
+    EXPECT_EQ(got[1].cls, ULONG(IDCMP_GADGETUP));
+    EXPECT_EQ(got[1].iaddr, &gad);
+    // pressed on the gadget, released beside it: the drag still ends with a release
+    rt_test::MouseDown(w->LeftEdge + 30, w->TopEdge + 35);
+    rt_test::MouseUp(w->LeftEdge + 150, w->TopEdge + 80);
+    got = drain(w);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].cls, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(got[1].code, SELECTUP);
+    EXPECT_FALSE(gad.Flags & GFLG_SELECTED);
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, ClickActivatesAndCloseGadgetAsksToClose) {
+    struct Window *a = open(IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW | IDCMP_CLOSEWINDOW);
+    struct Window *b = open(IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW, {{WA_Left, 400}});
+    ASSERT_TRUE(a && b);
+    drain(a);
+    drain(b);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, b);
+    rt_test::ClickIn(a, 100, 50);
+    std::vector<Got> ga = drain(a), gb = drain(b);
+    ASSERT_EQ(ga.size(), 1u);
+    EXPECT_EQ(ga[0].cls, ULONG(IDCMP_ACTIVEWINDOW));
+    ASSERT_EQ(gb.size(), 1u);
+    EXPECT_EQ(gb[0].cls, ULONG(IDCMP_INACTIVEWINDOW));
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, a);
+    rt_test::ClickIn(a, a->BorderTop / 2, a->BorderTop / 2);
+    ga = drain(a);
+    ASSERT_EQ(ga.size(), 1u);
+    EXPECT_EQ(ga[0].cls, ULONG(IDCMP_CLOSEWINDOW));
+    CloseWindow(b);
+    CloseWindow(a);
+}
+
+TEST_F(Intuition, GatheredMessagesOutliveCloseWindow) {
+    struct Window *w = open(IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    drain(w);
+    rt_test::TypeText("ab");
+    rt_test::Settle();
+    std::vector<struct IntuiMessage *> gathered;
+    while (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(w->UserPort))) gathered.push_back(im);
+    ASSERT_EQ(gathered.size(), 4u);
+    CloseWindow(w);
+    for (auto *im : gathered) {
+        EXPECT_EQ(im->Class, ULONG(IDCMP_RAWKEY));   // still readable: the records live until replied
+        ReplyMsg(&im->ExecMessage);
+    }
+}
+
+TEST_F(Intuition, GeometryCallsReportAndKeepLimits) {
+    struct Window *w = open(IDCMP_NEWSIZE | IDCMP_CHANGEWINDOW, {{WA_MinWidth, 50}, {WA_MinHeight, 40},
+                                                                 {WA_MaxWidth, 600}, {WA_MaxHeight, 400}});
+    ASSERT_NE(w, nullptr);
+    drain(w);
+    SizeWindow(w, 100, 50);
+    std::vector<Got> got = drain(w);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_NEWSIZE));
+    EXPECT_EQ(got.back().cls, ULONG(IDCMP_CHANGEWINDOW));
+    EXPECT_EQ(w->Width, 200 + w->BorderLeft + w->BorderRight + 100);
+    ChangeWindowBox(w, 0, 0, 5000, 5000);
+    EXPECT_EQ(w->Width, 600);
+    EXPECT_EQ(w->Height, 400);
+    EXPECT_TRUE(WindowLimits(w, 0, 0, 0xFFFF, 0xFFFF));
+    EXPECT_EQ(w->MaxWidth, w->WScreen->Width);
+    EXPECT_FALSE(WindowLimits(w, 700, 0, 0, 0));   // a minimum above the current width is refused
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, ScreensBeepsAndTime) {
+    struct Screen *wb = LockPubScreen(nullptr);
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->Width, 1024);
+    EXPECT_GE(wb->BarHeight, 8);
+    struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 480}, {SA_Depth, 4}, {SA_PubName, IPTR("TestPub")},
+                           {TAG_DONE, 0}};
+    struct Screen *s = OpenScreenTagList(nullptr, st);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(LockPubScreen("TestPub"), nullptr);   // private until made public
+    PubScreenStatus(s, 0);
+    struct Screen *pub = LockPubScreen("testpub");
+    EXPECT_EQ(pub, s);
+    EXPECT_FALSE(CloseScreen(s));   // a visitor holds it
+    UnlockPubScreen(nullptr, pub);
+    DisplayBeep(s);
+    DisplayBeep(nullptr);
+    EXPECT_EQ(rt_BeepCount(s), 2u);
+    EXPECT_EQ(rt_BeepCount(wb), 1u);
+    EXPECT_TRUE(CloseScreen(s));
+    UnlockPubScreen(nullptr, wb);
+
+    rt_test::Clock::Freeze({1978, 1, 2, 0, 0, 10}, 250000);
+    ULONG secs = 0, micros = 0;
+    CurrentTime(&secs, &micros);
+    EXPECT_EQ(secs, 86400u + 10u);
+    EXPECT_EQ(micros, 250000u);
+    EXPECT_TRUE(DoubleClick(secs, micros, secs, micros + 400000));
+    EXPECT_FALSE(DoubleClick(secs, micros, secs + 1, micros));
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Input injection, Settle and screenshots for tests.
+#include "testkit/input.h"
+
+#include "plat/keymap.h"
+#include "plat/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace rt_test {
+
+namespace {
+
+void key(UWORD code, UWORD qual) {
+    struct InputEvent ie;
+    std::memset(&ie, 0, sizeof ie);
+    ie.ie_Class = IECLASS_RAWKEY;
+    ie.ie_Code = code;
+    ie.ie_Qualifier = qual;
+    rt_InjectInput(&ie);
+}
+
+void mouse(LONG x, LONG y, UWORD code) {
+    struct InputEvent ie;
+    std::memset(&ie, 0, sizeof ie);
+    ie.ie_Class = IECLASS_RAWMOUSE;
+    ie.ie_Code = code;
+    ie.ie_X = WORD(x);
+    ie.ie_Y = WORD(y);
+    rt_InjectInput(&ie);
+}
+
+struct QualKey {
+    UWORD qual;
+    UWORD raw;
+};
+const QualKey kQualKeys[] = {
+    {IEQUALIFIER_LSHIFT, RAWKEY_LSHIFT},   {IEQUALIFIER_RSHIFT, RAWKEY_RSHIFT},
+    {IEQUALIFIER_CONTROL, RAWKEY_CONTROL}, {IEQUALIFIER_LALT, RAWKEY_LALT},
+    {IEQUALIFIER_RALT, RAWKEY_RALT},       {IEQUALIFIER_LCOMMAND, RAWKEY_LAMIGA},
+    {IEQUALIFIER_RCOMMAND, RAWKEY_RAMIGA},
+};
+
+} // namespace
+
+bool TypeText(const char *text) {
+    if (!text) return true;
+    const LONG n = LONG(std::strlen(text));
+    std::vector<char> pairs(size_t(n) * 4 + 8);
+    const LONG count = MapANSI(reinterpret_cast<CONST_STRPTR>(text), n, pairs.data(), LONG(pairs.size()), nullptr);
+    if (count < 0) return false;
+    for (LONG i = 0; i < count; i++) {
+        const UWORD raw = UBYTE(pairs[size_t(i) * 2]);
+        const UWORD qual = UBYTE(pairs[size_t(i) * 2 + 1]);
+        for (const QualKey &q : kQualKeys)
+            if (qual & q.qual) key(q.raw, 0);
+        key(raw, 0);
+        key(UWORD(raw | IECODE_UP_PREFIX), 0);
+        for (const QualKey &q : kQualKeys)
+            if (qual & q.qual) key(UWORD(q.raw | IECODE_UP_PREFIX), 0);
+    }
+    return true;
+}
+
+void KeyDown(UWORD raw, UWORD qualifier) { key(UWORD(raw & 0x7F), qualifier); }
+void KeyUp(UWORD raw, UWORD qualifier) { key(UWORD(raw | IECODE_UP_PREFIX), qualifier); }
+
+void MouseMove(LONG x, LONG y) { mouse(x, y, IECODE_NOBUTTON); }
+void MouseDown(LONG x, LONG y, UWORD button) { mouse(x, y, UWORD(button & 0x7F)); }
+void MouseUp(LONG x, LONG y, UWORD button) { mouse(x, y, UWORD(button | IECODE_UP_PREFIX)); }
+void Click(LONG x, LONG y, UWORD button) {
+    MouseMove(x, y);
+    MouseDown(x, y, button);
+    MouseUp(x, y, button);
+}
+void Drag(LONG x0, LONG y0, LONG x1, LONG y1) {
+    MouseMove(x0, y0);
+    MouseDown(x0, y0);
+    MouseMove((x0 + x1) / 2, (y0 + y1) / 2);
+    MouseMove(x1, y1);
+    MouseUp(x1, y1);
+}
+void ClickIn(struct Window *w, LONG x, LONG y) { Click(w->LeftEdge + x, w->TopEdge + y); }
+
+void Tick(int n) {
+    for (int i = 0; i < n; i++) {
+        struct InputEvent ie;
+        std::memset(&ie, 0, sizeof ie);
+        ie.ie_Class = IECLASS_TIMER;
+        rt_InjectInput(&ie);
+    }
+}
+
+void Settle(unsigned millis) {
+    const UQUAD until = rt_MonotonicMicros() + UQUAD(millis) * 1000u;
+    struct Task *self = FindTask(nullptr);
+    while (!rt_IntuitionSettled(self)) {
+        if (rt_MonotonicMicros() > until) {
+            rt_DumpTasks();
+            ADD_FAILURE() << "Settle: input and windows did not settle within " << millis << " ms";
+            return;
+        }
+        rt_WaitTimeout(0, 1000);
+    }
+}
+
+ULONG ScreenPixel(struct Screen *s, LONG x, LONG y) { return rt_ScreenPixel(s, x, y); }
+
+bool SaveScreenshot(struct Screen *s, const std::string &hostPath) { return rt_SaveScreenPNG(s, hostPath.c_str()); }
+
+} // namespace rt_test
