@@ -5,6 +5,7 @@
 #include "plat/dos.h"
 #include "plat/timer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>

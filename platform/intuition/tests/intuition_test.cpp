@@ -116,7 +116,7 @@ TEST_F(Intuition, ScreenshotShowsTheWindowsRectangleAtItsScreenPosition) {
     const ULONG pen3 = GetRGB4(s->ViewPort.ColorMap, 3);
     EXPECT_EQ(((fill >> 20) & 15) << 8 | ((fill >> 12) & 15) << 4 | ((fill >> 4) & 15), pen3);
     EXPECT_NE(fill, outside);
-    const std::string png = TmpDir() + "/shot.png";
+    const std::string png = (getenv("SB_SHOT_DIR") ? std::string(getenv("SB_SHOT_DIR")) : TmpDir()) + "/shot.png";
     EXPECT_TRUE(rt_test::SaveScreenshot(s, png));
     CloseWindow(w);
 }
