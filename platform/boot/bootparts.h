@@ -26,8 +26,8 @@ enum BootOrder : int {
     BOOT_LAYERS = 650,
     BOOT_KEYMAP = 680,
     BOOT_DISPLAY = 700,
-    BOOT_INTUITION = 750,
     BOOT_DISKFONT = 800,
+    BOOT_INTUITION = 850,  // after diskfont: screens close their fonts at shutdown
     BOOT_DATATYPES = 900,
 };
 
