@@ -311,7 +311,7 @@ extern "C" struct Window *OpenWindowTagList(const void *, const struct TagItem *
     reorder(sr);
     DrawFrame(wr);
     if (idcmp) ModifyIDCMP(w, idcmp);
-    if (gadgets) AddGList(w, gadgets, ~0UL, -1, nullptr);
+    if (gadgets) AddGList(w, gadgets, ~0U, -1, nullptr);
     if (activate || !ActiveWindow()) SetActive(w);
     return w;
 }
