@@ -10,6 +10,8 @@
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -95,6 +97,9 @@ ULONG OpenFace(Engine *e, const char *path) {
     if (!path || !*path) return OTERR_BadData;
     if (e->face && e->facePath == path) return OTERR_Success;
     CloseFace(e);
+    // a tag file may name any host path: only plain files are opened (a FIFO would block, a device never end)
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return OTERR_NoFace;
     FT_Face face = nullptr;
     if (FT_New_Face(e->ft, path, 0, &face) != 0) return OTERR_NoFace;
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {

@@ -206,6 +206,8 @@ TEST_F(FtEngine, BadFontsAndRequestsAreRefused) {
     ASSERT_EQ(Set(kPt15, 'A'), 0u);
     EXPECT_NE(Obtain(&one, &eight), 0u);          // no font yet
     EXPECT_NE(UseFont("/nonexistent/Vera.ttf"), 0u);
+    EXPECT_NE(UseFont("/dev/zero"), 0u);
+    EXPECT_NE(UseFont(TmpDir().c_str()), 0u);     // a directory
     const std::string junk = TmpDir() + "/junk.ttf";
     std::ofstream(junk) << "this is not a font, only text that pretends to be one";
     EXPECT_NE(UseFont(junk.c_str()), 0u);
