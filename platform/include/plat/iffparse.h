@@ -1,5 +1,5 @@
 /* iffparse: reading and writing IFF files (FORM, LIST, CAT, PROP) over dos handles, custom stream hooks
- * and (later) the clipboard. System library calls are plain C functions without a base argument.
+ * and the clipboard. System library calls are plain C functions without a base argument.
  *
  * Stream hooks: InitIFF(iff, flags, hook) installs a hook that is called as
  *     hook->h_Entry(hook, iff, struct IFFStreamCmd *cmd)
@@ -14,6 +14,7 @@
 
 #include "plat/exec.h"
 #include "plat/utility.h"
+#include "plat/clipboard.h"
 
 struct IFFHandle {
     IPTR  iff_Stream;    /* set by the caller: a dos file handle, clipboard handle or the hook's own */
@@ -117,8 +118,18 @@ void  CloseIFF(struct IFFHandle *iff);
 void  InitIFF(struct IFFHandle *iff, LONG flags, struct Hook *streamHook);
 /* iff_Stream is a dos file handle (plat/dos.h Read/Write/Seek). */
 void  InitIFFasDOS(struct IFFHandle *iff);
-/* iff_Stream is a clipboard handle (comes with the clipboard). */
+/* iff_Stream is a clipboard handle from OpenClipboard. Writing makes the unit's new clip at CloseIFF, and
+ * only when the outermost chunk was completed (a write that failed halfway leaves the old clip); reading
+ * reads the clip that was the unit's at OpenIFF, whole, whatever is written meanwhile. */
 void  InitIFFasClip(struct IFFHandle *iff);
+
+/* The clipboard under iffparse: an opened clipboard.device request (the rest is iffparse's). */
+struct ClipboardHandle {
+    struct IOClipReq cbh_Req;
+};
+/* unit 0-255; NULL when the device cannot be opened. */
+struct ClipboardHandle *OpenClipboard(LONG unitNumber);
+void  CloseClipboard(struct ClipboardHandle *clipHandle);
 
 /* 0 when stopped (a stop chunk, a handler's IFFERR_RETURN2CLIENT, or each entry in STEP/RAWSTEP);
  * IFFERR_EOC at the end of a chunk in STEP/RAWSTEP or from StopOnExit; IFFERR_EOF after the file's
