@@ -38,39 +38,6 @@ bool sameBuffer(const Surface &a, const Surface &b) {
     return false;
 }
 
-// Bits sx .. sx + w - 1 of a row, packed from bit 7 of out[0]; never reads past the last byte holding them.
-void extractBits(const uint8_t *row, long long sx, int w, uint8_t *out) {
-    const long long first = sx >> 3, last = (sx + w - 1) >> 3;
-    const int s = static_cast<int>(sx & 7);
-    const int n = (w + 7) >> 3;
-    for (int i = 0; i < n; ++i) {
-        const long long a = first + i;
-        uint8_t b = static_cast<uint8_t>(row[a] << s);
-        if (s && a + 1 <= last) b |= static_cast<uint8_t>(row[a + 1] >> (8 - s));
-        out[i] = b;
-    }
-}
-
-// Apply a minterm to bits dx .. dx + w - 1 of a row from packed source bits.
-void applyBits(uint8_t *row, long long dx, int w, const uint8_t *bits, uint32_t mt) {
-    const int d = static_cast<int>(dx & 7);
-    const long long first = dx >> 3, last = (dx + w - 1) >> 3;
-    const int nb = (w + 7) >> 3;
-    for (long long j = 0; j <= last - first; ++j) {
-        uint8_t b;
-        const long long k = j;   // source byte index for the high part
-        const uint8_t hi = (k < nb) ? bits[k] : 0;
-        const uint8_t lo = (k - 1 >= 0 && k - 1 < nb) ? bits[k - 1] : 0;
-        b = d ? static_cast<uint8_t>((hi >> d) | (lo << (8 - d))) : hi;
-        uint8_t m = 0xFF;
-        if (j == 0) m &= static_cast<uint8_t>(0xFF >> d);
-        if (j == last - first) m &= static_cast<uint8_t>(0xFF << (7 - ((dx + w - 1) & 7)));
-        uint8_t &o = row[first + j];
-        const uint8_t r = static_cast<uint8_t>(minterm(mt, b, o));
-        o = static_cast<uint8_t>((o & ~m) | (r & m));
-    }
-}
-
 struct BlitArgs {
     const Surface *src;
     Surface *dst;

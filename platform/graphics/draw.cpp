@@ -44,9 +44,9 @@ Clip clipFor(const RastPort *rp, const Surface &s) {
     if (l) b = intersect(b, IRect{0, 0, l->Width - 1, l->Height - 1});
     if (b.empty()) return c;
     c.rects.push_back(b);
-    if (l && l->ClipRegion) c.rects = intersectLists(c.rects, regionRects(l->ClipRegion));
+    if (l && l->ClipRegion) c.rects = intersectLists(c.rects.vec(), regionRects(l->ClipRegion));
     if (l && (l->Flags & LAYERUPDATING) && l->DamageList)
-        c.rects = intersectLists(c.rects, regionRects(l->DamageList));
+        c.rects = intersectLists(c.rects.vec(), regionRects(l->DamageList));
     finish(c);
     return c;
 }
@@ -128,6 +128,75 @@ void xorBits(uint8_t *row, int x0, int x1) {
 
 } // namespace
 
+// Bits sx .. sx + w - 1 of a row, packed from bit 7 of out[0]; never reads past the last byte holding them.
+void extractBits(const uint8_t *row, long long sx, int w, uint8_t *out) {
+    const uint8_t *in = row + (sx >> 3);
+    const long long avail = ((sx + w - 1) >> 3) - (sx >> 3) + 1;   // bytes of the row that hold the bits
+    const int s = static_cast<int>(sx & 7);
+    const int n = (w + 7) >> 3;
+    if (!s) {
+        std::memcpy(out, in, n);
+        return;
+    }
+    // Every output byte but possibly the last has a following input byte.
+    const int full = static_cast<int>(std::min<long long>(n, avail - 1));
+    for (int i = 0; i < full; ++i) out[i] = static_cast<uint8_t>((in[i] << s) | (in[i + 1] >> (8 - s)));
+    for (int i = full; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] << s);
+}
+
+namespace {
+
+template <class Op>
+void applyT(uint8_t *row, long long dx, int w, const uint8_t *bits, Op op) {
+    const int d = static_cast<int>(dx & 7);
+    const long long first = dx >> 3, last = (dx + w - 1) >> 3;
+    const long long nb = (w + 7) >> 3;
+    const long long n = last - first;
+    uint8_t *o = row + first;
+    auto src = [&](long long j) -> uint8_t {
+        if (!d) return bits[j];
+        const uint8_t hi = j < nb ? bits[j] : 0;
+        const uint8_t lo = j > 0 ? bits[j - 1] : 0;
+        return static_cast<uint8_t>((hi >> d) | (lo << (8 - d)));
+    };
+    auto edge = [&](long long j, uint8_t m) {
+        const uint8_t c = o[j];
+        o[j] = static_cast<uint8_t>((c & ~m) | (op(src(j), c) & m));
+    };
+    const uint8_t m0 = static_cast<uint8_t>(0xFF >> d);
+    const uint8_t m1 = static_cast<uint8_t>(0xFF << (7 - ((dx + w - 1) & 7)));
+    if (n == 0) {
+        edge(0, m0 & m1);
+        return;
+    }
+    edge(0, m0);
+    // Middle bytes: 1 <= j < n, so j - 1 and j are both inside the packed bits.
+    if (!d) {
+        for (long long j = 1; j < n; ++j) o[j] = op(bits[j], o[j]);
+    } else {
+        for (long long j = 1; j < n; ++j)
+            o[j] = op(static_cast<uint8_t>((bits[j] >> d) | (bits[j - 1] << (8 - d))), o[j]);
+    }
+    edge(n, m1);
+}
+
+} // namespace
+
+// Apply a minterm to bits dx .. dx + w - 1 of a row from packed source bits.
+void applyBits(uint8_t *row, long long dx, int w, const uint8_t *bits, uint32_t mt) {
+    using U = uint8_t;
+    switch (mt & 0xF0) {
+    case 0xC0: applyT(row, dx, w, bits, [](U b, U) { return b; }); break;
+    case 0xE0: applyT(row, dx, w, bits, [](U b, U c) { return U(b | c); }); break;
+    case 0x20: applyT(row, dx, w, bits, [](U b, U c) { return U(~b & c); }); break;
+    case 0x60: applyT(row, dx, w, bits, [](U b, U c) { return U(b ^ c); }); break;
+    case 0x30: applyT(row, dx, w, bits, [](U b, U) { return U(~b); }); break;
+    case 0x00: applyT(row, dx, w, bits, [](U, U) { return U(0); }); break;
+    case 0xF0: applyT(row, dx, w, bits, [](U, U) { return U(0xFF); }); break;
+    default: applyT(row, dx, w, bits, [mt](U b, U c) { return U(minterm(mt, b, c)); }); break;
+    }
+}
+
 void fillSpan(Surface &s, const Ink &ink, int y, int x0, int x1) {
     if (x1 < x0) return;
     const bool inv = ink.mode & INVERSVID;
@@ -189,12 +258,43 @@ void blitTemplate(Surface &s, const Ink &ink, const Clip &c, const uint8_t *src,
                   long long dx, long long dy, long long w, long long h) {
     if (!src || w <= 0 || h <= 0 || sx < 0) return;
     const bool fastJam1 = s.kind == Kind::Xrgb && ink.mode == JAM1;
+    // Planar: whole bytes per plane, each plane's minterm chosen from the pens' bits.
+    std::vector<uint8_t> bitsHeap;
+    uint8_t bitsLocal[256];
+    uint8_t mts[32];
+    if (s.kind == Kind::Planar) {
+        for (int p = 0; p < s.depth; ++p) {
+            const bool f = (ink.fg >> p) & 1, g = (ink.bg >> p) & 1;
+            if (!((ink.mask >> p) & 1)) mts[p] = 0xA0;   // C: unchanged
+            else if (ink.mode & COMPLEMENT) mts[p] = ((ink.cmask >> p) & 1) ? 0x60 : 0xA0;
+            else if (ink.mode & JAM2) mts[p] = f ? (g ? 0xF0 : 0xC0) : (g ? 0x30 : 0x00);
+            else mts[p] = f ? 0xE0 : 0x20;
+        }
+    }
     for (const IRect &r : c.rects) {
         const long long ax = std::max<long long>(dx, r.x0), bx = std::min<long long>(dx + w - 1, r.x1);
         const long long ay = std::max<long long>(dy, r.y0), by = std::min<long long>(dy + h - 1, r.y1);
         if (bx < ax || by < ay) continue;
         for (long long y = ay; y <= by; ++y) {
             const uint8_t *row = src + (y - dy) * mod;
+            if (s.kind == Kind::Planar) {
+                const int cw = static_cast<int>(bx - ax + 1);
+                const size_t nb = static_cast<size_t>((cw + 7) >> 3);
+                uint8_t *bits = bitsLocal;
+                if (nb > sizeof(bitsLocal)) {
+                    bitsHeap.resize(nb);
+                    bits = bitsHeap.data();
+                }
+                extractBits(row, ax - dx + sx, cw, bits);
+                if (ink.mode & INVERSVID)
+                    for (size_t i = 0; i < nb; ++i) bits[i] = static_cast<uint8_t>(~bits[i]);
+                for (int p = 0; p < s.depth; ++p) {
+                    PLANEPTR pl = s.planes[p];
+                    if (mts[p] == 0xA0 || !pl || pl == reinterpret_cast<PLANEPTR>(-1)) continue;
+                    applyBits(pl + s.pitch * y, ax, cw, bits, mts[p]);
+                }
+                continue;
+            }
             if (fastJam1) {
                 uint32_t *p = reinterpret_cast<uint32_t *>(s.pix + s.pitch * y);
                 for (long long x = ax; x <= bx; ++x) {

@@ -93,9 +93,40 @@ struct IRect {
 };
 IRect intersect(const IRect &a, const IRect &b);
 
+// A list of rectangles that keeps the usual one or two inline (a primitive builds one per call).
+class RectList {
+public:
+    void push_back(const IRect &r) {
+        if (n_ < kInline) inl_[n_] = r;
+        else {
+            if (more_.empty()) more_.assign(inl_, inl_ + kInline);
+            more_.push_back(r);
+        }
+        ++n_;
+    }
+    RectList &operator=(const std::vector<IRect> &v) {
+        n_ = 0;
+        more_.clear();
+        for (const IRect &r : v) push_back(r);
+        return *this;
+    }
+    const IRect *begin() const { return n_ > kInline ? more_.data() : inl_; }
+    const IRect *end() const { return begin() + n_; }
+    const IRect &operator[](size_t i) const { return begin()[i]; }
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    std::vector<IRect> vec() const { return std::vector<IRect>(begin(), end()); }
+
+private:
+    static constexpr size_t kInline = 4;
+    IRect inl_[kInline];
+    std::vector<IRect> more_;
+    size_t n_ = 0;
+};
+
 // The drawable area of a RastPort: bitmap, layer, installed clip region and, while updating, the damage.
 struct Clip {
-    std::vector<IRect> rects;
+    RectList rects;
     IRect bounds{0, 0, -1, -1};
     bool empty() const { return rects.empty(); }
     bool contains(int x, int y) const {
@@ -146,6 +177,10 @@ void fillRect(Surface &s, const Ink &ink, const Clip &c, long long x0, long long
 // A one-bit template (MSB first) through a clip; bit (sx + c) of row r at src + r * mod.
 void blitTemplate(Surface &s, const Ink &ink, const Clip &c, const uint8_t *src, long long sx, long long mod,
                   long long dx, long long dy, long long w, long long h);
+
+// Packed bit rows (MSB first): read bits sx.. of a row; apply a minterm to bits dx.. of a row.
+void extractBits(const uint8_t *row, long long sx, int w, uint8_t *out);
+void applyBits(uint8_t *row, long long dx, int w, const uint8_t *bits, uint32_t mt);
 
 // Pixel value conversion between surfaces (pens through colour maps).
 struct Converter {
