@@ -842,12 +842,50 @@ void ScrollRaster(struct RastPort *rp, LONG dx, LONG dy, LONG xMin, LONG yMin, L
     if (R.empty()) return;
     const Clip cc = clipTo(c, R);
     const Ink ink = inkFor(rp, s);
+    const uint32_t bgv0 = (ink.mode & INVERSVID) ? ink.fg : ink.bg;
+    if (cc.rects.size() == 1 && (s.kind != Kind::Lut8 || (ink.mask & 0xFF) == 0xFF)) {
+        // One rectangle: move rows in place (top-down when moving up, else bottom-up), then fill what was exposed.
+        const IRect r = cc.rects[0];
+        const long long cx0 = std::max<long long>(r.x0, static_cast<long long>(r.x0) - dx);
+        const long long cx1 = std::min<long long>(r.x1, static_cast<long long>(r.x1) - dx);
+        const long long cy0 = std::max<long long>(r.y0, static_cast<long long>(r.y0) - dy);
+        const long long cy1 = std::min<long long>(r.y1, static_cast<long long>(r.y1) - dy);
+        Ink fill = ink;
+        fill.mode = JAM1;
+        fill.fg = bgv0;
+        if (cx0 > cx1 || cy0 > cy1) {
+            fillRect(s, fill, cc, r.x0, r.y0, r.x1, r.y1);
+            return;
+        }
+        const int cw = static_cast<int>(cx1 - cx0 + 1);
+        std::vector<uint8_t> bits(s.kind == Kind::Planar ? static_cast<size_t>((cw + 7) >> 3) : 0);
+        const size_t bpp = s.kind == Kind::Xrgb ? 4 : 1;
+        for (long long k = 0; k <= cy1 - cy0; ++k) {
+            const long long y = dy >= 0 ? cy0 + k : cy1 - k;
+            const long long sy = y + dy;
+            if (s.kind != Kind::Planar) {
+                std::memmove(s.pix + s.pitch * y + cx0 * bpp, s.pix + s.pitch * sy + (cx0 + dx) * bpp, cw * bpp);
+                continue;
+            }
+            for (int p = 0; p < s.depth; ++p) {
+                PLANEPTR pl = s.planes[p];
+                if (!((ink.mask >> p) & 1) || !pl || pl == reinterpret_cast<PLANEPTR>(-1)) continue;
+                extractBits(pl + s.pitch * sy, cx0 + dx, cw, bits.data());
+                applyBits(pl + s.pitch * y, cx0, cw, bits.data(), 0xC0);
+            }
+        }
+        fillRect(s, fill, cc, r.x0, r.y0, r.x1, cy0 - 1);
+        fillRect(s, fill, cc, r.x0, cy1 + 1, r.x1, r.y1);
+        fillRect(s, fill, cc, r.x0, cy0, cx0 - 1, cy1);
+        fillRect(s, fill, cc, cx1 + 1, cy0, r.x1, cy1);
+        return;
+    }
     const int w = R.x1 - R.x0 + 1, h = R.y1 - R.y0 + 1;
     // Snapshot the area first: the copy direction then never matters.
     std::vector<uint32_t> snap(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) snap[static_cast<size_t>(y) * w + x] = s.get(R.x0 + x, R.y0 + y);
-    const uint32_t bgv = (ink.mode & INVERSVID) ? ink.fg : ink.bg;
+    const uint32_t bgv = bgv0;
     for (const IRect &r : cc.rects)
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {

@@ -331,6 +331,34 @@ TEST_P(Drawing, NoPrimitiveWritesOutsideTheBitmap) {
     EXPECT_TRUE(c->guardsIntact());
 }
 
+TEST_P(Drawing, ScrollRasterMovesTheRectangleAndFillsTheExposedPart) {
+    struct Case {
+        int dx, dy;
+    } cases[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {2, -3}, {-4, 5}, {40, 0}, {0, 0}};
+    const int x0 = 2, y0 = 3, x1 = 21, y1 = 15;
+    SetBPen(&c->rp, 1);
+    const ULONG bg = [&] {
+        // The stored value of BgPen: draw it once where it is erased again by the pattern.
+        EraseRect(&c->rp, 0, 0, 0, 0);
+        return c->get(0, 0);
+    }();
+    for (const Case &k : cases) {
+        c->fillPattern();
+        const auto before = c->snapshot();
+        ScrollRaster(&c->rp, k.dx, k.dy, x0, y0, x1, y1);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                ULONG want = before[y * W + x];
+                if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
+                    const int sx = x + k.dx, sy = y + k.dy;
+                    want = (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1) ? before[sy * W + sx] : bg;
+                }
+                ASSERT_EQ(c->get(x, y), want) << k.dx << "," << k.dy << " at " << x << "," << y;
+            }
+    }
+    EXPECT_TRUE(c->guardsIntact());
+}
+
 TEST_P(Drawing, AreaFillOfASquareSetsItsPixels) {
     std::vector<UBYTE> areaBuf(5 * 8);
     AreaInfo ai;
