@@ -1,0 +1,15 @@
+// Stand-ins for the application core's window calls.
+#pragma once
+#include "prefs/prefs.h"
+PLAT_EXTERN_C_BEGIN
+void cmd_Defer(struct WinContext *window, LONG command, IPTR a, IPTR b, IPTR c);
+/* The document copies of a window's data and its application; NULL while there is no window code. */
+struct DocPrefsArea *ctx_DocPrefs(struct WinContext *window);
+struct ShellApp *ctx_ShellApp(struct WinContext *window);
+void ctx_SetBusyPointer(struct WinContext *window);
+void ctx_ClearBusyPointer(struct WinContext *window);
+/* Asks to save a modified document: 0 cancel, otherwise go on (saved or discarded). */
+LONG dw_AskSaveChanges(struct WinContext *window);
+void dw_CloseDocument(struct WinContext *window);
+void dw_NewDocument(struct WinContext *window, LONG mode);
+PLAT_EXTERN_C_END

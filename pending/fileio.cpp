@@ -1,0 +1,10 @@
+#include "pending/fileio.h"
+
+LONG ctf_FileReq(struct WinContext *, STRPTR, LONG, STRPTR, LONG, LONG, BPTR, LONG) {
+    rt_Debug("pending: ctf_FileReq\n");
+    return 0;
+}
+LONG ctf_SaveFileReq(struct WinContext *, STRPTR, LONG, APTR, LONG, LONG) {
+    rt_Debug("pending: ctf_SaveFileReq\n");
+    return 0;
+}

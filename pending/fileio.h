@@ -1,0 +1,9 @@
+// Stand-ins for the program's file requesters.
+#pragma once
+#include "plat/dos.h"
+struct WinContext;
+PLAT_EXTERN_C_BEGIN
+LONG ctf_FileReq(struct WinContext *window, STRPTR path, LONG flag, STRPTR name, LONG kind, LONG mode, BPTR dir,
+                 LONG pattern);
+LONG ctf_SaveFileReq(struct WinContext *window, STRPTR path, LONG flag, APTR unused, LONG kind, LONG mode);
+PLAT_EXTERN_C_END

@@ -1,0 +1,10 @@
+#include "pending/proofing.h"
+
+LONG sp_ask_language_change(struct AppShared *, struct WinContext *, CONST_STRPTR) {
+    rt_Debug("pending: sp_ask_language_change\n");
+    return 0;
+}
+LONG sp_get_language_command(CONST_STRPTR) {
+    rt_Debug("pending: sp_get_language_command\n");
+    return 0;
+}

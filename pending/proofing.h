@@ -1,0 +1,9 @@
+// Stand-ins for the speller's language questions.
+#pragma once
+#include "prefs/prefs.h"
+PLAT_EXTERN_C_BEGIN
+/* 0 keep the running language, 1 switch, 2 the default command */
+LONG sp_ask_language_change(struct AppShared *shared, struct WinContext *window, CONST_STRPTR language);
+/* the speller-language command of a language, 0 when there is none */
+LONG sp_get_language_command(CONST_STRPTR language);
+PLAT_EXTERN_C_END

@@ -1,0 +1,150 @@
+// The preferences file and preference sets.
+#include "prefs/internal.h"
+#include "app/stddir.h"
+#include "fileio/prefsfile.h"
+#include "pending/app.h"
+#include "pending/fileio.h"
+#include "pending/gui.h"
+#include "plat/stubs/qvshell.h"
+
+BOOL prf_IsPrefsFile(CONST_STRPTR path) {
+    UBYTE head[32] = {0};
+    BPTR fh = Open(path, MODE_OLDFILE);
+    if (!fh) return FALSE;
+    LONG n = Read(fh, head, sizeof head);
+    Close(fh);
+    return n > 0 && std::memcmp(head, "FORM", 4) == 0 && std::memcmp(head + 8, "QVPF", 4) == 0;
+}
+
+LONG prf_OpenPrefsFile(struct AppShared *shared, struct WinContext *window, CONST_STRPTR path, UWORD flags) {
+    rt_Debug("[Scribora] %s(): prefsFile %s\n", __func__, path);
+    prf_PresetPrefs(shared);
+    if (flags & PRF_FLAG_USER) rt_Debug("[Scribora] %s: setting user prefs\n", __func__);
+    if (flags & PRF_FLAG_STYLES) rt_Debug("[Scribora] %s: setting user style prefs\n", __func__);
+    LONG r;
+    struct IFFHandle *iff = AllocIFF();
+    if (!iff) {
+        r = IFFERR_NOMEM;
+    } else {
+        struct ShellStream *s = OpenStream(path, MODE_OLDFILE);
+        if (!s) {
+            rt_Debug("[Scribora] %s: could not open %s\n", __func__, path);
+            r = -5;
+        } else {
+            iff->iff_Stream = reinterpret_cast<IPTR>(s);
+            InitIFFasStream(iff);
+            r = OpenIFF(iff, IFFF_READ);
+            if (r == 0) {
+                struct PrefSlotTable slots;
+                vlio_PrefsSlots(&slots, &shared->as_Prefs, flags);
+                r = vlio_ReadPrefsFile(iff, &slots, window, shared);
+                CloseIFF(iff);
+            }
+            CloseStream(s);
+        }
+        FreeIFF(iff);
+    }
+    shared->as_Prefs.as_Loaded = (r == 0 || r == IFFERR_EOF) ? 1 : 0;
+    return r;
+}
+
+// Saved settings live in ENV: (ENVARC: across restarts); the program's own directory holds the shipped ones.
+LONG prf_InitPrefs(struct AppShared *shared) {
+    PRF_LOG_FN();
+    static const WORD dirs[] = {STDDIR_ENV, STDDIR_ENVARC, STDDIR_FILES};
+    LONG r = -5;
+    for (WORD d : dirs) {
+        char path[STDDIR_MAXLEN + 16];
+        m_GetStdDir(path, d);
+        std::strcat(path, PRF_FILENAME);
+        r = prf_OpenPrefsFile(shared, nullptr, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
+        if (r == 0 || r == IFFERR_EOF) break;
+    }
+    return r;
+}
+
+// Written to a temporary file beside the target and put in its place whole, so a failed save leaves the
+// old file as it was.
+LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags) {
+    rt_Debug("[Scribora] %s(): %s\n", __func__, path);
+    size_t len = std::strlen(path);
+    if (len == 0 || len > 400) return -5;
+    char temp[416];
+    std::memcpy(temp, path, len);
+    std::strcpy(temp + len, ".new");
+
+    struct IFFHandle *iff = AllocIFF();
+    if (!iff) return IFFERR_NOMEM;
+    struct ShellStream *s = OpenStream(temp, MODE_NEWFILE);
+    if (!s) {
+        rt_Debug("[Scribora] %s: could not open %s\n", __func__, temp);
+        FreeIFF(iff);
+        return -5;
+    }
+    iff->iff_Stream = reinterpret_cast<IPTR>(s);
+    InitIFFasStream(iff);
+    LONG r = OpenIFF(iff, IFFF_WRITE);
+    if (r == 0) {
+        r = PushChunk(iff, ID_QVPF, ID_FORM, IFFSIZE_UNKNOWN);
+        if (r == 0) {
+            struct PrefSlotTable slots;
+            vlio_PrefsSlots(&slots, &shared->as_Prefs, flags);
+            r = vlio_WritePrefsRows(iff, &slots);
+        }
+        if (r == 0) r = PopChunk(iff);
+        CloseIFF(iff);
+    }
+    if (!CloseStream(s) && r == 0) r = IFFERR_WRITE;
+    FreeIFF(iff);
+    if (r == 0 && !rt_ReplaceFile(temp, path)) r = IFFERR_WRITE;
+    if (r != 0) {
+        rt_Debug("[Scribora] %s: writing %s failed (%ld)\n", __func__, path, long(r));
+        DeleteFile(temp);
+    }
+    return r;
+}
+
+void prf_OpenPrefSet(struct WinContext *window) {
+    PRF_LOG_FN();
+    char path[256];
+    char name[108] = {0};
+    m_GetStdDir(path, STDDIR_ENV);
+    BPTR dir = Lock(path, SHARED_LOCK);
+    LONG chosen = ctf_FileReq(window, path, 0, name, 11, 3, dir, 0);
+    if (dir) UnLock(dir);
+    if (!chosen) return;
+    m_GetStdDir(path, STDDIR_ENV);
+    if (!AddPart(path, name, sizeof path)) return;
+    if (!prf_IsPrefsFile(path)) {
+        com_ShowErr(window, "STRERRS", 29, 30);
+        return;
+    }
+    // the document is replaced: a modified one is offered for saving first, and cancel stops here
+    if (!dw_AskSaveChanges(window)) return;
+    struct ShellApp *app = ctx_ShellApp(window);
+    if (!app || !app->sa_Shared) return;
+    ctx_SetBusyPointer(window);
+    LockShellApp(app);
+    prf_OpenPrefsFile(static_cast<struct AppShared *>(app->sa_Shared), window, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
+    dw_CloseDocument(window);
+    dw_NewDocument(window, 2);
+    UnlockShellApp(app);
+    ctx_ClearBusyPointer(window);
+}
+
+void prf_SavePrefSet(struct WinContext *window) {
+    PRF_LOG_FN();
+    char path[256];
+    m_GetStdDir(path, STDDIR_FILES);
+    if (!ctf_SaveFileReq(window, path, 0, nullptr, 12, 3)) return;
+    struct ShellApp *app = ctx_ShellApp(window);
+    struct DocPrefsArea *doc = ctx_DocPrefs(window);
+    if (!app || !app->sa_Shared || !doc) return;
+    auto *shared = static_cast<struct AppShared *>(app->sa_Shared);
+    ctx_SetBusyPointer(window);
+    LockShellApp(app);
+    for (WORD part = 0; part < PP_COUNT; part++) prf_CopyPrefsToShared(shared, doc, part);
+    prf_SavePrefsFile(shared, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
+    UnlockShellApp(app);
+    ctx_ClearBusyPointer(window);
+}

@@ -1,0 +1,1 @@
+#include "prefs/tests/shell_fixture.h"
