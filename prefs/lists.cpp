@@ -43,14 +43,14 @@ static WORD prepTo(ULONG want, struct PrefList *dst, ULONG recordSize) {
         struct Node *n = head(dst);
         if (!n) break;
         Remove(n);
-        rt_Debug("[Scribora] %s: free node 0x%p\n", "prf_PrepLists", static_cast<void *>(n));
+        rt_Debug("[Scribora] %s: free node %p\n", "prf_PrepLists", static_cast<void *>(n));
         FreeNode(n);
         dst->pl_Count--;
     }
     while (dst->pl_Count < want) {
         struct Node *n = AllocNode(recordSize + 2);
         if (!n) return -4;
-        rt_Debug("[Scribora] %s: new node 0x%p\n", "prf_PrepLists", static_cast<void *>(n));
+        rt_Debug("[Scribora] %s: new node %p\n", "prf_PrepLists", static_cast<void *>(n));
         AddTail(asList(dst), n);
         dst->pl_Count++;
     }
@@ -58,19 +58,19 @@ static WORD prepTo(ULONG want, struct PrefList *dst, ULONG recordSize) {
 }
 
 WORD prf_PrepLists(struct PrefList *srcHdr, struct PrefList *dstHdr, ULONG recordSize) {
-    rt_Debug("[Scribora] %s(0x%p, 0x%p)\n", __func__, static_cast<void *>(srcHdr), static_cast<void *>(dstHdr));
+    rt_Debug("[Scribora] %s(%p, %p)\n", __func__, static_cast<void *>(srcHdr), static_cast<void *>(dstHdr));
     return prepTo(srcHdr->pl_Count, dstHdr, recordSize);
 }
 
 WORD prf_PrepLists32(UBYTE *srcCountBE, struct PrefList *dstHdr, ULONG recordSize) {
-    rt_Debug("[Scribora] %s(0x%p, 0x%p)\n", __func__, static_cast<void *>(srcCountBE), static_cast<void *>(dstHdr));
+    rt_Debug("[Scribora] %s(%p, %p)\n", __func__, static_cast<void *>(srcCountBE), static_cast<void *>(dstHdr));
     UWORD count = UWORD(srcCountBE[0] << 8 | srcCountBE[1]);
     std::memcpy(srcCountBE, &count, 2);   // swapped in place, as its callers expect
     return prepTo(count, dstHdr, recordSize);
 }
 
 UWORD prf_CopyLists(struct PrefList *srcHdr, struct PrefList *dstHdr, ULONG recordSize) {
-    rt_Debug("[Scribora] %s(0x%p, 0x%p)\n", __func__, static_cast<void *>(srcHdr), static_cast<void *>(dstHdr));
+    rt_Debug("[Scribora] %s(%p, %p)\n", __func__, static_cast<void *>(srcHdr), static_cast<void *>(dstHdr));
     WORD r = prf_PrepLists(srcHdr, dstHdr, recordSize);
     if (r != 0) return UWORD(r);
     struct Node *s = head(srcHdr), *d = head(dstHdr);
@@ -85,7 +85,7 @@ UWORD prf_CopyLists(struct PrefList *srcHdr, struct PrefList *dstHdr, ULONG reco
 }
 
 WORD prf_CopyListHdrs(const struct PrefList *src, struct PrefList *dst) {
-    rt_Debug("[Scribora] %s(0x%p, 0x%p)\n", __func__, static_cast<const void *>(src), static_cast<void *>(dst));
+    rt_Debug("[Scribora] %s(%p, %p)\n", __func__, static_cast<const void *>(src), static_cast<void *>(dst));
     prf_FreePrefList(dst);
     for (struct Node *s = head(src); s; s = next(s)) {
         struct Node *n = AllocNode(payloadSize(s));
@@ -101,7 +101,7 @@ WORD prf_CopyListHdrs(const struct PrefList *src, struct PrefList *dst) {
 }
 
 BOOL prf_IsEqualListHdrs(const struct PrefList *a, const struct PrefList *b) {
-    rt_Debug("[Scribora] %s(0x%p, 0x%p)\n", __func__, static_cast<const void *>(a), static_cast<const void *>(b));
+    rt_Debug("[Scribora] %s(%p, %p)\n", __func__, static_cast<const void *>(a), static_cast<const void *>(b));
     if (a->pl_Count != b->pl_Count) return FALSE;
     struct Node *x = head(a), *y = head(b);
     for (; x && y; x = next(x), y = next(y)) {

@@ -131,7 +131,7 @@ void build(const char *who, struct PrefList *list, const StyleDef *defs, int cou
         if (fkeys) {
             s->ns_Parts |= STYLEPART_FKEY;
             s->ns_FKey = prf::ShiftFKeySlot(i + 1);
-            rt_Debug("[Scribora] %s: New record @ 0x%p\n", who, static_cast<void *>(s));
+            rt_Debug("[Scribora] %s: New record @ %p\n", who, static_cast<void *>(s));
         }
         AddTail(reinterpret_cast<struct List *>(&list->pl_List), n);
         list->pl_Count++;
