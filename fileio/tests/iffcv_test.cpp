@@ -57,7 +57,9 @@ TEST_F(Iffcv, EveryRecordRoundTripsThroughItsDescriptor) {
         EXPECT_NE(iffcv_ReadStruct(&hook, b.data(), s.data(), c.d, c.stored), 0) << c.name;
         EXPECT_EQ(iffcv_WriteStruct(&hook, s2.data(), b.data(), c.d, LONG(s2.size())), c.stored) << c.name;
         EXPECT_EQ(std::memcmp(s.data(), s2.data(), c.stored), 0) << c.name;
-        if (c.native == c.stored) EXPECT_EQ(a, b) << c.name;   // every byte is a field
+        if (c.native == c.stored) {   // every byte is a field
+            EXPECT_EQ(a, b) << c.name;
+        }
         // too small an output buffer fails rather than writing past it
         EXPECT_EQ(iffcv_WriteStruct(&hook, s.data(), a.data(), c.d, c.stored - 1), 0) << c.name;
     }

@@ -48,7 +48,7 @@ void prf_defHyPrefs(struct HyPrefs *rec) {
 
 void prf_defSplPrefs(struct SplPrefs *rec) {
     PRF_LOG_FN();
-    for (auto &w : rec->sp_Words) w = 0;
+    for (int i = 0; i < 4; i++) rec->sp_Words[i] = 0;
     std::memcpy(rec->sp_Language, "none\0\0\0\0", 8);
 }
 
@@ -69,7 +69,7 @@ void prf_defDispPrefs(struct DispPrefs *rec) {
     rec->dsp_Unit = 0;
     rec->dsp_DpiX = rec->dsp_DpiY = 72;
     rec->dsp_Shading = 2;
-    for (auto &b : rec->dsp_WinBox) b = -1;
+    for (int i = 0; i < 4; i++) rec->dsp_WinBox[i] = -1;
     rec->dsp_Zoom = 20;
     rec->dsp_Guides = 2;
     rec->dsp_WBColour = 1;
