@@ -30,7 +30,7 @@ bool cgxInit(int, char **) {
 void cgxShutdown() { g_base = {}; }
 
 bool prepare(RastPort *rp, Surface &s, Clip &c) {
-    if (!rp || !surfaceOf(rp->BitMap, s)) return false;
+    if (!rp || !surfaceOf(targetOf(rp), s)) return false;
     c = clipFor(rp, s);
     return !c.empty();
 }
@@ -82,12 +82,14 @@ ULONG GetCyberMapAttr(const struct BitMap *bm, ULONG attr) {
 }
 
 ULONG ReadRGBPixel(struct RastPort *rp, LONG x, LONG y) {
+    LayerLock lk(rp);
     Surface s;
-    if (!rp || !surfaceOf(rp->BitMap, s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
+    if (!rp || !surfaceOf(targetOf(rp), s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
     return toRgb(rp, s, s.get(x, y));
 }
 
 LONG WriteRGBPixel(struct RastPort *rp, LONG x, LONG y, ULONG rgb) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (!prepare(rp, s, c) || !c.contains(x, y)) return -1;
@@ -97,9 +99,10 @@ LONG WriteRGBPixel(struct RastPort *rp, LONG x, LONG y, ULONG rgb) {
 
 ULONG ReadPixelArray(APTR dst, LONG dstX, LONG dstY, LONG dstMod, struct RastPort *rp, LONG srcX, LONG srcY, LONG width,
                      LONG height, ULONG dstFormat) {
+    LayerLock lk(rp);
     Surface s;
     const size_t bpp = bytesPerPixel(dstFormat);
-    if (!dst || !bpp || width <= 0 || height <= 0 || dstX < 0 || dstY < 0 || !rp || !surfaceOf(rp->BitMap, s)) return 0;
+    if (!dst || !bpp || width <= 0 || height <= 0 || dstX < 0 || dstY < 0 || !rp || !surfaceOf(targetOf(rp), s)) return 0;
     ULONG n = 0;
     for (LONG j = 0; j < height; ++j) {
         const long long sy = static_cast<long long>(srcY) + j;
@@ -127,6 +130,7 @@ ULONG ReadPixelArray(APTR dst, LONG dstX, LONG dstY, LONG dstMod, struct RastPor
 
 ULONG WritePixelArray(const void *src, LONG srcX, LONG srcY, LONG srcMod, struct RastPort *rp, LONG dstX, LONG dstY,
                       LONG width, LONG height, ULONG srcFormat) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     const size_t bpp = bytesPerPixel(srcFormat);
@@ -158,6 +162,7 @@ ULONG WritePixelArray(const void *src, LONG srcX, LONG srcY, LONG srcMod, struct
 }
 
 ULONG FillPixelArray(struct RastPort *rp, LONG x, LONG y, LONG width, LONG height, ULONG rgb) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (width <= 0 || height <= 0 || !prepare(rp, s, c)) return 0;

@@ -134,7 +134,7 @@ Clip boundsClip(const Surface &s) {
 
 // The source of a RastPort: its bitmap, limited to its layer.
 bool sourceOf(RastPort *rp, Surface &s) {
-    if (!rp || !surfaceOf(rp->BitMap, s)) return false;
+    if (!rp || !surfaceOf(targetOf(rp), s)) return false;
     if (rp->Layer) {
         s.w = std::min<int>(s.w, rp->Layer->Width);
         s.h = std::min<int>(s.h, rp->Layer->Height);
@@ -160,16 +160,18 @@ LONG BltBitMap(const struct BitMap *src, LONG srcX, LONG srcY, struct BitMap *ds
 
 void BltBitMapRastPort(const struct BitMap *src, LONG srcX, LONG srcY, struct RastPort *rp, LONG dstX, LONG dstY,
                        LONG sizeX, LONG sizeY, ULONG mt) {
+    LayerLock lk(rp);
     Surface s, d;
-    if (!rp || !surfaceOf(src, s) || !surfaceOf(rp->BitMap, d)) return;
+    if (!rp || !surfaceOf(src, s) || !surfaceOf(targetOf(rp), d)) return;
     const Clip c = clipFor(rp, d);
     blitCore({&s, &d, &c, srcX, srcY, dstX, dstY, sizeX, sizeY, mt, rp->Mask});
 }
 
 void BltMaskBitMapRastPort(const struct BitMap *src, LONG srcX, LONG srcY, struct RastPort *rp, LONG dstX, LONG dstY,
                            LONG sizeX, LONG sizeY, ULONG mt, const UBYTE *mask) {
+    LayerLock lk(rp);
     Surface s, d;
-    if (!rp || !surfaceOf(src, s) || !surfaceOf(rp->BitMap, d)) return;
+    if (!rp || !surfaceOf(src, s) || !surfaceOf(targetOf(rp), d)) return;
     const Clip c = clipFor(rp, d);
     if (!mask) {
         blitCore({&s, &d, &c, srcX, srcY, dstX, dstY, sizeX, sizeY, mt, rp->Mask});
@@ -185,8 +187,9 @@ void BltMaskBitMapRastPort(const struct BitMap *src, LONG srcX, LONG srcY, struc
 
 void ClipBlit(struct RastPort *srcRP, LONG srcX, LONG srcY, struct RastPort *dstRP, LONG dstX, LONG dstY, LONG sizeX,
               LONG sizeY, ULONG mt) {
+    LayerLock lk(srcRP, dstRP);
     Surface s, d;
-    if (!dstRP || !sourceOf(srcRP, s) || !surfaceOf(dstRP->BitMap, d)) return;
+    if (!dstRP || !sourceOf(srcRP, s) || !surfaceOf(targetOf(dstRP), d)) return;
     const Clip c = clipFor(dstRP, d);
     blitCore({&s, &d, &c, srcX, srcY, dstX, dstY, sizeX, sizeY, mt, dstRP->Mask});
 }
@@ -233,8 +236,9 @@ void BitMapScale(struct BitScaleArgs *a) {
 
 void BltTemplate(const UBYTE *source, LONG srcX, LONG srcMod, struct RastPort *rp, LONG dstX, LONG dstY, LONG sizeX,
                  LONG sizeY) {
+    LayerLock lk(rp);
     Surface s;
-    if (!rp || !source || !surfaceOf(rp->BitMap, s)) return;
+    if (!rp || !source || !surfaceOf(targetOf(rp), s)) return;
     const Clip c = clipFor(rp, s);
     if (c.empty()) return;
     blitTemplate(s, inkFor(rp, s), c, source, srcX, srcMod, dstX, dstY, sizeX, sizeY);

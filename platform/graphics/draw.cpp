@@ -355,7 +355,7 @@ void drawLine(RastPort *rp, Surface &s, const Ink &ink, const Clip &c, long long
 }
 
 bool prepare(RastPort *rp, Surface &s, Clip &c) {
-    if (!rp || !surfaceOf(rp->BitMap, s)) return false;
+    if (!rp || !surfaceOf(targetOf(rp), s)) return false;
     c = clipFor(rp, s);
     return !c.empty();
 }
@@ -522,6 +522,7 @@ void SetRPAttrsA(struct RastPort *rp, const struct TagItem *tags) {
 }
 
 void GetRPAttrsA(struct RastPort *rp, const struct TagItem *tags) {
+    LayerLock lk(rp);
     if (!rp) return;
     for (const TagItem *t = tags; t && t->ti_Tag != TAG_DONE; ++t) {
         if (t->ti_Tag == TAG_MORE) {
@@ -544,7 +545,7 @@ void GetRPAttrsA(struct RastPort *rp, const struct TagItem *tags) {
         case RPTAG_BgColor: *out = rp->BgColor; break;
         case RPTAG_MaxPen: {
             Surface s;
-            if (!surfaceOf(rp->BitMap, s)) *out = 0;
+            if (!surfaceOf(targetOf(rp), s)) *out = 0;
             else if (s.kind != Kind::Planar || s.depth >= 8) *out = 256;
             else *out = 1u << s.depth;
             break;
@@ -553,7 +554,7 @@ void GetRPAttrsA(struct RastPort *rp, const struct TagItem *tags) {
             Rectangle *r = reinterpret_cast<Rectangle *>(t->ti_Data);
             Surface s;
             Clip c;
-            if (surfaceOf(rp->BitMap, s)) c = clipFor(rp, s);
+            if (surfaceOf(targetOf(rp), s)) c = clipFor(rp, s);
             if (c.empty()) *r = {0, 0, -1, -1};
             else *r = {WORD(c.bounds.x0), WORD(c.bounds.y0), WORD(c.bounds.x1), WORD(c.bounds.y1)};
             break;
@@ -587,6 +588,7 @@ void Move(struct RastPort *rp, LONG x, LONG y) {
 }
 
 void Draw(struct RastPort *rp, LONG x, LONG y) {
+    LayerLock lk(rp);
     if (!rp) return;
     Surface s;
     Clip c;
@@ -626,6 +628,7 @@ static void patternFill(RastPort *rp, Surface &s, const Clip &c, const UBYTE *ma
 }
 
 void RectFill(struct RastPort *rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (xMax < xMin || yMax < yMin || !prepare(rp, s, c)) return;
@@ -634,6 +637,7 @@ void RectFill(struct RastPort *rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax) {
 }
 
 void BltPattern(struct RastPort *rp, const UBYTE *mask, LONG xMin, LONG yMin, LONG xMax, LONG yMax, LONG maskBPR) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (xMax < xMin || yMax < yMin || !prepare(rp, s, c)) return;
@@ -641,6 +645,7 @@ void BltPattern(struct RastPort *rp, const UBYTE *mask, LONG xMin, LONG yMin, LO
 }
 
 LONG WritePixel(struct RastPort *rp, LONG x, LONG y) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (!prepare(rp, s, c) || !c.contains(x, y)) return -1;
@@ -649,14 +654,16 @@ LONG WritePixel(struct RastPort *rp, LONG x, LONG y) {
 }
 
 LONG ReadPixel(struct RastPort *rp, LONG x, LONG y) {
+    LayerLock lk(rp);
     Surface s;
-    if (!rp || !surfaceOf(rp->BitMap, s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return -1;
+    if (!rp || !surfaceOf(targetOf(rp), s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return -1;
     const uint32_t v = s.get(x, y);
     if (s.kind == Kind::Xrgb) return static_cast<LONG>(bestPen(colorMapFor(rp, s), v, ~0u));
     return static_cast<LONG>(v);
 }
 
 void SetRast(struct RastPort *rp, ULONG pen) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (!prepare(rp, s, c)) return;
@@ -666,6 +673,7 @@ void SetRast(struct RastPort *rp, ULONG pen) {
 }
 
 void EraseRect(struct RastPort *rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (xMax < xMin || yMax < yMin || !prepare(rp, s, c)) return;
@@ -676,6 +684,7 @@ void EraseRect(struct RastPort *rp, LONG xMin, LONG yMin, LONG xMax, LONG yMax) 
 }
 
 void DrawEllipse(struct RastPort *rp, LONG xCenter, LONG yCenter, LONG a, LONG b) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (a < 0 || b < 0 || a > 32767 || b > 32767 || !prepare(rp, s, c)) return;
@@ -724,6 +733,7 @@ LONG AreaEllipse(struct RastPort *rp, LONG xCenter, LONG yCenter, LONG a, LONG b
 }
 
 LONG AreaEnd(struct RastPort *rp) {
+    LayerLock lk(rp);
     if (!rp || !rp->AreaInfo) return -1;
     AreaInfo *ai = rp->AreaInfo;
     const int n = ai->Count;
@@ -833,6 +843,7 @@ LONG AreaEnd(struct RastPort *rp) {
 }
 
 void ScrollRaster(struct RastPort *rp, LONG dx, LONG dy, LONG xMin, LONG yMin, LONG xMax, LONG yMax) {
+    LayerLock lk(rp);
     Surface s;
     Clip c;
     if (xMax < xMin || yMax < yMin || !prepare(rp, s, c)) return;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rt::gfx {
@@ -137,6 +138,32 @@ struct Clip {
     }
 };
 Clip clipFor(const RastPort *rp, const Surface &s);
+
+// What a RastPort draws into: a layer's RastPort (or a copy of it) always draws into the layer's current backing
+// bitmap, which SizeLayer may have replaced.
+inline BitMap *targetOf(const RastPort *rp) { return rp->Layer ? rp->Layer->BitMap : rp->BitMap; }
+
+// Holds the layers of one or two RastPorts for one primitive (in address order, so two blits never deadlock).
+class LayerLock {
+public:
+    explicit LayerLock(const RastPort *a, const RastPort *b = nullptr) {
+        a_ = a ? a->Layer : nullptr;
+        b_ = b ? b->Layer : nullptr;
+        if (a_ == b_) b_ = nullptr;
+        if (a_ && b_ && b_ < a_) std::swap(a_, b_);
+        if (a_) LockLayer(0, a_);
+        if (b_) LockLayer(0, b_);
+    }
+    ~LayerLock() {
+        if (b_) UnlockLayer(b_);
+        if (a_) UnlockLayer(a_);
+    }
+    LayerLock(const LayerLock &) = delete;
+    LayerLock &operator=(const LayerLock &) = delete;
+
+private:
+    Layer *a_, *b_;
+};
 Clip clipTo(const Clip &c, const IRect &r);
 
 // Regions as rectangle lists in absolute coordinates.

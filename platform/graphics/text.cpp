@@ -83,13 +83,14 @@ using namespace rt::gfx;
 extern "C" {
 
 LONG Text(struct RastPort *rp, CONST_STRPTR string, ULONG count) {
+    LayerLock lk(rp);
     if (!rp || !string || !count) return 0;
     TextFont *f = rp->Font;
     if (!f) return 0;
     const UBYTE *str = reinterpret_cast<const UBYTE *>(string);
     Surface s;
     Clip c;
-    const bool drawable = surfaceOf(rp->BitMap, s) && !(c = clipFor(rp, s)).empty();
+    const bool drawable = surfaceOf(targetOf(rp), s) && !(c = clipFor(rp, s)).empty();
     const bool bold = (rp->AlgoStyle & FSF_BOLD) && !(f->tf_Style & FSF_BOLD);
     const bool italic = (rp->AlgoStyle & FSF_ITALIC) && !(f->tf_Style & FSF_ITALIC);
     const bool underline = (rp->AlgoStyle & FSF_UNDERLINED) && !(f->tf_Style & FSF_UNDERLINED);

@@ -315,29 +315,37 @@ LONG MoveSizeLayer(struct Layer *l, LONG dx, LONG dy, LONG dw, LONG dh) {
     if (nw <= 0 || nh <= 0 || nw > 16384 || nh > 16384 || nx < -32768 || ny < -32768 || nx + nw - 1 > 32767 ||
         ny + nh - 1 > 32767)
         return FALSE;
+    // The Layer_Info lock first (composition reads bounds and backing bitmaps under it), then the layer's
+    // (no primitive draws into the old bitmap while it is replaced).
+    Layer_Info *li = l->LayerInfo;
+    if (li) ip(li)->lock.lock();
     lp(l)->lock.lock();
+    BitMap *old = nullptr;
+    bool ok = true;
     if (dw || dh) {
-        BitMap *nb = newBacking(int(nw), int(nh), l->BitMap, l->LayerInfo ? l->LayerInfo->ColorMap : nullptr);
+        BitMap *nb = newBacking(int(nw), int(nh), l->BitMap, li ? li->ColorMap : nullptr);
         if (!nb) {
-            lp(l)->lock.unlock();
-            return FALSE;
+            ok = false;
+        } else {
+            BltBitMap(l->BitMap, 0, 0, nb, 0, 0, std::min<LONG>(l->Width, LONG(nw)), std::min<LONG>(l->Height, LONG(nh)),
+                      0xC0, ~0u, nullptr);
+            const int ow = l->Width, oh = l->Height;
+            old = l->BitMap;
+            l->BitMap = nb;
+            lp(l)->rp.BitMap = nb;
+            l->Width = WORD(nw);
+            l->Height = WORD(nh);
+            const Rectangle all{0, 0, WORD(nw - 1), WORD(nh - 1)};
+            AndRectRegion(l->DamageList, &all);
+            if (nw > ow) addDamage(l, Rectangle{WORD(ow), 0, WORD(nw - 1), WORD(nh - 1)});
+            if (nh > oh) addDamage(l, Rectangle{0, WORD(oh), WORD(nw - 1), WORD(nh - 1)});
         }
-        BltBitMap(l->BitMap, 0, 0, nb, 0, 0, std::min<LONG>(l->Width, LONG(nw)), std::min<LONG>(l->Height, LONG(nh)),
-                  0xC0, ~0u, nullptr);
-        const int ow = l->Width, oh = l->Height;
-        FreeBitMap(l->BitMap);
-        l->BitMap = nb;
-        lp(l)->rp.BitMap = nb;
-        l->Width = WORD(nw);
-        l->Height = WORD(nh);
-        const Rectangle all{0, 0, WORD(nw - 1), WORD(nh - 1)};
-        AndRectRegion(l->DamageList, &all);
-        if (nw > ow) addDamage(l, Rectangle{WORD(ow), 0, WORD(nw - 1), WORD(nh - 1)});
-        if (nh > oh) addDamage(l, Rectangle{0, WORD(oh), WORD(nw - 1), WORD(nh - 1)});
     }
-    l->bounds = {WORD(nx), WORD(ny), WORD(nx + nw - 1), WORD(ny + nh - 1)};
+    if (ok) l->bounds = {WORD(nx), WORD(ny), WORD(nx + nw - 1), WORD(ny + nh - 1)};
     lp(l)->lock.unlock();
-    return TRUE;
+    if (li) ip(li)->lock.unlock();
+    FreeBitMap(old);
+    return ok ? TRUE : FALSE;
 }
 
 LONG UpfrontLayer(LONG, struct Layer *l) {

@@ -7,6 +7,8 @@
 #include "layers/layers_internal.h"
 #include "testkit/fixture.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,6 +151,7 @@ TEST_F(Layers, GrowingDamagesTheNewAreaAndKeepsTheContent) {
     Layer *w = CreateUpfrontLayer(li, screen, 0, 0, 9, 9, LAYERSMART, nullptr);
     SetAPen(w->rp, 1);
     RectFill(w->rp, 0, 0, 9, 9);
+    RastPort copy = *w->rp;   // a copy keeps drawing into the layer's current bitmap
     ASSERT_EQ(SizeLayer(0, w, 5, 2), TRUE);
     EXPECT_EQ(w->Width, 15);
     EXPECT_EQ(w->Height, 12);
@@ -160,6 +163,11 @@ TEST_F(Layers, GrowingDamagesTheNewAreaAndKeepsTheContent) {
     for (const RegionRectangle *n = w->DamageList->RegionRectangle; n; n = n->Next)
         damaged += (n->bounds.MaxX - n->bounds.MinX + 1) * (n->bounds.MaxY - n->bounds.MinY + 1);
     EXPECT_EQ(damaged, 15 * 12 - 100);
+    SetAPen(&copy, 2);
+    WritePixel(&copy, 14, 11);
+    EXPECT_EQ(ReadPixel(w->rp, 14, 11), 2);
+    SetAPen(&copy, 1);
+    WritePixel(&copy, 14, 11);
     // Shrinking keeps what fits.
     ASSERT_EQ(SizeLayer(0, w, -10, -10), TRUE);
     EXPECT_EQ(litIn(w), 5 * 2);
@@ -218,6 +226,28 @@ TEST_F(Layers, ChunkyScreenLayersAreFriendsWithItsColours) {
     EXPECT_EQ(img[4 * 32 + 4], 0xFF0000u);
     DisposeLayerInfo(cli);
     FreeBitMap(chunky);
+}
+
+TEST_F(Layers, DrawingResizingAndComposingFromThreeThreads) {
+    Layer *w = CreateUpfrontLayer(li, screen, 0, 0, 31, 23, LAYERSMART, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread drawer([&] {
+        RastPort rp = *w->rp;
+        for (int i = 0; i < 3000 && !stop; ++i) {
+            SetAPen(&rp, i & 3);
+            RectFill(&rp, 0, 0, 40, 30);
+            ClipBlit(&rp, 0, 0, &rp, 3, 2, 30, 20, 0xC0);
+        }
+    });
+    std::thread sizer([&] {
+        for (int i = 0; i < 300; ++i) SizeLayer(0, w, (i & 1) ? 9 : -9, (i & 1) ? 5 : -5);
+    });
+    std::vector<uint32_t> img(64 * 48);
+    for (int i = 0; i < 300; ++i) rt::layers::composeLayerInfo(li, img.data(), 64, 48, 64 * 4);
+    sizer.join();
+    stop = true;
+    drawer.join();
+    EXPECT_EQ(w->Width, 32);
 }
 
 TEST_F(Layers, LocksNestAndStrayUnlocksAreHarmless) {
