@@ -80,7 +80,7 @@ struct IntuiMessage *Send(struct Window *w, ULONG cls, UWORD code, UWORD qual, A
 
 // Only the input server calls this, and never with the intuition lock held, so the program can call
 // intuition while it answers.
-bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis) {
+bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis, UWORD *repliedCode) {
     struct IntuiMessage *im = Send(w, cls, code, qual, nullptr);
     if (!im) return true;   // nobody asked for it: nothing to wait for
     struct MsgPort *port = ReplyPort();
@@ -90,7 +90,10 @@ bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG mill
         struct Message *msg;
         while ((msg = GetMsg(port))) {
             auto *rim = reinterpret_cast<struct IntuiMessage *>(msg);
-            if (rim == im) back = true;
+            if (rim == im) {
+                back = true;
+                if (repliedCode) *repliedCode = rim->Code;
+            }
             MessageReplied(rim);
         }
         if (back) break;

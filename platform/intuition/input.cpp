@@ -84,7 +84,16 @@ void keyEvent(const struct InputEvent &ie) {
     if (bit) g_qual = up ? UWORD(g_qual & ~bit) : UWORD(g_qual | bit);
     const UWORD qual = UWORD(g_qual | (ie.ie_Qualifier & (IEQUALIFIER_REPEAT | IEQUALIFIER_NUMERICPAD)));
     Guard g(Lock());
-    if (struct Window *w = ActiveWindow()) {
+    struct Window *act = ActiveWindow();
+    if (act && !up && !bit && (qual & (IEQUALIFIER_LCOMMAND | IEQUALIFIER_RCOMMAND))) {
+        // an Amiga-key shortcut picks its menu item instead of arriving as a key
+        struct InputEvent plain = ie;
+        plain.ie_Code = raw;
+        plain.ie_Qualifier = UWORD(qual & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT));
+        char ch[4];
+        if (MapRawKey(&plain, ch, sizeof ch, nullptr) == 1 && MenuShortcut(act, UBYTE(ch[0]))) return;
+    }
+    if (struct Window *w = act) {
         UBYTE prev[4];
         std::copy(g_prev, g_prev + 4, prev);
         Send(w, IDCMP_RAWKEY, code, qual, prev);
@@ -203,6 +212,10 @@ void mouseEvent(const struct InputEvent &ie) {
     const UWORD code = ie.ie_Code;
     switch (code) {
     case IECODE_NOBUTTON: {
+        if (MenuTracking()) {
+            MenuMove(x, y);
+            return;
+        }
         if (!act) return;
         WinRec *wr = RecOf(act);
         const LONG mx = x - act->LeftEdge, my = y - act->TopEdge;
@@ -223,6 +236,10 @@ void mouseEvent(const struct InputEvent &ie) {
     }
     case IECODE_LBUTTON: {
         g_qual |= IEQUALIFIER_LEFTBUTTON;
+        if (MenuTracking()) {   // picking more items while the right button is held
+            MenuSelectClick(x, y);
+            return;
+        }
         struct Window *w = windowAt(x, y);
         if (!w) return;
         if (w != act) SetActive(w);
@@ -242,6 +259,7 @@ void mouseEvent(const struct InputEvent &ie) {
     }
     case IECODE_LBUTTON | IECODE_UP_PREFIX: {
         g_qual &= ~IEQUALIFIER_LEFTBUTTON;
+        if (MenuTracking()) return;
         if (g_track.op != Op::None) {
             finishSystem(x, y);
             return;
@@ -259,13 +277,14 @@ void mouseEvent(const struct InputEvent &ie) {
     case IECODE_RBUTTON | IECODE_UP_PREFIX: {
         const bool down = !(code & IECODE_UP_PREFIX);
         g_qual = down ? UWORD(g_qual | IEQUALIFIER_RBUTTON) : UWORD(g_qual & ~IEQUALIFIER_RBUTTON);
+        if (!down && MenuTracking()) {
+            MenuEnd(x, y);
+            return;
+        }
         if (!act) return;
         // Flags are read here, at the press: the program switches WFLG_RMBTRAP in place
-        if ((act->Flags & WFLG_RMBTRAP) || !act->MenuStrip) {
-            Send(act, IDCMP_MOUSEBUTTONS, down ? MENUDOWN : MENUUP, g_qual, nullptr);
-        } else if (!down) {
-            Send(act, IDCMP_MENUPICK, MENUNULL, g_qual, nullptr);   // menu tracking comes with the menus
-        }
+        if ((act->Flags & WFLG_RMBTRAP) || !act->MenuStrip) Send(act, IDCMP_MOUSEBUTTONS, down ? MENUDOWN : MENUUP, g_qual, nullptr);
+        else if (down) MenuBegin(act, x, y);
         return;
     }
     case IECODE_MBUTTON:

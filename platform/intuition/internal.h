@@ -49,6 +49,7 @@ struct WinRec {
     struct Gadget *activeGadget = nullptr;  // being pressed or dragged
     bool activeInside = false;
     LONG dragDX = 0, dragDY = 0;            // prop knob drag offset
+    bool busyPointer = false;               // WA_BusyPointer
     bool hasZoom = false;                   // WA_Zoom: the alternate box ZipWindow switches to
     WORD zoom[4] {};
 };
@@ -86,12 +87,21 @@ struct IntuiMessage *NewMessage(WinRec *wr, ULONG cls, UWORD code, UWORD qual, A
 // Sends to the window's UserPort when the class is in IDCMPFlags; answers the message sent or NULL.
 struct IntuiMessage *Send(struct Window *w, ULONG cls, UWORD code, UWORD qual, APTR iaddr);
 // Sends and waits (real time, at most `millis`) for the reply; TRUE when replied in time.
-bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis);
+bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis, UWORD *repliedCode = nullptr);
 void MessageReplied(struct IntuiMessage *im);   // on the reply port: free and count down
 struct MsgPort *ReplyPort();                   // the input server's reply port
 void StripMessages(struct Window *w);          // take the window's messages off its port and free them
 void ReleaseIfDone(WinRec *wr);                // frees a closed record once nothing is out
 void ForgetClosedWindows();                    // shutdown
+
+// menus.cpp (input server thread; the intuition lock held once)
+bool MenuTracking();
+void MenuBegin(struct Window *w, LONG x, LONG y);
+void MenuMove(LONG x, LONG y);
+void MenuSelectClick(LONG x, LONG y);
+void MenuEnd(LONG x, LONG y);
+void MenuForget(struct Window *w);
+bool MenuShortcut(struct Window *w, UBYTE ch);
 
 // input.cpp
 void StartInputServer();

@@ -322,6 +322,7 @@ extern "C" void CloseWindow(struct Window *window) {
     Guard g(Lock());
     ScreenRec *sr = wr->screen;
     if (ActiveWindow() == window) SetActive(nullptr);
+    MenuForget(window);
     StripMessages(window);
     auto it = std::find(sr->windows.begin(), sr->windows.end(), wr);
     if (it != sr->windows.end()) sr->windows.erase(it);

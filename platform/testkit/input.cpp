@@ -84,6 +84,38 @@ void Drag(LONG x0, LONG y0, LONG x1, LONG y1) {
 }
 void ClickIn(struct Window *w, LONG x, LONG y) { Click(w->LeftEdge + x, w->TopEdge + y); }
 
+bool PickMenus(struct Window *w, std::initializer_list<ULONG> numbers) {
+    if (!w || numbers.size() == 0) return false;
+    std::vector<std::pair<LONG, LONG>> points;
+    LONG tx, ty;
+    if (!rt_MenuPoint(w, FULLMENUNUM(MENUNUM(*numbers.begin()), NOITEM, NOSUB), &tx, &ty)) return false;
+    for (ULONG n : numbers) {
+        LONG x, y;
+        if (!rt_MenuPoint(w, n, &x, &y)) return false;
+        points.push_back({x, y});
+    }
+    MouseMove(tx, ty);
+    MouseDown(tx, ty, IECODE_RBUTTON);
+    for (size_t i = 0; i < points.size(); i++) {
+        // through the item's own menu title first, so the right menu is open
+        LONG mx, my;
+        rt_MenuPoint(w, FULLMENUNUM(MENUNUM(*(numbers.begin() + i)), NOITEM, NOSUB), &mx, &my);
+        MouseMove(mx, my);
+        const ULONG num = *(numbers.begin() + i);
+        if (SUBNUM(num) != NOSUB) {   // through the item that holds the sub-item
+            LONG ix, iy;
+            rt_MenuPoint(w, FULLMENUNUM(MENUNUM(num), ITEMNUM(num), NOSUB), &ix, &iy);
+            MouseMove(ix, iy);
+        }
+        MouseMove(points[i].first, points[i].second);
+        if (i + 1 < points.size()) Click(points[i].first, points[i].second);
+    }
+    MouseUp(points.back().first, points.back().second, IECODE_RBUTTON);
+    return true;
+}
+
+bool PickMenu(struct Window *w, ULONG menu, ULONG item, ULONG sub) { return PickMenus(w, {FULLMENUNUM(menu, item, sub)}); }
+
 void Tick(int n) {
     for (int i = 0; i < n; i++) {
         struct InputEvent ie;

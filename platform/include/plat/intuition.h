@@ -662,6 +662,29 @@ void  ModifyProp(struct Gadget *gadget, struct Window *window, struct Requester 
 void  NewModifyProp(struct Gadget *gadget, struct Window *window, struct Requester *requester, ULONG flags,
                     ULONG horizPot, ULONG vertPot, ULONG horizBody, ULONG vertBody, LONG numGad);
 
+/* menus */
+BOOL  SetMenuStrip(struct Window *window, struct Menu *menu);
+BOOL  ResetMenuStrip(struct Window *window, struct Menu *menu);
+void  ClearMenuStrip(struct Window *window);
+struct MenuItem *ItemAddress(const struct Menu *menuStrip, ULONG menuNumber);
+void  OnMenu(struct Window *window, ULONG menuNumber);
+void  OffMenu(struct Window *window, ULONG menuNumber);
+
+/* pointers: sprite data of two control words, then two 16-bit plane words a line, then two end words */
+void  SetPointer(struct Window *window, UWORD *pointer, LONG height, LONG width, LONG xOffset, LONG yOffset);
+void  ClearPointer(struct Window *window);
+void  SetWindowPointerA(struct Window *window, const struct TagItem *taglist);
+
+/* easy requesters: the rightmost button answers 0, the others 1..n-1 from the left; the body and the gadget
+ * texts are format strings over the argument array (64-bit slots, as RawDoFmt reads them) */
+LONG  EasyRequestArgs(struct Window *window, const struct EasyStruct *easyStruct, ULONG *idcmpPtr, const APTR args);
+struct Window *BuildEasyRequestArgs(struct Window *window, const struct EasyStruct *easyStruct, ULONG idcmp,
+                                    const APTR args);
+LONG  SysReqHandler(struct Window *window, ULONG *idcmpPtr, BOOL waitInput);
+void  FreeSysRequest(struct Window *window);
+BOOL  AutoRequest(struct Window *window, const struct IntuiText *body, const struct IntuiText *posText,
+                  const struct IntuiText *negText, ULONG posFlags, ULONG negFlags, ULONG width, ULONG height);
+
 /* drawing helpers */
 LONG  IntuiTextLength(const struct IntuiText *iText);
 void  PrintIText(struct RastPort *rp, const struct IntuiText *iText, LONG left, LONG top);
@@ -683,6 +706,10 @@ void  UnlockIBase(ULONG ibLock);
 
 /* intuition's static base (what OpenLibrary("intuition.library") answers) */
 struct IntuitionBase *rt_IntuitionBase(void);
+/* The screen point of a menu title (item NOITEM), an item or a sub-item of the window's strip, for tests. */
+BOOL  rt_MenuPoint(struct Window *window, ULONG menuNumber, LONG *x, LONG *y);
+/* The pointer a window shows: 0 the normal one, 1 the busy pointer, 2 an image set with SetPointer. */
+ULONG rt_PointerKind(const struct Window *window);
 /* DisplayBeep calls that reached a screen since it opened */
 ULONG rt_BeepCount(const struct Screen *screen);
 

@@ -5,9 +5,11 @@
 #include "plat/display.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
+#include "plat/reqscript.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -239,3 +241,181 @@ TEST_F(Intuition, ScreensBeepsAndTime) {
 }
 
 } // namespace
+
+namespace {
+
+// A strip of three menus, laid out as the shell lays one out: titles side by side, items stacked.
+struct Strip {
+    struct IntuiText texts[9];
+    struct MenuItem items[9];
+    struct Menu menus[3];
+    Strip() {
+        static const char *const names[9] = {"New", "Open", "Save", "Cut", "Copy", "Paste", "Plain", "Bold", "Italic"};
+        static char titles[3][8] = {"Project", "Edit", "Style"};
+        for (int m = 0; m < 3; m++) {
+            menus[m] = {};
+            menus[m].NextMenu = m < 2 ? &menus[m + 1] : nullptr;
+            menus[m].LeftEdge = WORD(10 + m * 80);
+            menus[m].Width = 70;
+            menus[m].Height = 10;
+            menus[m].Flags = MENUENABLED;
+            menus[m].MenuName = reinterpret_cast<BYTE *>(titles[m]);
+            menus[m].FirstItem = &items[m * 3];
+            for (int i = 0; i < 3; i++) {
+                struct MenuItem &it = items[m * 3 + i];
+                texts[m * 3 + i] = {};
+                texts[m * 3 + i].IText = reinterpret_cast<UBYTE *>(const_cast<char *>(names[m * 3 + i]));
+                it = {};
+                it.NextItem = i < 2 ? &items[m * 3 + i + 1] : nullptr;
+                it.TopEdge = WORD(i * 12);
+                it.Width = 100;
+                it.Height = 12;
+                it.Flags = ITEMTEXT | ITEMENABLED | HIGHCOMP;
+                it.ItemFill = &texts[m * 3 + i];
+            }
+        }
+        items[1].Flags |= COMMSEQ;   // Project/Open on Amiga-O
+        items[1].Command = 'O';
+        for (int i = 6; i < 9; i++) items[i].Flags |= CHECKIT;
+        items[6].MutualExclude = 0x6;   // Plain clears Bold and Italic
+    }
+};
+
+std::vector<UWORD> chain(const struct Menu *strip, UWORD first) {
+    std::vector<UWORD> out;
+    for (UWORD n = first; n != MENUNULL && out.size() < 16;) {
+        out.push_back(n);
+        struct MenuItem *it = ItemAddress(strip, n);
+        if (!it) break;
+        n = it->NextSelect;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Intuition, MenuNumbersResolveAndAPressPicksAChainInOrder) {
+    Strip s;
+    struct Window *w = open(IDCMP_MENUPICK);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(SetMenuStrip(w, s.menus));
+    EXPECT_EQ(ItemAddress(s.menus, FULLMENUNUM(1, 2, NOSUB)), &s.items[5]);
+    EXPECT_EQ(ItemAddress(s.menus, FULLMENUNUM(2, 0, NOSUB)), &s.items[6]);
+    EXPECT_EQ(ItemAddress(s.menus, FULLMENUNUM(3, 0, NOSUB)), nullptr);
+    EXPECT_EQ(ItemAddress(s.menus, MENUNULL), nullptr);
+    drain(w);
+    const ULONG picks[] = {FULLMENUNUM(1, 2, NOSUB), FULLMENUNUM(0, 0, NOSUB), FULLMENUNUM(1, 0, NOSUB)};
+    ASSERT_TRUE(rt_test::PickMenus(w, {picks[0], picks[1], picks[2]}));
+    std::vector<Got> got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_MENUPICK));
+    EXPECT_EQ(chain(s.menus, got[0].code), (std::vector<UWORD> {UWORD(picks[0]), UWORD(picks[1]), UWORD(picks[2])}));
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, OffMenuBlocksAnItemAndShortcutsAndCheckMarksWork) {
+    Strip s;
+    struct Window *w = open(IDCMP_MENUPICK | IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    SetMenuStrip(w, s.menus);
+    drain(w);
+    OffMenu(w, 0xF801);   // menu 1, item 0, no sub-item
+    EXPECT_FALSE(s.items[3].Flags & ITEMENABLED);
+    rt_test::PickMenu(w, 1, 0);
+    std::vector<Got> got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, MENUNULL);   // nothing was picked
+    OnMenu(w, 0xF801);
+    rt_test::PickMenu(w, 1, 0);
+    got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, UWORD(FULLMENUNUM(1, 0, NOSUB)));
+
+    // Amiga-O picks Project/Open instead of arriving as a key
+    rt_test::KeyDown(RAWKEY_RAMIGA);
+    rt_test::KeyDown(0x18);
+    rt_test::KeyUp(0x18);
+    rt_test::KeyUp(RAWKEY_RAMIGA);
+    got = drain(w);
+    bool picked = false;
+    for (const Got &g : got) {
+        EXPECT_FALSE(g.cls == IDCMP_RAWKEY && g.code == 0x18);
+        picked |= g.cls == IDCMP_MENUPICK && g.code == UWORD(FULLMENUNUM(0, 1, NOSUB));
+    }
+    EXPECT_TRUE(picked);
+
+    s.items[7].Flags |= CHECKED;
+    rt_test::PickMenu(w, 2, 0);   // Plain: checked, and Bold is cleared
+    drain(w);
+    EXPECT_TRUE(s.items[6].Flags & CHECKED);
+    EXPECT_FALSE(s.items[7].Flags & CHECKED);
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, MenuVerifyCanCancelTheMenu) {
+    Strip s;
+    struct Window *w = open(IDCMP_MENUPICK | IDCMP_MENUVERIFY);
+    ASSERT_NE(w, nullptr);
+    SetMenuStrip(w, s.menus);
+    drain(w);
+    LONG x, y;
+    ASSERT_TRUE(rt_MenuPoint(w, FULLMENUNUM(0, NOITEM, NOSUB), &x, &y));
+    rt_test::MouseMove(x, y);
+    rt_test::MouseDown(x, y, IECODE_RBUTTON);
+    // the verify round waits for our answer: take it off the port ourselves and cancel
+    struct IntuiMessage *im = nullptr;
+    for (int i = 0; i < 2000 && !im; i++) {
+        im = reinterpret_cast<struct IntuiMessage *>(GetMsg(w->UserPort));
+        if (!im) rt_WaitTimeout(0, 1000);
+    }
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(im->Class, ULONG(IDCMP_MENUVERIFY));
+    EXPECT_EQ(im->Code, MENUHOT);
+    im->Code = MENUCANCEL;
+    ReplyMsg(&im->ExecMessage);
+    rt_test::MouseUp(x, y + 20, IECODE_RBUTTON);
+    std::vector<Got> got = drain(w);
+    for (const Got &g : got) EXPECT_NE(g.cls, ULONG(IDCMP_MENUPICK));
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, EasyRequestersTakeScriptedAnswers) {
+    struct EasyStruct es = {sizeof(struct EasyStruct), 0, "Scribora", "Save changes made to %s?", "Yes|No|Cancel"};
+    IPTR args[] = {IPTR("letter.sb")};
+    const LONG want[] = {1, 2, 0};   // Yes, No, Cancel counted from the left
+    for (LONG k = 0; k < 3; k++) {
+        struct rt_ReqAnswer a {};
+        a.ra_Kind = RQK_EASY;
+        std::snprintf(a.ra_Match, sizeof a.ra_Match, "Scribora");
+        a.ra_Button = k;
+        rt_ReqScriptPush(&a);
+        EXPECT_EQ(EasyRequestArgs(nullptr, &es, nullptr, args), want[k]);
+    }
+    EXPECT_TRUE(Debug().Contains("[REQ] easy \"Scribora\" Yes|No|Cancel"));
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+}
+
+TEST_F(Intuition, PointersBusyAndImage) {
+    struct Window *w = open(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(rt_PointerKind(w), 0u);
+    static UWORD sprite[2 + 2 * 2 + 2] = {0, 0, 0x8000, 0x8000, 0x4000, 0x4000, 0, 0};
+    SetPointer(w, sprite, 2, 16, -1, -1);
+    EXPECT_EQ(rt_PointerKind(w), 2u);
+    struct TagItem busy[] = {{WA_BusyPointer, TRUE}, {TAG_DONE, 0}};
+    SetWindowPointerA(w, busy);
+    EXPECT_EQ(rt_PointerKind(w), 1u);
+    ClearPointer(w);
+    EXPECT_EQ(rt_PointerKind(w), 0u);
+    CloseWindow(w);
+}
+
+TEST_F(Intuition, AnUnscriptedRequesterEndsAtOnceInTestMode) {
+    struct EasyStruct es = {sizeof(struct EasyStruct), 0, "Scribora", "Not enough memory!", "OK"};
+    EXPECT_EQ(EasyRequestArgs(nullptr, &es, nullptr, nullptr), 0);
+    EXPECT_TRUE(Debug().Contains("[REQ] unscripted easy \"Scribora\""));
+    Debug().Clear();   // the fixture would fail the test on that line: here it is what we want
+}

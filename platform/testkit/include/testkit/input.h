@@ -5,6 +5,7 @@
 #include "plat/display.h"
 #include "plat/intuition.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace rt_test {
@@ -25,6 +26,12 @@ void Click(LONG x, LONG y, UWORD button = 0x68);
 void Drag(LONG x0, LONG y0, LONG x1, LONG y1);
 // Window coordinates.
 void ClickIn(struct Window *w, LONG x, LONG y);
+
+// Menus of the window's strip, as a person picks them: the right button goes down on the first number's
+// menu title, every number but the last is picked with a left click while the right button is held, and
+// the right button is let go over the last one. Numbers are FULLMENUNUM values. False when one is not there.
+bool PickMenus(struct Window *w, std::initializer_list<ULONG> numbers);
+bool PickMenu(struct Window *w, ULONG menu, ULONG item, ULONG sub = NOSUB);
 
 // n INTUITICKS events (independent of the clock).
 void Tick(int n = 1);

@@ -1,0 +1,264 @@
+// Menus: strips, item addresses, enabling, tracking with the right button (MENUVERIFY first), multi-select
+// NextSelect chains, check marks and Amiga-key shortcuts.
+//
+// Geometry (screen coordinates): a menu's title is [LeftEdge, LeftEdge + Width) x [0, BarHeight]; its items lie
+// below the bar at (LeftEdge + item->LeftEdge, BarHeight + 1 + item->TopEdge); a sub-item is placed relative to
+// its item's box.
+#include "intuition/internal.h"
+
+#include "plat/utility.h"
+
+#include <vector>
+
+namespace rt::intui {
+
+namespace {
+
+constexpr ULONG kVerifyMillis = 2000;   // real time, also under a frozen clock
+
+struct MenuTrack {
+    bool on = false;
+    struct Window *win = nullptr;
+    struct Menu *menu = nullptr;         // the open menu
+    struct MenuItem *item = nullptr;     // the item under the pointer
+    struct MenuItem *sub = nullptr;      // the sub-item under the pointer
+    UWORD first = MENUNULL;              // picked chain: first number
+    struct MenuItem *last = nullptr;     // last picked item (its NextSelect links on)
+} g_menu;
+
+UWORD numberOf(struct Menu *strip, struct Menu *menu, struct MenuItem *item, struct MenuItem *sub) {
+    UWORD m = 0, i = 0, s = NOSUB;
+    for (struct Menu *x = strip; x && x != menu; x = x->NextMenu) m++;
+    for (struct MenuItem *x = menu->FirstItem; x && x != item; x = x->NextItem) i++;
+    if (sub) {
+        s = 0;
+        for (struct MenuItem *x = item->SubItem; x && x != sub; x = x->NextItem) s++;
+    }
+    return UWORD(FULLMENUNUM(m, i, s));
+}
+
+bool enabled(struct Menu *menu, struct MenuItem *item, struct MenuItem *sub) {
+    if (!(menu->Flags & MENUENABLED)) return false;
+    if (item && !(item->Flags & ITEMENABLED)) return false;
+    if (sub && !(sub->Flags & ITEMENABLED)) return false;
+    return true;
+}
+
+// Check marks: a CHECKIT item is set (MENUTOGGLE toggles) and clears the items its MutualExclude names.
+void checkItem(struct MenuItem *list, struct MenuItem *it) {
+    if (!(it->Flags & CHECKIT)) return;
+    if ((it->Flags & MENUTOGGLE) && (it->Flags & CHECKED)) it->Flags &= ~CHECKED;
+    else it->Flags |= CHECKED;
+    int n = 0;
+    for (struct MenuItem *x = list; x; x = x->NextItem, n++)
+        if (x != it && n < 32 && (it->MutualExclude & (1L << n))) x->Flags &= ~CHECKED;
+}
+
+void pick(struct Window *w, struct Menu *menu, struct MenuItem *item, struct MenuItem *sub) {
+    if (!item || !enabled(menu, item, sub)) return;
+    if (item->SubItem && !sub) return;   // an item with sub-items is only a way in
+    struct MenuItem *target = sub ? sub : item;
+    checkItem(sub ? item->SubItem : menu->FirstItem, target);
+    const UWORD num = numberOf(w->MenuStrip, menu, item, sub);
+    if (g_menu.first == MENUNULL) g_menu.first = num;
+    else if (g_menu.last) g_menu.last->NextSelect = num;
+    g_menu.last = target;
+    target->NextSelect = MENUNULL;
+}
+
+bool inBox(LONG x, LONG y, LONG bx, LONG by, LONG bw, LONG bh) { return x >= bx && y >= by && x < bx + bw && y < by + bh; }
+
+void locate(LONG x, LONG y) {
+    struct Window *w = g_menu.win;
+    const LONG bar = w->WScreen->BarHeight;
+    if (y <= bar) {
+        for (struct Menu *m = w->MenuStrip; m; m = m->NextMenu)
+            if (x >= m->LeftEdge && x < m->LeftEdge + m->Width) {
+                g_menu.menu = m;
+                break;
+            }
+        g_menu.item = nullptr;
+        g_menu.sub = nullptr;
+        return;
+    }
+    struct Menu *m = g_menu.menu;
+    if (!m) return;
+    // a sub-item of the current item first: sub-menus overlap the items beside them
+    if (g_menu.item && g_menu.item->SubItem) {
+        const LONG ix = m->LeftEdge + g_menu.item->LeftEdge, iy = bar + 1 + g_menu.item->TopEdge;
+        for (struct MenuItem *s = g_menu.item->SubItem; s; s = s->NextItem)
+            if (inBox(x, y, ix + s->LeftEdge, iy + s->TopEdge, s->Width, s->Height)) {
+                g_menu.sub = s;
+                return;
+            }
+    }
+    g_menu.sub = nullptr;
+    g_menu.item = nullptr;
+    for (struct MenuItem *it = m->FirstItem; it; it = it->NextItem)
+        if (inBox(x, y, m->LeftEdge + it->LeftEdge, bar + 1 + it->TopEdge, it->Width, it->Height)) {
+            g_menu.item = it;
+            return;
+        }
+}
+
+} // namespace
+
+bool MenuTracking() { return g_menu.on; }
+
+// Right button pressed over a window with a strip: the verify round, then tracking.
+void MenuBegin(struct Window *w, LONG x, LONG y) {
+    g_menu = {};
+    g_menu.win = w;
+    // every window of the screen that asked for MENUVERIFY hears of it; the active one may cancel
+    bool cancel = false;
+    std::vector<struct Window *> others;
+    for (WinRec *wr : RecOf(w->WScreen)->windows)
+        if (wr->win != w && (wr->win->IDCMPFlags & IDCMP_MENUVERIFY)) others.push_back(wr->win);
+    Lock().unlock();
+    if (w->IDCMPFlags & IDCMP_MENUVERIFY) {
+        UWORD answer = MENUHOT;
+        SendAndWait(w, IDCMP_MENUVERIFY, MENUHOT, Qualifiers(), kVerifyMillis, &answer);
+        cancel = answer == MENUCANCEL;
+    }
+    for (struct Window *o : others) SendAndWait(o, IDCMP_MENUVERIFY, MENUWAITING, Qualifiers(), kVerifyMillis);
+    Lock().lock();
+    if (cancel || !RecOf(w) || RecOf(w)->closed) {
+        g_menu = {};
+        return;
+    }
+    g_menu.on = true;
+    locate(x, y);
+}
+
+void MenuMove(LONG x, LONG y) {
+    if (g_menu.on) locate(x, y);
+}
+
+// The left button picks while the right one is held (multi-select).
+void MenuSelectClick(LONG x, LONG y) {
+    if (!g_menu.on) return;
+    locate(x, y);
+    pick(g_menu.win, g_menu.menu, g_menu.item, g_menu.sub);
+}
+
+void MenuEnd(LONG x, LONG y) {
+    if (!g_menu.on) return;
+    locate(x, y);
+    if (g_menu.menu && g_menu.item) pick(g_menu.win, g_menu.menu, g_menu.item, g_menu.sub);
+    struct Window *w = g_menu.win;
+    const UWORD first = g_menu.first;
+    g_menu = {};
+    Send(w, IDCMP_MENUPICK, first, Qualifiers(), nullptr);
+}
+
+void MenuForget(struct Window *w) {
+    if (g_menu.win == w) g_menu = {};
+}
+
+// Amiga-key shortcuts: TRUE when the key picked an item (then no RAWKEY is sent).
+bool MenuShortcut(struct Window *w, UBYTE ch) {
+    if (!w->MenuStrip || (w->Flags & WFLG_RMBTRAP)) return false;
+    const UBYTE want = ToUpper(ch);
+    for (struct Menu *m = w->MenuStrip; m; m = m->NextMenu)
+        for (struct MenuItem *it = m->FirstItem; it; it = it->NextItem) {
+            auto match = [&](struct MenuItem *x) { return (x->Flags & COMMSEQ) && ToUpper(UBYTE(x->Command)) == want; };
+            struct MenuItem *sub = nullptr;
+            if (!match(it)) {
+                for (struct MenuItem *s = it->SubItem; s && !sub; s = s->NextItem)
+                    if (match(s)) sub = s;
+                if (!sub) continue;
+            }
+            if (!enabled(m, it, sub)) return false;
+            g_menu = {};
+            g_menu.win = w;
+            pick(w, m, it, sub);
+            const UWORD first = g_menu.first;
+            g_menu = {};
+            Send(w, IDCMP_MENUPICK, first, Qualifiers(), nullptr);
+            return true;
+        }
+    return false;
+}
+
+} // namespace rt::intui
+
+using namespace rt::intui;
+
+extern "C" BOOL SetMenuStrip(struct Window *window, struct Menu *menu) {
+    if (!window) return FALSE;
+    Guard g(Lock());
+    window->MenuStrip = menu;
+    return TRUE;
+}
+
+extern "C" BOOL ResetMenuStrip(struct Window *window, struct Menu *menu) { return SetMenuStrip(window, menu); }
+
+extern "C" void ClearMenuStrip(struct Window *window) {
+    if (!window) return;
+    Guard g(Lock());
+    MenuForget(window);
+    window->MenuStrip = nullptr;
+}
+
+extern "C" struct MenuItem *ItemAddress(const struct Menu *menuStrip, ULONG menuNumber) {
+    if (menuNumber == MENUNULL) return nullptr;
+    const ULONG m = MENUNUM(menuNumber), i = ITEMNUM(menuNumber), s = SUBNUM(menuNumber);
+    if (m == NOMENU || i == NOITEM) return nullptr;
+    const struct Menu *menu = menuStrip;
+    for (ULONG n = 0; menu && n < m; n++) menu = menu->NextMenu;
+    if (!menu) return nullptr;
+    struct MenuItem *item = menu->FirstItem;
+    for (ULONG n = 0; item && n < i; n++) item = item->NextItem;
+    if (!item || s == NOSUB) return item;
+    struct MenuItem *sub = item->SubItem;
+    for (ULONG n = 0; sub && n < s; n++) sub = sub->NextItem;
+    return sub;
+}
+
+static void setMenuEnabled(struct Window *window, ULONG menuNumber, bool on) {
+    if (!window || !window->MenuStrip) return;
+    Guard g(Lock());
+    const ULONG m = MENUNUM(menuNumber), i = ITEMNUM(menuNumber);
+    struct Menu *menu = window->MenuStrip;
+    for (ULONG n = 0; menu && n < m; n++) menu = menu->NextMenu;
+    if (!menu) return;
+    if (i == NOITEM) {
+        menu->Flags = on ? UWORD(menu->Flags | MENUENABLED) : UWORD(menu->Flags & ~MENUENABLED);
+        return;
+    }
+    if (struct MenuItem *it = ItemAddress(window->MenuStrip, menuNumber))
+        it->Flags = on ? UWORD(it->Flags | ITEMENABLED) : UWORD(it->Flags & ~ITEMENABLED);
+}
+
+extern "C" void OnMenu(struct Window *window, ULONG menuNumber) { setMenuEnabled(window, menuNumber, true); }
+extern "C" void OffMenu(struct Window *window, ULONG menuNumber) { setMenuEnabled(window, menuNumber, false); }
+
+extern "C" BOOL rt_MenuPoint(struct Window *window, ULONG menuNumber, LONG *x, LONG *y) {
+    if (!window || !window->MenuStrip || !window->WScreen) return FALSE;
+    Guard g(Lock());
+    const ULONG m = MENUNUM(menuNumber), i = ITEMNUM(menuNumber), s = SUBNUM(menuNumber);
+    struct Menu *menu = window->MenuStrip;
+    for (ULONG n = 0; menu && n < m; n++) menu = menu->NextMenu;
+    if (!menu) return FALSE;
+    const LONG bar = window->WScreen->BarHeight;
+    if (i == NOITEM) {
+        *x = menu->LeftEdge + menu->Width / 2;
+        *y = bar / 2;
+        return TRUE;
+    }
+    struct MenuItem *item = menu->FirstItem;
+    for (ULONG n = 0; item && n < i; n++) item = item->NextItem;
+    if (!item) return FALSE;
+    LONG ix = menu->LeftEdge + item->LeftEdge, iy = bar + 1 + item->TopEdge;
+    if (s == NOSUB) {
+        *x = ix + item->Width / 2;
+        *y = iy + item->Height / 2;
+        return TRUE;
+    }
+    struct MenuItem *sub = item->SubItem;
+    for (ULONG n = 0; sub && n < s; n++) sub = sub->NextItem;
+    if (!sub) return FALSE;
+    *x = ix + sub->LeftEdge + sub->Width / 2;
+    *y = iy + sub->TopEdge + sub->Height / 2;
+    return TRUE;
+}
