@@ -1,5 +1,5 @@
 // locale: the default locale and presets, the language texts, FormatDate and the Latin-1 character
-// classes. Catalogs come later; until then OpenCatalogA answers NULL.
+// classes. Catalogs are in catalog.cpp.
 #include "plat/locale.h"
 
 #include "boot/bootparts.h"
@@ -346,9 +346,5 @@ BOOL IsPunct(const struct Locale *, ULONG c) { return graph1(c) && !upper1(c) &&
 BOOL IsPrint(const struct Locale *, ULONG c) { return print1(c); }
 BOOL IsGraph(const struct Locale *, ULONG c) { return graph1(c); }
 BOOL IsCntrl(const struct Locale *, ULONG c) { return cntrl1(c); }
-
-struct Catalog *OpenCatalogA(const struct Locale *, CONST_STRPTR, const struct TagItem *) { return nullptr; }
-void CloseCatalog(struct Catalog *) {}
-CONST_STRPTR GetCatalogStr(const struct Catalog *, LONG, CONST_STRPTR defaultString) { return defaultString; }
 
 }  // extern "C"

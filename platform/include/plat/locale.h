@@ -1,6 +1,6 @@
 /* locale: the user's language and formats, day and month names, date formatting, Latin-1 character
- * classes and case conversion, and catalogs (translated program texts; they come with a later stage:
- * OpenCatalogA answers NULL until then). System library calls are plain C functions without a base. */
+ * classes and case conversion, and catalogs (translated program texts). System library calls are plain C
+ * functions without a base. */
 #ifndef PLAT_LOCALE_H
 #define PLAT_LOCALE_H
 
@@ -122,6 +122,10 @@ BOOL  IsPrint(const struct Locale *locale, ULONG character);
 BOOL  IsGraph(const struct Locale *locale, ULONG character);
 BOOL  IsCntrl(const struct Locale *locale, ULONG character);
 
+/* Looks for PROGDIR:Catalogs/<language>/<name>, then LOCALE:Catalogs/<language>/<name>, for OC_Language or
+ * else each of the locale's preferred languages (locale NULL: the default locale's), and stops at
+ * OC_BuiltInLanguage ("english" unless given; NULL: none). OC_Version non-zero takes only a catalog of that
+ * version. NULL when nothing fits; a file that is not a well-formed catalog is passed over. */
 struct Catalog *OpenCatalogA(const struct Locale *locale, CONST_STRPTR name, const struct TagItem *tags);
 void  CloseCatalog(struct Catalog *catalog);
 /* The catalog's text for id, or defaultString (always for a NULL catalog). */
