@@ -72,7 +72,31 @@ void freeNodes(Region *r) {
 
 IRect fromRect(const Rectangle *r) { return {r->MinX, r->MinY, r->MaxX, r->MaxY}; }
 
-bool store(Region *r, const Rects &rects) {
+// Joins neighbours with a common edge, so that repeated additions (damage lists) stay short.
+Rects coalesce(Rects v) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < v.size() && !merged; ++i)
+            for (size_t j = 0; j < v.size() && !merged; ++j) {
+                if (i == j) continue;
+                IRect &a = v[i];
+                const IRect &b = v[j];
+                if (a.x0 == b.x0 && a.x1 == b.x1 && b.y0 == a.y1 + 1) {
+                    a.y1 = b.y1;
+                    merged = true;
+                } else if (a.y0 == b.y0 && a.y1 == b.y1 && b.x0 == a.x1 + 1) {
+                    a.x1 = b.x1;
+                    merged = true;
+                }
+                if (merged) v.erase(v.begin() + static_cast<long>(j));
+            }
+    }
+    return v;
+}
+
+bool store(Region *r, const Rects &input) {
+    const Rects rects = coalesce(input);
     // Allocate first, so that a failure leaves the region as it was.
     IRect b{0, 0, -1, -1};
     bool any = false;

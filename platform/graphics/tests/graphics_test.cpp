@@ -149,6 +149,51 @@ TEST_F(Graphics, JamModesOnTemplatesAndWriteMask) {
     EXPECT_EQ(p1[1], 0xFF);
 }
 
+TEST_F(Graphics, PatternsMasksPolyDrawAndClear) {
+    BitMap *bm = AllocBitMap(16, 4, 2, BMF_CLEAR, nullptr);
+    RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    SetAPen(&rp, 1);
+    SetBPen(&rp, 2);
+    SetDrMd(&rp, JAM2);
+    // An area pattern of two rows through a mask that lets the left half through.
+    static const UWORD pat[2] = {0xF0F0, 0x0F0F};
+    SetAfPt(&rp, pat, 1);
+    static const UBYTE mask[4 * 2] = {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+    BltPattern(&rp, mask, 0, 0, 15, 3, 2);
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(ReadPixel(&rp, x, 0), x >= 8 ? 0 : (x < 4 ? 1 : 2)) << x;
+        EXPECT_EQ(ReadPixel(&rp, x, 1), x >= 8 ? 0 : (x < 4 ? 2 : 1)) << x;
+    }
+    SetAfPt(&rp, nullptr, 0);
+    SetRast(&rp, 0);
+    const WORD box[] = {5, 0, 5, 3, 0, 3, 0, 0};
+    Move(&rp, 0, 0);
+    PolyDraw(&rp, 4, box);
+    int lit = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) lit += ReadPixel(&rp, x, y) != 0;
+    EXPECT_EQ(lit, 6 * 2 + 2 * 2);
+    IPTR maxPen = 0;
+    Rectangle bounds{};
+    const TagItem get[] = {{RPTAG_MaxPen, reinterpret_cast<IPTR>(&maxPen)},
+                           {RPTAG_DrawBounds, reinterpret_cast<IPTR>(&bounds)}, {TAG_DONE, 0}};
+    GetRPAttrsA(&rp, get);
+    EXPECT_EQ(maxPen, 4u);
+    EXPECT_EQ(bounds.MaxX, 15);
+    EXPECT_EQ(bounds.MaxY, 3);
+    UBYTE mem[3 * 4];
+    std::memset(mem, 0xEE, sizeof(mem));
+    BltClear(mem, (2u << 16) | 4, BLTCLEAR_ROWS);
+    EXPECT_EQ(mem[7], 0);
+    EXPECT_EQ(mem[8], 0xEE);
+    BltClear(mem, 9, 0);
+    EXPECT_EQ(mem[8], 0);
+    EXPECT_EQ(mem[9], 0xEE);
+    FreeBitMap(bm);
+}
+
 TEST_F(Graphics, MintermsOnPlanarAndChunky) {
     struct Case {
         ULONG mt;
@@ -387,6 +432,15 @@ TEST_F(Graphics, RegionOperations) {
     const Rectangle empty{5, 5, 4, 4};
     EXPECT_TRUE(OrRectRegion(r2, &empty));
     EXPECT_EQ(r2->RegionRectangle, nullptr);
+    // Adjacent additions join up instead of piling up.
+    for (int y = 0; y < 50; ++y) {
+        const Rectangle row{0, WORD(y), 99, WORD(y)};
+        OrRectRegion(r2, &row);
+    }
+    int n = 0;
+    for (const RegionRectangle *x = r2->RegionRectangle; x; x = x->Next) ++n;
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(cells(r2).size(), 5000u);
     DisposeRegion(r1);
     DisposeRegion(r2);
 }
