@@ -40,6 +40,7 @@ void graphicsShutdown() {
     {
         std::lock_guard<std::mutex> g(state().mutex);
         state().bitmaps.clear();
+        state().byPixels.clear();
     }
     {
         std::lock_guard<std::mutex> g(state().fontMutex);

@@ -21,7 +21,17 @@ const PLANEPTR *planesOf(const BitMap *bm) {
 bool infoOf(const BitMap *bm, BitMapInfo &out) {
     std::lock_guard<std::mutex> g(state().mutex);
     auto it = state().bitmaps.find(bm);
-    if (it == state().bitmaps.end()) return false;
+    if (it == state().bitmaps.end()) {
+        auto p = state().byPixels.find(bm->Planes[0]);
+        if (!bm->Planes[0] || p == state().byPixels.end()) return false;
+        const BitMap *orig = p->second;
+        if (orig->BytesPerRow != bm->BytesPerRow || orig->Rows != bm->Rows) return false;
+        it = state().bitmaps.find(orig);
+        if (it == state().bitmaps.end()) return false;
+        out = it->second;
+        out.owned = false;
+        return true;
+    }
     out = it->second;
     return true;
 }
@@ -59,6 +69,10 @@ void setBitMapColorMap(BitMap *bm, ColorMap *cm) {
     if (!bm) return;
     std::lock_guard<std::mutex> g(state().mutex);
     auto it = state().bitmaps.find(bm);
+    if (it == state().bitmaps.end() && bm->Planes[0]) {
+        auto p = state().byPixels.find(bm->Planes[0]);   // a copy of a chunky bitmap
+        if (p != state().byPixels.end()) it = state().bitmaps.find(p->second);
+    }
     if (it != state().bitmaps.end()) {
         it->second.cm = cm;
     } else {
@@ -158,6 +172,7 @@ struct BitMap *AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, 
     }
     std::lock_guard<std::mutex> g(state().mutex);
     state().bitmaps[bm] = info;
+    if (kind != Kind::Planar) state().byPixels[bm->Planes[0]] = bm;
     return bm;
 }
 
@@ -169,6 +184,7 @@ void FreeBitMap(struct BitMap *bm) {
         auto it = state().bitmaps.find(bm);
         if (it == state().bitmaps.end()) return;   // not ours: the caller's own planes stay the caller's
         info = it->second;
+        if (info.kind != Kind::Planar) state().byPixels.erase(bm->Planes[0]);
         state().bitmaps.erase(it);
     }
     std::free(info.pixels);

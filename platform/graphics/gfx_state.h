@@ -11,6 +11,9 @@ namespace rt::gfx {
 struct State {
     std::mutex mutex;   // guards the tables below (never held while drawing)
     std::unordered_map<const BitMap *, BitMapInfo> bitmaps;
+    // Chunky pixel buffers to their bitmaps: a structure copy of a chunky BitMap (a screen record's) is the same
+    // bitmap.
+    std::unordered_map<const void *, const BitMap *> byPixels;
     std::mutex fontMutex;
     rt_FontProvider fontProvider = nullptr;
 };

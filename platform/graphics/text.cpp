@@ -254,10 +254,12 @@ void CloseFont(struct TextFont *tf) {
 void AddFont(struct TextFont *tf) {
     if (!tf) return;
     std::lock_guard<std::mutex> g(state().fontMutex);
-    tf->tf_Message.mn_Node.ln_Type = NT_FONT;
-    tf->tf_Flags &= ~FPF_REMOVED;
     Node *n = &tf->tf_Message.mn_Node;
     List &l = fontList();
+    for (Node *x = l.lh_Head; x && x->ln_Succ; x = x->ln_Succ)
+        if (x == n) return;   // already on the list
+    tf->tf_Message.mn_Node.ln_Type = NT_FONT;
+    tf->tf_Flags &= ~FPF_REMOVED;
     // AddTail by hand: the list belongs to graphics and needs no exec lock.
     n->ln_Succ = reinterpret_cast<Node *>(&l.lh_Tail);
     n->ln_Pred = l.lh_TailPred;
@@ -292,9 +294,14 @@ struct TextFont *rt_DefaultFont(void) {
         std::lock_guard<std::mutex> g(state().fontMutex);
         if (base().DefaultFont || !state().fontProvider) return base().DefaultFont;
     }
+    // A provider that sets up RastPorts of its own while making the font gets none (no recursion).
+    static thread_local bool inside = false;
+    if (inside) return nullptr;
+    inside = true;
     static char topaz[] = "topaz.font";
     FontAttr ta{topaz, 8, FS_NORMAL, 0};
     TextFont *f = OpenFont(&ta);   // kept open for the run
+    inside = false;
     std::lock_guard<std::mutex> g(state().fontMutex);
     if (!base().DefaultFont) base().DefaultFont = f;
     else if (f && f->tf_Accessors) --f->tf_Accessors;

@@ -51,6 +51,15 @@ TEST_F(Graphics, AllocBitMapKindsAndAttributes) {
     EXPECT_EQ(GetBitMapAttr(buffer, BMA_WIDTH), 50u);
     EXPECT_FALSE(GetBitMapAttr(buffer, BMA_FLAGS) & BMF_STANDARD);
     EXPECT_NE(GetCyberMapAttr(buffer, CYBRMATTR_ISCYBERGFX), 0u);
+    // A structure copy of a chunky bitmap (as a screen record holds) is the same bitmap, as friend and target.
+    BitMap copy = *screen;
+    EXPECT_NE(GetCyberMapAttr(&copy, CYBRMATTR_ISCYBERGFX), 0u);
+    EXPECT_EQ(GetBitMapAttr(&copy, BMA_WIDTH), 64u);
+    BitMap *viaCopy = AllocBitMap(8, 8, 8, BMF_CLEAR, &copy);
+    EXPECT_EQ(GetBitMapAttr(viaCopy, BMA_DEPTH), 24u);
+    FreeBitMap(viaCopy);
+    FreeBitMap(&copy);   // not ours: left alone
+    EXPECT_NE(GetCyberMapAttr(screen, CYBRMATTR_ISCYBERGFX), 0u);
     BitMap *standard = AllocBitMap(50, 5, 3, BMF_CLEAR | BMF_STANDARD, screen);
     ASSERT_NE(standard, nullptr);
     EXPECT_EQ(GetBitMapAttr(standard, BMA_DEPTH), 3u);
@@ -294,6 +303,7 @@ struct TinyFont {
 TEST_F(Graphics, FontListOpenCloseAndProvider) {
     TinyFont f;
     AddFont(&f.tf);
+    AddFont(&f.tf);   // twice: still one entry
     char name[] = "TINY.font";
     FontAttr ta{name, 4, FS_NORMAL, 0};
     EXPECT_EQ(OpenFont(&ta), &f.tf);
