@@ -239,7 +239,8 @@ LONG unpackProps(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinC
         }
 
         iffcv_ConvertChunk(&hook, row.id, item, dest, n);
-        iffcv_Unpack(row.id, dest, n);
+        // over the whole native record: a text field is either taken whole or kept as preset
+        iffcv_Unpack(row.id, dest, row.size);
         switch (rowNo) {
         case PROW_SPEL: {
             auto *spl = static_cast<SplPrefs *>(dest);

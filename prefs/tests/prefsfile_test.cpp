@@ -69,6 +69,23 @@ TEST_F(PrefsFile, ValueFixUps) {
     }
 }
 
+TEST_F(PrefsFile, StoredNamesComeBackClean) {
+    Area a;
+    prf_PresetPrefs(a.a);
+    StoryPrefs st = a.p().as_StoryPrefs;
+    std::memset(st.sy_Name, 'N', sizeof st.sy_Name);
+    TablePrefs tb = a.p().as_TablePrefs;
+    std::memset(tb.tp_Name, 'x', sizeof tb.tp_Name);
+    std::memcpy(tb.tp_Name, "grid", 5);
+    Bytes sy(248), td(1126);
+    iffcv_WriteStruct(nullptr, sy.data(), &st, &iffcv_StoryPrefs, 248);
+    iffcv_WriteStruct(nullptr, td.data(), &tb, &iffcv_TablePrefs, 1126);
+    EXPECT_EQ(Read(a.a, Form({{"SYDA", sy}, {"TBDA", td}})), 0);
+    EXPECT_EQ(std::strlen(a.p().as_StoryPrefs.sy_Name), 33u);
+    EXPECT_STREQ(a.p().as_TablePrefs.tp_Name, "grid");
+    for (int i = 4; i < 34; i++) EXPECT_EQ(a.p().as_TablePrefs.tp_Name[i], 0) << i;
+}
+
 TEST_F(PrefsFile, NewerRecordsWinOverOlderOnes) {
     Bytes page = be16s({PAPER_A4, 0, 0, 11, 12, 13, 14, 111, 112, 113, 114, 50, 60, 0, 0, 2, 77});
     page[26] = 1;
@@ -226,16 +243,6 @@ TEST_F(PrefsFile, WriteThenReadGivesTheSameArea) {
 
 class PrefsFiles : public ShellFixture {
 protected:
-    // the shell's streams may still be on their way: then these cases wait for them
-    bool streams() {
-        BPTR fh = Open("T:probe", MODE_NEWFILE);
-        if (fh) Close(fh);
-        struct ShellStream *s = OpenStream("T:probe", MODE_OLDFILE);
-        if (!s) return false;
-        CloseStream(s);
-        DeleteFile("T:probe");
-        return true;
-    }
     static bool exists(const char *path) {
         BPTR l = Lock(path, SHARED_LOCK);
         if (l) UnLock(l);
@@ -283,8 +290,24 @@ TEST_F(PrefsFiles, RecognisesPreferencesFiles) {
     EXPECT_FALSE(prf_IsPrefsFile("T:missing"));
 }
 
+TEST_F(PrefsFiles, HeaderOnlyFileIsALoadedDefault) {
+    Bytes f = Form({});
+    BPTR fh = Open("T:empty.prefs", MODE_NEWFILE);
+    ASSERT_NE(fh, 0u);
+    Write(fh, f.data(), LONG(f.size()));
+    Close(fh);
+    Area a, preset;
+    prf_PresetPrefs(preset.a);
+    LONG r = prf_OpenPrefsFile(a.a, nullptr, "T:empty.prefs", 3);
+    EXPECT_TRUE(r == 0 || r == IFFERR_EOF) << r;
+    EXPECT_EQ(a.p().as_Loaded, 1);
+    preset.p().as_Loaded = 1;
+    EXPECT_EQ(Differences(a.p(), preset.p()), "");
+    EXPECT_TRUE(Debug().Contains("[Scribora] prf_OpenPrefsFile(): prefsFile T:empty.prefs"));
+    EXPECT_TRUE(Debug().Contains("[Scribora] prf_OpenPrefsFile: setting user style prefs"));
+}
+
 TEST_F(PrefsFiles, SaveThenReadBack) {
-    if (!streams()) GTEST_SKIP() << "qvshell streams are not built yet";
     Area a;
     prf_PresetPrefs(a.a);
     a.p().as_TablePrefs.tp_Rows = 12;   // table defaults saved as default come back
@@ -300,7 +323,6 @@ TEST_F(PrefsFiles, SaveThenReadBack) {
 }
 
 TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
-    if (!streams()) GTEST_SKIP() << "qvshell streams are not built yet";
     Area a;
     prf_PresetPrefs(a.a);
     ASSERT_EQ(prf_SavePrefsFile(a.a, "ENV:Scribora.prefs", 3), 0);
@@ -317,7 +339,6 @@ TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
 }
 
 TEST_F(PrefsFiles, StartUpReadsWhatWasSaved) {
-    if (!streams()) GTEST_SKIP() << "qvshell streams are not built yet";
     Area a;
     prf_PresetPrefs(a.a);
     a.p().as_DocPrefs.dp_TabInterval = 720;
@@ -334,7 +355,6 @@ TEST_F(PrefsFiles, StartUpReadsWhatWasSaved) {
 }
 
 TEST_F(PrefsFiles, FailedDefaultsSaveIsReported) {
-    if (!streams()) GTEST_SKIP() << "qvshell streams are not built yet";
     Area a;
     prf_PresetPrefs(a.a);
     rt_SetFileFault(RT_FAULT_RENAME, 1);
