@@ -195,6 +195,31 @@ struct MenuItem {
 #define SHIFTSUB(n)  (((n) & 0x1F) << 11)
 #define FULLMENUNUM(menu, item, sub) (SHIFTSUB(sub) | SHIFTITEM(item) | SHIFTMENU(menu))
 
+/* The menu description table the shell builds strips from (one entry per title, item or sub-item, ended by
+ * NM_END); each built Menu and MenuItem carries the entry's nm_UserData right after its record. */
+struct NewMenu {
+    UBYTE        nm_Type;
+    CONST_STRPTR nm_Label;        /* NM_BARLABEL for a separator */
+    CONST_STRPTR nm_CommKey;      /* the Amiga-key shortcut, or NULL */
+    UWORD        nm_Flags;
+    LONG         nm_MutualExclude;
+    APTR         nm_UserData;
+};
+
+#define NM_END      0
+#define NM_TITLE    1
+#define NM_ITEM     2
+#define NM_SUB      3
+#define NM_IGNORE   64
+#define IM_ITEM     (NM_ITEM | 0x80)
+#define IM_SUB      (NM_SUB | 0x80)
+#define NM_BARLABEL ((CONST_STRPTR)(IPTR)-1)
+#define NM_MENUDISABLED  0x0001
+#define NM_ITEMDISABLED  0x0010
+#define NM_COMMANDSTRING 0x0080
+#define GTMENU_USERDATA(menu)     (*((APTR *)(((struct Menu *)(menu)) + 1)))
+#define GTMENUITEM_USERDATA(item) (*((APTR *)(((struct MenuItem *)(item)) + 1)))
+
 /* ---- IDCMP messages --------------------------------------------------------------------------- */
 
 struct IntuiMessage {

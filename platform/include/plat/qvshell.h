@@ -202,6 +202,20 @@ PLAT_STATIC_ASSERT(offsetof(struct ShellApp, sa_LibsPath) == offsetof(struct She
 PLAT_STATIC_ASSERT(offsetof(struct ShellApp, sa_FontsPath) == offsetof(struct ShellApp, sa_LibsPath) + 128, "ShellApp order");
 PLAT_STATIC_ASSERT(offsetof(struct ShellApp, sa_Target) == offsetof(struct ShellApp, sa_FontsPath) + 256, "ShellApp order");
 
+/* ---- menus ------------------------------------------------------------------------------------ */
+
+struct Menu;
+struct MenuItem;
+struct NewMenu;
+struct FontAttr;
+
+/* What CreateMenuStrip answers: the intuition strip first (for SetMenuStrip), then the shell's own state. */
+struct MenuHandle {
+    struct Menu *mh_Strip;
+    APTR         mh_Private;
+};
+PLAT_STATIC_ASSERT(offsetof(struct MenuHandle, mh_Strip) == 0, "the handle starts with the strip");
+
 /* ---- IPC messages ----------------------------------------------------------------------------- */
 
 #define IPCCMD_OPENWINDOW 2
