@@ -154,10 +154,15 @@ void prf_defPrtPrefsFrom(struct PrtPrefs *rec, const UBYTE *older, const struct 
 
 void prf_defPrtPrefs(struct PrtPrefs *rec, const UBYTE *older) {
     PRF_LOG_FN();
-    // the system's own printer defaults while its settings cannot be read
-    struct PrfSysPrinter sys = {5, 75, 66, PRF_SYS_FANFOLD, 0, 1, 7, 0, 0, 0, 0, 0};
-    if (!older && !pend_GetSysPrinter(&sys)) sys = PrfSysPrinter{5, 75, 66, PRF_SYS_FANFOLD, 0, 1, 7, 0, 0, 0, 0, 0};
-    prf_defPrtPrefsFrom(rec, older, older ? nullptr : &sys);
+    if (older) {
+        prf_defPrtPrefsFrom(rec, older, nullptr);
+        return;
+    }
+    // the system's own printer defaults when its settings cannot be read
+    static const struct PrfSysPrinter kSystemDefaults = {5, 75, 66, PRF_SYS_FANFOLD, 0, 1, 7, 0, 0, 0, 0, 0};
+    struct PrfSysPrinter sys = kSystemDefaults;
+    if (!pend_GetSysPrinter(&sys)) sys = kSystemDefaults;
+    prf_defPrtPrefsFrom(rec, nullptr, &sys);
 }
 
 void prf_defPgePrefs(struct PgePrefs *rec, const UBYTE *older, const struct PrtPrefs *prt) {

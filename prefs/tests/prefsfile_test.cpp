@@ -116,6 +116,40 @@ TEST_F(PrefsFile, NewerRecordsWinOverOlderOnes) {
     EXPECT_V(b.p().as_SectPrefs.sp_Sect[5].se_Top, 111);   // still derived from PAGE (no SEC1)
 }
 
+TEST_F(PrefsFile, OlderPrinterAndDisplayRecords) {
+    Bytes prnt(176, 0);
+    prnt[17] = 9;            // word at 16: left margin, stored big-endian
+    prnt[35] = 2;            // page selection
+    prnt[48] = 'f';          // PostScript file name
+    Bytes disp = be16s({1, 90, 91, 0, 10, 20, 30, 40, 0x0C00, 0, 0});
+    Area a;
+    prf_PresetPrefs(a.a);
+    EXPECT_EQ(Read(a.a, Form({{"PRNT", prnt}, {"DISP", disp}})), 0);
+    EXPECT_V(a.p().as_PrtPrefs.pr_LeftMargin, 9);
+    EXPECT_V(a.p().as_PrtPrefs.pr_PageSelection, 2);
+    EXPECT_STREQ(a.p().as_PrtPrefs.pr_PSFile, "f");
+    EXPECT_V(a.p().as_PrtPrefs.pr_Lpi, 60);
+    EXPECT_V(a.p().as_DispPrefs.dsp_DpiX, 90);
+    EXPECT_V(a.p().as_DispPrefs.dsp_WinBox[3], 40);
+    EXPECT_V(a.p().as_DispPrefs.dsp_Zoom, 0);      // the older record's word at 16
+    EXPECT_V(a.p().as_DispPrefs.dsp_Guides, 12);
+    EXPECT_V(a.p().as_DispPrefs.dsp_StripPos, 2);  // beyond its 22 bytes: preset
+
+    // the newer records replace what was derived
+    PrtPrefs prt = a.p().as_PrtPrefs;
+    prt.pr_LeftMargin = 4;
+    DispPrefs dsp = a.p().as_DispPrefs;
+    dsp.dsp_Zoom = 30;
+    Bytes prn3(174), dsp2(30);
+    iffcv_WriteStruct(nullptr, prn3.data(), &prt, &iffcv_PrtPrefs, 174);
+    iffcv_WriteStruct(nullptr, dsp2.data(), &dsp, &iffcv_DispPrefs, 30);
+    Area b;
+    prf_PresetPrefs(b.a);
+    EXPECT_EQ(Read(b.a, Form({{"PRN3", prn3}, {"DSP2", dsp2}, {"PRNT", prnt}, {"DISP", disp}})), 0);
+    EXPECT_V(b.p().as_PrtPrefs.pr_LeftMargin, 4);
+    EXPECT_V(b.p().as_DispPrefs.dsp_Zoom, 30);
+}
+
 TEST_F(PrefsFile, StyleSheetListsInStoredOrder) {
     Area src;
     prf_PresetPrefs(src.a);
