@@ -3,6 +3,7 @@
 #include <string>
 
 #include "helpers.h"
+#include "plat/stubs/downloader.h"
 
 namespace dl_test {
 namespace {
@@ -69,6 +70,8 @@ TEST_F(Copy, KindsAndLineRules) {
         {"Macintosh: 12 text bytes of a record of length 14, binary, end",
          macFile(macRecord(1, "%!FontType1\r") + macRecord(2, "\xAB\xCD") + macRecord(5, "") + "trailing map"), 0,
          "%!FontType1\nabcd"},
+        {"Macintosh: type 3 ends as well", macFile(macRecord(1, "%!FontType1\r") + macRecord(3, "") + macRecord(1, std::string(30, 0x6E))),
+         0, "%!FontType1\n"},
         {"Macintosh: a record longer than the file", macFile(macRecord(1, "%!FontType1\r") + macRecord(2, "\x01\x02").substr(0, 7)),
          1, ""},
         {"Macintosh: a record length below 2", macFile(macRecord(1, "%!FontType1\r") + std::string("\0\0\0\1\1\0", 6)), 1, ""},
@@ -87,6 +90,16 @@ TEST_F(Copy, KindsAndLineRules) {
     std::string out;
     EXPECT_EQ(Download("SYS:no-such-font", &out), 1);
     EXPECT_EQ(out, "");
+}
+
+TEST_F(Copy, LibraryIsVersionOneWithItsLibraries) {
+    EXPECT_EQ(OpenLibrary(DOWNLOADER_NAME, DOWNLOADER_VERSION + 1), nullptr);
+    EXPECT_EQ(DownloaderBase->lib_Version, DOWNLOADER_VERSION);
+    EXPECT_STREQ(static_cast<const char *>(DownloaderBase->lib_IdString), "$VER: downloader.library 1.0 (2.4.2022)");
+    const auto *base = reinterpret_cast<const struct DownloaderBase *>(DownloaderBase);
+    EXPECT_NE(base->db_DOSBase, nullptr);
+    EXPECT_NE(base->db_QvShellBase, nullptr);
+    EXPECT_EQ(DownloadFont(0, "SYS:x"), 1);   // no output handle
 }
 
 const char *const kUrwType1 = "/usr/share/fonts/type1/urw-base35/";
