@@ -14,6 +14,7 @@ extern "C" BOOL rt_ComposeScreen(struct Screen *screen, ULONG *pixels, ULONG pit
     ScreenRec *sr = RecOf(screen);
     if (!sr || !sr->li) return FALSE;
     rt::layers::composeLayerInfo(sr->li, reinterpret_cast<uint32_t *>(pixels), screen->Width, screen->Height, pitch);
+    MenuComposeOverlay(sr, pixels, pitch);   // menus lie over everything
     return TRUE;
 }
 

@@ -102,6 +102,7 @@ void MenuSelectClick(LONG x, LONG y);
 void MenuEnd(LONG x, LONG y);
 void MenuForget(struct Window *w);
 bool MenuShortcut(struct Window *w, UBYTE ch);
+void MenuComposeOverlay(ScreenRec *sr, ULONG *pixels, ULONG pitch);   // the open menu over a composed image
 
 // input.cpp
 void StartInputServer();

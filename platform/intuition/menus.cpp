@@ -6,7 +6,11 @@
 // its item's box.
 #include "intuition/internal.h"
 
+#include "plat/cybergraphics.h"
 #include "plat/utility.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <vector>
 
@@ -25,6 +29,126 @@ struct MenuTrack {
     UWORD first = MENUNULL;              // picked chain: first number
     struct MenuItem *last = nullptr;     // last picked item (its NextSelect links on)
 } g_menu;
+
+// What the open menu looks like: drawn into a bitmap of the screen's size, shown over the screen image in
+// the rectangles listed (the bar, the item box, the sub-item box).
+struct Overlay {
+    struct BitMap *bm = nullptr;
+    ScreenRec *screen = nullptr;
+    std::vector<struct Rectangle> rects;
+} g_overlay;
+
+void freeOverlay() {
+    if (g_overlay.bm) FreeBitMap(g_overlay.bm);
+    g_overlay = {};
+}
+
+// The box that holds a chain of items placed at (x, y).
+struct Rectangle chainBox(struct MenuItem *first, LONG x, LONG y) {
+    LONG x1 = x, y1 = y;
+    for (struct MenuItem *it = first; it; it = it->NextItem) {
+        x1 = std::max<LONG>(x1, x + it->LeftEdge + it->Width);
+        y1 = std::max<LONG>(y1, y + it->TopEdge + it->Height);
+    }
+    return {WORD(x - 2), WORD(y - 1), WORD(x1 + 1), WORD(y1 + 1)};
+}
+
+void drawChain(struct RastPort *rp, ScreenRec *sr, struct MenuItem *first, LONG x, LONG y, struct MenuItem *hot,
+               bool ghostAll) {
+    const struct Rectangle box = chainBox(first, x, y);
+    SetDrMd(rp, JAM1);
+    SetAPen(rp, sr->pens[BARBLOCKPEN]);
+    RectFill(rp, box.MinX, box.MinY, box.MaxX, box.MaxY);
+    SetAPen(rp, sr->pens[BARDETAILPEN]);
+    Move(rp, box.MinX, box.MinY);
+    Draw(rp, box.MaxX, box.MinY);
+    Draw(rp, box.MaxX, box.MaxY);
+    Draw(rp, box.MinX, box.MaxY);
+    Draw(rp, box.MinX, box.MinY);
+    for (struct MenuItem *it = first; it; it = it->NextItem) {
+        const LONG ix = x + it->LeftEdge, iy = y + it->TopEdge;
+        if (it->ItemFill) {
+            if (it->Flags & ITEMTEXT) PrintIText(rp, static_cast<struct IntuiText *>(it->ItemFill), ix, iy);
+            else DrawImage(rp, static_cast<struct Image *>(it->ItemFill), ix, iy);
+        } else if (!(it->Flags & ITEMENABLED) && it->Height <= 8) {   // a separator bar
+            SetAPen(rp, sr->pens[BARDETAILPEN]);
+            Move(rp, ix + 2, iy + it->Height / 2);
+            Draw(rp, ix + it->Width - 3, iy + it->Height / 2);
+        }
+        if ((it->Flags & CHECKIT) && (it->Flags & CHECKED)) {   // a check mark at the left
+            SetAPen(rp, sr->pens[BARDETAILPEN]);
+            Move(rp, ix + 3, iy + it->Height / 2);
+            Draw(rp, ix + 6, iy + it->Height - 3);
+            Draw(rp, ix + 12, iy + 2);
+        }
+        if (it->SubItem) {   // an arrow for a sub-menu
+            SetAPen(rp, sr->pens[BARDETAILPEN]);
+            const LONG ax = ix + it->Width - 8, ay = iy + it->Height / 2;
+            Move(rp, ax, ay - 3);
+            Draw(rp, ax + 3, ay);
+            Draw(rp, ax, ay + 3);
+        }
+        if (ghostAll || !(it->Flags & ITEMENABLED)) {   // ghosted: a 50 % dither in the bar's colour
+            static const UWORD dither[2] = {0x8888, 0x2222};
+            SetAfPt(rp, const_cast<UWORD *>(dither), 1);
+            SetAPen(rp, sr->pens[BARBLOCKPEN]);
+            RectFill(rp, ix, iy, ix + it->Width - 1, iy + it->Height - 1);
+            SetAfPt(rp, nullptr, 0);
+        } else if (it == hot) {
+            SetDrMd(rp, COMPLEMENT);
+            RectFill(rp, ix, iy, ix + it->Width - 1, iy + it->Height - 1);
+            SetDrMd(rp, JAM1);
+        }
+    }
+    g_overlay.rects.push_back(box);
+}
+
+// Draws the strip and the open menu; called whenever what is under the pointer changes.
+void drawOverlay() {
+    struct Window *w = g_menu.win;
+    ScreenRec *sr = w ? RecOf(w->WScreen) : nullptr;
+    if (!sr) return;
+    struct Screen *s = sr->scr;
+    if (!g_overlay.bm || g_overlay.screen != sr) {
+        freeOverlay();
+        g_overlay.bm = AllocBitMap(s->Width, s->Height, 24,
+                                   BMF_CLEAR | BMF_SPECIALFMT | SHIFT_PIXFMT(PIXFMT_XRGB8888), nullptr);
+        g_overlay.screen = sr;
+        if (!g_overlay.bm) return;
+        rt_SetBitMapColorMap(g_overlay.bm, s->ViewPort.ColorMap);
+    }
+    g_overlay.rects.clear();
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = g_overlay.bm;
+    if (sr->font) SetFont(&rp, sr->font);
+    const LONG bar = s->BarHeight;
+    SetDrMd(&rp, JAM1);
+    SetAPen(&rp, sr->pens[BARBLOCKPEN]);
+    RectFill(&rp, 0, 0, s->Width - 1, bar - 1);
+    g_overlay.rects.push_back({0, 0, WORD(s->Width - 1), WORD(bar - 1)});
+    for (struct Menu *m = w->MenuStrip; m; m = m->NextMenu) {
+        if (m->MenuName) {
+            SetAPen(&rp, sr->pens[BARDETAILPEN]);
+            Move(&rp, m->LeftEdge + 4, s->BarVBorder + (sr->font ? sr->font->tf_Baseline : 6));
+            const char *name = reinterpret_cast<const char *>(m->MenuName);
+            Text(&rp, reinterpret_cast<CONST_STRPTR>(name), ULONG(std::strlen(name)));
+        }
+        if (m == g_menu.menu) {
+            SetDrMd(&rp, COMPLEMENT);
+            RectFill(&rp, m->LeftEdge, 0, m->LeftEdge + m->Width - 1, bar - 1);
+            SetDrMd(&rp, JAM1);
+        }
+    }
+    if (struct Menu *m = g_menu.menu) {
+        const bool off = !(m->Flags & MENUENABLED);
+        if (m->FirstItem) drawChain(&rp, sr, m->FirstItem, m->LeftEdge, bar + 1, g_menu.item, off);
+        if (g_menu.item && g_menu.item->SubItem)
+            drawChain(&rp, sr, g_menu.item->SubItem, m->LeftEdge + g_menu.item->LeftEdge,
+                      bar + 1 + g_menu.item->TopEdge, g_menu.sub, off || !(g_menu.item->Flags & ITEMENABLED));
+    }
+    DeinitRastPort(&rp);
+}
 
 UWORD numberOf(struct Menu *strip, struct Menu *menu, struct MenuItem *item, struct MenuItem *sub) {
     UWORD m = 0, i = 0, s = NOSUB;
@@ -68,7 +192,16 @@ void pick(struct Window *w, struct Menu *menu, struct MenuItem *item, struct Men
 
 bool inBox(LONG x, LONG y, LONG bx, LONG by, LONG bw, LONG bh) { return x >= bx && y >= by && x < bx + bw && y < by + bh; }
 
+void locateOnly(LONG x, LONG y);
+
 void locate(LONG x, LONG y) {
+    struct Menu *m = g_menu.menu;
+    struct MenuItem *it = g_menu.item, *sub = g_menu.sub;
+    locateOnly(x, y);
+    if (m != g_menu.menu || it != g_menu.item || sub != g_menu.sub || !g_overlay.bm) drawOverlay();
+}
+
+void locateOnly(LONG x, LONG y) {
     struct Window *w = g_menu.win;
     const LONG bar = w->WScreen->BarHeight;
     if (y <= bar) {
@@ -124,6 +257,7 @@ void MenuBegin(struct Window *w, LONG x, LONG y) {
     Lock().lock();
     if (cancel || !RecOf(w) || RecOf(w)->closed) {
         g_menu = {};
+        freeOverlay();
         return;
     }
     g_menu.on = true;
@@ -148,11 +282,32 @@ void MenuEnd(LONG x, LONG y) {
     struct Window *w = g_menu.win;
     const UWORD first = g_menu.first;
     g_menu = {};
+    freeOverlay();
     Send(w, IDCMP_MENUPICK, first, Qualifiers(), nullptr);
 }
 
 void MenuForget(struct Window *w) {
-    if (g_menu.win == w) g_menu = {};
+    if (g_menu.win == w) {
+        g_menu = {};
+        freeOverlay();
+    }
+}
+
+void MenuComposeOverlay(ScreenRec *sr, ULONG *pixels, ULONG pitch) {
+    if (!g_menu.on || g_overlay.screen != sr || !g_overlay.bm) return;
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = g_overlay.bm;
+    const LONG sw = sr->scr->Width, sh = sr->scr->Height;
+    for (const struct Rectangle &r : g_overlay.rects) {
+        const LONG x0 = std::max<LONG>(0, r.MinX), y0 = std::max<LONG>(0, r.MinY);
+        const LONG x1 = std::min<LONG>(sw - 1, r.MaxX), y1 = std::min<LONG>(sh - 1, r.MaxY);
+        for (LONG y = y0; y <= y1; y++) {
+            ULONG *row = reinterpret_cast<ULONG *>(reinterpret_cast<UBYTE *>(pixels) + size_t(pitch) * y);
+            for (LONG x = x0; x <= x1; x++) row[x] = ReadRGBPixel(&rp, x, y);
+        }
+    }
+    DeinitRastPort(&rp);
 }
 
 // Amiga-key shortcuts: TRUE when the key picked an item (then no RAWKEY is sent).

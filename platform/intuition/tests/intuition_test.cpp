@@ -419,3 +419,32 @@ TEST_F(Intuition, AnUnscriptedRequesterEndsAtOnceInTestMode) {
     EXPECT_TRUE(Debug().Contains("[REQ] unscripted easy \"Scribora\""));
     Debug().Clear();   // the fixture would fail the test on that line: here it is what we want
 }
+
+TEST_F(Intuition, AnOpenMenuIsDrawnOverTheScreen) {
+    Strip s;
+    struct Window *w = open(IDCMP_MENUPICK, {{WA_Left, 300}, {WA_Top, 300}});
+    ASSERT_NE(w, nullptr);
+    SetMenuStrip(w, s.menus);
+    drain(w);
+    struct Screen *scr = w->WScreen;
+    const LONG bar = scr->BarHeight;
+    const LONG px = s.menus[1].LeftEdge + 50, py = bar + 1 + s.items[4].TopEdge + 6;   // inside Edit/Copy
+    const ULONG before = rt_test::ScreenPixel(scr, px, py);
+    LONG tx, ty;
+    ASSERT_TRUE(rt_MenuPoint(w, FULLMENUNUM(1, NOITEM, NOSUB), &tx, &ty));
+    rt_test::MouseMove(tx, ty);
+    rt_test::MouseDown(tx, ty, IECODE_RBUTTON);
+    rt_test::MouseMove(px, py);
+    rt_test::Settle();
+    const ULONG open = rt_test::ScreenPixel(scr, px, py);
+    EXPECT_NE(open, before);
+    if (const char *dir = getenv("SB_SHOT_DIR")) rt_test::SaveScreenshot(scr, std::string(dir) + "/menu.png");
+    rt_test::MouseUp(px, py, IECODE_RBUTTON);
+    rt_test::Settle();
+    EXPECT_EQ(rt_test::ScreenPixel(scr, px, py), before);
+    std::vector<Got> got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, UWORD(FULLMENUNUM(1, 1, NOSUB)));
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
