@@ -1,6 +1,7 @@
 // Standard directories. Relative names are taken in the program's directory (PROGDIR:), whatever the
 // current directory is; the first three are looked for in RAM: and RAD: first.
 #include "app/stddir.h"
+#include "plat/stubs/qvshell.h"
 
 #include <cstring>
 
@@ -65,14 +66,15 @@ LONG m_GetStdDirPath(WORD index, STRPTR buffer, LONG size) {
     BPTR l = m_LockStdDir(index);
     if (!l) return 0;
     char tmp[512];
-    BOOL ok = NameFromLock(l, tmp, sizeof tmp);
+    BOOL ok = GetLockName(l, tmp, sizeof tmp);   // whole, then measured against the caller's buffer
     UnLock(l);
     if (!ok) return 0;
     size_t len = std::strlen(tmp);
-    if (len && tmp[len - 1] == '/') len--;   // one '/' at the end, also after a volume name
-    if (LONG(len + 2) > size) return 0;
+    // a volume name ("RAM:") takes no '/'; it would name the parent
+    bool sep = len && tmp[len - 1] != '/' && tmp[len - 1] != ':';
+    if (LONG(len + (sep ? 2 : 1)) > size) return 0;
     std::memcpy(buffer, tmp, len);
-    buffer[len] = '/';
-    buffer[len + 1] = 0;
+    if (sep) buffer[len++] = '/';
+    buffer[len] = 0;
     return 1;
 }

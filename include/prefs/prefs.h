@@ -25,21 +25,6 @@ void prf_defPrtPrefs(struct PrtPrefs *rec, const UBYTE *older);
 /* older: the 34-byte page record of former files, or NULL */
 void prf_defPgePrefs(struct PgePrefs *rec, const UBYTE *older, const struct PrtPrefs *prt);
 
-/* The system printer settings prf_defPrtPrefs takes its defaults from. */
-struct PrfSysPrinter {
-    UWORD LeftMargin, RightMargin, PaperLength, PaperType, PrintFlags;
-    UWORD Density, Threshold, Shade, Pitch, Spacing, Quality, Aspect;
-};
-#define PRF_SYS_FANFOLD      0x00
-#define PRF_SYS_HALFTONE     0x200
-#define PRF_SYS_ELITE        0x400
-#define PRF_SYS_FINE         0x800
-#define PRF_SYS_EIGHT_LPI    0x200
-#define PRF_SYS_LETTER       0x100
-#define PRF_SYS_ASPECT_VERT  1
-/* prf_defPrtPrefs with the system settings given (NULL: with an older record only) */
-void prf_defPrtPrefsFrom(struct PrtPrefs *rec, const UBYTE *older, const struct PrfSysPrinter *sys);
-
 void prf_defColorPrefs(struct ColorPrefs *rec);
 void prf_defSColPrefs(struct SColPrefs *rec);
 void prf_defACPrefs(UWORD *flags, struct PrefList *list);

@@ -1,6 +1,6 @@
 // Defaults of the character, paragraph, document, view, page and printer records.
 #include "prefs/internal.h"
-#include "pending/intuition.h"
+#include "plat/intuition.h"
 
 using prf::OldWord;
 
@@ -90,27 +90,38 @@ void prf_defDocSavePrefs(struct DocSavePrefs *rec) {
     rec->ds_LoadGroups = LOADGRP_GENSTYL;
 }
 
-void prf_defPrtPrefsFrom(struct PrtPrefs *rec, const UBYTE *older, const struct PrfSysPrinter *sys) {
+namespace {
+
+constexpr UWORD kHalftoneDithering = 0x200;   // PrintFlags
+
+void fromSystem(struct PrtPrefs *rec, const struct Preferences &sys) {
+    rec->pr_LeftMargin = WORD(sys.PrintLeftMargin);
+    rec->pr_RightMargin = WORD(sys.PrintRightMargin);
+    rec->pr_LinesPerPage = UBYTE(sys.PaperLength);
+    rec->pr_ColourCorrect = UBYTE(sys.PrintFlags & 7);
+    rec->pr_Dithering = (sys.PrintFlags & kHalftoneDithering) ? 1 : 0;
+    rec->pr_Feed = sys.PaperType != FANFOLD ? 1 : 0;
+    rec->pr_Density = UBYTE(sys.PrintDensity > 4 ? sys.PrintDensity - 1 : 3);
+    rec->pr_Threshold = UBYTE(sys.PrintThreshold - 1);
+    rec->pr_Shading = UBYTE(sys.PrintShade);
+    rec->pr_Pitch = (sys.PrintPitch & FINE) ? 2 : (sys.PrintPitch & ELITE) ? 1 : 0;
+    rec->pr_Spacing = (sys.PrintSpacing & EIGHT_LPI) ? 1 : 0;
+    rec->pr_Quality = (sys.PrintQuality & LETTER) ? 1 : 0;
+    rec->pr_Sideways = sys.PrintAspect == ASPECT_VERT ? 1 : 0;
+}
+
+} // namespace
+
+void prf_defPrtPrefs(struct PrtPrefs *rec, const UBYTE *older) {
+    PRF_LOG_FN();
     if (!older) {
         rec->pr_TopMargin = rec->pr_BottomMargin = 6;
         rec->pr_FirstColumn = 1;
         rec->pr_PageSelection = rec->pr_Sideways = rec->pr_PrintTo = rec->pr_Port = rec->pr_PSShade = 0;
         std::memset(rec->pr_PSFile, 0, sizeof rec->pr_PSFile);
-        if (sys) {
-            rec->pr_LeftMargin = WORD(sys->LeftMargin);
-            rec->pr_RightMargin = WORD(sys->RightMargin);
-            rec->pr_LinesPerPage = UBYTE(sys->PaperLength);
-            rec->pr_ColourCorrect = UBYTE(sys->PrintFlags & 7);
-            rec->pr_Dithering = (sys->PrintFlags & PRF_SYS_HALFTONE) ? 1 : 0;
-            rec->pr_Feed = sys->PaperType != PRF_SYS_FANFOLD ? 1 : 0;
-            rec->pr_Density = UBYTE(sys->Density > 4 ? sys->Density - 1 : 3);
-            rec->pr_Threshold = UBYTE(sys->Threshold - 1);
-            rec->pr_Shading = UBYTE(sys->Shade);
-            rec->pr_Pitch = (sys->Pitch & PRF_SYS_FINE) ? 2 : (sys->Pitch & PRF_SYS_ELITE) ? 1 : 0;
-            rec->pr_Spacing = (sys->Spacing & PRF_SYS_EIGHT_LPI) ? 1 : 0;
-            rec->pr_Quality = (sys->Quality & PRF_SYS_LETTER) ? 1 : 0;
-            rec->pr_Sideways = sys->Aspect == PRF_SYS_ASPECT_VERT ? 1 : 0;
-        }
+        struct Preferences sys;
+        std::memset(&sys, 0, sizeof sys);
+        if (GetPrefs(&sys, sizeof sys < 232 ? LONG(sizeof sys) : 232)) fromSystem(rec, sys);
         rec->pr_Order = 0;   // download stays
     } else {
         // byte fields take the low byte of the older record's word
@@ -150,19 +161,6 @@ void prf_defPrtPrefsFrom(struct PrtPrefs *rec, const UBYTE *older, const struct 
     rec->pr_PSPaper = PAPER_LETTER;   // the orientation (byte 169) stays
     rec->pr_PSWidth = prf_PaperSizes[PAPER_LETTER][0];
     rec->pr_PSHeight = prf_PaperSizes[PAPER_LETTER][1];
-}
-
-void prf_defPrtPrefs(struct PrtPrefs *rec, const UBYTE *older) {
-    PRF_LOG_FN();
-    if (older) {
-        prf_defPrtPrefsFrom(rec, older, nullptr);
-        return;
-    }
-    // the system's own printer defaults when its settings cannot be read
-    static const struct PrfSysPrinter kSystemDefaults = {5, 75, 66, PRF_SYS_FANFOLD, 0, 1, 7, 0, 0, 0, 0, 0};
-    struct PrfSysPrinter sys = kSystemDefaults;
-    if (!pend_GetSysPrinter(&sys)) sys = kSystemDefaults;
-    prf_defPrtPrefsFrom(rec, nullptr, &sys);
 }
 
 void prf_defPgePrefs(struct PgePrefs *rec, const UBYTE *older, const struct PrtPrefs *prt) {

@@ -40,8 +40,9 @@ TEST_F(Lists, CopyReusesDestinationNodes) {
         auto after = nodes(dst);
         ASSERT_EQ(after.size(), size_t(c.from)) << c.from << "->" << c.to;
         EXPECT_EQ(dst.pl_Count, c.from);
-        if (c.to > c.from)   // the first destination nodes are freed, the rest keep their identity
+        if (c.to > c.from) {   // the first destination nodes are freed, the rest keep their identity
             for (int i = 0; i < c.from; i++) EXPECT_EQ(after[i], before[c.to - c.from + i]);
+        }
         EXPECT_TRUE(prf_IsEqualLists(&src, &dst));
         prf_FreePrefList(&src);
         prf_FreePrefList(&dst);

@@ -1,6 +1,7 @@
 // The default records: the values the program starts from, byte for byte where they are given.
 #include "prefs/tests/shell_fixture.h"
 #include "prefs/prefs.h"
+#include "plat/intuition.h"
 
 #include <cstring>
 #include <vector>
@@ -153,24 +154,42 @@ TEST_F(Records, OlderPageRecord) {
 
 TEST_F(Records, PrinterFromTheSystemSettings) {
     struct Case {
-        UWORD density, pitch;
+        UBYTE density;
+        UWORD pitch;
         UBYTE wantDensity, wantPitch;
-    } cases[] = {{1, 0, 3, 0}, {2, 0x400, 3, 1}, {3, 0x800, 3, 2}, {4, 0, 3, 0}, {7, 0, 6, 0}};
+    } cases[] = {{1, PICA, 3, 0}, {2, ELITE, 3, 1}, {3, FINE, 3, 2}, {4, PICA, 3, 0}, {7, PICA, 6, 0}};
     for (auto &c : cases) {
-        PrfSysPrinter sys{5, 75, 66, 0x80, 0x205, c.density, 8, 1, c.pitch, 0x200, 0x100, 1};
+        struct Preferences sys;
+        GetPrefs(&sys, sizeof sys);
+        sys.PrintLeftMargin = 5;
+        sys.PrintRightMargin = 75;
+        sys.PaperLength = 66;
+        sys.PaperType = SINGLE;
+        sys.PrintFlags = 0x205;   // halftone dithering, red and blue correction
+        sys.PrintDensity = c.density;
+        sys.PrintThreshold = 8;
+        sys.PrintShade = SHADE_GREYSCALE;
+        sys.PrintPitch = c.pitch;
+        sys.PrintSpacing = EIGHT_LPI;
+        sys.PrintQuality = LETTER;
+        sys.PrintAspect = ASPECT_VERT;
+        SetPrefs(&sys, sizeof sys, FALSE);
         PrtPrefs p;
         std::memset(&p, 0xEE, sizeof p);
-        prf_defPrtPrefsFrom(&p, nullptr, &sys);
-        EXPECT_V(p.pr_Density, c.wantDensity) << c.density;
+        prf_defPrtPrefs(&p, nullptr);
+        EXPECT_V(p.pr_Density, c.wantDensity) << int(c.density);
         EXPECT_V(p.pr_Pitch, c.wantPitch) << c.pitch;
         EXPECT_V(p.pr_Threshold, 7);
         EXPECT_V(p.pr_ColourCorrect, 5);
         EXPECT_V(p.pr_Dithering, 1);
         EXPECT_V(p.pr_Feed, 1);
+        EXPECT_V(p.pr_Shading, 1);
         EXPECT_V(p.pr_Spacing, 1);
         EXPECT_V(p.pr_Quality, 1);
         EXPECT_V(p.pr_Sideways, 1);
+        EXPECT_V(p.pr_LeftMargin, 5);
         EXPECT_V(p.pr_LinesPerPage, 66);
+        EXPECT_V(p.pr_TopMargin, 6);
         EXPECT_V(p.pr_Download, 0xEE);        // left as it was
         EXPECT_V(p.pr_PSOrientation, 0xEE);
         EXPECT_V(p.pr_Angle, 45);

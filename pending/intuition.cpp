@@ -1,6 +1,0 @@
-#include "pending/intuition.h"
-
-BOOL pend_GetSysPrinter(struct PrfSysPrinter *) {
-    rt_Debug("pending: GetPrefs\n");
-    return FALSE;
-}
