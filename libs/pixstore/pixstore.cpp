@@ -1,0 +1,95 @@
+// pixstore.library: off-screen bitmap objects, one block each (header, the caller's user area, the BitMap
+// pointer). The library keeps no list and no state of its own.
+#include "pixstore.h"
+
+#include "plat/graphics.h"
+#include "plat/library.h"
+
+#include <cstring>
+
+namespace {
+
+const char pxs_Version[] = "$VER: pixstore.library 34.0 (2.4.2022)";
+
+struct BitMap *pxs_GetBitMap(const struct BitmapObject *obj) {
+    struct BitMap *bm;
+    std::memcpy(&bm, PXS_BITMAPSLOT(obj), sizeof(bm));   // lies behind the user area, any alignment
+    return bm;
+}
+
+void pxs_SetBitMap(struct BitmapObject *obj, struct BitMap *bm) { std::memcpy(PXS_BITMAPSLOT(obj), &bm, sizeof(bm)); }
+
+APTR pxs_CreateObject(UWORD width, UWORD height, UBYTE depth, ULONG userSize, ULONG callerValue,
+                      struct BitMap *friendBitMap, struct Library *) {
+    if (userSize > 0xFFFFFFFFUL - PXS_EXTRA_SIZE) return nullptr;   // the total size must fit its 32 bits
+    const ULONG total = userSize + PXS_EXTRA_SIZE;
+    auto *obj = static_cast<struct BitmapObject *>(AllocVec(total, MEMF_PUBLIC | MEMF_CLEAR));
+    if (!obj) return nullptr;
+    obj->bo_TotalSize = total;
+    obj->bo_UserSize = userSize;
+    obj->bo_Depth = depth;
+    obj->bo_CallerValue = callerValue;
+
+    const ULONG flags = BMF_CLEAR | (friendBitMap ? 0 : BMF_STANDARD);
+    struct BitMap *bm = AllocBitMap(width, height, depth, flags, friendBitMap);
+    if (!bm) {
+        FreeVec(obj);
+        return nullptr;
+    }
+    pxs_SetBitMap(obj, bm);
+    if (GetBitMapAttr(bm, BMA_FLAGS) & BMF_STANDARD) obj->bo_PlaneSize = ULONG(bm->BytesPerRow) * bm->Rows;
+    return obj;
+}
+
+// NULL is accepted by every slot: freeing nothing is a common caller path.
+void pxs_FreeObject(APTR object, struct Library *) {
+    auto *obj = static_cast<struct BitmapObject *>(object);
+    if (!obj) return;
+    FreeBitMap(pxs_GetBitMap(obj));
+    FreeVec(obj);
+}
+
+APTR pxs_ObjectData(APTR object, struct Library *) { return object ? PXS_USERDATA(object) : nullptr; }
+
+APTR pxs_LockObject(APTR object, struct Library *) {
+    if (!object) return nullptr;
+    static_cast<struct BitmapObject *>(object)->bo_LockCount++;
+    return PXS_USERDATA(object);
+}
+
+void pxs_UnlockObject(APTR object, struct Library *) {
+    if (object) static_cast<struct BitmapObject *>(object)->bo_LockCount--;
+}
+
+ULONG pxs_PlaneSize(APTR object, struct Library *) {
+    return object ? static_cast<struct BitmapObject *>(object)->bo_PlaneSize : 0;
+}
+
+void pxs_FreeRastPort(struct RastPort *rp) {
+    DeinitRastPort(rp);
+    FreeMem(rp, sizeof(*rp));
+}
+
+void pxs_FillObject(APTR object, ULONG pen, struct Library *) {
+    if (!object) return;
+    struct BitMap *bm = pxs_GetBitMap(static_cast<struct BitmapObject *>(object));
+    auto *rp = static_cast<struct RastPort *>(AllocMem(sizeof(struct RastPort), MEMF_PUBLIC | MEMF_CLEAR));
+    if (!rp) return;
+    InitRastPort(rp);
+    rp->BitMap = bm;
+    const LONG w = LONG(GetBitMapAttr(bm, BMA_WIDTH)), h = LONG(GetBitMapAttr(bm, BMA_HEIGHT));
+    SetAPen(rp, pen);
+    RectFill(rp, 0, 0, w - 1, h - 1);
+    pxs_FreeRastPort(rp);
+}
+
+void pxs_Nop(APTR, APTR, WORD, WORD, struct Library *) {}
+
+APTR pxs_Funcs[] = {RT_LIB_STANDARD_SLOTS,         RT_LIBFUNC(pxs_CreateObject), RT_LIBFUNC(pxs_FreeObject),
+                    RT_LIBFUNC(pxs_ObjectData),    RT_LIBFUNC(pxs_LockObject),   RT_LIBFUNC(pxs_UnlockObject),
+                    RT_LIBFUNC(pxs_PlaneSize),     RT_LIBFUNC(pxs_FillObject),   RT_LIBFUNC(pxs_Nop),
+                    RT_LIB_TABLE_END};
+
+} // namespace
+
+RT_LIBRARY(PIXSTORE_NAME, PIXSTORE_VERSION, 0, pxs_Version + 6, struct Library, pxs_Funcs, nullptr);
