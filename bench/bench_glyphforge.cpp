@@ -1,6 +1,6 @@
 // glyphforge: FontTextWidth over a 100,000-word text and DrawFontText of a page into an off-screen bitmap,
 // with the glyph cache warm (one instance for all runs) and cold (a fresh instance each run).
-#include "../include/glyphforge.h"   // the program's records (bench/ has no include path of its own)
+#include "../include/glyphforge/glyphforge.h"   // the program's records (bench/ has no include path of its own)
 
 #include "plat/boot.h"
 #include "plat/graphics.h"

@@ -1,7 +1,7 @@
 // glyphforge internals: the library base and the operations the modules of the library share.
 #pragma once
 
-#include "glyphforge.h"
+#include "glyphforge/glyphforge.h"
 
 #include "plat/exec.h"
 #include "plat/graphics.h"

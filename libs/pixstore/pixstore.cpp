@@ -1,6 +1,6 @@
 // pixstore.library: off-screen bitmap objects, one block each (header, the caller's user area, the BitMap
 // pointer). The library keeps no list and no state of its own.
-#include "pixstore.h"
+#include "pixstore/pixstore.h"
 
 #include "plat/graphics.h"
 #include "plat/library.h"

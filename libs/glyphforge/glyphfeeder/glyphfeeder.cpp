@@ -1,6 +1,6 @@
 // glyphfeeder.library (PROGDIR:Libs): the program's font driver plug-in. For now it claims no font, so every
 // font goes to the outline engine its tag file names.
-#include "glyphforge.h"
+#include "glyphforge/glyphforge.h"
 
 #include "plat/library.h"
 

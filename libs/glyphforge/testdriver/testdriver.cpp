@@ -2,7 +2,7 @@
 // describes them with fixed texts and underline values; slot 7 answers how many of its fonts are open.
 #include "testengine/testengine.h"
 
-#include "glyphforge.h"
+#include "glyphforge/glyphforge.h"
 
 #include "plat/library.h"
 

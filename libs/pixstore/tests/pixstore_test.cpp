@@ -1,5 +1,5 @@
 // pixstore.library opened by name: object layout, locks, plane sizes, filling and refusals.
-#include "pixstore.h"
+#include "pixstore/pixstore.h"
 
 #include "testkit/fixture.h"
 

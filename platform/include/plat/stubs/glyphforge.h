@@ -1,5 +1,5 @@
 /* Slot stubs of glyphforge.library (slots 5-19). They call through the global GlyphForgeBase unless
- * GLYPHFORGE_BASE_VAR names another base before the include. Records: the program's "glyphforge.h". */
+ * GLYPHFORGE_BASE_VAR names another base before the include. Records: the program's "glyphforge/glyphforge.h". */
 #ifndef PLAT_STUBS_GLYPHFORGE_H
 #define PLAT_STUBS_GLYPHFORGE_H
 

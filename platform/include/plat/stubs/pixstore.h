@@ -1,5 +1,5 @@
 /* Slot stubs of pixstore.library (slots 5-12). They call through the global PixStoreBase unless
- * PIXSTORE_BASE_VAR names another base before the include. Object layout: the program's "pixstore.h". */
+ * PIXSTORE_BASE_VAR names another base before the include. Object layout: the program's "pixstore/pixstore.h". */
 #ifndef PLAT_STUBS_PIXSTORE_H
 #define PLAT_STUBS_PIXSTORE_H
 
