@@ -277,12 +277,13 @@ bool librariesInit(int, char **) {
     return true;
 }
 
-// Whatever is still loaded goes: a library still open is expunged regardless of its count.
+// Whatever is still loaded goes: a library still open is expunged regardless of its count. The newest goes
+// first, so a library that opened others in its init closes them before their own turn comes.
 void librariesShutdown() {
     if (SysBase) {
         ExecGuard g;
         while (!IsListEmpty(&SysBase->LibList)) {
-            auto *lib = reinterpret_cast<struct Library *>(SysBase->LibList.lh_Head);
+            auto *lib = reinterpret_cast<struct Library *>(SysBase->LibList.lh_TailPred);
             if (lib->lib_OpenCnt)
                 rt_Debug("libraries: %s still open (%u) at shutdown\n",
                          lib->lib_Node.ln_Name ? lib->lib_Node.ln_Name : "?", lib->lib_OpenCnt);
