@@ -1,10 +1,12 @@
 // A second program instance for the clipboard tests (it boots through the start-up object):
 //   clip_peer read          prints "id=<read id> text=<CHRS of the FTXT clip on unit 0>"
 //   clip_peer write <text>  puts <text> on unit 0 as FTXT and prints "id=<its clip id>"
+//   clip_peer churn <n>     puts n clips on unit 0, clip k being "k:" and ChurnLength(k) letters 'a' + k % 26
 #include "plat/clipboard.h"
 #include "plat/iffparse.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,7 +38,9 @@ int readClip() {
     return 0;
 }
 
-int writeClip(const char *text) {
+size_t churnLength(long k) { return size_t(k * 997 % 20000); }
+
+int writeClip(const char *text, bool quiet = false) {
     IFFHandle *iff = AllocIFF();
     ClipboardHandle *ch = OpenClipboard(0);
     if (!iff || !ch) return 2;
@@ -52,7 +56,7 @@ int writeClip(const char *text) {
     CloseIFF(iff);
     CloseClipboard(ch);
     FreeIFF(iff);
-    std::printf("id=%ld\n", long(id));
+    if (!quiet) std::printf("id=%ld\n", long(id));
     return err ? 1 : 0;
 }
 
@@ -61,6 +65,13 @@ int writeClip(const char *text) {
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], "read") == 0) return readClip();
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) return writeClip(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "churn") == 0) {
+        for (long k = 1, n = std::atol(argv[2]); k <= n; ++k) {
+            std::string text = std::to_string(k) + ":" + std::string(churnLength(k), char('a' + k % 26));
+            if (int rc = writeClip(text.c_str(), true)) return rc;
+        }
+        return 0;
+    }
     std::fputs("usage: clip_peer read | write <text>\n", stderr);
     return 3;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -47,6 +48,15 @@ std::string runPeer(std::vector<std::string> args, int *status = nullptr) {
     if (status) *status = st;
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+}
+
+pid_t spawnPeer(std::vector<std::string> args) {
+    args.insert(args.begin(), CLIP_PEER);
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, CLIP_PEER, nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
 // The FTXT clip of one CHRS chunk; answers the iffparse error.
@@ -161,6 +171,32 @@ TEST_F(Clipboard, AReaderDuringAWriteGetsTheOldClipWhole) {
     EXPECT_EQ(std::string(got.data(), 16), std::string(16, 'n'));
     CloseClipboard(w);
     CloseClipboard(r);
+}
+
+TEST_F(Clipboard, ClipsReadWhileAnotherProcessWritesManyAreEachWhole) {
+    ClipboardHandle *ch = OpenClipboard(0);
+    ASSERT_NE(ch, nullptr);
+    const long clips = 60;
+    pid_t pid = spawnPeer({"churn", std::to_string(clips)});
+    ASSERT_GT(pid, 0);
+    int status = 0, reads = 0;
+    std::set<long> seen;
+    for (bool done = false; !done;) {
+        done = waitpid(pid, &status, WNOHANG) == pid;
+        std::string text = readText(ch);
+        ++reads;
+        if (text.rfind("<error", 0) == 0) continue;   // before the first clip
+        size_t colon = text.find(':');
+        ASSERT_NE(colon, std::string::npos) << text.substr(0, 40);
+        long k = std::stol(text.substr(0, colon));
+        ASSERT_EQ(text.size() - colon - 1, size_t(k * 997 % 20000)) << "clip " << k;
+        ASSERT_EQ(text.find_first_not_of(char('a' + k % 26), colon + 1), std::string::npos) << "clip " << k;
+        seen.insert(k);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readText(ch).substr(0, 3), std::to_string(clips) + ":");
+    EXPECT_GE(seen.size(), 1u) << reads << " reads";
+    CloseClipboard(ch);
 }
 
 TEST_F(Clipboard, IdsAndTheirErrors) {

@@ -62,6 +62,9 @@ struct Template {
 class Icon : public rt_test::SysrootFixture {};
 
 TEST_F(Icon, PutThenGetKeepsToolToolTypesStackAndImageInTheClassicLayout) {
+    struct Library *base = OpenLibrary(ICONNAME, 45);
+    ASSERT_NE(base, nullptr);
+    CloseLibrary(base);
     Template t;
     ASSERT_TRUE(PutDiskObject("T:letter", &t.obj));
     // the bytes other tools read: header, image header and big-endian planes, then the strings
