@@ -8,6 +8,7 @@
 #include "plat/exec.h"
 #include "plat/utility.h"
 #include "plat/dos.h"
+#include "plat/intuition.h"
 
 #define QVSHELL_NAME    "qvshell.library"
 #define QVSHELL_VERSION 2
@@ -85,6 +86,266 @@ struct ShellStream;   /* opaque: a dos handle with its buffer */
 #define STREAM_OFFSET_BEGINNING (-1)
 #define STREAM_OFFSET_CURRENT     0
 #define STREAM_OFFSET_END         1
+
+/* ---- pens ------------------------------------------------------------------------------------- */
+
+/* pi_StdPens: the screen's standard pens, in this order (byte 0 is the background, not the guides). */
+#define STDPEN_BACKGROUND    0
+#define STDPEN_TEXT          1
+#define STDPEN_SHINE         2
+#define STDPEN_SHADOW        3
+#define STDPEN_FILL          4
+#define STDPEN_FILLTEXT      5
+#define STDPEN_HIGHLIGHTTEXT 6
+#define STDPEN_BAR           7
+
+#define PIF_TRUECOLOR 0x0001   /* no palette: ObtainRgbPen gives exact pens */
+
+/* ReservePen modes */
+#define RESERVEPEN_EXCLUSIVE 0   /* the pen alone, set to the colour given */
+#define RESERVEPEN_SHARED    2   /* a shared pen keeping its colour: it takes part in best-pen matching */
+
+/* A screen's pen information (CreateScreenPens). Pens obtained through it are recorded with the task that
+ * obtained them; ReleaseAllPens gives back the calling task's. */
+struct PenInfo {
+    UBYTE            pi_StdPens[8];
+    ULONG            pi_NumColors;   /* 2^depth; 2^24 on a true-colour screen */
+    UWORD            pi_Depth;
+    UWORD            pi_Flags;       /* PIF_ */
+    struct Screen   *pi_Screen;
+    struct ColorMap *pi_ColorMap;
+    APTR             pi_Private;
+};
+PLAT_STATIC_ASSERT(offsetof(struct PenInfo, pi_StdPens) == 0, "pi_StdPens at 0");
+PLAT_STATIC_ASSERT(offsetof(struct PenInfo, pi_NumColors) == 8, "pi_NumColors at 8");
+
+/* ---- windows and their loop ------------------------------------------------------------------- */
+
+struct LaunchMsg;
+struct WinContext;
+
+/* WinEvent types */
+#define WEV_IDCMP     0
+#define WEV_REXX      1
+#define WEV_ATTENTION 2
+#define WEV_IPC       3
+#define WEV_QUIESCE   6
+#define WEV_AFTEROPEN 7
+
+/* What the event hook gets: h_Entry(hook, WinContext *, WinEvent *). */
+struct WinEvent {
+    ULONG we_Type;
+    APTR  we_Message;   /* WEV_IDCMP: the IntuiMessage; WEV_REXX: the command name */
+    APTR  we_Extra;     /* WEV_REXX: the argument string */
+};
+PLAT_STATIC_ASSERT(offsetof(struct WinEvent, we_Message) == 8, "we_Message at 8");
+PLAT_STATIC_ASSERT(offsetof(struct WinEvent, we_Extra) == 16, "we_Extra at 16");
+
+typedef void (*AppWinFunc)(struct WinContext *wc);
+typedef WORD (*AppCloseFunc)(struct WinContext *wc);   /* non-zero lets the window close */
+
+/* AppWindowDesc.awd_Flags: the shell's flag words */
+#define AWDF_SIZEGADGET  0   /* non-zero: a size gadget */
+#define AWDF_DRAGBAR     1
+#define AWDF_DEPTHGADGET 2
+#define AWDF_CLOSEGADGET 3
+#define AWDF_BACKDROP    4
+#define AWDF_ACTIVATE    5
+#define AWDF_SCROLLERS   6   /* -1 both, 0 none, 1 vertical, 2 horizontal */
+#define AWD_SCROLL_VERT  1
+#define AWD_SCROLL_HORIZ 2
+
+/* The window description the program zeroes and fills for OpenAppWindow. */
+struct AppWindowDesc {
+    struct Screen    *awd_Screen;        /* 0: NULL with type 1: the default public screen */
+    UWORD             awd_ScreenType;    /* 8: CUSTOMSCREEN 15 or WBENCHSCREEN 1 */
+    UWORD             awd_Pad10[3];
+    struct FontAttr   awd_Font;          /* 16: copied; the window's font when it can be opened */
+    struct ShellApp  *awd_App;           /* 32 */
+    CONST_STRPTR const *awd_Strings;     /* 40: the title is string 0 of awd_Section */
+    CONST_STRPTR      awd_Section;       /* 48 */
+    struct LaunchMsg *awd_LaunchMsg;     /* 56 */
+    struct Hook       awd_EventHook;     /* 64: embedded; copied into the context */
+    AppWinFunc        awd_SizeFn;        /* 104: called once by OpenAppWindow */
+    AppWinFunc        awd_DrawFn;        /* 112 */
+    AppCloseFunc      awd_CloseFn;       /* 120 */
+    AppWinFunc        awd_FreeFn;        /* 128: called by CloseAppWindow */
+    ULONG             awd_DataSize;      /* 136: bytes of zeroed window data (wc_Data) */
+    ULONG             awd_Words[4];      /* 140: 0, 0, -1, -1 (kept, unused) */
+    WORD              awd_Left, awd_Top, awd_Width, awd_Height;   /* 156 */
+    WORD              awd_MaxWidth, awd_MaxHeight;                /* 164: -1 no limit */
+    WORD              awd_MinWidth, awd_MinHeight;                /* 168 */
+    WORD              awd_Flags[7];      /* 172: AWDF_ indexes */
+    WORD              awd_Cascaded;      /* 186 */
+};
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_ScreenType) == 8, "awd_ScreenType at 8");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_Font) == 16, "awd_Font at 16");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_App) == 32, "awd_App at 32");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_Strings) == 40, "awd_Strings at 40");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_LaunchMsg) == 56, "awd_LaunchMsg at 56");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_EventHook) == 64, "awd_EventHook at 64");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_SizeFn) == 104, "awd_SizeFn at 104");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_FreeFn) == 128, "awd_FreeFn at 128");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_DataSize) == 136, "awd_DataSize at 136");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_Left) == 156, "awd_Left at 156");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_MaxWidth) == 164, "awd_MaxWidth at 164");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_MinWidth) == 168, "awd_MinWidth at 168");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_Flags) == 172, "awd_Flags at 172");
+PLAT_STATIC_ASSERT(offsetof(struct AppWindowDesc, awd_Cascaded) == 186, "awd_Cascaded at 186");
+PLAT_STATIC_ASSERT(sizeof(struct AppWindowDesc) == 192, "AppWindowDesc is 192 bytes");
+
+/* A window's GUI record (wc_GUI): laid out like a RequesterDesc where the program reads fixed offsets. The
+ * description's event hook (its bytes 32-71) is not copied here: it lives in wc_EventHook, so bytes 40-63 are
+ * free for the parent, the result, the ready flag and the active object. Fields the program names without an
+ * offset follow the fixed ones. */
+struct GuiRecord {
+    struct MemPool     gui_Pool;           /* 0: the window's pool, freed with the window */
+    APTR               gui_Group;          /* 8: the current object group */
+    CONST_STRPTR       gui_Section;        /* 16 */
+    UWORD              gui_TitleIndex;     /* 24 */
+    UWORD              gui_Pad26[3];
+    CONST_STRPTR const *gui_StringTable;   /* 32: the description's table (its offset 8 is the group here) */
+    struct WinContext *gui_Parent;         /* 40 */
+    LONG               gui_Result;         /* 48 */
+    WORD               gui_ObjectsReady;   /* 52 */
+    UWORD              gui_Word54;         /* 54, 56: the requester engine's */
+    UWORD              gui_Word56;
+    WORD               gui_ActiveObject;   /* 58 */
+    WORD               gui_ActiveField;    /* 60 */
+    UWORD              gui_Pad62;
+    APTR               gui_LimitsHook;     /* 64 */
+    APTR               gui_StringCheck;    /* 72 */
+    APTR               gui_LayoutHook;     /* 80 */
+    APTR               gui_EndHook;        /* 88 */
+    APTR               gui_RefreshHook;    /* 96 */
+    APTR               gui_Reserved104;
+    WORD               gui_EndFlag;        /* 112: 1 ends a requester's loop (also honoured by RunWindowLoop) */
+    UWORD              gui_Pad114[2];
+    UWORD              gui_IsRequester;    /* 118: 0 in a document window */
+    UWORD              gui_Word120;
+    WORD               gui_TabRowHeight;   /* 122 */
+    WORD               wc_EndLoop;         /* 124: 1 ends the window loop */
+    WORD               gui_Interlaced;     /* 126: the screen is interlaced or tall */
+    WORD               wc_CloseCode;       /* 128: bits 0-14 close flags, bit 15 force */
+    UWORD              gui_Pad130[3];
+};
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Group) == 8, "gui_Group at 8");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Section) == 16, "gui_Section at 16");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_TitleIndex) == 24, "gui_TitleIndex at 24");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Parent) == 40, "gui_Parent at 40");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Result) == 48, "gui_Result at 48");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ObjectsReady) == 52, "gui_ObjectsReady at 52");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Word54) == 54, "gui_Word54 at 54");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Word56) == 56, "gui_Word56 at 56");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ActiveObject) == 58, "gui_ActiveObject at 58");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ActiveField) == 60, "gui_ActiveField at 60");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_LimitsHook) == 64, "gui_LimitsHook at 64");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_StringCheck) == 72, "gui_StringCheck at 72");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_LayoutHook) == 80, "gui_LayoutHook at 80");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_EndHook) == 88, "gui_EndHook at 88");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_RefreshHook) == 96, "gui_RefreshHook at 96");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_EndFlag) == 112, "gui_EndFlag at 112");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_IsRequester) == 118, "gui_IsRequester at 118");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_TabRowHeight) == 122, "gui_TabRowHeight at 122");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, wc_EndLoop) == 124, "wc_EndLoop at 124");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Interlaced) == 126, "gui_Interlaced at 126");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, wc_CloseCode) == 128, "wc_CloseCode at 128");
+PLAT_STATIC_ASSERT(sizeof(struct GuiRecord) == 136, "GuiRecord is 136 bytes");
+
+/* ss_Flags */
+#define SCROLLERF_REFRESH 0x40000000UL   /* updates redraw the gadget; cleared while it is out of the window */
+
+/* One of the window's two scrollers: a proportional gadget and the scroll values it shows. */
+struct ShellScroller {
+    struct Gadget      ss_Gadget;        /* first: the gadget's address is the scroller's */
+    struct PropInfo    ss_Prop;
+    struct Image       ss_Knob;
+    ULONG              ss_Flags;
+    LONG               ss_Orientation;   /* 1 vertical, 0 horizontal */
+    APTR               ss_UserData;      /* the text edit it scrolls */
+    struct WinContext *ss_Context;
+    LONG              *ss_Total;         /* the scroll values it shows (the window's by default) */
+    LONG              *ss_Visible;
+    LONG              *ss_Top;
+    /* Call-backs while the user moves it: new offset and the change. Without ss_Move the shell stores the
+     * offset in *ss_Top itself. */
+    void (*ss_Move)(struct ShellScroller *scroller, LONG offset, LONG delta);
+    void (*ss_Start)(struct ShellScroller *scroller);
+    void (*ss_End)(struct ShellScroller *scroller);
+};
+
+struct WinBox {
+    WORD wb_Left, wb_Top, wb_Right, wb_Bottom;   /* inclusive window coordinates */
+};
+
+/* The record the shell makes for every window it opens for the program. The fields up to wc_EventTarget
+ * are the program's, in its order; the rest are the shell's own. */
+struct WinContext {
+    struct Window        *wc_Window;        /* 0 */
+    struct PenInfo       *wc_DrawInfo;      /* 8 */
+    struct ShellApp      *wc_App;           /* 16 */
+    APTR                  wc_Data;          /* 24 */
+    ULONG                 wc_Kind;          /* 32: 1 document window */
+    ULONG                 wc_Attention;     /* 36: raised by the window's own code */
+    ULONG                 wc_IPCSigMask;    /* 40 */
+    ULONG                 wc_Pad44;
+    struct MsgPort       *wc_IPCPort;       /* 48 */
+    AppCloseFunc          wc_CloseFn;       /* 56 */
+    struct GuiRecord      wc_GUI;           /* 64 */
+    APTR                  wc_RexxHost;      /* 200 */
+    STRPTR                wc_RexxResult;    /* 208: = wc_MacroResult, a block of the window's pool */
+    UWORD                 wc_QuiesceCount;  /* 216 */
+    UWORD                 wc_Pad218[3];
+    struct ShellScroller *wc_VScroller;     /* 224 */
+    struct ShellScroller *wc_HScroller;     /* 232 */
+    struct WinBox         wc_InnerBox;      /* 240: inside the borders and scrollers */
+    struct Gadget        *wc_Gadget1;       /* 248, 256: two further gadgets of the shell */
+    struct Gadget        *wc_Gadget2;
+    void                (*wc_RexxErrorFn)(struct WinContext *wc, LONG error, LONG severity);   /* 264 */
+    UBYTE                 wc_KeyBuf[32];    /* 272 */
+    UWORD                 wc_KeyCount;      /* 304 */
+    UWORD                 wc_ScreenFlags;   /* 306: 1 allows the coloured page background */
+    LONG                  wc_TotalWidth;    /* 308: the scroll values, window pixels */
+    LONG                  wc_TotalHeight;
+    LONG                  wc_VisibleWidth;
+    LONG                  wc_VisibleHeight;
+    LONG                  wc_Top;
+    LONG                  wc_Left;          /* 328 */
+    ULONG                 wc_Pad332;
+    APTR                  wc_EventTarget;   /* 336 */
+    /* the shell's own */
+    struct Hook           wc_EventHook;     /* 344 */
+    AppWinFunc            wc_SizeFn;
+    AppWinFunc            wc_DrawFn;
+    AppWinFunc            wc_FreeFn;
+    struct LaunchMsg     *wc_LaunchMsg;
+    APTR                  wc_Private;
+};
+#define wc_MacroResult wc_RexxResult
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_DrawInfo) == 8, "wc_DrawInfo at 8");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_App) == 16, "wc_App at 16");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_Data) == 24, "wc_Data at 24");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_Kind) == 32, "wc_Kind at 32");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_Attention) == 36, "wc_Attention at 36");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_IPCSigMask) == 40, "wc_IPCSigMask at 40");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_IPCPort) == 48, "wc_IPCPort at 48");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_CloseFn) == 56, "wc_CloseFn at 56");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_GUI) == 64, "wc_GUI at 64");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_RexxHost) == 200, "wc_RexxHost at 200");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_RexxResult) == 208, "wc_RexxResult at 208");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_QuiesceCount) == 216, "wc_QuiesceCount at 216");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_VScroller) == 224, "wc_VScroller at 224");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_HScroller) == 232, "wc_HScroller at 232");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_InnerBox) == 240, "wc_InnerBox at 240");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_Gadget1) == 248, "wc_Gadget1 at 248");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_RexxErrorFn) == 264, "wc_RexxErrorFn at 264");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_KeyBuf) == 272, "wc_KeyBuf at 272");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_KeyCount) == 304, "wc_KeyCount at 304");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_ScreenFlags) == 306, "wc_ScreenFlags at 306");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_TotalWidth) == 308, "wc_TotalWidth at 308");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_Left) == 328, "wc_Left at 328");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_EventTarget) == 336, "wc_EventTarget at 336");
+PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_EventHook) == 344, "wc_EventHook at 344");
 
 /* ---- objects ---------------------------------------------------------------------------------- */
 

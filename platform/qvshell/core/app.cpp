@@ -1,5 +1,6 @@
 // The shell's lists, the minimal application record with its lock, libraries by directory, lock names.
 #include "core/internal.h"
+#include "gui/pens.h"
 #include "plat/library.h"
 
 #include <cstring>
@@ -57,6 +58,7 @@ extern "C" struct ShellApp *qvs_CreateShellApp(CONST_STRPTR name, CONST_STRPTR p
 extern "C" void qvs_DeleteShellApp(struct ShellApp *app, struct QvShellBase *) {
     if (!app) return;
     if (app->sa_FreeShared) app->sa_FreeShared(app);
+    qvs::FreePenInfo(static_cast<struct PenInfo *>(app->sa_PenInfo));
     qvs::FreeBlock(app);
 }
 

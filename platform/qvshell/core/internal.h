@@ -3,6 +3,9 @@
 
 #include "qvshell_slots.h"
 
+#include <map>
+#include <mutex>
+
 namespace qvs {
 
 // Everything the library keeps lives here, made at init and freed at expunge (a library file stays mapped
@@ -14,6 +17,13 @@ struct State {
     struct ShellClass *rootClass;
     struct Hook iffHook;                  // InitIFFasStream
     bool dosOpened;                       // qb_DOSBase came from OpenLibrary
+    // Busy pointers: per window, the count and the input classes taken away while it is above 0.
+    struct Busy {
+        ULONG count = 0;
+        ULONG blocked = 0;
+    };
+    std::mutex busyLock;
+    std::map<struct Window *, Busy> busy;
 };
 
 inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }

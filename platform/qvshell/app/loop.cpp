@@ -1,0 +1,149 @@
+// The window loop and the message helpers the program's own loops use (typing gathers its keys).
+#include "app/window.h"
+
+#include "plat/dos.h"
+#include "plat/keymap.h"
+
+#include <cstring>
+
+namespace {
+
+IPTR send(struct WinContext *wc, ULONG type, APTR message, APTR extra = nullptr) {
+    struct WinEvent ev = {type, message, extra};
+    return qvs_InvokeHook(&wc->wc_EventHook, wc, &ev, qvs::priv(wc)->base);
+}
+
+// Once after each event while a flag is raised; the flags are the window's own, so a flag nobody clears
+// gives one event per event, never a spin.
+void attention(struct WinContext *wc) {
+    if (wc->wc_Attention) send(wc, WEV_ATTENTION, nullptr);
+}
+
+bool ending(struct WinContext *wc) {
+    return wc->wc_GUI.wc_EndLoop || wc->wc_GUI.gui_EndFlag || qvs::priv(wc)->closeAccepted;
+}
+
+void askClose(struct WinContext *wc) {
+    if (!wc->wc_CloseFn || wc->wc_CloseFn(wc)) qvs::priv(wc)->closeAccepted = true;
+}
+
+struct ShellScroller *scrollerOf(struct WinContext *wc, APTR gadget) {
+    if (!gadget) return nullptr;
+    if (wc->wc_VScroller && gadget == &wc->wc_VScroller->ss_Gadget) return wc->wc_VScroller;
+    if (wc->wc_HScroller && gadget == &wc->wc_HScroller->ss_Gadget) return wc->wc_HScroller;
+    return nullptr;
+}
+
+// The shell's own part first (size changes, scrollers, the close gadget); the rest goes to the hook. A
+// message is replied after the hook: messages the hook took with GatherWindowMsgs were never this one.
+void handle(struct WinContext *wc, struct IntuiMessage *im) {
+    qvs::WinPrivate *pv = qvs::priv(wc);
+    struct QvShellBase *base = pv->base;
+    const ULONG cls = im->Class;
+    if ((cls & qvs::kInputClasses) && qvs::WindowBusy(base, wc->wc_Window)) {
+        ReplyMsg(&im->ExecMessage);   // queued before the window went busy: input stays blocked
+        return;
+    }
+    if (cls & (IDCMP_NEWSIZE | IDCMP_CHANGEWINDOW)) qvs_UpdateWindowBox(wc, base);
+    if (cls == IDCMP_GADGETDOWN || cls == IDCMP_GADGETUP) {
+        if (struct ShellScroller *s = scrollerOf(wc, im->IAddress)) {
+            if (cls == IDCMP_GADGETDOWN) {
+                pv->dragging = s;
+                if (s->ss_Start) s->ss_Start(s);
+                qvs::TrackScroller(s);
+            } else {
+                qvs::TrackScroller(s);
+                if (s->ss_End) s->ss_End(s);
+                pv->dragging = nullptr;
+            }
+            ReplyMsg(&im->ExecMessage);
+            attention(wc);
+            return;
+        }
+    }
+    if (cls == IDCMP_MOUSEMOVE && pv->dragging) qvs::TrackScroller(pv->dragging);
+    if (cls == IDCMP_CLOSEWINDOW) {
+        ReplyMsg(&im->ExecMessage);
+        askClose(wc);
+        if (!pv->closeAccepted) attention(wc);
+        return;
+    }
+    send(wc, WEV_IDCMP, im);
+    ReplyMsg(&im->ExecMessage);
+    attention(wc);
+}
+
+} // namespace
+
+// WEV_AFTEROPEN, then every message of the window's port, one WEV_IPC per IPC signal, until wc_EndLoop, a
+// requester's end flag or an accepted close (the close gadget or CTRL-C ask the close function); then one
+// WEV_QUIESCE. The ARexx port joins the wait with the ARexx host.
+extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
+    if (!wc || !wc->wc_Window || !wc->wc_Window->UserPort) return 0;
+    struct MsgPort *port = wc->wc_Window->UserPort;
+    const ULONG windowSig = 1UL << port->mp_SigBit;
+    send(wc, WEV_AFTEROPEN, nullptr);
+    attention(wc);
+    while (!ending(wc)) {
+        if (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port))) {
+            handle(wc, im);
+            continue;
+        }
+        const ULONG ipc = wc->wc_IPCSigMask;
+        const ULONG got = Wait(windowSig | ipc | SIGBREAKF_CTRL_C);
+        if (ipc && (got & ipc)) {
+            send(wc, WEV_IPC, nullptr);
+            attention(wc);
+        }
+        if (got & SIGBREAKF_CTRL_C) askClose(wc);
+    }
+    send(wc, WEV_QUIESCE, nullptr);
+    return 1;
+}
+
+// The window's queued RAWKEY messages onto list, in order; everything else stays for the loop.
+extern "C" BOOL qvs_GatherWindowMsgs(struct Window *window, struct List *list, struct QvShellBase *) {
+    if (!window || !list || !window->UserPort) return FALSE;
+    BOOL moved = FALSE;
+    Forbid();
+    struct List *queue = &window->UserPort->mp_MsgList;
+    for (struct Node *n = queue->lh_Head, *next; (next = n->ln_Succ); n = next) {
+        auto *im = reinterpret_cast<struct IntuiMessage *>(n);
+        if (im->Class != IDCMP_RAWKEY || im->IDCMPWindow != window) continue;
+        Remove(n);
+        AddTail(list, n);
+        moved = TRUE;
+    }
+    Permit();
+    return moved;
+}
+
+// Replies the window's queued messages of the classes in mask; answers how many.
+extern "C" LONG qvs_StripWindowMsgs(struct Window *window, ULONG classMask, struct QvShellBase *) {
+    if (!window || !window->UserPort) return 0;
+    LONG count = 0;
+    Forbid();
+    struct List *queue = &window->UserPort->mp_MsgList;
+    for (struct Node *n = queue->lh_Head, *next; (next = n->ln_Succ); n = next) {
+        auto *im = reinterpret_cast<struct IntuiMessage *>(n);
+        if (!(im->Class & classMask) || im->IDCMPWindow != window) continue;
+        Remove(n);
+        ReplyMsg(&im->ExecMessage);
+        ++count;
+    }
+    Permit();
+    return count;
+}
+
+// The characters of a RAWKEY message through the default keymap, with the previous keys the message
+// carries for dead keys: the count, 0 for keys without characters, -1 when room is too small.
+extern "C" LONG qvs_MapKeyMsg(const struct IntuiMessage *message, STRPTR buffer, LONG room, struct QvShellBase *) {
+    if (!message || message->Class != IDCMP_RAWKEY) return 0;
+    struct InputEvent ie;
+    std::memset(&ie, 0, sizeof ie);
+    ie.ie_Class = IECLASS_RAWKEY;
+    ie.ie_Code = message->Code;
+    ie.ie_Qualifier = message->Qualifier;
+    if (message->IAddress) std::memcpy(&ie.ie_position.ie_dead, message->IAddress, sizeof ie.ie_position.ie_dead);
+    return MapRawKey(&ie, buffer, room, nullptr);
+}

@@ -1,0 +1,430 @@
+// Application windows and their loop: typing through RunWindowLoop on a process of its own, attention,
+// close, busy count, gathering keys, scrollers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plat/stubs/qvshell.h"
+#include "testkit/fixture.h"
+#include "testkit/input.h"
+
+namespace {
+
+constexpr UQUAD kSafety = 5000000;   // real microseconds to wait for the loop process
+
+// What one window's hook and functions saw; written by the loop process, read by the test thread.
+struct LoopRun {
+    struct Task *parent = nullptr;
+    struct WinContext *wc = nullptr;
+    std::mutex lock;
+    std::vector<UWORD> codes;           // every RAWKEY, in order
+    std::string text;                   // what MapKeyMsg made of them
+    std::vector<ULONG> events;          // WinEvent types
+    int raiseAtKey = -1;                // raise wc_Attention at this key press (1 = first)
+    bool clearAttention = true;         // the WEV_ATTENTION handler clears the flag
+    int keyDowns = 0;
+    std::atomic<int> closeAsked {0};
+    std::atomic<int> closeAnswers {1};  // refuses while the asks so far are below this number minus one
+    std::atomic<int> sized {0};
+    std::atomic<int> freed {0};
+    std::atomic<bool> finished {false};
+
+    int count(ULONG type) {
+        std::lock_guard<std::mutex> lk(lock);
+        int n = 0;
+        for (ULONG t : events) n += t == type;
+        return n;
+    }
+    size_t keys() {
+        std::lock_guard<std::mutex> lk(lock);
+        return codes.size();
+    }
+};
+
+IPTR eventHook(struct Hook *hook, APTR object, APTR message) {
+    auto *run = static_cast<LoopRun *>(hook->h_Data);
+    auto *wc = static_cast<struct WinContext *>(object);
+    auto *ev = static_cast<struct WinEvent *>(message);
+    std::lock_guard<std::mutex> lk(run->lock);
+    run->events.push_back(ev->we_Type);
+    if (ev->we_Type == WEV_ATTENTION && run->clearAttention) wc->wc_Attention = 0;
+    if (ev->we_Type != WEV_IDCMP) return 1;
+    auto *im = static_cast<struct IntuiMessage *>(ev->we_Message);
+    if (im->Class != IDCMP_RAWKEY) return static_cast<IPTR>(-2);
+    run->codes.push_back(im->Code);
+    char buf[8];
+    const LONG n = MapKeyMsg(im, buf, sizeof buf);
+    if (n > 0) run->text.append(buf, size_t(n));
+    if (!(im->Code & 0x80) && ++run->keyDowns == run->raiseAtKey) wc->wc_Attention |= 0x100;
+    return static_cast<IPTR>(-2);
+}
+
+LoopRun *runOf(struct WinContext *wc) { return static_cast<LoopRun *>(wc->wc_EventHook.h_Data); }
+void sizeFn(struct WinContext *wc) { runOf(wc)->sized++; }
+void freeFn(struct WinContext *wc) { runOf(wc)->freed++; }
+WORD closeFn(struct WinContext *wc) {
+    LoopRun *run = runOf(wc);
+    return WORD(++run->closeAsked >= run->closeAnswers ? 1 : 0);
+}
+
+CONST_STRPTR const kStrings[] = {"APPLTEXT", "Scribora test", "second", nullptr};
+
+struct AppWindowDesc describe(LoopRun *run) {
+    struct AppWindowDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.awd_ScreenType = WBENCHSCREEN;
+    d.awd_Strings = kStrings;
+    d.awd_Section = "APPLTEXT";
+    d.awd_EventHook.h_Entry = eventHook;
+    d.awd_EventHook.h_Data = run;
+    d.awd_SizeFn = sizeFn;
+    d.awd_CloseFn = closeFn;
+    d.awd_FreeFn = freeFn;
+    d.awd_DataSize = 10896;
+    d.awd_Words[2] = d.awd_Words[3] = 0xFFFFFFFFu;
+    d.awd_Left = 40;
+    d.awd_Top = 30;
+    d.awd_Width = 320;
+    d.awd_Height = 220;
+    d.awd_MaxWidth = d.awd_MaxHeight = -1;
+    d.awd_MinWidth = 212;
+    d.awd_MinHeight = 173;
+    const WORD flags[7] = {1, 1, 1, 1, 0, 1, -1};
+    std::memcpy(d.awd_Flags, flags, sizeof flags);
+    return d;
+}
+
+// The window process: open, tell the test, run the loop, close, tell the test.
+void windowProcess(APTR arg) {
+    auto *run = static_cast<LoopRun *>(arg);
+    struct AppWindowDesc d = describe(run);
+    run->wc = OpenAppWindow(&d, 1);
+    Signal(run->parent, SIGF_SINGLE);
+    if (!run->wc) return;
+    RunWindowLoop(run->wc);
+    CloseAppWindow(run->wc);
+    run->finished = true;
+    Signal(run->parent, SIGF_SINGLE);
+}
+
+class QvWindow : public rt_test::SysrootFixture {
+protected:
+    void SetUp() override {
+        SysrootFixture::SetUp();
+        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+        ASSERT_NE(QvShellBase, nullptr);
+    }
+    void TearDown() override {
+        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
+        QvShellBase = nullptr;
+        SysrootFixture::TearDown();
+    }
+    // Starts the window process and waits for its window.
+    bool start(LoopRun &run) {
+        run.parent = FindTask(nullptr);
+        SetSignal(0, SIGF_SINGLE);
+        if (!rt_CreateProcess("qvwindow", windowProcess, &run, 0)) return false;
+        if (rt_WaitTimeout(SIGF_SINGLE, kSafety) != SIGF_SINGLE || !run.wc) return false;
+        process_ = reinterpret_cast<struct Task *>(FindTask("qvwindow"));
+        rt_test::Settle();
+        return true;
+    }
+    // Ends the loop through its close function (CTRL-C asks it) and waits for the window to go.
+    void stop(LoopRun &run) {
+        run.closeAnswers = 0;
+        if (process_) Signal(process_, SIGBREAKF_CTRL_C);
+        ASSERT_EQ(rt_WaitTimeout(SIGF_SINGLE, kSafety), SIGF_SINGLE);
+        ASSERT_TRUE(run.finished.load());
+    }
+    struct Task *process_ = nullptr;
+};
+
+// ---- the loop ------------------------------------------------------------------------------------
+
+TEST_F(QvWindow, TypingThroughTheLoopSeesEachRawKeyOnceAndOneAttentionPerRaise) {
+    LoopRun run;
+    run.raiseAtKey = 3;
+    ASSERT_TRUE(start(run));
+    EXPECT_EQ(run.count(WEV_AFTEROPEN), 1);
+    EXPECT_EQ(run.sized.load(), 1);
+    ASSERT_TRUE(rt_test::TypeText("Hello"));
+    rt_test::Settle();
+    {
+        std::lock_guard<std::mutex> lk(run.lock);
+        const std::vector<UWORD> want = {0x60, 0x25, 0xA5, 0xE0, 0x12, 0x92, 0x28, 0xA8, 0x28, 0xA8, 0x18, 0x98};
+        EXPECT_EQ(run.codes, want);
+        EXPECT_EQ(run.text, "Hello");
+        EXPECT_EQ(run.events.front(), ULONG(WEV_AFTEROPEN));
+    }
+    EXPECT_EQ(run.count(WEV_ATTENTION), 1);
+    EXPECT_EQ(run.wc->wc_Attention, 0u);
+    EXPECT_EQ(run.count(WEV_QUIESCE), 0);
+    stop(run);
+    EXPECT_EQ(run.count(WEV_QUIESCE), 1);
+    EXPECT_EQ(run.events.back(), ULONG(WEV_QUIESCE));
+    EXPECT_EQ(run.freed.load(), 1);
+}
+
+// A flag the window never clears gives one WEV_ATTENTION after each event, and the loop still sleeps.
+TEST_F(QvWindow, AStuckAttentionFlagNeverSpins) {
+    LoopRun run;
+    run.raiseAtKey = 1;
+    run.clearAttention = false;
+    ASSERT_TRUE(start(run));
+    ASSERT_TRUE(rt_test::TypeText("ab"));
+    rt_test::Settle();
+    const int attention = run.count(WEV_ATTENTION);
+    const int others = int(run.events.size()) - attention;
+    // from the first key press on, one per event (the press itself included)
+    int afterRaise = 0;
+    {
+        std::lock_guard<std::mutex> lk(run.lock);
+        bool raised = false;
+        for (size_t i = 0; i < run.events.size(); ++i) {
+            if (run.events[i] == WEV_ATTENTION) {
+                EXPECT_TRUE(raised);
+                EXPECT_NE(run.events[i - 1], ULONG(WEV_ATTENTION)) << "two in a row at " << i;
+                continue;
+            }
+            if (raised) ++afterRaise;
+            if (!raised && run.events[i] == WEV_IDCMP && !run.codes.empty()) raised = true;
+        }
+    }
+    EXPECT_GE(attention, 4);
+    EXPECT_LE(attention, others);
+    // idle: no event comes without input
+    const size_t before = run.events.size();
+    rt_test::Settle();
+    EXPECT_LE(run.events.size(), before + 2);   // at most a tick and its attention
+    stop(run);
+}
+
+TEST_F(QvWindow, RefusingCloseFunctionKeepsTheLoopRunning) {
+    LoopRun run;
+    run.closeAnswers = 100;   // refuse
+    ASSERT_TRUE(start(run));
+    rt_test::ClickIn(run.wc->wc_Window, 2, 2);   // the close gadget
+    rt_test::Settle();
+    EXPECT_EQ(run.closeAsked.load(), 1);
+    EXPECT_FALSE(run.finished.load());
+    ASSERT_TRUE(rt_test::TypeText("x"));
+    rt_test::Settle();
+    EXPECT_EQ(run.keys(), 2u);   // still handled
+    EXPECT_EQ(run.count(WEV_QUIESCE), 0);
+
+    run.closeAnswers = 0;   // accept now
+    rt_test::ClickIn(run.wc->wc_Window, 2, 2);
+    ASSERT_EQ(rt_WaitTimeout(SIGF_SINGLE, kSafety), SIGF_SINGLE);
+    EXPECT_TRUE(run.finished.load());
+    EXPECT_EQ(run.closeAsked.load(), 2);
+    EXPECT_EQ(run.count(WEV_QUIESCE), 1);
+}
+
+TEST_F(QvWindow, EndLoopEndsAfterTheCurrentEvent) {
+    LoopRun run;
+    ASSERT_TRUE(start(run));
+    run.wc->wc_GUI.wc_EndLoop = 1;
+    ASSERT_TRUE(rt_test::TypeText("q"));   // an event wakes the loop, which then sees the flag
+    ASSERT_EQ(rt_WaitTimeout(SIGF_SINGLE, kSafety), SIGF_SINGLE);
+    EXPECT_TRUE(run.finished.load());
+    EXPECT_EQ(run.closeAsked.load(), 0);
+    EXPECT_EQ(run.count(WEV_QUIESCE), 1);
+}
+
+// ---- busy count ----------------------------------------------------------------------------------
+
+TEST_F(QvWindow, BusyCountBlocksInputWhileAboveZeroAndStopsAtZero) {
+    LoopRun run;
+    ASSERT_TRUE(start(run));
+    struct Window *w = run.wc->wc_Window;
+    EXPECT_EQ(SetBusyPointer(w), 1u);
+    EXPECT_EQ(SetBusyPointer(w), 2u);
+    EXPECT_EQ(ClearBusyPointer(w), 1u);
+    ASSERT_TRUE(rt_test::TypeText("a"));
+    rt_test::Settle();
+    EXPECT_EQ(run.keys(), 0u);   // blocked at 1
+    rt_test::ClickIn(w, 2, 2);    // so is the close gadget
+    rt_test::Settle();
+    EXPECT_EQ(run.closeAsked.load(), 0);
+
+    EXPECT_EQ(ClearBusyPointer(w), 0u);
+    EXPECT_EQ(ClearBusyPointer(w), 0u);   // stays at 0
+    ASSERT_TRUE(rt_test::TypeText("b"));
+    rt_test::Settle();
+    EXPECT_EQ(run.keys(), 2u);
+
+    EXPECT_EQ(SetBusyPointer(w), 1u);     // one Set is busy again: the extra Clear was not counted
+    ASSERT_TRUE(rt_test::TypeText("c"));
+    rt_test::Settle();
+    EXPECT_EQ(run.keys(), 2u);
+    EXPECT_EQ(ClearBusyPointer(w), 0u);
+    ASSERT_TRUE(rt_test::TypeText("d"));
+    rt_test::Settle();
+    EXPECT_EQ(run.keys(), 4u);
+    EXPECT_EQ(run.text, "bd");
+    stop(run);
+}
+
+// ---- windows without a loop ------------------------------------------------------------------------
+
+TEST_F(QvWindow, OpenAppWindowMakesTheContextAndCloseFreesIt) {
+    LoopRun run;
+    struct AppWindowDesc d = describe(&run);
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    struct Window *w = wc->wc_Window;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(wc->wc_Kind, 1u);
+    EXPECT_STREQ(reinterpret_cast<const char *>(w->Title), "Scribora test");
+    ASSERT_NE(wc->wc_Data, nullptr);
+    const auto *data = static_cast<const UBYTE *>(wc->wc_Data);
+    size_t nonZero = 0;
+    for (size_t i = 0; i < d.awd_DataSize; ++i) nonZero += data[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+    EXPECT_EQ(run.sized.load(), 1);
+    EXPECT_EQ(wc->wc_CloseFn, d.awd_CloseFn);
+    EXPECT_EQ(wc->wc_GUI.gui_IsRequester, 0);
+    ASSERT_NE(wc->wc_DrawInfo, nullptr);
+    EXPECT_EQ(wc->wc_DrawInfo->pi_Screen, w->WScreen);
+    EXPECT_EQ(wc->wc_InnerBox.wb_Left, w->BorderLeft);
+    EXPECT_EQ(wc->wc_InnerBox.wb_Top, w->BorderTop);
+    EXPECT_EQ(wc->wc_InnerBox.wb_Right, w->Width - w->BorderRight - 1);
+    EXPECT_EQ(wc->wc_InnerBox.wb_Bottom, w->Height - w->BorderBottom - 1);
+    ASSERT_NE(wc->wc_VScroller, nullptr);
+    ASSERT_NE(wc->wc_HScroller, nullptr);
+    EXPECT_EQ(wc->wc_VScroller->ss_Orientation, 1);
+    // both scrollers are gadgets of the window, inside its right and bottom borders
+    int found = 0;
+    for (struct Gadget *g = w->FirstGadget; g; g = g->NextGadget)
+        found += g == &wc->wc_VScroller->ss_Gadget || g == &wc->wc_HScroller->ss_Gadget;
+    EXPECT_EQ(found, 2);
+    // the window pool lives with the window (ASan reports a block CloseAppWindow left behind)
+    EXPECT_NE(AllocPoolMem(&wc->wc_GUI.gui_Pool, 100), nullptr);
+    wc->wc_MacroResult = static_cast<STRPTR>(AllocPoolMem(&wc->wc_GUI.gui_Pool, 20));
+    EXPECT_NE(wc->wc_MacroResult, nullptr);
+    CloseAppWindow(wc);
+    EXPECT_EQ(run.freed.load(), 1);
+    CloseAppWindow(nullptr);
+}
+
+// Keys go to the typing loop's list in order; a click between them stays for the window loop, which
+// handles it after those keys.
+TEST_F(QvWindow, GatherWindowMsgsTakesOnlyRawKeysInOrder) {
+    LoopRun run;
+    struct AppWindowDesc d = describe(&run);
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    struct Window *w = wc->wc_Window;
+    rt_test::Settle();
+    StripWindowMsgs(w, 0xFFFFFFFFu);
+    ASSERT_TRUE(rt_test::TypeText("ab"));
+    rt_test::ClickIn(w, 100, 100);
+    ASSERT_TRUE(rt_test::TypeText("c"));
+    rt_test::Settle();
+
+    struct List keys;
+    InitList(&keys);
+    ASSERT_TRUE(GatherWindowMsgs(w, &keys));
+    std::vector<UWORD> codes;
+    std::string text;
+    for (struct Node *n = keys.lh_Head; n->ln_Succ; n = n->ln_Succ) {
+        auto *im = reinterpret_cast<struct IntuiMessage *>(n);
+        EXPECT_EQ(im->Class, ULONG(IDCMP_RAWKEY));
+        codes.push_back(im->Code);
+        char buf[4];
+        const LONG len = MapKeyMsg(im, buf, sizeof buf);
+        if (len > 0) text.append(buf, size_t(len));
+        if (!(im->Code & 0x80)) {
+            EXPECT_EQ(MapKeyMsg(im, buf, 0), -1);   // no room
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<UWORD> {0x20, 0xA0, 0x35, 0xB5, 0x33, 0xB3}));
+    EXPECT_EQ(text, "abc");
+    EXPECT_FALSE(GatherWindowMsgs(w, &keys));   // nothing more to move
+
+    // the click is still queued, after nothing but non-key messages
+    int buttons = 0;
+    Forbid();
+    for (struct Node *n = w->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ) {
+        auto *im = reinterpret_cast<struct IntuiMessage *>(n);
+        EXPECT_NE(im->Class, ULONG(IDCMP_RAWKEY));
+        buttons += im->Class == IDCMP_MOUSEBUTTONS;
+    }
+    Permit();
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(StripWindowMsgs(w, IDCMP_MOUSEBUTTONS), 2);
+    EXPECT_EQ(StripWindowMsgs(w, IDCMP_MOUSEBUTTONS), 0);
+
+    while (struct Node *n = RemHead(&keys)) ReplyMsg(reinterpret_cast<struct Message *>(n));
+    CloseAppWindow(wc);
+}
+
+TEST_F(QvWindow, ScrollersReflectTheScrollValues) {
+    LoopRun run;
+    struct AppWindowDesc d = describe(&run);
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    struct PropInfo *v = &wc->wc_VScroller->ss_Prop, *h = &wc->wc_HScroller->ss_Prop;
+
+    struct { LONG total, visible, top; UWORD body, pot; } cases[] = {
+        {1000, 250, 0, 16383, 0},
+        {1000, 250, 375, 16383, 32768},
+        {1000, 250, 750, 16383, MAXPOT},
+        {1000, 250, 900, 16383, MAXPOT},      // past the end shows the end
+        {200, 250, 50, MAXBODY, 0},           // all of it visible
+        {0, 0, 0, MAXBODY, 0},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.top);
+        wc->wc_TotalHeight = c.total;
+        wc->wc_VisibleHeight = c.visible;
+        wc->wc_Top = c.top;
+        wc->wc_TotalWidth = 4 * c.total;
+        wc->wc_VisibleWidth = c.visible;
+        wc->wc_Left = 0;
+        UpdateWindowScrollers(wc);
+        EXPECT_EQ(v->VertBody, c.body);
+        EXPECT_EQ(v->VertPot, c.pot);
+        EXPECT_EQ(h->HorizPot, 0);
+        if (c.total) {
+            EXPECT_EQ(h->HorizBody, UWORD(c.visible > 4 * c.total ? MAXBODY : c.visible * 65535L / (4 * c.total)));
+        }
+    }
+
+    // while SCROLLERF_REFRESH is clear the values change without drawing
+    wc->wc_VScroller->ss_Flags &= ~SCROLLERF_REFRESH;
+    wc->wc_TotalHeight = 1000;
+    wc->wc_VisibleHeight = 500;
+    wc->wc_Top = 250;
+    UpdateWindowScrollers(wc);
+    EXPECT_EQ(v->VertBody, 32767);
+    EXPECT_EQ(v->VertPot, 32768);
+    CloseAppWindow(wc);
+}
+
+// A click below the knob moves it a page; the loop turns the knob into the window's top offset.
+TEST_F(QvWindow, ClickingTheScrollerMovesTheTopOffset) {
+    LoopRun run;
+    ASSERT_TRUE(start(run));
+    struct WinContext *wc = run.wc;
+    wc->wc_TotalHeight = 1000;
+    wc->wc_VisibleHeight = 250;
+    wc->wc_Top = 0;
+    UpdateWindowScrollers(wc);
+    struct Window *w = wc->wc_Window;
+    struct Gadget *g = &wc->wc_VScroller->ss_Gadget;
+    const LONG x = w->Width - 1 + g->LeftEdge + g->Width / 2;
+    const LONG y = g->TopEdge + (w->Height + g->Height) - 5;   // near its bottom, below the knob
+    rt_test::ClickIn(w, x, y);
+    rt_test::Settle();
+    EXPECT_EQ(wc->wc_VScroller->ss_Prop.VertPot, 16383);
+    EXPECT_EQ(wc->wc_Top, 187);   // one body of 750 pixels of range, rounded
+    EXPECT_EQ(run.keys(), 0u);
+    stop(run);
+}
+
+} // namespace
