@@ -27,6 +27,7 @@ struct LoopRun {
     int raiseAtKey = -1;                // raise wc_Attention at this key press (1 = first)
     bool clearAttention = true;         // the WEV_ATTENTION handler clears the flag
     int keyDowns = 0;
+    int raisedAt = -1;                  // index in events of the event that raised it
     std::atomic<int> closeAsked {0};
     std::atomic<int> closeAnswers {1};  // refuses while the asks so far are below this number minus one
     std::atomic<int> sized {0};
@@ -59,7 +60,10 @@ IPTR eventHook(struct Hook *hook, APTR object, APTR message) {
     char buf[8];
     const LONG n = MapKeyMsg(im, buf, sizeof buf);
     if (n > 0) run->text.append(buf, size_t(n));
-    if (!(im->Code & 0x80) && ++run->keyDowns == run->raiseAtKey) wc->wc_Attention |= 0x100;
+    if (!(im->Code & 0x80) && ++run->keyDowns == run->raiseAtKey) {
+        wc->wc_Attention |= 0x100;
+        run->raisedAt = int(run->events.size()) - 1;
+    }
     return static_cast<IPTR>(-2);
 }
 
@@ -169,37 +173,35 @@ TEST_F(QvWindow, TypingThroughTheLoopSeesEachRawKeyOnceAndOneAttentionPerRaise) 
     EXPECT_EQ(run.freed.load(), 1);
 }
 
-// A flag the window never clears gives one WEV_ATTENTION after each event, and the loop still sleeps.
+// A flag the window never clears gives one WEV_ATTENTION after each event from the raise on, and the loop
+// still goes to sleep (Settle waits for that).
 TEST_F(QvWindow, AStuckAttentionFlagNeverSpins) {
+    rt_test::Clock::Freeze({2026, 12, 21, 9, 30});   // no ticks: only typed events
     LoopRun run;
     run.raiseAtKey = 1;
     run.clearAttention = false;
     ASSERT_TRUE(start(run));
     ASSERT_TRUE(rt_test::TypeText("ab"));
     rt_test::Settle();
-    const int attention = run.count(WEV_ATTENTION);
-    const int others = int(run.events.size()) - attention;
-    // from the first key press on, one per event (the press itself included)
-    int afterRaise = 0;
     {
         std::lock_guard<std::mutex> lk(run.lock);
-        bool raised = false;
-        for (size_t i = 0; i < run.events.size(); ++i) {
-            if (run.events[i] == WEV_ATTENTION) {
-                EXPECT_TRUE(raised);
-                EXPECT_NE(run.events[i - 1], ULONG(WEV_ATTENTION)) << "two in a row at " << i;
+        ASSERT_GE(run.raisedAt, 0);
+        int others = 0, attention = 0;
+        for (size_t i = size_t(run.raisedAt); i < run.events.size(); ++i) {
+            if (run.events[i] != WEV_ATTENTION) {
+                ++others;
                 continue;
             }
-            if (raised) ++afterRaise;
-            if (!raised && run.events[i] == WEV_IDCMP && !run.codes.empty()) raised = true;
+            ++attention;
+            EXPECT_NE(run.events[i - 1], ULONG(WEV_ATTENTION)) << "two in a row at " << i;
         }
+        EXPECT_EQ(others, 4);   // a down, a up, b down, b up
+        EXPECT_EQ(attention, others);
     }
-    EXPECT_GE(attention, 4);
-    EXPECT_LE(attention, others);
-    // idle: no event comes without input
     const size_t before = run.events.size();
     rt_test::Settle();
-    EXPECT_LE(run.events.size(), before + 2);   // at most a tick and its attention
+    EXPECT_EQ(run.events.size(), before);
+    EXPECT_NE(run.wc->wc_Attention, 0u);
     stop(run);
 }
 
