@@ -18,7 +18,8 @@ struct Library *qvsInit(struct Library *lib, BPTR, struct ExecBase *) {
     NewList(&st->classes);
     qvs::InitTables(base);
     qvs::InitIFFHook(base);
-    if (!qvs::InitObjects(base)) {
+    if (!qvs::InitObjects(base) || !qvs::InitInstances(base)) {
+        qvs::FreeObjects(base);
         delete st;
         base->qb_Private = nullptr;
         return nullptr;
@@ -39,6 +40,7 @@ extern "C" BPTR qvs_LibClose(struct Library *base) { return rt_LibClose(base); }
 extern "C" BPTR qvs_LibExpunge(struct Library *lib) {
     auto *base = reinterpret_cast<struct QvShellBase *>(lib);
     if (lib->lib_OpenCnt == 0 && base->qb_Private) {
+        qvs::FreeInstances(base);   // first: its tasks still use dos
         if (base->qb_IntuitionBase) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_IntuitionBase));
         if (qvs::state(base).dosOpened) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_DOSBase));
         base->qb_IntuitionBase = nullptr;

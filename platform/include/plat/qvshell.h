@@ -500,4 +500,34 @@ PLAT_STATIC_ASSERT(offsetof(struct qvIPCM, im_Arg0) == 56, "im_Arg0 at 56");
 PLAT_STATIC_ASSERT(offsetof(struct qvIPCM, im_Arg3) == 80, "im_Arg3 at 80");
 PLAT_STATIC_ASSERT(offsetof(struct qvIPCM, im_Res1) == 88, "im_Res1 at 88");
 
+/* ---- processes and launches ------------------------------------------------------------------ */
+
+/* The shell's record of one launched process (made per launch, freed after its LaunchMsg came back). */
+struct ProcessIPCRecord {
+    struct Hook     pir_ShutdownHook;   /* called by the shell for an IPCCMD_SHUTDOWN broadcast: (hook, app, &command) */
+    ULONG           pir_Flags;
+    ULONG           pir_Sequence;       /* from 1, per application, in launch order */
+    struct MsgPort *pir_Port;           /* the process's IPC port, stored by the process */
+};
+#define PIRF_PORT 0x20000000UL          /* set by the process once pir_Port holds its port */
+PLAT_STATIC_ASSERT(offsetof(struct ProcessIPCRecord, pir_Flags) == 40, "pir_Flags at 40");
+PLAT_STATIC_ASSERT(offsetof(struct ProcessIPCRecord, pir_Port) == 48, "pir_Port at 48");
+
+/* What a launched process finds on its pr_MsgPort. The process replies it as its last action. */
+struct LaunchMsg {
+    struct Message           lm_Message;
+    BPTR                     lm_DirLock;   /* the shell's; the process makes it current for its life */
+    struct ShellApp         *lm_App;
+    struct ProcessIPCRecord *lm_IPC;
+    ULONG                    lm_Kind;      /* LAUNCH_WINDOW or LAUNCH_ENTRY */
+    ULONG                    lm_Result;    /* set by the process */
+    IPTR                     lm_Document;  /* document lock (taken over and cleared by the process) or data */
+    ULONG                    lm_DocArg;
+};
+#define LAUNCH_WINDOW 2   /* from IPCCMD_OPENWINDOW */
+#define LAUNCH_ENTRY  4   /* from IPCCMD_LAUNCH */
+PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_DirLock) == 48, "lm_DirLock at 48");
+PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Kind) == 72, "lm_Kind at 72");
+PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Document) == 80, "lm_Document at 80");
+
 #endif

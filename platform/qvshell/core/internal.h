@@ -8,6 +8,8 @@
 
 namespace qvs {
 
+struct Instances;   // instance/instance.h: applications, launches, IPC ports, sockets
+
 // Everything the library keeps lives here, made at init and freed at expunge (a library file stays mapped
 // in test builds, so no static may carry state from one load to the next).
 struct State {
@@ -24,6 +26,7 @@ struct State {
     };
     std::mutex busyLock;
     std::map<struct Window *, Busy> busy;
+    Instances *instances = nullptr;       // InitInstances / FreeInstances
 };
 
 inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }
@@ -33,6 +36,8 @@ bool InitObjects(struct QvShellBase *base);
 void FreeObjects(struct QvShellBase *base);
 void InitTables(struct QvShellBase *base);
 void InitIFFHook(struct QvShellBase *base);
+bool InitInstances(struct QvShellBase *base);
+void FreeInstances(struct QvShellBase *base);   // ends listeners and proxies, frees what is left
 
 // Pool blocks for the shell's own records (nodes, classes, streams): exec memory, cleared.
 APTR AllocClear(IPTR size);
