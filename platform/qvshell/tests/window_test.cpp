@@ -313,6 +313,39 @@ TEST_F(QvWindow, OpenAppWindowMakesTheContextAndCloseFreesIt) {
     CloseAppWindow(nullptr);
 }
 
+// On the program's own screen the window shares the application's pen information and leaves it alone.
+TEST_F(QvWindow, OpenAppWindowOnTheProgramScreenSharesTheApplicationsPens) {
+    const struct TagItem st[] = {{SA_Width, 800}, {SA_Height, 600}, {SA_Depth, 4}, {TAG_DONE, 0}};
+    struct Screen *screen = OpenScreenTagList(nullptr, st);
+    ASSERT_NE(screen, nullptr);
+    struct ShellApp *app = CreateShellApp("Scribora", "Scribora_Process", nullptr, nullptr);
+    ASSERT_NE(app, nullptr);
+    app->sa_Screen = screen;
+    app->sa_PenInfo = CreateScreenPens(screen);
+    ASSERT_NE(app->sa_PenInfo, nullptr);
+
+    LoopRun run;
+    struct AppWindowDesc d = describe(&run);
+    d.awd_Screen = screen;
+    d.awd_ScreenType = CUSTOMSCREEN;
+    d.awd_App = app;
+    d.awd_Flags[AWDF_SCROLLERS] = 0;
+    EXPECT_EQ(OpenAppWindow(nullptr, 1), nullptr);
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    EXPECT_EQ(wc->wc_Window->WScreen, screen);
+    EXPECT_EQ(wc->wc_App, app);
+    EXPECT_EQ(wc->wc_DrawInfo, app->sa_PenInfo);
+    EXPECT_EQ(wc->wc_VScroller, nullptr);
+    EXPECT_EQ(wc->wc_HScroller, nullptr);
+    EXPECT_EQ(wc->wc_GUI.gui_Interlaced, 1);   // 600 lines
+    EXPECT_GE(ObtainRgbPen(wc->wc_DrawInfo, 0xFF0000, 0), 0);
+    CloseAppWindow(wc);
+    EXPECT_EQ(static_cast<struct PenInfo *>(app->sa_PenInfo)->pi_Screen, screen);   // still there
+    DeleteShellApp(app);
+    EXPECT_TRUE(CloseScreen(screen));
+}
+
 // Keys go to the typing loop's list in order; a click between them stays for the window loop, which
 // handles it after those keys.
 TEST_F(QvWindow, GatherWindowMsgsTakesOnlyRawKeysInOrder) {
@@ -426,6 +459,31 @@ TEST_F(QvWindow, ClickingTheScrollerMovesTheTopOffset) {
     EXPECT_EQ(wc->wc_VScroller->ss_Prop.VertPot, 16383);
     EXPECT_EQ(wc->wc_Top, 187);   // one body of 750 pixels of range, rounded
     EXPECT_EQ(run.keys(), 0u);
+
+    // with call-backs the text engine moves the view (and so the offset) itself: the shell only reports
+    struct Seen {
+        std::atomic<int> starts {0}, ends {0}, moves {0};
+        std::atomic<LONG> offset {0}, delta {0};
+    } seen;
+    struct ShellScroller *sc = wc->wc_VScroller;
+    sc->ss_UserData = &seen;
+    sc->ss_Start = [](struct ShellScroller *s) { static_cast<Seen *>(s->ss_UserData)->starts++; };
+    sc->ss_End = [](struct ShellScroller *s) { static_cast<Seen *>(s->ss_UserData)->ends++; };
+    sc->ss_Move = [](struct ShellScroller *s, LONG offset, LONG delta) {
+        auto *seen = static_cast<Seen *>(s->ss_UserData);
+        seen->moves++;
+        seen->offset = offset;
+        seen->delta = delta;
+        *s->ss_Top = offset;
+    };
+    rt_test::ClickIn(w, x, y);
+    rt_test::Settle();
+    EXPECT_EQ(seen.starts.load(), 1);
+    EXPECT_EQ(seen.ends.load(), 1);
+    EXPECT_EQ(seen.moves.load(), 1);
+    EXPECT_EQ(seen.offset.load(), 375);
+    EXPECT_EQ(seen.delta.load(), 375 - 187);
+    EXPECT_EQ(wc->wc_Top, 375);
     stop(run);
 }
 
