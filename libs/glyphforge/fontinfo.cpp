@@ -1,6 +1,5 @@
 // Font descriptions: from the registered driver plug-ins in registration order, else from an outline engine
-// named by the font's tag file (".font" + ".otag"). The tag file is checked before anything of it is used:
-// every indirect value must lie inside the file and the engine name must end inside it.
+// named by the font's tag file (".font" + ".otag", checked by tagfile.cpp before anything of it is used).
 #include "gf_base.h"
 
 #include "plat/dos.h"
@@ -11,36 +10,11 @@
 
 namespace {
 
-constexpr ULONG kMaxTagFileSize = 1UL << 20;   // a tag file is a few hundred bytes; refuse absurd ones
 constexpr ULONG kEmboldenX = 2048, kEmboldenY = 512;
 constexpr ULONG kShearSin = 22414, kShearCos = 61583;   // 20 degrees, 16.16
 
 typedef struct FontInfo *(*DriverOpenFunc)(CONST_STRPTR path, struct Library *base);
 typedef void (*DriverCloseFunc)(struct FontInfo *fi, struct Library *base);
-
-ULONG gf_BE32(const UBYTE *p) { return (ULONG(p[0]) << 24) | (ULONG(p[1]) << 16) | (ULONG(p[2]) << 8) | p[3]; }
-
-// File items to the native list. Fails on an indirect value outside the file and on TAG_MORE/TAG_SKIP, whose
-// values would be taken as pointers or counts by every reader of the list.
-BOOL gf_ConvertTags(UBYTE *buffer, ULONG size, struct TagItem *list) {
-    const ULONG items = size / 8;
-    ULONG k = 0;
-    for (; k < items; ++k) {
-        const ULONG tag = gf_BE32(buffer + 8 * k), value = gf_BE32(buffer + 8 * k + 4);
-        if (tag == TAG_MORE || tag == TAG_SKIP) return FALSE;
-        list[k].ti_Tag = tag;
-        if (tag & OT_Indirect) {
-            if (value >= size) return FALSE;
-            list[k].ti_Data = IPTR(buffer + value);
-        } else {
-            list[k].ti_Data = IPTR(value);
-        }
-        if (tag == TAG_DONE) return TRUE;
-    }
-    list[k].ti_Tag = TAG_DONE;   // the room holds one item more than the file can: the list always ends
-    list[k].ti_Data = 0;
-    return TRUE;
-}
 
 struct FontInfo *gf_TryDriver(struct FontDriverNode *node, CONST_STRPTR path) {
     CONST_STRPTR driverPath = node->fd_Node.ln_Name;
@@ -122,7 +96,7 @@ struct FontInfo *gf_OpenEngineFont(CONST_STRPTR path) {
         if (!fib) break;
         lock = Lock(name, SHARED_LOCK);
         if (!lock || !Examine(lock, fib) || fib->fib_DirEntryType >= 0) break;
-        if (fib->fib_Size <= 0 || ULONG(fib->fib_Size) > kMaxTagFileSize) break;
+        if (fib->fib_Size <= 0 || ULONG(fib->fib_Size) > GF_MAX_TAGFILE) break;
         const ULONG size = ULONG(fib->fib_Size);
 
         fi = static_cast<struct FontInfo *>(AllocVec(sizeof(*fi), MEMF_PUBLIC | MEMF_CLEAR));
@@ -144,10 +118,7 @@ struct FontInfo *gf_OpenEngineFont(CONST_STRPTR path) {
         if (got != LONG(size)) break;   // shorter than it said
 
         auto *list = reinterpret_cast<struct TagItem *>(fi->fi_TagBuffer + listOffset);
-        if (!gf_ConvertTags(fi->fi_TagBuffer, size, list)) break;
-        if (list[0].ti_Tag != OT_FileIdent || list[0].ti_Data != size) break;
-        auto engineName = reinterpret_cast<const UBYTE *>(GetTagData(OT_Engine, 0, list));
-        if (!engineName || !std::memchr(engineName, 0, size_t(fi->fi_TagBuffer + size - engineName))) break;
+        if (!gf_ParseTagFile(fi->fi_TagBuffer, size, list)) break;
 
         fi->fi_EngineBase = gf_OpenEngineLibrary(list);
         if (!fi->fi_EngineBase) break;

@@ -49,6 +49,12 @@ static inline const struct TagItem *gf_FileTags(const struct FontInfo *fi) {
     return reinterpret_cast<const struct TagItem *>(fi->fi_TagBuffer + gf_TagListOffset(fi->fi_TagSize));
 }
 
+#define GF_MAX_TAGFILE (1UL << 20)   // a tag file is a few hundred bytes; larger ones are refused
+
+// Converts and checks a tag file of `size` bytes at the start of a tag buffer into `list` (its place in the
+// buffer, room for size / 8 + 1 items). FALSE: not a usable tag file.
+BOOL gf_ParseTagFile(UBYTE *buffer, ULONG size, struct TagItem *list);
+
 static inline BOOL gf_IsEngineFont(const struct FontInfo *fi) { return fi && fi->fi_Owner == GF_OWNER_ENGINE; }
 
 // 3.103 drawing
