@@ -3,6 +3,7 @@
 #include "../include/glyphforge/glyphforge.h"   // the program's records (bench/ has no include path of its own)
 
 #include "plat/boot.h"
+#include "plat/dos.h"
 #include "plat/graphics.h"
 #include "plat/stubs/glyphforge.h"
 
@@ -22,14 +23,26 @@ constexpr const char *kFont = "FONTS:Vera Sans.font";
 struct Setup {
     Setup() {
         rt_Boot(0, nullptr);
+        // the libraries live in the build's PROGDIR (SYS:Scribora), not beside this executable
+        char sys[1024];
+        if (!getenv("SCRIBORA_PROGDIR") && rt_HostPath("SYS:", sys, sizeof sys)) {
+            setenv("SCRIBORA_PROGDIR", (std::string(sys) + "/Scribora").c_str(), 1);
+            rt_Shutdown();
+            rt_Boot(0, nullptr);
+        }
         GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
-        if (!GlyphForgeBase) std::abort();
+        if (!GlyphForgeBase || !probe()) std::abort();
         const char *words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "Scribora", "page"};
         for (int i = 0; i < 100000; ++i) {
             text += words[(i * 7) % 10];
             text += ' ';
         }
         for (int line = 0; line < 60; ++line) page.push_back(text.substr(size_t(line) * 80, 80));
+    }
+    static bool probe() {
+        struct SizedFont *sf = OpenSizedFont(kFont, 120, 0, &kScreen, 100);
+        CloseSizedFont(sf);
+        return sf != nullptr;
     }
     std::string text;
     std::vector<std::string> page;
@@ -55,6 +68,7 @@ UWORD WidthOfText(struct SizedFont *sf) {
 }
 
 void BM_TextWidthWarm(benchmark::State &state) {
+    S();
     struct SizedFont *sf = OpenSizedFont(kFont, 120, 0, &kScreen, 100);
     WidthOfText(sf);
     for (auto _ : state) benchmark::DoNotOptimize(WidthOfText(sf));
@@ -62,6 +76,7 @@ void BM_TextWidthWarm(benchmark::State &state) {
 }
 
 void BM_TextWidthCold(benchmark::State &state) {
+    S();
     for (auto _ : state) {
         struct SizedFont *sf = OpenSizedFont(kFont, 120, 0, &kScreen, 100);
         benchmark::DoNotOptimize(WidthOfText(sf));
@@ -79,6 +94,7 @@ void DrawPage(struct SizedFont *sf, struct RastPort *rp) {
 }
 
 void BM_DrawPage(benchmark::State &state, bool warm, bool antiAlias) {
+    S();
     struct BitMap *bm = AllocBitMap(640, 880, antiAlias ? 24 : 1,
                                     antiAlias ? BMF_CLEAR | BMF_SPECIALFMT | SHIFT_PIXFMT(PIXFMT_XRGB8888)
                                               : BMF_CLEAR | BMF_STANDARD,
@@ -106,4 +122,13 @@ BENCHMARK_CAPTURE(BM_DrawPage, warm_antialiased, true, true)->Unit(benchmark::kM
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The runtime goes down before the program's statics do.
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
+    GlyphForgeBase = nullptr;
+    rt_Shutdown();
+    return 0;
+}
