@@ -30,6 +30,7 @@ struct DiskObjImpl {
 
 std::mutex g_m;
 std::set<DiskObjImpl *> g_objects;   // the ones FreeDiskObject may free
+unsigned long g_tmpSeq = 0;          // temporary file names of this process
 
 char g_name[] = ICONNAME;
 char g_id[] = "icon.library 45.0\r\n";
@@ -321,7 +322,8 @@ BOOL PutDiskObject(CONST_STRPTR name, const struct DiskObject *diskobj) {
     }
     std::vector<UBYTE> bytes = EncodeInfo(r);
     std::string target = infoName(name);
-    std::string temp = target + "." + std::to_string(getpid()) + ".tmp";
+    std::string temp = target + "." + std::to_string(getpid()) + "." +
+                       std::to_string(__atomic_add_fetch(&g_tmpSeq, 1, __ATOMIC_RELAXED)) + ".tmp";
     BPTR fh = Open(temp.c_str(), MODE_NEWFILE);
     if (!fh) return FALSE;
     bool ok = Write(fh, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
