@@ -2,6 +2,7 @@
 // starts every window process, counts the windows and ends the remaining processes when the last one closed.
 #include "instance/instance.h"
 #include "gui/pens.h"
+#include "plat/intuition.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -514,9 +515,13 @@ extern "C" void qvs_DeleteShellApp(struct ShellApp *app, struct QvShellBase *bas
     } else if (app->sa_Port) {
         qvs::DisposeIPCPort(base, app->sa_Port);
     }
-    if (app->sa_PubSigBit >= 0) FreeSignal(app->sa_PubSigBit);
     qvs::FreePenInfo(static_cast<struct PenInfo *>(app->sa_PenInfo));
     app->sa_PenInfo = nullptr;
+    if ((app->sa_Flags & SAF_OWNSCREEN) && app->sa_Screen && !CloseScreen(static_cast<struct Screen *>(app->sa_Screen)))
+        rt_Debug("qvshell: DeleteShellApp: the application's screen still has windows and stays open");
+    app->sa_Screen = nullptr;
+    if (app->sa_PubSigBit >= 0) FreeSignal(app->sa_PubSigBit);
+    app->sa_PubSigBit = -1;
     app->sa_Port = nullptr;
     if (running) return;   // the record holds the launches; freeing it would leave them dangling
     qvs::FreeAppRecord(app);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common.h"
+#include "plat/intuition.h"
 #include "instance/wire.h"
 #include "testkit/fixture.h"
 
@@ -185,6 +186,40 @@ TEST_F(Instance, NoWindowAskedForEndsAtOnce) {
     EXPECT_EQ(RunShellApp(app), 0);
     EXPECT_EQ(app->sa_Lock.ss_NestCount, 0);
     DeleteShellApp(app);
+}
+
+// What the program leaves to DeleteShellApp: the free hook runs with the record, requests still queued on
+// the port are answered "not done", the program's own screen is closed and the public-screen signal freed.
+TEST_F(Instance, DeleteShellAppTakesWhatTheProgramLeftToIt) {
+    struct ShellApp *app = NewInstance();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(RunShellApp(app), 0);
+    static struct ShellApp *freedWith;
+    freedWith = nullptr;
+    app->sa_FreeShared = [](struct ShellApp *a) { freedWith = a; };
+    struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 480}, {SA_Depth, 3}, {SA_PubName, IPTR("ScriboraPubScreen")},
+                           {TAG_DONE, 0}};
+    struct Screen *screen = OpenScreenTagList(nullptr, st);
+    ASSERT_NE(screen, nullptr);
+    PubScreenStatus(screen, 0);
+    app->sa_Screen = screen;
+    app->sa_Flags |= SAF_OWNSCREEN;
+    app->sa_PubSigBit = AllocSignal(-1);
+    ASSERT_GE(app->sa_PubSigBit, 0);
+    LONG bit = app->sa_PubSigBit;
+    struct MsgPort *mine = CreateIPCPort(nullptr, 0, 0);
+    ASSERT_NE(SendIPCMsg(nullptr, mine, app->sa_Port, IPCCMD_OPENWINDOW, 0, 0, 0, 0), nullptr);
+
+    DeleteShellApp(app);
+    EXPECT_EQ(freedWith, app);
+    auto *back = reinterpret_cast<struct qvIPCM *>(GetMsg(mine));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->im_Res1, 1);
+    FreeIPCMsg(back);
+    DeleteIPCPort(mine);
+    EXPECT_EQ(LockPubScreen("ScriboraPubScreen"), nullptr);
+    EXPECT_EQ(AllocSignal(bit), bit);   // free again
+    FreeSignal(bit);
 }
 
 // ---- ports, messages, processes -------------------------------------------------------------------
