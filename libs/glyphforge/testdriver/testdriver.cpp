@@ -1,5 +1,5 @@
 // gftestdriver.library: a font driver plug-in for tests. It claims the paths ending in ".gtd" (any case) and
-// describes them with fixed texts and underline values; slot 7 answers how many of its fonts are open.
+// describes them with fixed texts and underline values; slot 7 answers how many of its fonts are open, slot 8 how often it was asked.
 #include "testengine/testengine.h"
 
 #include "glyphforge/glyphforge.h"
@@ -16,6 +16,7 @@ const char td_Version[] = "$VER: gftestdriver.library 1.0 (21.12.2026)";
 struct TestDriverBase {
     struct Library td_Lib;
     LONG td_OpenFonts;
+    LONG td_Attempts;
 };
 
 BOOL td_Claims(CONST_STRPTR path) {
@@ -26,6 +27,7 @@ BOOL td_Claims(CONST_STRPTR path) {
 }
 
 struct FontInfo *td_OpenFont(CONST_STRPTR path, struct TestDriverBase *base) {
+    base->td_Attempts++;
     if (!td_Claims(path)) return nullptr;
     auto *fi = static_cast<struct FontInfo *>(AllocVec(sizeof(struct FontInfo), MEMF_PUBLIC | MEMF_CLEAR));
     if (!fi) return nullptr;
@@ -44,9 +46,10 @@ void td_CloseFont(struct FontInfo *fi, struct TestDriverBase *base) {
 }
 
 LONG td_OpenCount(struct TestDriverBase *base) { return base->td_OpenFonts; }
+LONG td_AttemptCount(struct TestDriverBase *base) { return base->td_Attempts; }
 
 APTR td_Funcs[] = {RT_LIB_STANDARD_SLOTS, RT_LIBFUNC(td_OpenFont), RT_LIBFUNC(td_CloseFont),
-                   RT_LIBFUNC(td_OpenCount), RT_LIB_TABLE_END};
+                   RT_LIBFUNC(td_OpenCount), RT_LIBFUNC(td_AttemptCount), RT_LIB_TABLE_END};
 
 } // namespace
 

@@ -44,4 +44,5 @@ static inline LONG TE_Count(struct Library *te, LONG which) {
 }
 static inline void TE_Forget(struct Library *te) { rt::LVO<void(struct Library *)>(te, 12)(te); }
 static inline LONG TD_OpenFonts(struct Library *td) { return rt::LVO<LONG(struct Library *)>(td, 7)(td); }
+static inline LONG TD_Attempts(struct Library *td) { return rt::LVO<LONG(struct Library *)>(td, 8)(td); }
 #endif

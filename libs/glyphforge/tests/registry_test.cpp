@@ -150,9 +150,11 @@ TEST_F(Registry, DriverIsRegisteredOnceAndDescribesItsFonts) {
     EXPECT_EQ(slanted->sf_Keys[1], 393);
     CloseSizedFont(slanted);
 
+    const LONG asked = TD_Attempts(td);
     struct SizedFont *engine = Open(kSquare);
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->sf_Typeface->ty_FontInfo->fi_Owner, GF_OWNER_ENGINE);
+    EXPECT_EQ(TD_Attempts(td) - asked, 1);   // registered twice, asked once
     CloseSizedFont(engine);
     CloseSizedFont(sf);
     EXPECT_EQ(TD_OpenFonts(td), 0);
