@@ -243,7 +243,8 @@ extern "C" void qvs_CloseAppWindow(struct WinContext *wc, struct QvShellBase *ba
 }
 
 // A count per window that stops at 0. While it is above 0 the window gets no input: its input classes are
-// taken out of its IDCMP set (and the loop drops input still queued). The pointer image comes with SetPointer.
+// taken out of its IDCMP set (and the loop drops input still queued), and it shows the busy pointer.
+// ClearBusyPointer at 0 still puts the normal pointer back (the program resets its pointer shapes that way).
 extern "C" ULONG qvs_SetBusyPointer(struct Window *window, struct QvShellBase *base) {
     if (!window) return 0;
     qvs::State &st = qvs::state(base);
@@ -253,6 +254,8 @@ extern "C" ULONG qvs_SetBusyPointer(struct Window *window, struct QvShellBase *b
         b.blocked = window->IDCMPFlags & qvs::kInputClasses;
         ULONG keep = window->IDCMPFlags & ~qvs::kInputClasses;
         if (b.blocked) ModifyIDCMP(window, keep ? keep : IDCMP_REQCLEAR);   // never 0: that would close the port
+        struct TagItem busy[] = {{WA_BusyPointer, TRUE}, {TAG_DONE, 0}};
+        SetWindowPointerA(window, busy);
     }
     return b.count;
 }
@@ -262,8 +265,12 @@ extern "C" ULONG qvs_ClearBusyPointer(struct Window *window, struct QvShellBase 
     qvs::State &st = qvs::state(base);
     std::lock_guard<std::mutex> lk(st.busyLock);
     auto it = st.busy.find(window);
-    if (it == st.busy.end() || it->second.count == 0) return 0;
+    if (it == st.busy.end() || it->second.count == 0) {
+        ClearPointer(window);
+        return 0;
+    }
     if (--it->second.count) return it->second.count;
+    ClearPointer(window);
     if (const ULONG blocked = it->second.blocked) {
         ULONG now = window->IDCMPFlags;
         if (now == IDCMP_REQCLEAR) now = 0;

@@ -246,6 +246,7 @@ TEST_F(QvWindow, BusyCountBlocksInputWhileAboveZeroAndStopsAtZero) {
     EXPECT_EQ(SetBusyPointer(w), 1u);
     EXPECT_EQ(SetBusyPointer(w), 2u);
     EXPECT_EQ(ClearBusyPointer(w), 1u);
+    EXPECT_EQ(rt_PointerKind(w), 1u);   // the busy pointer shows while the count is above 0
     ASSERT_TRUE(rt_test::TypeText("a"));
     rt_test::Settle();
     EXPECT_EQ(run.keys(), 0u);   // blocked at 1
@@ -254,7 +255,11 @@ TEST_F(QvWindow, BusyCountBlocksInputWhileAboveZeroAndStopsAtZero) {
     EXPECT_EQ(run.closeAsked.load(), 0);
 
     EXPECT_EQ(ClearBusyPointer(w), 0u);
-    EXPECT_EQ(ClearBusyPointer(w), 0u);   // stays at 0
+    EXPECT_EQ(rt_PointerKind(w), 0u);
+    static UWORD sprite[6] = {0, 0, 0x8000, 0x8000, 0, 0};
+    SetPointer(w, sprite, 1, 16, 0, 0);
+    EXPECT_EQ(ClearBusyPointer(w), 0u);   // stays at 0, and puts the normal pointer back
+    EXPECT_EQ(rt_PointerKind(w), 0u);
     ASSERT_TRUE(rt_test::TypeText("b"));
     rt_test::Settle();
     EXPECT_EQ(run.keys(), 2u);
