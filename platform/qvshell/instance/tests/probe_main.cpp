@@ -1,10 +1,10 @@
 // A small program that starts the way the application does: find the running instance and hand it the
 // document, or become the instance, open the document in a window and serve until the windows are gone.
 //
-//     qvinstance_probe DOCUMENT SETUP_MILLIS DOCUMENTS
+//     qvinstance_probe DOCUMENT SETUP_MILLIS WINDOWS
 //
-// The window that finds DOCUMENTS documents opened broadcasts SHUTDOWN. It prints what the test checks, one
-// fact a line.
+// DOCUMENT "-" starts without a document. The window that finds WINDOWS windows opened broadcasts SHUTDOWN.
+// It prints what the test checks, one fact a line.
 #include "common.h"
 
 #include <unistd.h>
@@ -76,8 +76,9 @@ int main(int argc, char **argv) {
     if (!app) return 5;
 
     int mainUnlocks = 0;
-    BPTR doc = Lock(docName, SHARED_LOCK);
-    if (!doc) return 6;
+    bool none = std::strcmp(docName, "-") == 0;
+    BPTR doc = none ? 0 : Lock(docName, SHARED_LOCK);
+    if (!doc && !none) return 6;
     if (found) {
         struct qvIPCM *m = SendIPCMsg(&app->sa_LaunchBlock, port, app->sa_Port, IPCCMD_OPENWINDOW, doc, 0, 0, 0);
         UnlockShellApp(app);
@@ -88,7 +89,7 @@ int main(int argc, char **argv) {
             result = m->im_Res1;
             FreeIPCMsg(m);
         }
-        if (result != 0) {
+        if (result != 0 && doc) {
             UnLock(doc);
             ++mainUnlocks;
         }
@@ -96,7 +97,7 @@ int main(int argc, char **argv) {
         say("result " + std::to_string(result));
         say("main unlocks " + std::to_string(mainUnlocks));
         say("proxy releases " + std::to_string(g_proxyReleases.load()));
-        say(std::string("free ") + (freeHere(docName) ? "yes" : "no"));
+        say(std::string("free ") + (none || freeHere(docName) ? "yes" : "no"));
         DeleteIPCPort(port);
         CloseLibrary(&QvShellBase->qb_Library);
         return 0;
@@ -107,7 +108,7 @@ int main(int argc, char **argv) {
     if (SendIPCMsg(&app->sa_LaunchBlock, port, port, IPCCMD_OPENWINDOW, doc, 0, 0, 0)) app->sa_LaunchBlock.sa_WindowCount++;
     LONG taken = RunShellApp(app);
     bool toolGone = probe::g.toolEnded.load();
-    if (!taken) {
+    if (!taken && doc) {
         UnLock(doc);
         ++mainUnlocks;
     }

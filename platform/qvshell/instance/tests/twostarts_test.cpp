@@ -91,6 +91,7 @@ struct Timing {
     const char *what;
     int apartMillis;    // the second start this long after the first
     int setupMillis;    // how long each start keeps its application locked in set-up
+    bool secondHasNoDocument = false;
 };
 
 std::ostream &operator<<(std::ostream &os, const Timing &t) { return os << t.what; }
@@ -109,7 +110,7 @@ TEST_P(TwoStarts, OneInstanceRunsAndTheOtherDocumentOpensInIt) {
     Started first = spawnProbe(a, t.setupMillis, TmpDir(), "first");
     ASSERT_GT(first.pid, 0);
     if (t.apartMillis) std::this_thread::sleep_for(std::chrono::milliseconds(t.apartMillis));
-    Started second = spawnProbe(b, t.setupMillis, TmpDir(), "second");
+    Started second = spawnProbe(t.secondHasNoDocument ? "-" : b, t.setupMillis, TmpDir(), "second");
     ASSERT_GT(second.pid, 0);
     int s1 = waitFor(first.pid), s2 = waitFor(second.pid);
     EXPECT_EQ(s1, 0) << slurp(first.err);
@@ -123,24 +124,29 @@ TEST_P(TwoStarts, OneInstanceRunsAndTheOtherDocumentOpensInIt) {
     ASSERT_EQ(inst.facts.at("role"), "instance");
     ASSERT_EQ(other.facts.at("role"), "second");
 
-    EXPECT_EQ(inst.opened, (std::set<std::string> {ca, cb}));   // the second start's document opened here
+    // the second start's document opened here (without one, an empty window opened)
+    std::set<std::string> docs = {ca};
+    if (!t.secondHasNoDocument) docs.insert(cb);
+    bool otherHadDocument = !t.secondHasNoDocument || &other == &r1;
+    EXPECT_EQ(inst.opened, docs);
     EXPECT_EQ(inst.facts.at("run result"), "1");                 // its own first window took main's lock
     EXPECT_EQ(inst.facts.at("tool ended before return"), "yes");
     EXPECT_EQ(inst.facts.at("broadcast result"), "0");
     EXPECT_EQ(inst.facts.at("window count"), "0");
     // released exactly once on each side: here by the two windows, there by the proxy alone
     EXPECT_EQ(inst.facts.at("main unlocks"), "0");
-    EXPECT_EQ(inst.facts.at("window unlocks"), "2");
+    EXPECT_EQ(inst.facts.at("window unlocks"), std::to_string(docs.size()));
     EXPECT_EQ(inst.facts.at("free"), "yes");
     EXPECT_EQ(other.facts.at("result"), "0");
     EXPECT_EQ(other.facts.at("main unlocks"), "0");
-    EXPECT_EQ(other.facts.at("proxy releases"), "1");
+    EXPECT_EQ(other.facts.at("proxy releases"), otherHadDocument ? "1" : "0");
     EXPECT_EQ(other.facts.at("free"), "yes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, TwoStarts,
                          ::testing::Values(Timing {"50 ms apart", 50, 0}, Timing {"together", 0, 0},
-                                           Timing {"during set-up", 50, 300}),
+                                           Timing {"during set-up", 50, 300},
+                                           Timing {"second without a document", 50, 0, true}),
                          [](const auto &info) {
                              std::string n = info.param.what;
                              for (char &c : n)
