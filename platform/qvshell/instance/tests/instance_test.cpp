@@ -333,8 +333,114 @@ TEST_F(Instance, AddShellAppListensOnAPrivateSocketAndReplacesAStaleOne) {
     EXPECT_FALSE(AddShellApp(twin));   // one of a name per process
     DeleteShellApp(twin);
     EXPECT_EQ(RunShellApp(app), 0);
+    EXPECT_LT(connectTo(SocketPath()), 0);   // the run stopped accepting before it returned
     DeleteShellApp(app);
-    EXPECT_NE(lstat(SocketPath().c_str(), &st), 0);   // gone with the listener
+    EXPECT_NE(lstat(SocketPath().c_str(), &st), 0);
+}
+
+// A stand-in for a running instance in another process: it answers each request with `answer`, or closes
+// the connection unanswered when `answer` is negative, and keeps what it was sent.
+class FakeInstance {
+public:
+    FakeInstance(const std::string &path, int64_t answer) : answer_(answer) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        struct sockaddr_un sa {};
+        sa.sun_family = AF_UNIX;
+        std::strncpy(sa.sun_path, path.c_str(), sizeof sa.sun_path - 1);
+        ok_ = bind(fd_, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa) == 0 && listen(fd_, 4) == 0;
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FakeInstance() { stop(); }
+    void stop() {
+        if (!thread_.joinable()) return;
+        shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        close(fd_);
+    }
+    bool ok() const { return ok_; }
+    std::vector<wire::Request> received;   // read after stop()
+
+private:
+    void serve() {
+        for (;;) {
+            int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            uint8_t h[wire::kHeaderSize];
+            wire::Request r;
+            uint32_t n = 0;
+            if (wire::ReadFull(c, h, sizeof h, 5000) && wire::ParseHeader(h, r, n, nullptr)) {
+                std::string p(n, '\0');
+                if (n) wire::ReadFull(c, p.data(), n, 5000);
+                r.path = p;
+                received.push_back(r);
+                uint8_t a[wire::kReplySize];
+                wire::EncodeReply(answer_, a);
+                if (answer_ >= 0) wire::WriteFull(c, a, sizeof a);
+            }
+            close(c);
+        }
+    }
+    int fd_ = -1;
+    bool ok_ = false;
+    int64_t answer_;
+    std::thread thread_;
+};
+
+// A second start's side: the proxy sends the document as its canonical host path, and releases the
+// caller's lock only when the running instance took the document; a connection closed unanswered gives
+// a non-zero result and the caller keeps its lock.
+TEST_F(Instance, TheProxyReleasesTheCallersLockOnlyWhenTheInstanceTookIt) {
+    std::fclose(std::fopen((HomeDir() + "/d.sb").c_str(), "w"));
+    char canon[4096];
+    ASSERT_NE(realpath((HomeDir() + "/d.sb").c_str(), canon), nullptr);
+    auto heldHere = [] {
+        BPTR x = Lock("Home:d.sb", EXCLUSIVE_LOCK);
+        UnLock(x);
+        return x == 0;
+    };
+    struct MsgPort *mine = CreateIPCPort(nullptr, 0, 0);
+    auto ask = [&](struct ShellApp *proxy, BPTR doc) {
+        struct qvIPCM *m = SendIPCMsg(&proxy->sa_LaunchBlock, mine, proxy->sa_Port, IPCCMD_OPENWINDOW, doc, 0, 0, 0);
+        EXPECT_NE(m, nullptr);
+        if (!m) return QUAD(-1);
+        WaitPort(mine);
+        GetMsg(mine);
+        QUAD res = m->im_Res1;
+        FreeIPCMsg(m);
+        return res;
+    };
+    for (int64_t answer : {int64_t(-1), int64_t(0)}) {
+        SCOPED_TRACE(answer);
+        unlink(SocketPath().c_str());
+        FakeInstance other(SocketPath(), answer);
+        ASSERT_TRUE(other.ok());
+        struct ShellApp *proxy = FindShellApp("Scribora");
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_NE(proxy->sa_Port, nullptr);
+        LockShellApp(proxy);     // harmless on a proxy
+        UnlockShellApp(proxy);
+        BPTR doc = Lock("Home:d.sb", SHARED_LOCK);
+        ASSERT_NE(doc, 0);
+        QUAD res = ask(proxy, doc);
+        DeleteShellApp(proxy);
+        other.stop();
+        if (answer < 0) {
+            EXPECT_NE(res, 0);
+            EXPECT_TRUE(heldHere());   // still the caller's, to release itself
+            UnLock(doc);
+        } else {
+            EXPECT_EQ(res, 0);
+            EXPECT_FALSE(heldHere());  // released once, by the proxy
+        }
+        ASSERT_EQ(other.received.size(), 1u);
+        EXPECT_EQ(other.received[0].command, ULONG(IPCCMD_OPENWINDOW));
+        EXPECT_EQ(other.received[0].flags, wire::kFlagPath);
+        EXPECT_EQ(other.received[0].words[0], 0u);   // no lock word crosses
+        EXPECT_EQ(other.received[0].path, canon);
+    }
+    // the instance gone altogether: FindShellApp finds nothing
+    EXPECT_EQ(FindShellApp("Scribora"), nullptr);
+    DeleteIPCPort(mine);
 }
 
 // A document request from the socket: the listener locks the path here, posts the request to the
