@@ -63,6 +63,8 @@ void WindowEntry() {
     lm->lm_Document = 0;
     lm->lm_Result = 0;
     lm->lm_IPC->pir_ShutdownHook.h_Entry = ShutdownHook;
+    if (ULONG n = lm->lm_IPC->pir_Sequence; n >= 1 && n <= 64) g.windowSequences |= 1ULL << (n - 1);
+    if (lm->lm_Kind != LAUNCH_WINDOW && lm->lm_Kind != LAUNCH_ENTRY) g.wrongKinds++;
     struct MsgPort *port = makePort(lm);
     if (port) {
         Forbid();
@@ -113,6 +115,7 @@ void CarelessEntry() {}
 
 void ToolEntry() {
     struct LaunchMsg *lm = takeLaunch();
+    if (lm->lm_Kind != LAUNCH_ENTRY || lm->lm_IPC->pir_Sequence != 1) g.wrongKinds++;
     lm->lm_Result = 0;
     struct MsgPort *port = makePort(lm);
     if (port) {

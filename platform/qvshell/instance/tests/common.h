@@ -17,6 +17,8 @@ struct Counters {
     std::atomic<int> quitBroadcasts {0};
     std::atomic<bool> toolEnded {false};
     std::atomic<int> broadcastResult {-99};
+    std::atomic<unsigned long long> windowSequences {0};   // bit n-1 for sequence number n
+    std::atomic<int> wrongKinds {0};                       // windows not of kind 2 or 4, servers not of 4
     int broadcastAt = 0;          // the window that finds this many documents opened broadcasts SHUTDOWN
     void (*opened)(const char *hostPath) = nullptr;
     // the ports of running windows, for tests that close them from outside (under Forbid)

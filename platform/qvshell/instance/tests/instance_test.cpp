@@ -123,15 +123,26 @@ TEST_F(Instance, ShutdownBroadcastFromATargetEndsTheRunWithTheToolServerGone) {
 
 unsigned g_seed;
 
-// Closes every window once all 20 are up, in an order of the seed, from a process of its own.
+struct ShellApp *g_app;
+
+// Asks for 10 more windows the way a window command does (IPCCMD_LAUNCH at the window entry), then closes
+// every window once all 20 are up, in an order of the seed, from a process of its own.
 void closeWindows() {
+    struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+    for (int i = 0; i < 10; ++i) {
+        struct qvIPCM *m = SendIPCMsg(&g_app->sa_LaunchBlock, reply, g_app->sa_Port, IPCCMD_LAUNCH,
+                                      UQUAD(probe::WindowEntry), 0, 0, 0);
+        WaitPort(reply);
+        GetMsg(reply);
+        if (m->im_Res1 != 0) g.wrongKinds++;
+        FreeIPCMsg(m);
+    }
     for (int i = 0; i < 2000 && g.windowsOpened.load() < 20; ++i) rt_WaitTimeout(0, 2000);
     std::vector<struct MsgPort *> ports;
     Forbid();
     ports.assign(g.ports, g.ports + g.portCount);
     Permit();
     std::shuffle(ports.begin(), ports.end(), std::mt19937(g_seed));
-    struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
     for (struct MsgPort *p : ports) {
         if (!SendIPCMsg(nullptr, reply, p, IPCCMD_SHUTDOWN, 0, 0, 0, 0)) continue;
         WaitPort(reply);
@@ -140,15 +151,16 @@ void closeWindows() {
     DeleteIPCPort(reply);
 }
 
-// 20 windows, closed from another process in random order: the count comes back to 0, every window and the
-// tool server have ended, and no thread of the run is left.
+// 20 windows (10 asked for by main, 10 by IPCCMD_LAUNCH), closed from another process in random order: the
+// count comes back to 0, every window and the tool server have ended, and no thread of the run is left.
 TEST_F(Instance, TwentyWindowsClosedInRandomOrder) {
     int baseline = threadCount();
     struct ShellApp *app = NewInstance();
     ASSERT_NE(app, nullptr);
     Launch(app, probe::ToolEntry);
-    for (int i = 0; i < 20; ++i) OpenWindow(app);
+    for (int i = 0; i < 10; ++i) OpenWindow(app);
     app->sa_LaunchBlock.sa_WindowCount++;   // main counts its first window only
+    g_app = app;
 
     g_seed = std::random_device {}();
     SCOPED_TRACE(g_seed);
@@ -157,6 +169,8 @@ TEST_F(Instance, TwentyWindowsClosedInRandomOrder) {
     RunShellApp(app);
     EXPECT_EQ(g.windowsOpened.load(), 20);
     EXPECT_EQ(g.windowsEnded.load(), 20);
+    EXPECT_EQ(g.windowSequences.load(), (1ULL << 20) - 1);   // 1 to 20
+    EXPECT_EQ(g.wrongKinds.load(), 0);
     EXPECT_TRUE(g.toolEnded.load());
     EXPECT_EQ(app->sa_LaunchBlock.sa_WindowCount, 0);
     DeleteShellApp(app);
