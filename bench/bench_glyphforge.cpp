@@ -22,14 +22,7 @@ constexpr const char *kFont = "FONTS:Vera Sans.font";
 
 struct Setup {
     Setup() {
-        rt_Boot(0, nullptr);
-        // the libraries live in the build's PROGDIR (SYS:Scribora), not beside this executable
-        char sys[1024];
-        if (!getenv("SCRIBORA_PROGDIR") && rt_HostPath("SYS:", sys, sizeof sys)) {
-            setenv("SCRIBORA_PROGDIR", (std::string(sys) + "/Scribora").c_str(), 1);
-            rt_Shutdown();
-            rt_Boot(0, nullptr);
-        }
+        rt_Boot(0, nullptr);   // benchmarks of the build tree get the build's PROGDIR, where the libraries are
         GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
         if (!GlyphForgeBase || !probe()) std::abort();
         const char *words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "Scribora", "page"};

@@ -77,9 +77,10 @@ std::string homeDir() {
     return pw && pw->pw_dir ? pw->pw_dir : "/";
 }
 
+// Tests, fuzz targets and benchmarks of the build tree run with the build's PROGDIR.
 bool isTestExecutable(const std::string &exe) {
     std::string base = BaseOfHost(exe);
-    return base.rfind("test_", 0) == 0 || base.rfind("fuzz_", 0) == 0;
+    return base.rfind("test_", 0) == 0 || base.rfind("fuzz_", 0) == 0 || base.rfind("bench_", 0) == 0;
 }
 
 std::string executableDir() {

@@ -187,8 +187,10 @@ ULONG waitImpl(ULONG set, bool timed, UQUAD micros) {
                 lk.lock();
             }
         }
-        got = recvd.fetch_and(~set) & set;
+        // running again before the signals are taken: an observer (the test kit's Settle) must never see a
+        // waiting task with nothing signalled while it is in fact about to run
         std::atomic_ref<UBYTE>(t->tc_State).store(TS_RUN);
+        got = recvd.fetch_and(~set) & set;
         std::atomic_ref<ULONG>(t->tc_SigWait).store(0);
     }
     RetakeExecLock(depth);
