@@ -177,7 +177,7 @@ void Run::launch(struct qvIPCM *request, ULONG kind, APTR entry, IPTR document, 
     x_->launches.push_back(l);
     Permit();
     auto *start = new (std::nothrow) LaunchStart {l};
-    struct Process *proc = start ? rt_CreateProcess(app_->sa_ProcessName, launchEntry, start, 0) : nullptr;
+    struct Process *proc = start && entry ? rt_CreateProcess(app_->sa_ProcessName, launchEntry, start, 0) : nullptr;
     if (!proc) {
         rt_Debug("qvshell: RunShellApp: no process for a launch");
         delete start;

@@ -194,6 +194,19 @@ TEST_F(Instance, AWindowThatNeverTakesItsLaunchLeavesTheLockWithMain) {
     UnLock(doc);   // still main's
 }
 
+// Without a window entry no process can start: main's request is answered 1 and its count taken back.
+TEST_F(Instance, ALaunchThatCannotStartIsAnsweredAndUncounted) {
+    struct ShellApp *app = NewInstance(false);
+    ASSERT_NE(app, nullptr);
+    app->sa_LaunchEntry = nullptr;
+    OpenWindow(app);
+    app->sa_LaunchBlock.sa_WindowCount++;
+    EXPECT_EQ(RunShellApp(app), 0);
+    EXPECT_EQ(app->sa_LaunchBlock.sa_WindowCount, 0);
+    EXPECT_TRUE(Debug().Contains("no process for a launch"));
+    DeleteShellApp(app);
+}
+
 TEST_F(Instance, NoWindowAskedForEndsAtOnce) {
     struct ShellApp *app = NewInstance();
     ASSERT_NE(app, nullptr);
