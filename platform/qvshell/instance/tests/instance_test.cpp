@@ -353,6 +353,8 @@ TEST_F(Instance, AddShellAppListensOnAPrivateSocketAndReplacesAStaleOne) {
     ASSERT_EQ(lstat(SocketPath().c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat((RuntimeDir() + "/scribora").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
     int fd = connectTo(SocketPath());
     EXPECT_GE(fd, 0);
     if (fd >= 0) close(fd);
