@@ -208,10 +208,16 @@ TEST_F(Utility, DatesRoundTripInEveryTimeZone) {
 TEST_F(Utility, SystemTimeConvertsToTheHostsLocalTime) {
     bool compared = false;
     for (int attempt = 0; attempt < 5 && !compared; ++attempt) {
-        const time_t before = time(nullptr);
+        // the same clock the system time reads (time() may run a tick behind it)
+        auto now = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            return ts.tv_sec;
+        };
+        const time_t before = now();
         TimeVal tv{};
         GetSysTime(&tv);
-        if (time(nullptr) != before) continue;   // a second boundary passed in between
+        if (now() != before) continue;   // a second boundary passed in between
         tm lt{};
         localtime_r(&before, &lt);
         ClockData cd{};
