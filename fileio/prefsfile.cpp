@@ -3,7 +3,7 @@
 #include "prefs/prefs.h"
 #include "pending/app.h"
 #include "pending/proofing.h"
-#include "pending/text.h"
+#include "text/te.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>

@@ -19,3 +19,6 @@ LONG dw_AskSaveChanges(struct WinContext *) {
 }
 void dw_CloseDocument(struct WinContext *) { rt_Debug("pending: dw_CloseDocument\n"); }
 void dw_NewDocument(struct WinContext *, LONG) { rt_Debug("pending: dw_NewDocument\n"); }
+void ctm_NotEnufMemMsg(struct WinContext *) { rt_Debug("pending: ctm_NotEnufMemMsg\n"); }
+void vs_ScrollBy(struct te *, LONG, LONG, LONG, LONG) { rt_Debug("pending: vs_ScrollBy\n"); }
+void ctx_SetScrollerAttrs(APTR, LONG, LONG, LONG) { rt_Debug("pending: SetGuiAttrsA\n"); }

@@ -12,4 +12,9 @@ void ctx_ClearBusyPointer(struct WinContext *window);
 LONG dw_AskSaveChanges(struct WinContext *window);
 void dw_CloseDocument(struct WinContext *window);
 void dw_NewDocument(struct WinContext *window, LONG mode);
+void ctm_NotEnufMemMsg(struct WinContext *window);   /* no requester yet */
+struct te;
+void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
+/* the scroller attributes top, total and visible (SetGuiAttrsA of the shell is not built) */
+void ctx_SetScrollerAttrs(APTR scroller, LONG top, LONG total, LONG visible);
 PLAT_EXTERN_C_END

@@ -1,0 +1,154 @@
+// The document font table: the default font, checks that a font file opens as an outline font, new records
+// with fresh ids, lookups by name and the split of a font path into a record.
+#include "fileio/docfonts.h"
+
+#include "pending/app.h"
+#include "pending/gui.h"
+#include "plat/intuition.h"
+#include "plat/stubs/glyphforge.h"
+#include "plat/stubs/qvshell.h"
+#include "text/te.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct CTAppData *dataOf(struct WinContext *wc) { return wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr; }
+
+LONG count(struct CTAppData *ad) { return LONG(ad->ad_DocFonts.DataLength / sizeof(struct FontName)); }
+struct FontName *records(struct CTAppData *ad) { return reinterpret_cast<struct FontName *>(ad->ad_DocFonts.Data); }
+
+bool eqNoCase(const char *a, const char *b) {
+    return CompareStringsNoCase(reinterpret_cast<CONST_STRPTR>(a), reinterpret_cast<CONST_STRPTR>(b)) == 0;
+}
+
+// Ids are never reused: a table read back from a file need not hold its largest id last, so the next id is
+// one above the largest there is.
+UWORD nextId(struct CTAppData *ad) {
+    const LONG n = count(ad);
+    if (n == 0) return 0;
+    UWORD top = 0;
+    for (LONG i = 0; i < n; ++i)
+        if (WORD(records(ad)[i].fn_ID) >= 0 && records(ad)[i].fn_ID > top) top = records(ad)[i].fn_ID;
+    return UWORD(top + 1);
+}
+
+bool append(struct CTAppData *ad, struct FontName *rec) {
+    rec->fn_ID = nextId(ad);
+    if (!AppendDataStream(&ad->ad_DocFonts, rec, sizeof(*rec))) return false;
+    ad->ad_DocFontCount = UWORD(ad->ad_DocFontCount + 1);
+    return true;
+}
+
+} // namespace
+
+BOOL ctf_InitDefaultSans(struct WinContext *wc) {
+    struct CTAppData *ad = dataOf(wc);
+    if (!ad) return FALSE;
+    InitDataStream(wc->wc_GUI.gui_Pool, &ad->ad_DocFonts);
+    ad->ad_DocFontCount = 0;
+    struct FontName rec;
+    std::memset(&rec, 0, sizeof(rec));
+    std::strcpy(rec.fn_Name, DOCFONT_DEFAULT);
+    std::strcpy(rec.fn_Path, "FONTS:");
+    if (!AppendDataStream(&ad->ad_DocFonts, &rec, sizeof(rec))) return FALSE;
+    ad->ad_DocFontCount = 1;
+    return TRUE;
+}
+
+BOOL ctf_AddDocFont(struct WinContext *wc, struct FontName *rec) {
+    struct CTAppData *ad = dataOf(wc);
+    if (!ad) return FALSE;
+    if (!append(ad, rec)) return FALSE;
+    com_FixGUI(wc, 0, 16);
+    return TRUE;
+}
+
+BOOL ctf_AddListedFonts(struct WinContext *wc, struct CTAppData *ad, WORD update) {
+    if (ad->ad_Prefs.dp_FontPrefs.pl_Count == 0) return TRUE;
+    BOOL ok = TRUE;
+    LONG added = 0;
+    for (struct MinNode *mn = ad->ad_Prefs.dp_FontPrefs.pl_List.mlh_Head; mn->mln_Succ; mn = mn->mln_Succ) {
+        auto *n = reinterpret_cast<struct Node *>(mn);
+        auto *rec = reinterpret_cast<struct FontName *>(n->ln_Name);
+        if (!rec || ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(rec->fn_Name)) != DOCFONT_NOTFOUND) continue;
+        if (!append(ad, rec)) { ok = FALSE; break; }
+        ++added;
+    }
+    if (update && ok && added) com_FixGUI(wc, 0, 16);
+    return ok;
+}
+
+WORD ctf_CheckFont(struct CTAppData *ad, struct FontName *rec) {
+    if (eqNoCase(rec->fn_Name, DOCFONT_DEFAULT)) {
+        rec->fn_Path[0] = 0;
+        return 0;
+    }
+    const size_t len = std::strlen(rec->fn_Path);
+    if (len == 0) std::strcpy(rec->fn_Path, "FONTS:");
+    else if (rec->fn_Path[len - 1] != ':' && rec->fn_Path[len - 1] != '/' && len + 1 < sizeof(rec->fn_Path))
+        std::strcat(rec->fn_Path, "/");
+    const UWORD id = ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(rec->fn_Name));
+    if (id != DOCFONT_NOTFOUND) return WORD(id);
+    return ctf_TestFont(rec) ? DOCFONT_NOTINTABLE : DOCFONT_CANTOPEN;
+}
+
+BOOL ctf_TestFont(const struct FontName *rec) {
+    if (!GlyphForgeBase) return FALSE;
+    char path[160];
+    std::snprintf(path, sizeof(path), "%.95s%.45s", rec->fn_Path, rec->fn_Name);
+    static const struct OutputSpec spec = {800, 720};
+    struct SizedFont *sf = OpenSizedFont(reinterpret_cast<CONST_STRPTR>(path), 120, 0, &spec, 100);
+    if (!sf) return FALSE;
+    CloseSizedFont(sf);
+    return TRUE;
+}
+
+UWORD ctf_FindFont(struct CTAppData *ad, CONST_STRPTR name) {
+    const LONG n = count(ad);
+    for (LONG i = 0; i < n; ++i)
+        if (eqNoCase(records(ad)[i].fn_Name, reinterpret_cast<const char *>(name))) return records(ad)[i].fn_ID;
+    return DOCFONT_NOTFOUND;
+}
+
+BOOL ctf_FindOrAddFont(struct CTAppData *ad, struct FontName *rec) {
+    if (ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(rec->fn_Name)) != DOCFONT_NOTFOUND) return TRUE;
+    struct WinContext *wc = ad->ad_CurTE ? ad->ad_CurTE->te_Window : nullptr;
+    if (wc) return ctf_AddDocFont(wc, rec);
+    return append(ad, rec) ? TRUE : FALSE;
+}
+
+BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontName *rec, WORD showErrors) {
+    struct CTAppData *ad = dataOf(wc);
+    const char *p = reinterpret_cast<const char *>(path);
+    const size_t len = std::strlen(p);
+    if (!ad || len >= 142) return FALSE;
+    size_t cut = len;
+    while (cut > 0 && p[cut - 1] != ':' && p[cut - 1] != '/') --cut;
+    const size_t nameLen = len - cut;
+    if (nameLen > 45 || cut > 95) return FALSE;
+    std::memset(rec, 0, sizeof(*rec));
+    std::memcpy(rec->fn_Name, p + cut, nameLen);
+    std::memcpy(rec->fn_Path, p, cut);
+    const WORD r = ctf_CheckFont(ad, rec);
+    if (r >= 0) {
+        rec->fn_ID = UWORD(r);
+        return TRUE;
+    }
+    if (r == DOCFONT_NOTINTABLE) {
+        if (ctf_AddDocFont(wc, rec)) return TRUE;
+        if (showErrors) ctm_NotEnufMemMsg(wc);
+        return FALSE;
+    }
+    if (showErrors) {
+        DisplayBeep(nullptr);
+        rt_Debug("[Scribora] %s\n", DOCFONT_CANTOPENMSG);
+    }
+    return FALSE;
+}
+
+void ctf_CloseFonts(struct CTAppData *ad) {
+    const LONG n = LONG(ad->ad_FontDefs.DataLength / sizeof(struct FontDef));
+    for (LONG i = 0; i < n; ++i) tf_CloseCacheFont(reinterpret_cast<struct FontDef *>(ad->ad_FontDefs.Data) + i);
+}

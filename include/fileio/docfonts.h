@@ -1,0 +1,29 @@
+/* The document font table: FontName records with ids that grow with the position, seeded with the default
+ * font; the text engine opens the fonts behind the ids. */
+#ifndef SCRIBORA_FILEIO_DOCFONTS_H
+#define SCRIBORA_FILEIO_DOCFONTS_H
+
+#include "app/window.h"
+#include "prefs/records.h"
+
+PLAT_EXTERN_C_BEGIN
+
+#define DOCFONT_DEFAULT      "Vera Sans.font"
+#define DOCFONT_NOTFOUND     0xFFFF
+#define DOCFONT_NOTINTABLE   (-2)
+#define DOCFONT_CANTOPEN     (-3)
+#define DOCFONT_CANTOPENMSG  "Can't open this file as an outline font."
+
+BOOL ctf_InitDefaultSans(struct WinContext *wc);
+BOOL ctf_AddDocFont(struct WinContext *wc, struct FontName *rec);
+BOOL ctf_AddListedFonts(struct WinContext *wc, struct CTAppData *ad, WORD update);
+WORD ctf_CheckFont(struct CTAppData *ad, struct FontName *rec);
+BOOL ctf_TestFont(const struct FontName *rec);
+UWORD ctf_FindFont(struct CTAppData *ad, CONST_STRPTR name);
+BOOL ctf_FindOrAddFont(struct CTAppData *ad, struct FontName *rec);
+BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontName *rec, WORD showErrors);
+void ctf_CloseFonts(struct CTAppData *ad);
+
+PLAT_EXTERN_C_END
+
+#endif

@@ -1,0 +1,10 @@
+// Stand-ins for the document objects' text wrap and frame growth: no object is in the way, nothing grows.
+#pragma once
+#include "plat/exec.h"
+PLAT_EXTERN_C_BEGIN
+struct te;
+struct CTAppData;
+WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
+LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */
+LONG gob_app_TextChanged(struct te *te, LONG change);                                 /* 0: refused */
+PLAT_EXTERN_C_END

@@ -1,0 +1,10 @@
+// Stand-ins for the story frames: one frame, which is the last.
+#pragma once
+#include "plat/exec.h"
+PLAT_EXTERN_C_BEGIN
+struct te;
+struct TextLine;
+WORD stg_FrameByNumber(struct te *te, UWORD frame);   /* 1: the last frame */
+void stg_SetFrame(struct te *te, UWORD frame);        /* nothing */
+void stg_CheckFit(struct te *te, struct TextLine *last);
+PLAT_EXTERN_C_END

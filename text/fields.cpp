@@ -1,0 +1,78 @@
+// Automatic fields: the texts of date, time and page-number runs, and the one way a field's text is replaced.
+#include "text/te.h"
+
+#include "pending/app.h"
+#include "pending/sections.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+
+void tfd_UpdateAllFields(struct te *te) {
+    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ)
+        tfd_UpdateParaFields(te->te_Window, te, reinterpret_cast<struct TextPara *>(n));
+}
+
+void tfd_UpdateParaFields(struct WinContext *wc, struct te *te, struct TextPara *para) {
+    LONG start = 0;
+    for (LONG i = 0; i < TA_COUNT(para); ++i) {
+        struct TextAttr *run = &TA_ARRAY(para)[i];
+        char text[40];
+        text[0] = 0;
+        bool field = true;
+        switch (run->Mode) {
+        case TAM_PAGE:
+            te->te_HasPageField = 1;
+            std::strcpy(text, "#");
+            break;
+        case TAM_DATE:
+            dtf_DateText(reinterpret_cast<STRPTR>(text), te->te_DateStamp, te->te_DateFormat, te->te_DateOrder);
+            break;
+        case TAM_TIME:
+            dtf_TimeText(reinterpret_cast<STRPTR>(text), te->te_DateStamp, te->te_Time24);
+            break;
+        default:
+            field = false;
+            break;
+        }
+        text[39] = 0;
+        // a field never becomes empty: a run of length 0 beside others would break the paragraph
+        if (field && text[0]) {
+            tfd_SetFieldText(wc, te, para, reinterpret_cast<CONST_STRPTR>(text), run, start);
+            run = &TA_ARRAY(para)[i];
+        }
+        start += run->Len;
+    }
+}
+
+BOOL tfd_SetFieldText(struct WinContext *wc, struct te *te, struct TextPara *para, CONST_STRPTR text,
+                      struct TextAttr *run, LONG runStart) {
+    const LONG newLen = LONG(std::strlen(reinterpret_cast<const char *>(text)));
+    const LONG delta = newLen - run->Len;
+    const LONG tail = TP_CHARS(para) - (runStart + run->Len);
+    if (delta > 0) {
+        if (!AppendDataStream(&para->tpData, nullptr, ULONG(delta))) {
+            ctm_NotEnufMemMsg(wc);
+            return FALSE;
+        }
+    }
+    UBYTE *data = TP_TEXT(para);
+    if (delta != 0 && tail > 0) CopyBytes(data + runStart + run->Len, data + runStart + newLen, IPTR(tail));
+    para->tpData.DataLength = ULONG(LONG(para->tpData.DataLength) + delta);
+    if (newLen > 0) CopyBytes(text, data + runStart, IPTR(newLen));
+    run->Len += delta;
+    tfd_ShiftCarets(te, para, runStart, delta);
+    return TRUE;
+}
+
+void tfd_ShiftCarets(struct te *te, struct TextPara *para, LONG offset, LONG delta) {
+    if (delta == 0) return;
+    auto shift = [&](struct TextCaret *c) {
+        if (c->Para != para || c->DataOff <= offset) return;
+        c->DataOff += delta;
+        // a caret inside a field that shrank stays at the field's start at the least
+        if (c->DataOff < offset) c->DataOff = offset;
+        if (c->DataOff < 0) c->DataOff = 0;
+    };
+    shift(&te->te_CaretFrom);
+    if (te->te_CaretMode == 1) shift(&te->te_CaretTo);
+}
