@@ -46,7 +46,7 @@ bool append(struct CTAppData *ad, struct FontName *rec) {
 BOOL ctf_InitDefaultSans(struct WinContext *wc) {
     struct CTAppData *ad = dataOf(wc);
     if (!ad) return FALSE;
-    InitDataStream(wc->wc_GUI.gui_Pool, &ad->ad_DocFonts);
+    InitDataStream(&wc->wc_GUI.gui_Pool, &ad->ad_DocFonts);
     ad->ad_DocFontCount = 0;
     struct FontName rec;
     std::memset(&rec, 0, sizeof(rec));

@@ -390,7 +390,7 @@ void te_UpdateTextHeight(struct te *te, LONG newHeight, LONG oldHeight) {
 
 void te_UpdateScroller(struct te *te) {
     if (isCell(te) || isStory(te)) return;
-    APTR scroller = te->te_Scroller ? te->te_Scroller : (te->te_Window ? te->te_Window->wc_VScroller : nullptr);
+    APTR scroller = te->te_Scroller ? te->te_Scroller : (te->te_Window ? (APTR)te->te_Window->wc_VScroller : nullptr);
     if (!scroller) return;
     ctx_SetScrollerAttrs(scroller, *te->teTopValPtr, *te->teTotHtPtr, *te->teDspHtPtr);
 }

@@ -9,7 +9,7 @@
 #include <cstring>
 
 struct te *tei_Create(struct TECreateInfo *ci, struct WinContext *wc) {
-    auto *te = static_cast<struct te *>(AllocPoolArray(wc->wc_GUI.gui_Pool, sizeof(struct te), 1));
+    auto *te = static_cast<struct te *>(AllocPoolArray(&wc->wc_GUI.gui_Pool, sizeof(struct te), 1));
     if (!te) return nullptr;
     te->te_Window = wc;
     te->te_RastPort = ci->ci_RastPort;
@@ -20,7 +20,7 @@ struct te *tei_Create(struct TECreateInfo *ci, struct WinContext *wc) {
     te->te_PageHeight = ci->ci_PageHeight;
     te->te_PageWidth = ci->ci_PageWidth;
 
-    const UBYTE *pens = wc->wc_DrawInfo;
+    const UBYTE *pens = wc->wc_DrawInfo ? wc->wc_DrawInfo->pi_StdPens : nullptr;
     te->te_BackPen = ci->ci_BackPen;
     if (te->te_BackPen == -1) te->te_BackPen = pens ? (pens[1] == pens[2] ? pens[0] : pens[2]) : 0;
     te->te_TextPen = ci->ci_TextPen;
@@ -63,12 +63,12 @@ struct te *tei_Create(struct TECreateInfo *ci, struct WinContext *wc) {
     tei_CalcColumns(te);
     std::strncpy(te->te_Name, ci->ci_Name, sizeof(te->te_Name) - 1);
 
-    te->teTotWdPtr = &wc->wc_Scroll[WCS_TOTWIDTH];
-    te->teTotHtPtr = &wc->wc_Scroll[WCS_TOTHEIGHT];
-    te->teDspWdPtr = &wc->wc_Scroll[WCS_DSPWIDTH];
-    te->teDspHtPtr = &wc->wc_Scroll[WCS_DSPHEIGHT];
-    te->teTopValPtr = &wc->wc_Scroll[WCS_TOP];
-    te->teLftValPtr = &wc->wc_Scroll[WCS_LEFT];
+    te->teTotWdPtr = &wc->wc_TotalWidth;
+    te->teTotHtPtr = &wc->wc_TotalHeight;
+    te->teDspWdPtr = &wc->wc_VisibleWidth;
+    te->teDspHtPtr = &wc->wc_VisibleHeight;
+    te->teTopValPtr = &wc->wc_Top;
+    te->teLftValPtr = &wc->wc_Left;
     return te;
 }
 

@@ -276,7 +276,7 @@ void  td_FlagField(UWORD flags, char out[18]);
 static inline struct CTAppData *te_AppData(struct te *te) {
     return te && te->te_Window ? (struct CTAppData *)te->te_Window->wc_Data : NULL;
 }
-static inline struct MemPool *te_Pool(struct te *te) { return te->te_Window->wc_GUI.gui_Pool; }
+static inline struct MemPool *te_Pool(struct te *te) { return &te->te_Window->wc_GUI.gui_Pool; }
 
 PLAT_EXTERN_C_END
 

@@ -16,7 +16,7 @@ TEST_F(Model, RecordLayouts) {
 
 TEST_F(Model, InsMidStream) {
     struct DataStream s;
-    InitDataStream(&pool_, &s);
+    InitDataStream(&wc_.wc_GUI.gui_Pool, &s);
     const LONG recs[3] = {1, 2, 3};
     ASSERT_TRUE(AppendDataStream(&s, recs, sizeof(recs)));
     // count 0: nothing changes
@@ -42,7 +42,7 @@ TEST_F(Model, InsMidStream) {
 TEST_F(Model, InsMidStreamFailureLeavesStream) {
     // a counting-size request the stream cannot hold
     struct DataStream s;
-    InitDataStream(&pool_, &s);
+    InitDataStream(&wc_.wc_GUI.gui_Pool, &s);
     const LONG recs[2] = {7, 8};
     ASSERT_TRUE(AppendDataStream(&s, recs, sizeof(recs)));
     const struct DataStream before = s;
@@ -97,11 +97,11 @@ TEST_F(Model, WordChars) {
 
 TEST_F(Model, FreeParaListReturnsEveryBlock) {
     struct te *te = MakeTE();
-    const LONG before = MEMPOOL_LIVE_BLOCKS(&pool_);
+    const LONG before = MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool);
     AddText(te, "one");
     AddText(te, "two two");
-    EXPECT_GT(MEMPOOL_LIVE_BLOCKS(&pool_), before);
+    EXPECT_GT(MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool), before);
     tei_FreeParaList(te, reinterpret_cast<struct List *>(&te->te_Paras));
     EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&te->te_Paras)));
-    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&pool_), before);
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool), before);
 }

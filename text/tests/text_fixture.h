@@ -53,18 +53,16 @@ protected:
         GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
         ASSERT_NE(GlyphForgeBase, nullptr);
         std::memset(&wc_, 0, sizeof(wc_));
-        std::memset(&pool_, 0, sizeof(pool_));
         ad_ = new CTAppData();
         std::memset(ad_, 0, sizeof(*ad_));
-        wc_.wc_GUI.gui_Pool = &pool_;
         wc_.wc_Data = ad_;
-        wc_.wc_Scroll[WCS_DSPHEIGHT] = 400;
+        wc_.wc_VisibleHeight = 400;
         ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
         // font 0 is the square font, so widths are exact
         auto *rec = reinterpret_cast<struct FontName *>(ad_->ad_DocFonts.Data);
         std::strcpy(rec->fn_Name, "Square.font");
         std::strcpy(rec->fn_Path, "SYS:TestFonts/");
-        InitDataStream(&pool_, &ad_->ad_FontDefs);
+        InitDataStream(&wc_.wc_GUI.gui_Pool, &ad_->ad_FontDefs);
         InitList(&ad_->ad_Sections);
     }
 
@@ -76,7 +74,7 @@ protected:
             FreeDataStream(&ad_->ad_FontDefs);
             FreeDataStream(&ad_->ad_DocFonts);
         }
-        FreeMemPool(&pool_);
+        FreeMemPool(&wc_.wc_GUI.gui_Pool);
         delete ad_;
         ad_ = nullptr;
         if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
@@ -178,7 +176,6 @@ protected:
     LONG Check() { return td_IntegrityCheck(&wc_); }
 
     struct WinContext wc_;
-    struct MemPool pool_;
     struct CTAppData *ad_ = nullptr;
     struct Section sec_;
     std::vector<struct te *> tes_;
