@@ -10,6 +10,7 @@ LONG bitmapHeight(const struct OffscreenBitmap *obm) { return LONG(GetBitMapAttr
 
 void dbuf_ClearBand(struct RenderContext *rc, const struct DbufView *view, LONG width, LONG rows) {
     struct RastPort *rp = rc->rc_DrawRP;
+    if (width <= 0) return;   // an empty column band of a direct line redraw
     SetDrMd(rp, JAM1);
     SetDrPt(rp, 0xFFFF);
     SetAPen(rp, view ? ULONG(UWORD(view->dv_BackPen)) : 0);
@@ -27,7 +28,7 @@ void dbuf_DropBuffer(struct RenderContext *rc) {
 // The answer never claims more rows than the buffer holds, so that the caller's blit reads only buffer rows.
 LONG dbuf_FromCache(struct RenderContext *rc, LONG height, struct Rect32 area, LONG bufH) {
     const LONG rows = std::min(area.h, bufH);
-    if (height > 0) {
+    if (height > 0 && area.w > 0) {
         BltBitMap(obm_BitMapOf(rc->rc_Cache), area.x, area.y, obm_BitMapOf(rc->rc_Buffer), 0, 0, area.w, rows, 0xC0,
                   0xFF, nullptr);
         WaitBlit();
@@ -46,8 +47,10 @@ LONG dbuf_ObtainBuffer(struct RenderContext *rc, const struct DbufView *view, LO
         *out = rc->rc_DrawRP;
         return bitmapHeight(rc->rc_BandBitmap);
     }
+    // A width of 0 is asked for by a direct line redraw (its column band is empty): it is served by a buffer
+    // that is there, and gets none made.
     const LONG rows = height < 0 ? -height : height;
-    if (width <= 0 || rows <= 0 || !rc->rc_DrawRP) return 0;
+    if (width < 0 || rows <= 0 || !rc->rc_DrawRP) return 0;
 
     if (struct OffscreenBitmap *buf = rc->rc_Buffer) {
         if (obm_Lock(buf)) {

@@ -88,11 +88,18 @@ TEST_P(Dbuf, BufferIsReusedWhileBigEnoughAndReplacedWhenTheBandGrows) {
     }
     EXPECT_EQ(GetBitMapAttr(obm_BitMapOf(rc_.rc_Buffer), BMA_WIDTH), 120u);   // the narrower band kept it
 
+    // an empty column band (a direct line redraw asks for one first) is served by the buffer there
+    EXPECT_EQ(dbuf_RefreshArea(&rc_, &view, 0, 0, 0, -10, &rp), 10);
+    EXPECT_EQ(rp, rc_.rc_DrawRP);
+    dbuf_Unlock(&rc_);
+    EXPECT_EQ(LockCount(rc_.rc_Buffer), 0);
+
     dbuf_Free(&rc_);
     EXPECT_EQ(rc_.rc_Buffer, nullptr);
     EXPECT_EQ(rc_.rc_DrawRP->BitMap, nullptr);
-    EXPECT_EQ(dbuf_RefreshArea(&rc_, &view, 0, 0, 0, 10, &rp), 0);   // an empty band: nothing
+    EXPECT_EQ(dbuf_RefreshArea(&rc_, &view, 0, 0, 0, 10, &rp), 0);   // and gets none made
     EXPECT_EQ(rp, nullptr);
+    EXPECT_EQ(dbuf_RefreshArea(&rc_, &view, 0, 0, 10, 0, &rp), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Dbuf, ::testing::Values(ScreenKind::Palette, ScreenKind::TrueColour),
