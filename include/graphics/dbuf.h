@@ -1,7 +1,7 @@
 /* The window's band double buffer. The text redraw renders each band of a rectangle off screen and copies it
  * into the window in one blit:
  *
- *     struct DbufView view = {te's draw mode, te's background pen};
+ *     struct DbufView view = {ad->ad_CurTE->te_DrawMode, te->te_BackPen};
  *     struct RastPort *rp;
  *     LONG got = dbuf_RefreshArea(rc, &view, x, y, width, rows, &rp);   // x, y: the band in view pixels
  *     if (got == 0) stop: no buffer (nothing is drawn)
@@ -24,8 +24,8 @@ PLAT_EXTERN_C_BEGIN
 
 /* What the buffer needs of the text edit it serves. */
 struct DbufView {
-    WORD dv_DrawMode;   /* the text edit's draw mode */
-    WORD dv_BackPen;    /* its background pen: the band is cleared to it */
+    WORD dv_DrawMode;   /* te_DrawMode of the window's current text edit */
+    WORD dv_BackPen;    /* te_BackPen of the text edit drawn: the band is cleared to it */
 };
 
 /* The band (x, y, width, |height|) of the view: answers the rows prepared (0: no buffer, *out NULL) and hands out
