@@ -1,0 +1,74 @@
+// The document font table.
+#include "text_fixture.h"
+
+using namespace txt_test;
+
+class DocFonts : public TextFixture {
+protected:
+    struct FontName Rec(const char *name, const char *path = "") {
+        struct FontName r;
+        std::memset(&r, 0, sizeof(r));
+        std::strcpy(r.fn_Name, name);
+        std::strcpy(r.fn_Path, path);
+        return r;
+    }
+};
+
+TEST_F(DocFonts, DefaultAndIds) {
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    EXPECT_EQ(ad_->ad_DocFontCount, 1);
+    EXPECT_STREQ(reinterpret_cast<struct FontName *>(ad_->ad_DocFonts.Data)->fn_Path, "FONTS:");
+    struct FontName times = Rec("Times.font", "FONTS:");
+    ASSERT_TRUE(ctf_AddDocFont(&wc_, &times));
+    EXPECT_EQ(times.fn_ID, 1);
+    struct FontName again = Rec("TIMES.FONT");
+    ASSERT_TRUE(ctf_FindOrAddFont(ad_, &again));
+    EXPECT_EQ(ad_->ad_DocFontCount, 2);
+    EXPECT_EQ(ctf_FindFont(ad_, reinterpret_cast<CONST_STRPTR>("times.font")), 1);
+    EXPECT_EQ(ctf_FindFont(ad_, reinterpret_cast<CONST_STRPTR>("Other.font")), DOCFONT_NOTFOUND);
+}
+
+TEST_F(DocFonts, IdsNeverReusedAfterReordering) {
+    // a table read back with its largest id first: the next id is above every id there is
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    struct FontName a = Rec("A.font"), b = Rec("B.font");
+    ctf_AddDocFont(&wc_, &a);
+    ctf_AddDocFont(&wc_, &b);
+    auto *recs = reinterpret_cast<struct FontName *>(ad_->ad_DocFonts.Data);
+    std::swap(recs[1], recs[2]);   // ids 0, 2, 1
+    struct FontName c = Rec("C.font");
+    ASSERT_TRUE(ctf_AddDocFont(&wc_, &c));
+    EXPECT_EQ(c.fn_ID, 3);
+}
+
+TEST_F(DocFonts, CheckFont) {
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    struct FontName vera = Rec("VERA SANS.FONT", "X:");
+    EXPECT_EQ(ctf_CheckFont(ad_, &vera), 0);
+    EXPECT_STREQ(vera.fn_Path, "");
+    struct FontName bold = Rec("Vera Sans Bold.font");
+    EXPECT_EQ(ctf_CheckFont(ad_, &bold), DOCFONT_NOTINTABLE);
+    EXPECT_STREQ(bold.fn_Path, "FONTS:");
+    struct FontName none = Rec("Nothing.font", "SYS:TestFonts");
+    EXPECT_EQ(ctf_CheckFont(ad_, &none), DOCFONT_CANTOPEN);
+    EXPECT_STREQ(none.fn_Path, "SYS:TestFonts/");
+}
+
+TEST_F(DocFonts, SetFontFromPath) {
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    struct FontName r;
+    ASSERT_TRUE(ctf_SetFontFromPath(&wc_, reinterpret_cast<CONST_STRPTR>("FONTS:Vera Sans Bold.font"), &r, 0));
+    EXPECT_STREQ(r.fn_Name, "Vera Sans Bold.font");
+    EXPECT_STREQ(r.fn_Path, "FONTS:");
+    EXPECT_EQ(r.fn_ID, 1);
+    ASSERT_TRUE(ctf_SetFontFromPath(&wc_, reinterpret_cast<CONST_STRPTR>("Vera Sans Bold.font"), &r, 0));
+    EXPECT_STREQ(r.fn_Path, "FONTS:");   // the empty path made FONTS:
+    EXPECT_EQ(r.fn_ID, 1);
+    const std::string n45(45 - 5, 'x'), n46(46 - 5, 'x');
+    EXPECT_FALSE(ctf_SetFontFromPath(&wc_, reinterpret_cast<CONST_STRPTR>((n45 + ".font").c_str()), &r, 0));   // opens not
+    EXPECT_STREQ(r.fn_Name, (n45 + ".font").c_str());   // 45 characters accepted as a name
+    std::memset(&r, 0, sizeof(r));
+    EXPECT_FALSE(ctf_SetFontFromPath(&wc_, reinterpret_cast<CONST_STRPTR>((n46 + ".font").c_str()), &r, 0));
+    EXPECT_STREQ(r.fn_Name, "");                        // 46 refused before anything
+    EXPECT_FALSE(ctf_SetFontFromPath(&wc_, reinterpret_cast<CONST_STRPTR>(std::string(142, 'a').c_str()), &r, 0));
+}
