@@ -11,6 +11,7 @@
 #include "text/te.h"
 
 #include "plat/stubs/glyphforge.h"
+#include "plat/library.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
@@ -20,6 +21,26 @@
 extern "C" struct QvShellBase *QvShellBase;
 
 namespace txt_test {
+
+// Allocation failures on demand: AllocPoolArray of the shell succeeds `left` more times, then fails.
+struct PoolFailure {
+    static inline LONG left = -1;
+    static inline APTR original = nullptr;
+    static APTR Alloc(struct MemPool *pool, IPTR size, IPTR count, struct QvShellBase *base) {
+        if (left == 0) return nullptr;
+        if (left > 0) --left;
+        return reinterpret_cast<APTR (*)(struct MemPool *, IPTR, IPTR, struct QvShellBase *)>(original)(pool, size,
+                                                                                                     count, base);
+    }
+    explicit PoolFailure(LONG after) {
+        left = after;
+        original = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(166), RT_LIBFUNC(Alloc));
+    }
+    ~PoolFailure() {
+        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(166), original);
+        left = -1;
+    }
+};
 
 template <typename T> T val(T v) { return v; }
 #define EXPECT_V(a, b) EXPECT_EQ(txt_test::val(a), txt_test::val(b))
