@@ -336,16 +336,17 @@ LONG td_IntegrityCheck(struct WinContext *wc) {
 void td_FlagField(UWORD f, char out[18]) {
     std::memset(out, ' ', 17);
     out[17] = 0;
-    if (f & TPF_LEFT) out[0] = 'L';
-    else if (f & TPF_RIGHT) out[0] = 'R';
+    // with more than one alignment bit the last of left, right, centre, justified shows
+    if (f & TPF_JUSTIFY) out[0] = 'F';
     else if (f & TPF_CENTER) out[0] = 'C';
-    else if (f & TPF_JUSTIFY) out[0] = 'F';
+    else if (f & TPF_RIGHT) out[0] = 'R';
+    else if (f & TPF_LEFT) out[0] = 'L';
     if (f & TPF_KEEP10) out[2] = 'C';
     if (f & TPF_PAGEBREAK) out[3] = 'P';
-    if (f & TPF_SINGLE) out[5] = '1';
-    else if (f & TPF_ONEHALF) out[5] = 'H';
+    if (f & TPF_VARIABLE) out[5] = 'V';
     else if (f & TPF_DOUBLE) out[5] = '2';
-    else if (f & TPF_VARIABLE) out[5] = 'V';
+    else if (f & TPF_ONEHALF) out[5] = 'H';
+    else if (f & TPF_SINGLE) out[5] = '1';
     if (f & TPF_KEEP400) out[7] = 'B';
     if (f & TPF_KEEP800) out[8] = 'A';
     if (f & TPF_KEEP1000) out[10] = 'T';
