@@ -67,6 +67,21 @@ TEST_F(Fonts, FontZeroThatCannotBeOpened) {
     EXPECT_EQ(Check(), 0);
 }
 
+TEST_F(Fonts, CacheThatCannotGrow) {
+    struct te *te = MakeTE();
+    struct TextAttr a = MakeAttr({"x", 12}), b = MakeAttr({"x", 14});
+    {
+        // empty: there is no first entry to fall back on
+        StreamFailure fail(170);
+        EXPECT_EQ(tf_FontForAttr(te, &a), nullptr);
+    }
+    struct FontDef *first = tf_FontForAttr(te, &a);
+    ASSERT_NE(first, nullptr);
+    StreamFailure fail(170);
+    EXPECT_EQ(tf_FontForAttr(te, &b), first);   // the first entry serves
+    EXPECT_EQ(Entries(), 1);
+}
+
 TEST_F(Fonts, NameVariants) {
     struct te *te = MakeTE();
     struct {

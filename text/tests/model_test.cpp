@@ -40,17 +40,20 @@ TEST_F(Model, InsMidStream) {
 }
 
 TEST_F(Model, InsMidStreamFailureLeavesStream) {
-    // a counting-size request the stream cannot hold
     struct DataStream s;
     InitDataStream(&wc_.wc_GUI.gui_Pool, &s);
     const LONG recs[2] = {7, 8};
     ASSERT_TRUE(AppendDataStream(&s, recs, sizeof(recs)));
     const struct DataStream before = s;
-    EXPECT_NE(te_InsMidStream(&s, 1, 0x10000, 0x10000), 0);
+    EXPECT_NE(te_InsMidStream(&s, 1, 0x10000, 0x10000), 0);   // more than a stream can hold
+    {
+        StreamFailure fail(171);
+        EXPECT_NE(te_InsMidStream(&s, 1, 4, 1), 0);
+    }
     EXPECT_EQ(s.DataLength, before.DataLength);
     EXPECT_EQ(s.Data, before.Data);
     EXPECT_EQ(reinterpret_cast<LONG *>(s.Data)[1], 8);
-    EXPECT_TRUE(Debug().Contains("[TXTEDIT] te_InsMidStream(): ERROR: no memory!?"));
+    EXPECT_EQ(Debug().Count("[TXTEDIT] te_InsMidStream(): ERROR: no memory!?"), 2u);
     FreeDataStream(&s);
 }
 

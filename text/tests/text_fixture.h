@@ -42,6 +42,17 @@ struct PoolFailure {
     }
 };
 
+// A data stream call of the shell (170 AppendDataStream, 171 ExtendDataStream) that fails while it is set.
+struct StreamFailure {
+    LONG slot;
+    APTR original;
+    static BOOL Fail(struct DataStream *, CONST_APTR, ULONG, struct QvShellBase *) { return FALSE; }
+    explicit StreamFailure(LONG s) : slot(s) {
+        original = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(s), RT_LIBFUNC(Fail));
+    }
+    ~StreamFailure() { SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(slot), original); }
+};
+
 template <typename T> T val(T v) { return v; }
 #define EXPECT_V(a, b) EXPECT_EQ(txt_test::val(a), txt_test::val(b))
 
