@@ -21,8 +21,9 @@ build: configure
 test: build
 	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300
 
+# Until the program itself starts: the text engine's layout driver on a sample text.
 run: build
-	@echo "There is no program to run yet; see README.md."
+	build/tools/sblayout -j -H 2 samples/layout.txt
 
 build-bench/CMakeCache.txt:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSB_SANITIZE=OFF -DSB_BENCH=ON

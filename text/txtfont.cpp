@@ -160,7 +160,8 @@ void tf_CloseCacheFont(struct FontDef *def) {
 BOOL tf_CopyFontCache(struct te *te, WORD xdpi, WORD ydpi, struct DataStream *dest, WORD close) {
     struct DataStream *src = te->te_FontDefs;
     InitDataStream(te_Pool(te), dest);
-    if (!src || !AppendDataStream(dest, src->Data, src->DataLength)) return FALSE;
+    // the shell's append of nothing to an empty stream is left alone
+    if (!src || (src->DataLength && !AppendDataStream(dest, src->Data, src->DataLength))) return FALSE;
     const LONG n = LONG(dest->DataLength / sizeof(struct FontDef));
     auto *defs = reinterpret_cast<struct FontDef *>(dest->Data);
     for (LONG i = 0; i < n; ++i) defs[i].glyphforgespec = nullptr;
