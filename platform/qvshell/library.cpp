@@ -15,6 +15,7 @@ struct Library *qvsInit(struct Library *lib, BPTR, struct ExecBase *) {
     base->qb_Private = st;
     InitSemaphore(&st->classLock);
     InitSemaphore(&st->appLock);
+    InitSemaphore(&st->toolLock);
     NewList(&st->classes);
     qvs::InitTables(base);
     qvs::InitIFFHook(base);
@@ -46,6 +47,7 @@ extern "C" BPTR qvs_LibExpunge(struct Library *lib) {
         base->qb_IntuitionBase = nullptr;
         base->qb_DOSBase = nullptr;
         qvs::FreeObjects(base);
+        qvs::FreeToolHandlers(base);
         delete &qvs::state(base);
         base->qb_Private = nullptr;
     }

@@ -347,6 +347,57 @@ PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_Left) == 328, "wc_Left at 328"
 PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_EventTarget) == 336, "wc_EventTarget at 336");
 PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_EventHook) == 344, "wc_EventHook at 344");
 
+/* ---- requesters: descriptions and modeless slots ---------------------------------------------- */
+
+/* A requester description, zeroed and filled by the caller. The event hook's links, entry and sub-entry lie
+ * at 32-63; its data word would fall on the limits hook at 64, so the shell's copy of the hook has no data. */
+struct RequesterDesc {
+    UWORD               rd_Kind;           /* 0 */
+    UWORD               rd_Pad2[3];
+    CONST_STRPTR const *rd_StringTable;    /* 8: sections of a key and its strings, NULL-ended */
+    CONST_STRPTR        rd_Section;        /* 16 */
+    UWORD               rd_TitleIndex;     /* 24: the title within the section */
+    UWORD               rd_Pad26[3];
+    struct MinNode      rd_EventLinks;     /* 32: the event hook, when there is one */
+    HOOKFUNC            rd_EventEntry;     /* 48 */
+    HOOKFUNC            rd_EventSubEntry;  /* 56 */
+    APTR                rd_LimitsHook;     /* 64 */
+    APTR                rd_InitHook;       /* 72 */
+    APTR                rd_LayoutHook;     /* 80 */
+    APTR                rd_EndHook;        /* 88 */
+    APTR                rd_RefreshHook;    /* 96 */
+    APTR                rd_Reserved104;
+    UQUAD               rd_DataSize;       /* 112: bytes of zeroed requester data (wc_Data) */
+    APTR                rd_UserData;       /* 120: for the init hook */
+    UBYTE               rd_Reserved128[24];
+};
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_StringTable) == 8, "rd_StringTable at 8");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_Section) == 16, "rd_Section at 16");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_TitleIndex) == 24, "rd_TitleIndex at 24");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_EventLinks) == 32, "the event hook at 32");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_EventEntry) == 48, "the event hook's entry at 48");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_LimitsHook) == 64, "rd_LimitsHook at 64");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_InitHook) == 72, "rd_InitHook at 72");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_RefreshHook) == 96, "rd_RefreshHook at 96");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_DataSize) == 112, "rd_DataSize at 112");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_UserData) == 120, "rd_UserData at 120");
+PLAT_STATIC_ASSERT(sizeof(struct RequesterDesc) == 152, "RequesterDesc is 152 bytes");
+
+/* A modeless-requester slot (32 bytes, in the owner's data). The first word is the requester it holds, NULL
+ * while it is empty; InitModelessSlot clears all of it. */
+struct ModelessSlot {
+    struct WinContext *ms_Requester;   /* 0 */
+    struct WinContext *ms_Parent;      /* 8: the window whose loop serves it */
+    APTR               ms_Reserved[2];
+};
+PLAT_STATIC_ASSERT(sizeof(struct ModelessSlot) == 32, "ModelessSlot is 32 bytes");
+
+/* ---- the tool-window handler ------------------------------------------------------------------ */
+
+/* One per screen: its tool windows come in front of a main window on that screen when the main window is
+ * activated. */
+struct ToolWindowHandler;
+
 /* ---- objects ---------------------------------------------------------------------------------- */
 
 #ifndef OM_NEW

@@ -19,9 +19,7 @@ void attention(struct WinContext *wc) {
     if (wc->wc_Attention) send(wc, WEV_ATTENTION, nullptr);
 }
 
-bool ending(struct WinContext *wc) {
-    return wc->wc_GUI.wc_EndLoop || wc->wc_GUI.gui_EndFlag || qvs::priv(wc)->closeAccepted;
-}
+bool ending(struct WinContext *wc) { return qvs::Ending(wc); }
 
 void askClose(struct WinContext *wc) {
     if (!wc->wc_CloseFn || wc->wc_CloseFn(wc)) qvs::priv(wc)->closeAccepted = true;
@@ -45,6 +43,9 @@ void handle(struct WinContext *wc, struct IntuiMessage *im) {
         return;
     }
     if (cls & (IDCMP_NEWSIZE | IDCMP_CHANGEWINDOW)) qvs_UpdateWindowBox(wc, base);
+    // A main window (not a requester) was activated: the tool windows of its screen come in front of it.
+    if (cls == IDCMP_ACTIVEWINDOW && !wc->wc_GUI.gui_IsRequester && im->IDCMPWindow == wc->wc_Window)
+        qvs::RaiseToolWindows(base, wc->wc_Window);
     if (cls == IDCMP_GADGETDOWN || cls == IDCMP_GADGETUP) {
         if (struct ShellScroller *s = scrollerOf(wc, im->IAddress)) {
             if (cls == IDCMP_GADGETDOWN) {
@@ -73,7 +74,63 @@ void handle(struct WinContext *wc, struct IntuiMessage *im) {
     attention(wc);
 }
 
+// The modeless requester of wc whose window sent im, if any.
+struct WinContext *childFor(struct WinContext *wc, struct IntuiMessage *im) {
+    if (!im->IDCMPWindow || im->IDCMPWindow == wc->wc_Window) return nullptr;
+    for (struct WinContext *c : qvs::priv(wc)->children)
+        if (c->wc_Window == im->IDCMPWindow) return c;
+    return nullptr;
+}
+
 } // namespace
+
+namespace qvs {
+
+bool Ending(struct WinContext *wc) {
+    return wc->wc_GUI.wc_EndLoop || wc->wc_GUI.gui_EndFlag || priv(wc)->closeAccepted;
+}
+
+// A modeless requester's message is its own event (its hook, its close function, its attention); the
+// requester goes once it ends. The parent's attention follows, since the requester's code may raise it.
+void DispatchMsg(struct WinContext *wc, struct IntuiMessage *im) {
+    struct WinContext *child = childFor(wc, im);
+    if (!child) {
+        handle(wc, im);
+        return;
+    }
+    priv(child)->dispatching++;
+    handle(child, im);
+    FinishDispatch(child);
+    attention(wc);
+}
+
+} // namespace qvs
+
+// Every message waiting on the window's port through the loop's event path, without waiting; stops when
+// the window is to end (the rest stays for the loop). A modeless requester shares its parent's port, so
+// for one the parent's messages are handled too. Answers how many were handled.
+extern "C" LONG qvs_DispatchPendingMsgs(struct WinContext *wc, struct QvShellBase *) {
+    if (!wc || !wc->wc_Window || !wc->wc_Window->UserPort) return 0;
+    qvs::WinPrivate *pv = qvs::priv(wc);
+    struct WinContext *root = pv->parent ? pv->parent : wc;
+    struct MsgPort *port = wc->wc_Window->UserPort;
+    pv->dispatching++;   // a requester that ends meanwhile stays until this returns
+    LONG count = 0;
+    while (!ending(wc) && !pv->closePending) {
+        auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port));
+        if (!im) break;
+        qvs::DispatchMsg(root, im);
+        ++count;
+    }
+    if (pv->parent) qvs::FinishDispatch(wc);   // may close it
+    else pv->dispatching--;
+    return count;
+}
+
+// The next message of a window port, or NULL: for loops that serve several windows on one port.
+extern "C" struct IntuiMessage *qvs_GetWindowMsg(struct MsgPort *port, struct QvShellBase *) {
+    return port ? reinterpret_cast<struct IntuiMessage *>(GetMsg(port)) : nullptr;
+}
 
 // WEV_AFTEROPEN, then every message of the window's port, one WEV_IPC per IPC signal, until wc_EndLoop, a
 // requester's end flag or an accepted close (the close gadget or CTRL-C ask the close function); then one
@@ -86,7 +143,7 @@ extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
     attention(wc);
     while (!ending(wc)) {
         if (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port))) {
-            handle(wc, im);
+            qvs::DispatchMsg(wc, im);
             continue;
         }
         const ULONG ipc = wc->wc_IPCSigMask;

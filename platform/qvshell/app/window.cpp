@@ -135,6 +135,11 @@ extern "C" void qvs_UpdateWindowScrollers(struct WinContext *wc, struct QvShellB
 }
 
 extern "C" struct WinContext *qvs_OpenAppWindow(const struct AppWindowDesc *d, ULONG kind, struct QvShellBase *base) {
+    return qvs::OpenContext(d, kind, qvs::OpenOptions{}, base);
+}
+
+struct WinContext *qvs::OpenContext(const struct AppWindowDesc *d, ULONG kind, const OpenOptions &opt,
+                                    struct QvShellBase *base) {
     if (!d) return nullptr;
     auto *wc = static_cast<struct WinContext *>(qvs::AllocClear(sizeof(struct WinContext)));
     auto *pv = new (std::nothrow) qvs::WinPrivate;
@@ -161,15 +166,16 @@ extern "C" struct WinContext *qvs_OpenAppWindow(const struct AppWindowDesc *d, U
     if (f[AWDF_ACTIVATE]) flags |= WFLG_ACTIVATE;
     if (scrollers & AWD_SCROLL_VERT) flags |= WFLG_SIZEBRIGHT;
     if (scrollers & AWD_SCROLL_HORIZ) flags |= WFLG_SIZEBBOTTOM;
-    CONST_STRPTR title = d->awd_Strings && d->awd_Section ? qvs_GetTableString(d->awd_Strings, d->awd_Section, 0, base)
-                                                          : nullptr;
+    CONST_STRPTR title = opt.ownTitle ? opt.title
+                         : d->awd_Strings && d->awd_Section ? qvs_GetTableString(d->awd_Strings, d->awd_Section, 0, base)
+                                                            : nullptr;
     auto limit = [](WORD v) { return v < 0 ? IPTR(0xFFFF) : IPTR(v); };
     std::vector<struct TagItem> tags = {
         {WA_Left, IPTR(LONG(d->awd_Left))}, {WA_Top, IPTR(LONG(d->awd_Top))},
         {WA_Width, IPTR(LONG(d->awd_Width))}, {WA_Height, IPTR(LONG(d->awd_Height))},
         {WA_MinWidth, IPTR(std::max<WORD>(d->awd_MinWidth, 0))}, {WA_MinHeight, IPTR(std::max<WORD>(d->awd_MinHeight, 0))},
         {WA_MaxWidth, limit(d->awd_MaxWidth)}, {WA_MaxHeight, limit(d->awd_MaxHeight)},
-        {WA_Flags, flags}, {WA_IDCMP, kWindowIDCMP}, {WA_AutoAdjust, TRUE},
+        {WA_Flags, flags}, {WA_IDCMP, opt.sharedPort ? 0 : kWindowIDCMP}, {WA_AutoAdjust, TRUE},
     };
     if (title) tags.push_back({WA_Title, IPTR(title)});
     if (d->awd_Screen && d->awd_ScreenType == CUSTOMSCREEN) tags.push_back({WA_CustomScreen, IPTR(d->awd_Screen)});
@@ -181,6 +187,13 @@ extern "C" struct WinContext *qvs_OpenAppWindow(const struct AppWindowDesc *d, U
         return nullptr;
     }
 
+    if (opt.sharedPort) {
+        // No port of its own: the messages go where the owner of the port reads them.
+        Forbid();
+        w->UserPort = opt.sharedPort;
+        Permit();
+        ModifyIDCMP(w, kWindowIDCMP);
+    }
     wc->wc_Window = w;
     wc->wc_Kind = kind;
     wc->wc_App = d->awd_App;
@@ -225,6 +238,8 @@ extern "C" struct WinContext *qvs_OpenAppWindow(const struct AppWindowDesc *d, U
 extern "C" void qvs_CloseAppWindow(struct WinContext *wc, struct QvShellBase *base) {
     if (!wc) return;
     qvs::WinPrivate *pv = qvs::priv(wc);
+    // Modeless requesters still open use this window's port: they go first, while their slots still exist.
+    if (pv) qvs::CloseChildren(wc);
     if (wc->wc_Window && wc->wc_FreeFn) wc->wc_FreeFn(wc);
     freeScrollers(wc);
     if (wc->wc_Window) {
@@ -278,4 +293,18 @@ extern "C" ULONG qvs_ClearBusyPointer(struct Window *window, struct QvShellBase 
     }
     st.busy.erase(it);
     return 0;
+}
+
+// The part of a screen a window can use: our display shows the whole screen, so it is everything below the
+// title bar (rows 0 to BarHeight). NULL is the default public screen.
+extern "C" BOOL qvs_GetScreenVisibleRect(struct Screen *screen, struct Rectangle *rect, struct QvShellBase *) {
+    if (!rect) return FALSE;
+    struct Screen *s = screen ? screen : LockPubScreen(nullptr);
+    if (!s) return FALSE;
+    rect->MinX = 0;
+    rect->MinY = WORD(std::min<LONG>(s->BarHeight + 1, s->Height - 1));
+    rect->MaxX = WORD(s->Width - 1);
+    rect->MaxY = WORD(s->Height - 1);
+    if (!screen) UnlockPubScreen(nullptr, s);
+    return TRUE;
 }

@@ -3,6 +3,8 @@
 
 #include "core/internal.h"
 
+#include <vector>
+
 namespace qvs {
 
 struct WinPrivate {
@@ -11,6 +13,12 @@ struct WinPrivate {
     struct PenInfo *ownPens = nullptr;          // made for this window when the application has none for its screen
     struct ShellScroller *dragging = nullptr;   // the scroller the user holds
     bool closeAccepted = false;
+    // Modeless requesters: a parent serves its children's messages (they share its window port).
+    std::vector<struct WinContext *> children;
+    struct WinContext *parent = nullptr;        // set in a modeless requester
+    struct ModelessSlot *slot = nullptr;        // the slot that holds it
+    int dispatching = 0;                        // its messages are being handled: closing waits until after
+    bool closePending = false;
 };
 
 inline WinPrivate *priv(struct WinContext *wc) { return static_cast<WinPrivate *>(wc->wc_Private); }
@@ -19,6 +27,29 @@ inline WinPrivate *priv(struct WinContext *wc) { return static_cast<WinPrivate *
 constexpr ULONG kInputClasses = IDCMP_RAWKEY | IDCMP_VANILLAKEY | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE |
                                 IDCMP_GADGETDOWN | IDCMP_GADGETUP | IDCMP_MENUPICK | IDCMP_MENUVERIFY |
                                 IDCMP_CLOSEWINDOW | IDCMP_MENUHELP | IDCMP_GADGETHELP;
+
+// How OpenAppWindow and OpenModelessRequester open a window: the title given (not the description's) and,
+// with sharedPort, the window's messages on that port (a modeless requester uses its parent's).
+struct OpenOptions {
+    bool ownTitle = false;
+    CONST_STRPTR title = nullptr;
+    struct MsgPort *sharedPort = nullptr;
+};
+struct WinContext *OpenContext(const struct AppWindowDesc *desc, ULONG kind, const OpenOptions &options,
+                               struct QvShellBase *base);
+
+// The loop's event path for one message of wc's port: a modeless child's messages go to the child.
+void DispatchMsg(struct WinContext *wc, struct IntuiMessage *im);
+bool Ending(struct WinContext *wc);
+
+// Modeless requesters (app/modeless.cpp): closes one (after its message is handled when that is under way),
+// and every child of a window that is closing.
+void CloseModeless(struct WinContext *child);
+void FinishDispatch(struct WinContext *child);
+void CloseChildren(struct WinContext *parent);
+
+// The tool-window handler (gui/toolwin.cpp): main was activated; the tool windows of its screen come in front.
+void RaiseToolWindows(struct QvShellBase *base, struct Window *main);
 
 bool WindowBusy(struct QvShellBase *base, struct Window *window);
 void ForgetBusy(struct QvShellBase *base, struct Window *window);

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace qvs {
 
@@ -27,6 +29,12 @@ struct State {
     std::mutex busyLock;
     std::map<struct Window *, Busy> busy;
     Instances *instances = nullptr;       // InitInstances / FreeInstances
+    // Tool-window handlers; a semaphore, because creating one happens under Forbid (it waits through Wait).
+    struct SignalSemaphore toolLock;
+    std::vector<struct ToolWindowHandler *> toolHandlers;
+    // Modeless requesters alive, so a slot holding anything else is left alone.
+    std::mutex modelessLock;
+    std::set<struct WinContext *> modeless;
 };
 
 inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }
@@ -38,6 +46,7 @@ void InitTables(struct QvShellBase *base);
 void InitIFFHook(struct QvShellBase *base);
 bool InitInstances(struct QvShellBase *base);
 void FreeInstances(struct QvShellBase *base);   // ends listeners and proxies, frees what is left
+void FreeToolHandlers(struct QvShellBase *base);   // handlers nobody deleted
 
 // Pool blocks for the shell's own records (nodes, classes, streams): exec memory, cleared.
 APTR AllocClear(IPTR size);
