@@ -50,7 +50,7 @@ struct WinContext *openRequester(struct WinContext *parent, const struct Request
     g->gui_Parent = parent;
     g->gui_IsRequester = 1;
     g->gui_LimitsHook = desc->rd_LimitsHook;
-    g->gui_StringCheck = desc->rd_InitHook;   // the init hook's place until it installs the string check
+    // 72 is the init hook in a description and the string check in a record: no init ran, so none is set.
     g->gui_LayoutHook = desc->rd_LayoutHook;
     g->gui_EndHook = desc->rd_EndHook;
     g->gui_RefreshHook = desc->rd_RefreshHook;

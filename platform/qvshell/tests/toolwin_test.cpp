@@ -205,6 +205,7 @@ struct ModelessRun {
     std::vector<ULONG> childClasses;           // IDCMP classes the requester's hook saw
     std::vector<struct Task *> childTasks;     // on which task
     std::atomic<int> parentKeys {0};
+    std::atomic<bool> closedInHook {false};
 };
 ModelessRun *g_modeless = nullptr;
 
@@ -212,9 +213,18 @@ IPTR childHook(struct Hook *, APTR object, APTR message) {
     auto *wc = static_cast<struct WinContext *>(object);
     auto *ev = static_cast<struct WinEvent *>(message);
     if (ev->we_Type != WEV_IDCMP || wc != g_modeless->slot.ms_Requester) return 1;
-    std::lock_guard<std::mutex> lk(g_modeless->lock);
-    g_modeless->childClasses.push_back(static_cast<struct IntuiMessage *>(ev->we_Message)->Class);
-    g_modeless->childTasks.push_back(FindTask(nullptr));
+    auto *im = static_cast<struct IntuiMessage *>(ev->we_Message);
+    {
+        std::lock_guard<std::mutex> lk(g_modeless->lock);
+        g_modeless->childClasses.push_back(im->Class);
+        g_modeless->childTasks.push_back(FindTask(nullptr));
+    }
+    char c = 0;
+    if (im->Class == IDCMP_RAWKEY && MapKeyMsg(im, &c, 1) == 1 && c == 'q') {
+        CloseModelessRequester(&g_modeless->slot);   // from its own hook: it goes after this message
+        g_modeless->closedInHook = g_modeless->slot.ms_Requester == nullptr;
+        wc->wc_Attention = 1;                         // the loop reads the context after the hook
+    }
     return 1;
 }
 
@@ -236,6 +246,9 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     m.desc.rd_Section = "T";
     m.desc.rd_EventEntry = childHook;
     m.desc.rd_DataSize = 12;
+    int limits = 0, end = 0;
+    m.desc.rd_LimitsHook = &limits;   // where the event hook's data word would be
+    m.desc.rd_EndHook = &end;
 
     // Keys in the main window: o opens the requester, c closes it (twice: the second finds the slot empty).
     LoopRun run;
@@ -273,6 +286,11 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     EXPECT_EQ(req->wc_GUI.gui_Parent, run.wc);
     EXPECT_EQ(req->wc_GUI.gui_IsRequester, 1);
     ASSERT_NE(req->wc_Data, nullptr);
+    EXPECT_EQ(req->wc_EventHook.h_Entry, childHook);
+    EXPECT_EQ(req->wc_EventHook.h_Data, nullptr);
+    EXPECT_EQ(req->wc_GUI.gui_LimitsHook, &limits);
+    EXPECT_EQ(req->wc_GUI.gui_EndHook, &end);
+    EXPECT_STREQ(req->wc_GUI.gui_Section, "T");
     EXPECT_TRUE(Debug().Contains("requester engine"));
     EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, rw);
 
@@ -316,6 +334,17 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     rt_test::Settle();
     EXPECT_EQ(m.slot.ms_Requester, nullptr);
     EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, nullptr);   // the closed requester was the active one
+
+    // closed from its own hook: the slot empties at once, the window after the message
+    rt_test::ClickIn(main, 20, 280);   // clear of the requester
+    ASSERT_TRUE(rt_test::TypeText("o"));
+    rt_test::Settle();
+    ASSERT_NE(m.slot.ms_Requester, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("q"));
+    rt_test::Settle();
+    EXPECT_TRUE(m.closedInHook.load());
+    EXPECT_EQ(m.slot.ms_Requester, nullptr);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, nullptr);
 
     // one left open goes with its parent (the sanitizer reports what would be left behind)
     rt_test::ClickIn(main, 20, 280);   // clear of the requester
