@@ -61,7 +61,7 @@ struct te *tei_Create(struct TECreateInfo *ci, struct WinContext *wc) {
 
     tei_CalcTextRect(te);
     tei_CalcColumns(te);
-    std::strncpy(te->te_Name, ci->ci_Name, sizeof(te->te_Name) - 1);
+    std::memcpy(te->te_Name, ci->ci_Name, strnlen(ci->ci_Name, sizeof(te->te_Name) - 1));   // cleared: ends in 0
 
     te->teTotWdPtr = &wc->wc_TotalWidth;
     te->teTotHtPtr = &wc->wc_TotalHeight;

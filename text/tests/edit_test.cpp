@@ -71,7 +71,7 @@ TEST_F(Edit, CreationDefaults) {
     EXPECT_EQ(te->te_Layout, 1);
     EXPECT_EQ(te->te_DPI.os_XRes, 720);
     EXPECT_EQ(te->teTotHtPtr, &wc_.wc_TotalHeight);
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&te->te_Paras)));
+    EXPECT_EQ(te->te_Paras.mlh_Head->mln_Succ, nullptr);
 }
 
 TEST_F(Edit, RedrawFromLineBelowTheViewDrawsNothing) {

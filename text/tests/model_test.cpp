@@ -105,6 +105,6 @@ TEST_F(Model, FreeParaListReturnsEveryBlock) {
     AddText(te, "two two");
     EXPECT_GT(MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool), before);
     tei_FreeParaList(te, reinterpret_cast<struct List *>(&te->te_Paras));
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&te->te_Paras)));
+    EXPECT_EQ(te->te_Paras.mlh_Head->mln_Succ, nullptr);
     EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool), before);
 }

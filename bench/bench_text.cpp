@@ -1,0 +1,143 @@
+// The text engine: full re-flow of 100,000 words of 12-point Vera Sans (about 200 pages, justified, with and
+// without hyphenation), a one-paragraph re-flow in the middle of that text, and the memory a 100-page text
+// takes. Goals for the report: a full re-flow under 100 ms, a one-paragraph re-flow under 0.2 ms, under 30 MB
+// for 100 pages.
+#include "fileio/docfonts.h"
+#include "text/te.h"
+
+#include "plat/boot.h"
+#include "plat/stubs/glyphforge.h"
+#include "plat/stubs/qvshell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Doc {
+    struct WinContext wc;
+    struct CTAppData *ad = nullptr;
+    struct te *te = nullptr;
+
+    Doc(long words, bool hyphenate) {
+        std::memset(&wc, 0, sizeof(wc));
+        ad = new CTAppData();
+        std::memset(ad, 0, sizeof(*ad));
+        wc.wc_Data = ad;
+        wc.wc_VisibleHeight = 400;
+        ctf_InitDefaultSans(&wc);
+        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        struct TECreateInfo ci;
+        std::memset(&ci, 0, sizeof(ci));
+        ci.ci_PageHeight = 7920;
+        ci.ci_View[2] = 640;
+        ci.ci_View[3] = 400;
+        ci.ci_Columns = 1;
+        ci.ci_PageWidth = 6120;
+        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
+        ci.ci_XDpi = ci.ci_YDpi = 72;
+        ci.ci_TextPen = ci.ci_BackPen = -1;
+        ci.ci_TabInterval = 360;
+        ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
+        ci.ci_DefHotZone = 180;
+        ci.ci_Hyphenation = hyphenate;
+        ci.ci_Layout[0] = 1;
+        te = tei_Create(&ci, &wc);
+        te->te_FontDefs = &ad->ad_FontDefs;
+        te->te_FontNames = &ad->ad_DocFonts;
+        te->te_FontCount = &ad->ad_DocFontCount;
+        static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
+                                             "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
+        for (long w = 0; w < words;) {
+            std::string text;
+            for (int i = 0; i < 100 && w < words; ++i, ++w) {
+                if (i) text += ' ';
+                text += kWords[(w * 7 + w / 13) % 14];
+            }
+            struct TextPara *p = te_NewPara(te);
+            if (hyphenate) p->tpFlags |= TPF_HYPHEN;
+            struct TextAttr a;
+            std::memset(&a, 0, sizeof(a));
+            a.Len = LONG(text.size());
+            a.FSize = 12;
+            a.Width = 100;
+            a.Leading = 12;
+            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
+            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
+            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+        }
+    }
+    ~Doc() {
+        tei_Dispose(te);
+        ctf_CloseFonts(ad);
+        FreeMemPool(&wc.wc_GUI.gui_Pool);
+        delete ad;
+    }
+    // the bytes the text's records and buffers take (pool headers of 16 bytes included)
+    long Bytes() const {
+        long bytes = 0, blocks = 0;
+        for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *p = reinterpret_cast<struct TextPara *>(n);
+            bytes += long(sizeof(*p) + p->tpData.BufferLength + p->tpAttrs.BufferLength + p->tpTabs.BufferLength);
+            blocks += 1 + (p->tpData.Data != nullptr) + (p->tpAttrs.Data != nullptr);
+        }
+        for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            bytes += long(sizeof(struct TextLine));
+            ++blocks;
+        }
+        return bytes + blocks * 16;
+    }
+};
+
+struct Setup {
+    Setup() {
+        rt_Boot(0, nullptr);
+        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+        GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
+        if (!QvShellBase || !GlyphForgeBase) std::abort();
+    }
+};
+
+void Boot() { static Setup s; }
+
+void BM_FullReflow(benchmark::State &state) {
+    Boot();
+    Doc doc(100000, state.range(0) != 0);
+    tei_Relayout(doc.te);   // fonts opened once, as in a document already shown
+    for (auto _ : state) benchmark::DoNotOptimize(tei_Relayout(doc.te));
+    state.counters["pages"] = double(te_PageCount(doc.te));
+}
+BENCHMARK(BM_FullReflow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OneParagraphReflow(benchmark::State &state) {
+    Boot();
+    Doc doc(100000, state.range(0) != 0);
+    tei_Relayout(doc.te);
+    struct MinNode *n = doc.te->te_Paras.mlh_Head;
+    for (int i = 0; i < 500; ++i) n = n->mln_Succ;
+    auto *para = reinterpret_cast<struct TextPara *>(n);
+    for (auto _ : state) {
+        struct ReflowRange rr = {doc.te, para, nullptr, reinterpret_cast<struct TextPara *>(n->mln_Succ), nullptr,
+                                 nullptr};
+        benchmark::DoNotOptimize(te_ReflowParas(&rr));
+    }
+}
+BENCHMARK(BM_OneParagraphReflow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_MemoryOf100Pages(benchmark::State &state) {
+    Boot();
+    for (auto _ : state) {
+        Doc doc(50000, false);
+        tei_Relayout(doc.te);
+        state.counters["pages"] = double(te_PageCount(doc.te));
+        state.counters["MB"] = double(doc.Bytes()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_MemoryOf100Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
