@@ -12,6 +12,7 @@
 struct ToolWindowHandler {
     struct Screen *screen;                 // NULL: whichever screen a tool window is on
     std::vector<struct Window *> tools;    // registration order
+    std::vector<struct Window *> mains;    // the document windows registered with it
 };
 
 namespace {
@@ -78,7 +79,7 @@ void FreeToolHandlers(struct QvShellBase *base) {
 
 // A handler for the screen's tool windows (NULL: the tool windows' own screens). Safe under Forbid.
 extern "C" struct ToolWindowHandler *qvs_CreateToolWindowHandler(struct Screen *screen, struct QvShellBase *base) {
-    auto *h = new (std::nothrow) ToolWindowHandler{screen, {}};
+    auto *h = new (std::nothrow) ToolWindowHandler{screen, {}, {}};
     if (!h) return nullptr;
     qvs::State &st = qvs::state(base);
     ObtainSemaphore(&st.toolLock);
@@ -148,4 +149,44 @@ extern "C" BOOL qvs_RemToolWindowFromToolHandler(struct ToolWindowHandler *handl
     }
     ReleaseSemaphore(&st.toolLock);
     return found;
+}
+
+// Main windows are registered so that the handler knows its document windows; the tool windows come in front of
+// a main window through the window loop's activation handling either way.
+namespace {
+BOOL registerIn(qvs::State &st, struct ToolWindowHandler *handler, struct Window *window, bool add) {
+    if (!handler || !window) return FALSE;
+    ObtainSemaphore(&st.toolLock);
+    BOOL ok = FALSE;
+    if (known(st, handler)) {
+        auto &mains = handler->mains;
+        auto it = std::find(mains.begin(), mains.end(), window);
+        if (add) {
+            ok = TRUE;
+            if (it == mains.end()) {
+                try {
+                    mains.push_back(window);
+                } catch (...) {
+                    ok = FALSE;
+                }
+            }
+        } else if (it != mains.end()) {
+            mains.erase(it);
+            ok = TRUE;
+        }
+    }
+    ReleaseSemaphore(&st.toolLock);
+    return ok;
+}
+} // namespace
+
+extern "C" BOOL qvs_AddMainWindowToToolHandler(struct ToolWindowHandler *handler, struct Window *window,
+                                              struct QvShellBase *base) {
+    return registerIn(qvs::state(base), handler, window, true);
+}
+
+// TRUE when the window was registered with the handler.
+extern "C" BOOL qvs_RemMainWindowFromToolHandler(struct ToolWindowHandler *handler, struct Window *window,
+                                                struct QvShellBase *base) {
+    return registerIn(qvs::state(base), handler, window, false);
 }

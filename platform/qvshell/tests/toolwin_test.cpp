@@ -122,6 +122,7 @@ TEST_F(QvToolWin, ToolWindowsComeInFrontOfTheActivatedMainWindowUntilRemoved) {
     struct Window *main = run.wc->wc_Window;
     struct ToolWindowHandler *handler = CreateToolWindowHandler(main->WScreen);
     ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(AddMainWindowToToolHandler(handler, main));   // the document window registers, as the program does
     struct Window *lower = plainWindow(600, 300, 120, 90);
     struct Window *upper = plainWindow(640, 330, 120, 90);
     ASSERT_NE(lower, nullptr);
@@ -161,6 +162,8 @@ TEST_F(QvToolWin, ToolWindowsComeInFrontOfTheActivatedMainWindowUntilRemoved) {
     EXPECT_GT(depthOf(lower), depthOf(main));      // no longer
 
     EXPECT_TRUE(RemToolWindowFromToolHandler(handler, upper));
+    EXPECT_TRUE(RemMainWindowFromToolHandler(handler, main));
+    EXPECT_FALSE(RemMainWindowFromToolHandler(handler, main));   // only once
     DeleteToolWindowHandler(handler);
     EXPECT_FALSE(AddToolWindowToToolHandler(nullptr, upper));
     CloseWindow(upper);
