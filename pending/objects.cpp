@@ -3,3 +3,4 @@
 WORD gob_app_WrapSpan(struct te *, LONG, LONG, LONG *, LONG *) { rt_Debug("pending: gob_app_WrapSpan\n"); return 0; }
 LONG gob_app_WrapBottom(struct CTAppData *, LONG, LONG, LONG *) { rt_Debug("pending: gob_app_WrapBottom\n"); return 0; }
 LONG gob_app_TextChanged(struct te *, LONG) { rt_Debug("pending: gob_app_TextChanged\n"); return 0; }
+void gob_app_RedrawSelection(struct CTAppData *) { rt_Debug("pending: gob_app_RedrawSelection\n"); }

@@ -7,4 +7,5 @@ struct CTAppData;
 WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
 LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */
 LONG gob_app_TextChanged(struct te *te, LONG change);                                 /* 0: refused */
+void gob_app_RedrawSelection(struct CTAppData *ad);                                    /* nothing */
 PLAT_EXTERN_C_END

@@ -307,6 +307,37 @@ LONG te_RefitCaretPara(struct te *te, struct ReflowRange *rr) {
     return 0;
 }
 
+LONG te_RefitAtCaret(struct te *te, struct TextLine *line, LONG delta, struct TextCaret *caret,
+                     struct ReflowRange *rr, WORD redraw) {
+    struct ReflowRange own = {te, caret->Para, line, nullptr, nullptr, nullptr};
+    LONG result;
+    const WORD bytesBefore = line->tlBytes;
+    if (!rr) {
+        result = te_RefitCaretPara(te, &own);
+        rr = &own;
+        if (result == 0 && line != caret->Line && line->tlBytes == bytesBefore && line != own.rr_OutLast) {
+            struct TextLine *n = nextLine(line);
+            if (n) own.rr_OutFirst = n;
+        }
+    } else {
+        result = te_ReflowParas(rr);
+        delta = 0;   // the range's caller moves its caret itself
+    }
+    if (result != 0) return result;
+    caret->DataOff += delta;
+    if (delta < 0) caret->Attr = tmv_AttrIndexAt(caret->Para, caret->DataOff);
+    // the caret's line again, from the first line that changed
+    for (struct TextLine *l = rr->rr_OutFirst; l; l = nextLine(l)) {
+        if (l->tlPara != caret->Para) continue;
+        if (caret->DataOff <= l->tlDataOff + l->tlBytes) {
+            caret->Line = l;
+            break;
+        }
+    }
+    if (redraw) tg_RedrawFromLine(te, rr->rr_OutFirst, 1, 1, 0);
+    return result;
+}
+
 struct TextLine *te_ShiftFollowingLines(struct te *te, struct TextLine *last, struct FitState *fs) {
     if (!nextLine(last)) return last;
     const LONG ph = te->te_PageHeight;

@@ -24,6 +24,8 @@ struct CTAppData {
     UWORD             ad_DocFontCount;
     struct DataStream ad_FontDefs;       /* the font cache */
     struct DocPrefsArea ad_Prefs;        /* the document's copies of the preference records */
+    UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields */
+    WORD              ad_ScreenXDpi, ad_ScreenYDpi;
     APTR              ad_HyphRec;
     WORD              ad_HyphActive;
     char              DocWinTitle[80];

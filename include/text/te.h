@@ -196,6 +196,8 @@ BOOL  tei_Relayout(struct te *te);
 void  tei_Redraw(struct te *te);
 void  tei_RedrawFromLine(struct te *te, struct TextLine *line);
 void  tei_RefreshRect(struct te *te, const WORD *rect);
+void  tei_ScrollRect(struct te *te, LONG left, LONG top, LONG dx, LONG dy);
+void  tei_ScrollerToggleHook(struct te *te);
 void  tei_SetDpi(struct te *te, WORD xdpi, WORD ydpi);
 void  tei_SetPageMargins(struct te *te, WORD top, WORD bottom, WORD header, WORD footer, WORD left, WORD right,
                          WORD pageOption);
@@ -244,6 +246,8 @@ LONG  sah_split(CONST_STRPTR word, STRPTR head, STRPTR tail, LONG pos, LONG unus
 /* re-flow */
 LONG  te_ReflowParas(struct ReflowRange *rr);
 LONG  te_RefitCaretPara(struct te *te, struct ReflowRange *rr);
+LONG  te_RefitAtCaret(struct te *te, struct TextLine *line, LONG delta, struct TextCaret *caret,
+                      struct ReflowRange *rr, WORD redraw);
 /* one line fitted and placed, again while a head is given back or objects narrowed it at a new place */
 void  te_FitWithRetry(struct te *te, struct FitState *fs, struct ReflowRange *rr);
 void  te_InitFitState(struct te *te, struct FitState *fs, LONG y);

@@ -1,6 +1,8 @@
 // The text edit: column geometry, unit conversion, indent clamping and line spacing.
 #include "text_fixture.h"
 
+#include "plat/graphics.h"
+
 using namespace txt_test;
 
 class Edit : public TextFixture {};
@@ -86,4 +88,28 @@ TEST_F(Edit, RedrawFromLineBelowTheViewDrawsNothing) {
     l->tlYOff = 720;
     tei_RedrawFromLine(te, l);
     EXPECT_EQ(Debug().Count("pending: tdr_UpdateRect"), 1u);
+}
+
+TEST_F(Edit, ScrollRedrawsTheUncoveredBand) {
+    struct te *te = MakeTE();
+    struct BitMap *bm = AllocBitMap(640, 480, 1, BMF_CLEAR, nullptr);
+    ASSERT_NE(bm, nullptr);
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    te->te_RastPort = &rp;
+    wc_.wc_VisibleWidth = 600;
+    wc_.wc_VisibleHeight = 400;
+    struct {
+        LONG dx, dy;
+        size_t draws;
+    } cases[] = {{0, 400, 1}, {0, 10, 1}, {0, -10, 1}, {5, 10, 2}, {700, 0, 1}};
+    for (const auto &c : cases) {
+        Debug().Clear();
+        tei_ScrollRect(te, -1, -1, c.dx, c.dy);
+        EXPECT_EQ(Debug().Count("pending: tdr_UpdateRect"), c.draws) << c.dx << "," << c.dy;
+    }
+    te->te_RastPort = nullptr;
+    DeinitRastPort(&rp);
+    FreeBitMap(bm);
 }

@@ -242,3 +242,22 @@ TEST_F(Hyphen, HeadGivenBackWhenItNoLongerSplits) {
     EXPECT_EQ(ti_FitLineWP(te, &fs), 1);
     EXPECT_EQ(prev.tlHyChrs, 1);
 }
+
+TEST_F(Fit, CentreTab) {
+    struct te *te = MakeTE(Column(1999));
+    // "ab" (200) centred on a stop at 1000: its half goes left of the stop
+    struct TextPara *p = AddPara(te, {{"\t", 20, TAM_TAB}, {"ab"}});
+    AddTab(p, TABK_CENTER, 1000);
+    FitOne(te, p);
+    EXPECT_EQ(TA_ARRAY(p)[0].Offset, 900);
+}
+
+TEST_F(Fit, SecondLeftTabMovesWithItsWord) {
+    struct te *te = MakeTE(Column(999));
+    // stops at 200 and 500: "a" tab "b" tab "cccccccc" does not fit after the second tab
+    struct TextPara *p = AddPara(te, {{"a"}, {"\t", 20, TAM_TAB}, {"b"}, {"\t", 20, TAM_TAB}, {"cccccccc"}});
+    AddTab(p, TABK_LEFT, 200);
+    AddTab(p, TABK_LEFT, 500);
+    struct TextLine l = FitOne(te, p);
+    EXPECT_EQ(l.tlBytes, 3);   // "a", the first tab and "b": the second tab goes down with the word
+}

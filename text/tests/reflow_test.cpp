@@ -220,3 +220,46 @@ TEST_F(Reflow, RefitCaretPara) {
     EXPECT_EQ(after[2]->tlYOff, 720 + 2 * 240);
     EXPECT_EQ(Check(), 0);
 }
+
+TEST_F(Reflow, StoryFrameThatMayNotGrow) {
+    Geometry g;
+    g.pageWidth = 720;
+    g.pageHeight = 90 + 480;
+    g.top = g.bottom = g.left = g.right = 0;
+    struct te *te = MakeTE(g);
+    te->te_Flags |= TEF_STORY;
+    te->te_FirstPageMode = 1;
+    for (int i = 0; i < 4; ++i) AddText(te, "x");
+    Debug().Clear();
+    ASSERT_TRUE(tei_Relayout(te));
+    auto lines = Lines(te);
+    ASSERT_EQ(lines.size(), 4u);
+    // the frame holds two lines; the story refuses to grow, so the rest runs on past its band
+    EXPECT_EQ(lines[2]->tlYOff, 480);
+    EXPECT_EQ(lines[3]->tlYOff, 720);
+    EXPECT_GT(Debug().Count("pending: gob_app_TextChanged"), 0u);
+    EXPECT_EQ(te->te_Flags & TEF_GREW, 0u);
+    te->te_Active = 1;
+    struct TextPara *first = Paras(te)[0];
+    ASSERT_EQ(Run(te, first), 0);
+    te_UpdateTextHeight(te, 0, 0);
+    EXPECT_GT(Debug().Count("pending: stg_CheckFit"), 0u);
+}
+
+TEST_F(Reflow, RefitAtCaretMovesTheCaret) {
+    struct te *te = Laid();
+    struct TextPara *p = AddText(te, "abc");
+    ASSERT_TRUE(tei_Relayout(te));
+    struct TextLine *l = Lines(te)[0];
+    te->te_CaretFrom.Para = p;
+    te->te_CaretFrom.Line = l;
+    te->te_CaretFrom.DataOff = 3;
+    const std::string more = "abc" + std::string(" ") + Words(12);
+    p->tpData.DataLength = 0;
+    AppendDataStream(&p->tpData, more.data(), ULONG(more.size()));
+    TA_ARRAY(p)[0].Len = LONG(more.size());
+    ASSERT_EQ(te_RefitAtCaret(te, l, LONG(more.size()) - 3, &te->te_CaretFrom, nullptr, 0), 0);
+    EXPECT_EQ(te->te_CaretFrom.DataOff, LONG(more.size()));
+    EXPECT_EQ(te->te_CaretFrom.Line, Lines(te).back());
+    EXPECT_EQ(Check(), 0);
+}
