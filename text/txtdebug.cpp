@@ -492,3 +492,28 @@ void td_DTE(struct te *te) {
     D("te_DPI       %ld %ld\n", long(te->te_DPI.os_XRes), long(te->te_DPI.os_YRes));
     D("te_XDpi YDpi %ld %ld\n\n", long(te->te_XDpi), long(te->te_YDpi));
 }
+
+void td_DDisplay(struct CTAppData *ad) {
+    if (!ad) return;
+    const struct DispPrefs &d = ad->ad_Prefs.dp_DispPrefs;
+    D("Display prefs %ld %ld\n", long(d.dsp_DpiX), long(d.dsp_DpiY));
+    D("screenRes     %ld %ld\n", long(ad->ad_ScreenXDpi), long(ad->ad_ScreenYDpi));
+    D("normalRes     %ld %ld\n", long(ad->ad_ScreenXDpi), long(ad->ad_ScreenYDpi));
+    struct te *te = ad->ad_CurTE;
+    D("te_DPI        %ld %ld\n", long(te ? te->te_DPI.os_XRes : 0), long(te ? te->te_DPI.os_YRes : 0));
+    D("te_XDpi YDpi  %ld %ld\n\n", long(te ? te->te_XDpi : 0), long(te ? te->te_YDpi : 0));
+}
+
+void td_DSections(struct CTAppData *ad) {
+    if (!ad) return;
+    D("Sections:\n");
+    for (struct Node *n = ad->ad_Sections.lh_Head; n && n->ln_Succ; n = n->ln_Succ) {
+        auto *sec = reinterpret_cast<struct Section *>(reinterpret_cast<UBYTE *>(n) - offsetof(struct Section, sec_Node));
+        D("  %s Type %ld Order %ld\n", sec->sec_Name, long(sec->sec_Type), long(sec->sec_Order));
+        D("    txt   = %lx\n", hex(sec->sec_main));
+        D("    lmast = %lx\n", hex(sec->sec_lmast));
+        D("    rmast = %lx\n", hex(sec->sec_rmast));
+        D("    Prefs: firstPage = %ld format = %ld prefix = \"%s\"\n", long(sec->sec_Prefs.se_FirstPage),
+          long(sec->sec_Prefs.se_NumberFormat), sec->sec_Prefs.se_Prefix);
+    }
+}

@@ -275,6 +275,8 @@ void  td_DLineValues(struct te *te);
 void  td_DFonts(struct te *te);
 void  td_DTE(struct te *te);
 void  td_FlagField(UWORD flags, char out[18]);
+void  td_DDisplay(struct CTAppData *ad);
+void  td_DSections(struct CTAppData *ad);   /* Section nodes are linked through sec_Node */
 
 /* the window data of a te */
 static inline struct CTAppData *te_AppData(struct te *te) {

@@ -190,3 +190,33 @@ TEST_F(Integrity, LineAndCaretDumps) {
     };
     EXPECT_EQ(Debug().Lines(), expected);
 }
+
+TEST_F(Integrity, SectionAndDisplayDumps) {
+    struct te *te = Text();
+    std::strcpy(sec_.sec_Name, "Main");
+    sec_.sec_Order = 1;
+    sec_.sec_Prefs.se_FirstPage = 3;
+    std::strcpy(sec_.sec_Prefs.se_Prefix, "A-");
+    AddTail(&ad_->ad_Sections, &sec_.sec_Node);
+    ad_->ad_CurTE = te;
+    ad_->ad_ScreenXDpi = ad_->ad_ScreenYDpi = 72;
+    Debug().Clear();
+    td_DSections(ad_);
+    td_DDisplay(ad_);
+    const std::vector<std::string> expected = {
+        "Sections:",
+        "  Main Type 5 Order 1",
+        Fmt("    txt   = %lx", (unsigned long)te),
+        "    lmast = 0",
+        "    rmast = 0",
+        "    Prefs: firstPage = 3 format = 0 prefix = \"A-\"",
+        "Display prefs 0 0",
+        "screenRes     72 72",
+        "normalRes     72 72",
+        "te_DPI        720 720",
+        "te_XDpi YDpi  72 72",
+        "",
+    };
+    EXPECT_EQ(Debug().Lines(), expected);
+    Remove(&sec_.sec_Node);
+}
