@@ -65,8 +65,13 @@ LONG checkLines(const Walk &w) {
             D("     *** column num %ld\n", long(col));
             return 2;
         }
-        const LONG pageTop = w.pageHeight ? (y / w.pageHeight) * w.pageHeight : 0;
-        if (y < pageTop + w.header + w.top || y > pageTop + w.pageHeight - w.bottom - w.footer) {
+        const LONG page = w.pageHeight ? y / w.pageHeight : 0;
+        const LONG pageTop = page * w.pageHeight;
+        // the page whose band the first-page mode widens to the full margins has no header or footer band
+        const UBYTE mode = te->te_FirstPageMode;
+        const bool full = (mode == 1 && page == 0) || (mode == 2 && page != 0);
+        const LONG header = full ? 0 : w.header, footer = full ? 0 : w.footer;
+        if (y < pageTop + header + w.top || y > pageTop + w.pageHeight - w.bottom - footer) {
             D("     *** ERROR: tlYOff within header or footer area!\n");
             lineDetail(l, count);
             D("     *** tlYOff %ld\n", long(y));

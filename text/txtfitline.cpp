@@ -15,14 +15,17 @@ const char kFile[] = "txtfitline";
 const char kFunc[] = "ti_FitLineWP";
 
 struct Measure {
+    explicit Measure(struct te *t) : te(t) {}
     struct te *te;
     const struct TextAttr *run = nullptr;
     struct FontDef *font = nullptr;
     struct FontDef *capFont = nullptr;
+    mutable LONG widths[256];   // the run's widths as they are asked for; -1 not yet
 
     void use(const struct TextAttr *a) {
         if (a == run) return;
         run = a;
+        std::memset(widths, 0xFF, sizeof(widths));
         font = tf_FontForAttr(te, a);
         capFont = font;
         if (TA_CASE(a) == 1) {
@@ -32,9 +35,12 @@ struct Measure {
         }
     }
     LONG chr(UBYTE c) const {
-        if (TA_CASE(run) == 0) return tf_CharWidth(font, c);
-        if (QvShellBase->qb_ClassTable[c] & 0x01) return tf_CharWidth(capFont, c);
-        return tf_CharWidth(font, QvShellBase->qb_UpperTable[c]);
+        if (widths[c] >= 0) return widths[c];
+        LONG w;
+        if (TA_CASE(run) == 0) w = tf_CharWidth(font, c);
+        else if (QvShellBase->qb_ClassTable[c] & 0x01) w = tf_CharWidth(capFont, c);
+        else w = tf_CharWidth(font, QvShellBase->qb_UpperTable[c]);
+        return widths[c] = w;
     }
     LONG number(LONG value) const {
         char num[16];
@@ -139,7 +145,7 @@ WORD ti_FitLineWP(struct te *te, struct FitState *fs) {
     if (!a) return 0;
     const bool variable = (para->tpFlags & TPF_VARIABLE) != 0;
     const UBYTE *text = TP_TEXT(para);
-    Measure m{te};
+    Measure m(te);
 
     line->tlSpaces = 0;
     LONG largest = runSize(a, variable);

@@ -220,3 +220,20 @@ TEST_F(Integrity, SectionAndDisplayDumps) {
     EXPECT_EQ(Debug().Lines(), expected);
     Remove(&sec_.sec_Node);
 }
+
+TEST_F(Integrity, FirstPageModeWidensTheFirstBand) {
+    Geometry g;
+    g.header = 360;
+    g.footer = 360;
+    g.firstPageMode = 1;   // the first page uses the full band, later pages the one inside header and footer
+    struct te *te = MakeTE(g);
+    MakeCurrent(te, g);
+    for (int i = 0; i < 30; ++i) AddText(te, "x");
+    ASSERT_TRUE(tei_Relayout(te));
+    auto lines = Lines(te);
+    EXPECT_EQ(lines[0]->tlYOff, 720);               // inside the header margin of the first page
+    EXPECT_EQ(lines[27]->tlYOff, 7920 + 720 + 360); // below the header band of the second page
+    EXPECT_EQ(Check(), 0);
+    lines[27]->tlYOff = 7920 + 800;                  // in the second page's header band
+    EXPECT_EQ(Check(), 22);
+}
