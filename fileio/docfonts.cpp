@@ -3,6 +3,7 @@
 #include "fileio/docfonts.h"
 
 #include "pending/app.h"
+#include "pending/fileio.h"
 #include "pending/gui.h"
 #include "plat/intuition.h"
 #include "plat/stubs/glyphforge.h"
@@ -146,6 +147,39 @@ BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontNa
         rt_Debug("[Scribora] %s\n", DOCFONT_CANTOPENMSG);
     }
     return FALSE;
+}
+
+WORD ctf_ChooseFont(struct WinContext *wc, struct CTAppData *ad, struct FontName *rec, WORD) {
+    const UWORD id = rec->fn_ID;
+    if (!freq_FontRequest(wc, rec, reinterpret_cast<CONST_STRPTR>("Select Font"), reinterpret_cast<CONST_STRPTR>("OK")))
+        return WORD(DOCFONT_NOTFOUND);
+    rec->fn_ID = id;   // the requester hands the size back in the id; this record keeps its id
+    return ctf_CheckFont(ad, rec);
+}
+
+WORD ctf_openFont(struct WinContext *wc) {
+    struct CTAppData *ad = dataOf(wc);
+    if (!ad) return -1;
+    struct FontName rec;
+    std::memset(&rec, 0, sizeof(rec));
+    if (!freq_FontRequest(wc, &rec, reinterpret_cast<CONST_STRPTR>("Select Font"), reinterpret_cast<CONST_STRPTR>("OK")))
+        return -1;
+    const WORD size = WORD(rec.fn_ID);
+    rec.fn_ID = 0;
+    WORD result;
+    const UWORD found = ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(rec.fn_Name));
+    if (found != DOCFONT_NOTFOUND) {
+        result = WORD(found);
+    } else if (!ctf_TestFont(&rec)) {
+        return -2;
+    } else if (!ctf_AddDocFont(wc, &rec)) {
+        ctm_NotEnufMemMsg(wc);
+        return -1;
+    } else {
+        result = WORD(rec.fn_ID);
+    }
+    cmd_SetAttrValue(wc, ad, size, 1);
+    return result;
 }
 
 void ctf_CloseFonts(struct CTAppData *ad) {

@@ -22,3 +22,4 @@ void dw_NewDocument(struct WinContext *, LONG) { rt_Debug("pending: dw_NewDocume
 void ctm_NotEnufMemMsg(struct WinContext *) { rt_Debug("pending: ctm_NotEnufMemMsg\n"); }
 void vs_ScrollBy(struct te *, LONG, LONG, LONG, LONG) { rt_Debug("pending: vs_ScrollBy\n"); }
 void ctx_SetScrollerAttrs(APTR, LONG, LONG, LONG) { rt_Debug("pending: SetGuiAttrsA\n"); }
+LONG cmd_SetAttrValue(struct WinContext *, struct CTAppData *, WORD, WORD) { rt_Debug("pending: cmd_SetAttrValue\n"); return 1; }

@@ -13,6 +13,8 @@ LONG dw_AskSaveChanges(struct WinContext *window);
 void dw_CloseDocument(struct WinContext *window);
 void dw_NewDocument(struct WinContext *window, LONG mode);
 void ctm_NotEnufMemMsg(struct WinContext *window);   /* no requester yet */
+struct CTAppData;
+LONG cmd_SetAttrValue(struct WinContext *window, struct CTAppData *ad, WORD value, WORD flag);   /* 1, nothing set */
 struct te;
 void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
 /* the scroller attributes top, total and visible (SetGuiAttrsA of the shell is not built) */

@@ -22,6 +22,8 @@ BOOL ctf_TestFont(const struct FontName *rec);
 UWORD ctf_FindFont(struct CTAppData *ad, CONST_STRPTR name);
 BOOL ctf_FindOrAddFont(struct CTAppData *ad, struct FontName *rec);
 BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontName *rec, WORD showErrors);
+WORD ctf_ChooseFont(struct WinContext *wc, struct CTAppData *ad, struct FontName *rec, WORD flag);
+WORD ctf_openFont(struct WinContext *wc);
 void ctf_CloseFonts(struct CTAppData *ad);
 
 PLAT_EXTERN_C_END

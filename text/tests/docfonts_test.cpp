@@ -72,3 +72,70 @@ TEST_F(DocFonts, SetFontFromPath) {
     EXPECT_STREQ(r.fn_Name, "");                        // 46 refused before anything
     EXPECT_FALSE(ctf_SetFontFromPath(&wc_, reinterpret_cast<CONST_STRPTR>(std::string(142, 'a').c_str()), &r, 0));
 }
+
+namespace {
+struct OpenCall {
+    std::string path;
+    WORD size = -1, slant = -1, width = -1;
+    struct OutputSpec spec = {0, 0};
+    int closes = 0;
+};
+OpenCall g_call;
+struct SizedFont *g_fake = reinterpret_cast<struct SizedFont *>(0x1000);
+struct SizedFont *FakeOpen(CONST_STRPTR path, WORD size, WORD slant, const struct OutputSpec *spec, WORD width,
+                           struct Library *) {
+    g_call.path = reinterpret_cast<const char *>(path);
+    g_call.size = size;
+    g_call.slant = slant;
+    g_call.spec = *spec;
+    g_call.width = width;
+    return g_fake;
+}
+void FakeClose(struct SizedFont *sf, struct Library *) {
+    if (sf == g_fake) ++g_call.closes;
+}
+} // namespace
+
+TEST_F(DocFonts, TestFontOpensAtTheTestValuesAndCloses) {
+    APTR open = SetFunction(GlyphForgeBase, RT_LIB_SLOT_OFFSET(5), RT_LIBFUNC(FakeOpen));
+    APTR close = SetFunction(GlyphForgeBase, RT_LIB_SLOT_OFFSET(6), RT_LIBFUNC(FakeClose));
+    g_call = OpenCall();
+    struct FontName r = Rec("Any.font", "Work:F/");
+    const BOOL ok = ctf_TestFont(&r);
+    SetFunction(GlyphForgeBase, RT_LIB_SLOT_OFFSET(5), open);
+    SetFunction(GlyphForgeBase, RT_LIB_SLOT_OFFSET(6), close);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(g_call.path, "Work:F/Any.font");
+    EXPECT_EQ(g_call.size, 120);
+    EXPECT_EQ(g_call.slant, 0);
+    EXPECT_EQ(g_call.spec.os_XRes, 800);
+    EXPECT_EQ(g_call.spec.os_YRes, 720);
+    EXPECT_EQ(g_call.width, 100);
+    EXPECT_EQ(g_call.closes, 1);
+}
+
+TEST_F(DocFonts, ListedFontsGetTheNextIds) {
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    struct PrefList &list = ad_->ad_Prefs.dp_FontPrefs;
+    InitList(reinterpret_cast<struct List *>(&list.pl_List));
+    const char *names[] = {"One.font", "vera sans.font", "Two.font"};
+    for (const char *n : names) {
+        struct Node *node = AllocNode(sizeof(struct FontName));
+        ASSERT_NE(node, nullptr);
+        std::strcpy(reinterpret_cast<struct FontName *>(node->ln_Name)->fn_Name, n);
+        AddTail(reinterpret_cast<struct List *>(&list.pl_List), node);
+        ++list.pl_Count;
+    }
+    EXPECT_TRUE(ctf_AddListedFonts(&wc_, ad_, 1));
+    EXPECT_EQ(ad_->ad_DocFontCount, 3);   // the default font is there already
+    EXPECT_EQ(ctf_FindFont(ad_, reinterpret_cast<CONST_STRPTR>("One.font")), 1);
+    EXPECT_EQ(ctf_FindFont(ad_, reinterpret_cast<CONST_STRPTR>("Two.font")), 2);
+    FreeNodeList(reinterpret_cast<struct List *>(&list.pl_List));
+}
+
+TEST_F(DocFonts, RequesterPathsWhileCancelled) {
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    struct FontName r = Rec("X.font");
+    EXPECT_EQ(UWORD(ctf_ChooseFont(&wc_, ad_, &r, 0)), DOCFONT_NOTFOUND);
+    EXPECT_EQ(ctf_openFont(&wc_), -1);
+}
