@@ -263,3 +263,25 @@ TEST_F(Reflow, RefitAtCaretMovesTheCaret) {
     EXPECT_EQ(te->te_CaretFrom.Line, Lines(te).back());
     EXPECT_EQ(Check(), 0);
 }
+
+TEST_F(Reflow, ShorterTextScrollsTheViewUp) {
+    struct te *te = Laid();
+    for (int i = 0; i < 60; ++i) AddText(te, "x");
+    ASSERT_TRUE(tei_Relayout(te));
+    te->te_Active = 1;
+    const LONG total = *te->teTotHtPtr;
+    EXPECT_EQ(total, 3 * 792);
+    *te->teTopValPtr = 2000;                 // the view near the end
+    int dummy = 0;
+    wc_.wc_VScroller = reinterpret_cast<struct ShellScroller *>(&dummy);
+    Debug().Clear();
+    te_UpdateTextHeight(te, 792, total);     // one page left
+    EXPECT_EQ(*te->teTotHtPtr, 792);
+    EXPECT_EQ(Debug().Count("pending: tcr_RelocateCaret"), 1u);
+    EXPECT_EQ(Debug().Count("pending: vs_ScrollBy"), 1u);
+    EXPECT_EQ(Debug().Count("pending: SetGuiAttrsA"), 1u);
+    Debug().Clear();
+    te_UpdateTextHeight(te, 792, 792);       // no change: nothing to do
+    EXPECT_EQ(Debug().Count("pending:"), 0u);
+    wc_.wc_VScroller = nullptr;
+}
