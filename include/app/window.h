@@ -6,6 +6,7 @@
 #include "plat/exec.h"
 #include "plat/qvshell.h"
 #include "prefs/area.h"
+#include "text/undo.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -28,6 +29,9 @@ struct CTAppData {
     WORD              ad_ScreenXDpi, ad_ScreenYDpi;
     APTR              ad_HyphRec;
     WORD              ad_HyphActive;
+    struct UndoCtx    ad_Undo;           /* the window's one undo step */
+    WORD              ad_AttrValue;      /* the value of the last attribute command */
+    WORD              ad_ParaAlign, ad_ParaSpacing, ad_ParaHyphen;
     char              DocWinTitle[80];
     char              DocName[108];
     char              DocPath[256];

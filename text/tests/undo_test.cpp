@@ -1,0 +1,206 @@
+// The undo context's states and labels, and undo and redo of text, typing and format steps byte for byte.
+#include "edit_fixture.h"
+
+#include "text/undo.h"
+
+using namespace txt_test;
+
+namespace {
+int g_creates, g_stores, g_frees;
+IPTR CountingHook(struct Hook *, APTR, APTR msg) {
+    switch (static_cast<struct UndoMsg *>(msg)->um_Id) {
+    case UM_CREATE: ++g_creates; return 1;
+    case UM_STORE: ++g_stores; return 1;
+    case UM_FREE: ++g_frees; return 1;
+    default: return 1;
+    }
+}
+IPTR FailingHook(struct Hook *, APTR, APTR msg) { return static_cast<struct UndoMsg *>(msg)->um_Id == UM_FREE; }
+} // namespace
+
+class Undo : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        und_Init(&wc_, ad_);
+        g_creates = g_stores = g_frees = 0;
+    }
+    void TearDown() override {
+        und_Free(ad_, 0);
+        EditFixture::TearDown();
+    }
+    struct te *PrepareUndo() {
+        Prepare();
+        ad_->ad_CurTE = te_;
+        return te_;
+    }
+    std::string Label() { return reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label); }
+    // Backspace at a paragraph start, as the typing path does it: join with the previous paragraph
+    void JoinBack() {
+        struct TextPara *prev = reinterpret_cast<struct TextPara *>(te_->te_CaretFrom.Para->tp_Node.mln_Pred);
+        struct TextLine *out = nullptr;
+        struct ReflowRange rr{};
+        rr.rr_TE = te_;
+        rr.rr_StopPara = reinterpret_cast<struct TextPara *>(te_->te_CaretFrom.Para->tp_Node.mln_Succ);
+        ASSERT_EQ(te_JoinParas(te_, prev, &te_->te_CaretFrom, &out), 0);
+        rr.rr_FirstPara = te_->te_CaretFrom.Para;   // the previous paragraph, or the caret's when that was empty
+        rr.rr_FirstLine = out;
+        ASSERT_EQ(te_ReflowParas(&rr), 0);
+        struct TextLine *h = nullptr;
+        te_->te_CaretFrom.Line = nullptr;
+        te_FindCaretLine(te_, &te_->te_CaretFrom, &h, 0);
+        te_->te_CaretTo = te_->te_CaretFrom;
+    }
+};
+
+TEST_F(Undo, ContextStatesAndLabels) {
+    EXPECT_EQ(Label(), "Can't Undo");
+    // 278 without a step
+    EXPECT_EQ(und_UndoRedo(ad_), 1);
+    EXPECT_EQ(Label(), "Undo Undo");
+    EXPECT_FALSE(ad_->ad_Undo.uc_Enabled);
+    EXPECT_EQ(und_Begin(ad_, UA_SIZE, CountingHook, 0, nullptr), 2);
+    EXPECT_EQ(g_creates, 1);
+    EXPECT_EQ(Label(), "Undo Size");
+    EXPECT_TRUE(ad_->ad_Undo.uc_Enabled);
+    EXPECT_EQ(und_CanUndo(ad_), 1);
+    und_End(ad_, 0);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Label(), "Redo Size");
+    EXPECT_EQ(ad_->ad_Undo.uc_State, 2);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Label(), "Undo Size");
+    EXPECT_EQ(ad_->ad_Undo.uc_State, 3);
+    // the same action continues the step; right after an undo the label goes back to the undo text
+    EXPECT_EQ(und_Begin(ad_, UA_SIZE, CountingHook, 0, nullptr), 2);
+    EXPECT_EQ(g_stores, 1);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Label(), "Redo Size");
+    EXPECT_EQ(und_Begin(ad_, UA_SIZE, CountingHook, 0, nullptr), 2);
+    EXPECT_EQ(Label(), "Undo Size");
+    // closing the step
+    EXPECT_EQ(und_Begin(ad_, UA_NONE, nullptr, 0, nullptr), 2);
+    EXPECT_EQ(g_frees, 1);
+    EXPECT_EQ(Label(), "Can't Undo");
+    EXPECT_EQ(und_CanUndo(ad_), 0);
+}
+
+TEST_F(Undo, NoMemoryForTheStepAsksAndRefuses) {
+    EXPECT_EQ(und_Begin(ad_, UA_FONT, FailingHook, 0, nullptr), 0);   // the requester answers "No"
+    EXPECT_TRUE(Debug().Contains("pending: rq_EasyRequest"));
+    EXPECT_EQ(Label(), "Can't Undo");
+    EXPECT_FALSE(ad_->ad_Undo.uc_Enabled);
+    EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);
+}
+
+// Each edit runs inside its step; undo gives the text back byte for byte, redo the edited text.
+TEST_F(Undo, EditsUndoAndRedoByteForByte) {
+    struct Case {
+        const char *name;
+        WORD action;
+        HOOKFUNC hook;
+        LONG value;
+        int p1;
+        LONG o1;
+        int p2;
+        LONG o2;
+        bool select;
+        int op;   // 0 delete selection, 1 join back, 2 insert string, 3 split, 4 size change
+        const char *text;
+    };
+    const Case cases[] = {
+        {"delete in a paragraph", UA_CUT, und_TextHook, UT_CUTCLEAR, 0, 2, 0, 6, true, 0, nullptr},
+        {"delete across paragraphs", UA_CLEAR, und_TextHook, UT_CUTCLEAR, 0, 3, 2, 2, true, 0, nullptr},
+        {"join", UA_DELETE, und_TextHook, UT_BACKSPACE, 1, 0, 1, 0, false, 1, nullptr},
+        {"string", UA_PASTE, und_TextHook, UT_PASTE, 1, 2, 1, 2, false, 2, "new\ttext"},
+        {"stream with line ends", UA_PASTE, und_TextHook, UT_PASTE, 0, 1, 0, 1, false, 2, "a\rb\rc"},
+        {"string over a selection", UA_PASTE, und_TextHook, UT_PASTE, 0, 1, 1, 1, true, 2, "x"},
+        {"typing", UA_TYPING, und_TypingHook, 0, 2, 3, 2, 3, false, 2, "typed"},
+        {"typing with a return", UA_TYPING, und_TypingHook, 0, 0, 4, 0, 4, false, 3, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareUndo();
+        AddPara(te_, {{"first para", 24}, {"graph"}}, TPF_CENTER | TPF_SINGLE);
+        AddText(te_, "second");
+        AddPara(te_, {{"third"}, {"one", 30}});
+        Layout();
+        if (c.select) Select(c.p1, c.o1, c.p2, c.o2);
+        else Caret(c.p1, c.o1);
+        const std::string before = Dump();
+        ASSERT_EQ(und_Begin(ad_, c.action, c.hook, c.value, nullptr), 2);
+        switch (c.op) {
+        case 0: ASSERT_EQ(tcb_DeleteSel(te_), 0); break;
+        case 1: JoinBack(); break;
+        case 2: ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>(c.text), 0), 0); break;
+        case 3: te_NewParagraph(te_, 0); break;
+        }
+        und_End(ad_, 0);
+        const std::string edited = Dump();
+        ASSERT_NE(edited, before);
+        EXPECT_EQ(Check(), 0);
+        und_UndoRedo(ad_);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(Check(), 0);
+        und_UndoRedo(ad_);
+        EXPECT_EQ(Dump(), edited);
+        EXPECT_EQ(Check(), 0);
+        und_UndoRedo(ad_);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(Check(), 0);
+        und_Flush(ad_);
+        tei_Dispose(te_);
+        tes_.clear();
+    }
+}
+
+TEST_F(Undo, TypingUndoPutsTheCaretBack) {
+    PrepareUndo();
+    AddText(te_, "ab");
+    Layout();
+    Caret(0, 1);
+    ASSERT_EQ(und_Begin(ad_, UA_TYPING, und_TypingHook, 0, nullptr), 2);
+    ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>("xyz"), 0), 0);
+    und_End(ad_, 0);
+    // more typing at the same place continues the step
+    ASSERT_EQ(und_Begin(ad_, UA_TYPING, und_TypingHook, 0, nullptr), 2);
+    ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>("w"), 0), 0);
+    und_End(ad_, 0);
+    EXPECT_EQ(Text(Paras(te_)[0]), "axyzwb");
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Text(Paras(te_)[0]), "ab");
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 1);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Text(Paras(te_)[0]), "axyzwb");
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 5);
+    EXPECT_EQ(Check(), 0);
+    // typing elsewhere is a new step: undo removes only that
+    Caret(0, 0);
+    ASSERT_EQ(und_Begin(ad_, UA_TYPING, und_TypingHook, 0, nullptr), 2);
+    ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>("Q"), 0), 0);
+    und_End(ad_, 0);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Text(Paras(te_)[0]), "axyzwb");
+    EXPECT_EQ(Check(), 0);
+}
+
+TEST_F(Undo, TwoBackspacesAtParagraphStartsAreOneStep) {
+    PrepareUndo();
+    AddText(te_, "one");
+    AddText(te_, "");
+    AddText(te_, "three");
+    Layout();
+    Caret(2, 0);
+    const std::string before = Dump();
+    ASSERT_EQ(und_Begin(ad_, UA_DELETE, und_TextHook, UT_BACKSPACE, nullptr), 2);
+    JoinBack();
+    und_End(ad_, 0);
+    ASSERT_EQ(und_Begin(ad_, UA_DELETE, und_TextHook, UT_BACKSPACE, nullptr), 2);
+    JoinBack();
+    und_End(ad_, 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"onethree"}));
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(CaretPara(), 2);
+    EXPECT_EQ(Check(), 0);
+}
