@@ -44,7 +44,7 @@ BOOL append(struct DataStream *ds, CONST_APTR data, ULONG count, struct QvShellB
         ds->Data = buffer;
         ds->BufferLength = ULONG(size);
     }
-    if (data) {
+    if (data && count) {   // an empty stream may have no buffer at all: nothing to move then
         std::memmove(ds->Data + ds->DataLength, data, count);   // data may lie inside the stream itself
         ds->DataLength = ULONG(need);
     }

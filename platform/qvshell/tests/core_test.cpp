@@ -165,6 +165,10 @@ TEST_F(QvShell, DataStreamContractIsTheSameForAllFourAppends) {
         EXPECT_EQ(ds.Data, nullptr);
         EXPECT_EQ(ds.Pool, &pool);
 
+        // no bytes to an empty stream: nothing changes (and nothing is moved to a missing buffer)
+        ASSERT_TRUE(op.fn(&ds, "x", 0));
+        EXPECT_EQ(ds.DataLength, 0u);
+
         // data: copied and counted; the buffer grows to powers of two from 32
         ASSERT_TRUE(op.fn(&ds, "hello", 5));
         EXPECT_EQ(ds.DataLength, 5u);
