@@ -5,6 +5,7 @@
 #include "text_fixture.h"
 #include "text/attrs.h"
 #include "text/edit.h"
+#include "text/undo.h"
 
 #include <sstream>
 
