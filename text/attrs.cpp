@@ -169,8 +169,10 @@ LONG tat_ChangeSelAttr(struct te *te, WORD kind, LONG value) {
     if (endsAtZero) e = 0;
     const ULONG sBytes = S->tpAttrs.DataLength;
     // make room first so that nothing changes when memory runs out
-    if (s > 0 && !AddToDataStream(&S->tpAttrs, nullptr, kRun)) return 0;
-    if (e > 0 && !AddToDataStream(&E->tpAttrs, nullptr, kRun)) {
+    // a reservation counts from the stream's length: one paragraph reserves both records at once
+    const ULONG sRoom = (s > 0 ? kRun : 0) + (E == S && e > 0 ? kRun : 0);
+    if (sRoom && !AddToDataStream(&S->tpAttrs, nullptr, sRoom)) return 0;
+    if (E != S && e > 0 && !AddToDataStream(&E->tpAttrs, nullptr, kRun)) {
         S->tpAttrs.DataLength = sBytes;
         return 0;
     }
