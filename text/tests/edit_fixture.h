@@ -11,6 +11,40 @@
 
 namespace txt_test {
 
+// The shell's stream calls (170 Append, 171 Extend, 172 AddTo) and AllocPoolArray succeed `left` more times
+// between them, then fail.
+struct NthFailure {
+    static inline LONG left = -1;
+    static inline APTR orig[3] = {};
+    static inline APTR origAlloc = nullptr;
+    static bool Take() {
+        if (left == 0) return false;
+        if (left > 0) --left;
+        return true;
+    }
+    using StreamFn = BOOL (*)(struct DataStream *, CONST_APTR, ULONG, struct QvShellBase *);
+    template <int I> static BOOL Stream(struct DataStream *s, CONST_APTR d, ULONG n, struct QvShellBase *b) {
+        return Take() ? reinterpret_cast<StreamFn>(orig[I])(s, d, n, b) : FALSE;
+    }
+    static APTR Alloc(struct MemPool *pool, IPTR size, IPTR count, struct QvShellBase *base) {
+        return Take() ? reinterpret_cast<APTR (*)(struct MemPool *, IPTR, IPTR, struct QvShellBase *)>(origAlloc)(
+                            pool, size, count, base)
+                      : nullptr;
+    }
+    explicit NthFailure(LONG after) {
+        left = after;
+        orig[0] = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(170), RT_LIBFUNC(Stream<0>));
+        orig[1] = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(171), RT_LIBFUNC(Stream<1>));
+        orig[2] = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(172), RT_LIBFUNC(Stream<2>));
+        origAlloc = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(166), RT_LIBFUNC(Alloc));
+    }
+    ~NthFailure() {
+        for (int i = 0; i < 3; ++i) SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(170 + i), orig[i]);
+        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(166), origAlloc);
+        left = -1;
+    }
+};
+
 class EditFixture : public TextFixture {
 protected:
     struct te *Prepare() {
