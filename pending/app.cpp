@@ -23,3 +23,7 @@ void ctm_NotEnufMemMsg(struct WinContext *) { rt_Debug("pending: ctm_NotEnufMemM
 void vs_ScrollBy(struct te *, LONG, LONG, LONG, LONG) { rt_Debug("pending: vs_ScrollBy\n"); }
 void ctx_SetScrollerAttrs(APTR, LONG, LONG, LONG) { rt_Debug("pending: SetGuiAttrsA\n"); }
 LONG cmd_SetAttrValue(struct WinContext *, struct CTAppData *, WORD, WORD) { rt_Debug("pending: cmd_SetAttrValue\n"); return 1; }
+LONG ctm_GetPen(struct WinContext *, LONG) {
+    rt_Debug("pending: ctm_GetPen\n");
+    return -1;
+}

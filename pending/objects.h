@@ -8,4 +8,8 @@ WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *righ
 LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */
 LONG gob_app_TextChanged(struct te *te, LONG change);                                 /* 0: refused */
 void gob_app_RedrawSelection(struct CTAppData *ad);                                    /* nothing */
+/* the object drawing of a band, the selection handles and the edit outline: nothing drawn */
+void gob_app_DrawObjects(struct te *te, LONG x, LONG y, LONG a, LONG b, LONG width, LONG rows);
+void gob_app_DrawSelection(struct te *te, LONG x, LONG y, LONG left, LONG top, LONG width, LONG rows);
+void gob_app_DrawEditRect(struct CTAppData *ad, const WORD *rect);
 PLAT_EXTERN_C_END

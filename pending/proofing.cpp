@@ -8,3 +8,4 @@ LONG sp_get_language_command(CONST_STRPTR) {
     rt_Debug("pending: sp_get_language_command\n");
     return 0;
 }
+void sp_spell_line(struct te *, struct TextLine *) { rt_Debug("pending: sp_spell_line\n"); }

@@ -6,4 +6,8 @@ PLAT_EXTERN_C_BEGIN
 LONG sp_ask_language_change(struct AppShared *shared, struct WinContext *window, CONST_STRPTR language);
 /* the speller-language command of a language, 0 when there is none */
 LONG sp_get_language_command(CONST_STRPTR language);
+struct te;
+struct TextLine;
+/* hands a drawn line's unchecked words to the speller: nothing */
+void sp_spell_line(struct te *te, struct TextLine *line);
 PLAT_EXTERN_C_END

@@ -2,7 +2,7 @@
 #include "text/attrs.h"
 #include "text/edit.h"
 
-#include "pending/text.h"
+#include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
 

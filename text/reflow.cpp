@@ -5,7 +5,7 @@
 #include "pending/app.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
-#include "pending/text.h"
+#include "text/tdraw.h"
 #include "plat/stubs/qvshell.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "text/te.h"
 
 #include "pending/objects.h"
-#include "pending/text.h"
+#include "text/tdraw.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/layers.h"

@@ -2,7 +2,7 @@
 // page and column geometry with its unit conversions.
 #include "text/te.h"
 
-#include "pending/text.h"
+#include "text/tdraw.h"
 #include "plat/graphics.h"
 #include "plat/stubs/qvshell.h"
 

@@ -7,7 +7,7 @@
 
 #include "pending/gui.h"
 #include "pending/stories.h"
-#include "pending/text.h"
+#include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
 

@@ -13,6 +13,8 @@ PLAT_EXTERN_C_BEGIN
 struct Window;
 struct te;
 struct Section;
+struct RenderContext;
+struct TextPara;
 
 struct CTAppData {
     struct te        *ad_CurTE;
@@ -36,6 +38,10 @@ struct CTAppData {
     char              DocName[108];
     char              DocPath[256];
     char              DocDir[256];
+    struct RenderContext *ad_Render;     /* the window's render context (band buffer), made by the object code */
+    ULONG             ad_MarkPen;        /* the speller-mark slot glyph drawing takes by address */
+    UWORD             ad_DisplayOptions; /* 0x10 smoothed glyphs */
+    struct TextPara  *ad_CurPara;        /* the paragraph the rulers and menus show; NULL: refresh them */
 };
 
 PLAT_EXTERN_C_END

@@ -132,6 +132,7 @@ struct te {
     APTR               te_Story;
     UWORD              te_CurFrame;
     APTR               te_Scroller;      /* the te's own scroller object, or none */
+    LONG              *te_LineCounter;   /* test hook: lines drawn, counted while set */
 };
 
 /* ---- font cache (text fonts and run widths) --------------------------------------------------------------- */

@@ -1,0 +1,98 @@
+/* The text display: lines drawn into a band, the area redraw through the window's band buffer, the caret and
+ * the selection (hit testing, XOR drawing, word/paragraph/field/all selections) and the redraw after an edit. */
+#ifndef SCRIBORA_TEXT_TDRAW_H
+#define SCRIBORA_TEXT_TDRAW_H
+
+#include "text/te.h"
+
+PLAT_EXTERN_C_BEGIN
+
+struct RastPort;
+struct CTAppData;
+struct ReflowRange;
+
+/* display modes of tdr_UpdateRect */
+#define TDM_NORMAL   2
+#define TDM_FROMLINE 5   /* stops while keys wait */
+#define TDM_NOSTOP   6
+#define TDM_TYPING   7
+#define TDM_TYPED    8
+#define TDM_DELETED  9
+#define TDM_SPELL    10
+
+/* te_Flags used by the display */
+#define TEF_VIEWDRAW   0x100    /* a view te drawing for a story frame */
+#define TEF_SHOWCARET  0x200    /* the story redraw shows the caret */
+#define TEF_HILITEEND  0x2000   /* the last line's highlight runs to its end */
+
+/* output kinds while te_Printing */
+#define TOUT_PRINTER 0
+#define TOUT_PS1     1
+#define TOUT_PS2     2
+#define TOUT_PRINTER3 3
+#define TOUT_PDF     4
+
+/* lines */
+LONG  tdr_DrawLine(struct te *te, struct TextLine *line, WORD x, WORD y, struct RastPort *rp, WORD mode);
+void  tdr_DrawRectLines(struct RastPort *rp, struct te *te, LONG width, LONG height, LONG xpx, LONG ypx,
+                        LONG xunits, LONG yunits, LONG xshift, LONG yshift, struct TextLine *start, WORD mode);
+struct TextLine *tdr_FindLineInRect(struct te *te, LONG x1, LONG x2, LONG y1, LONG y2, WORD *column,
+                                    struct TextLine *start);
+struct TextLine *tdr_FirstFrameLine(struct te *te, UWORD frame);
+LONG  tdr_PageYCorrection(struct te *te, LONG ypx, LONG yunits);
+BOOL  tdr_SmoothText(struct RastPort *rp, struct te *te);
+void  tdr_FillMarkSlot(struct te *te);
+/* Test hook: counts the lines tdr_DrawLine draws for this te while set (NULL: none counted). */
+void  tdr_SetLineCounter(struct te *te, LONG *counter);
+
+/* area redraw */
+void  tdr_UpdateRect(struct te *te, const WORD *rect, WORD mode);
+WORD  tdr_DrawAborted(struct te *te);
+void  tdr_FillOutsidePage(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG width, LONG rows,
+                          LONG *pageWidth, LONG *pageRows, LONG *pageRight);
+void  tdr_DrawPageLines(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG pageWidth, LONG pageRows,
+                        LONG width, LONG rows, LONG pageRight);
+
+/* caret lines and key test (taken over by the editing code later) */
+void  te_FindCaretLine(struct te *te, struct TextCaret *caret, struct TextLine **hint, WORD place);
+WORD  te_KeysPending(struct WinContext *wc);
+
+/* caret and selection */
+LONG  tcr_FindFieldRun(struct TextPara *para, LONG offset, struct TextAttr **run);
+struct TextLine *tcr_FirstLine(struct te *te);
+WORD  tcr_PointToCaret(struct te *te, WORD x, WORD y, struct TextCaret *caret, UBYTE mode);
+LONG  tcr_XToLineOffset(struct TextLine *line, WORD x, struct te *te);
+LONG  tcr_CaretToPoint(struct te *te, struct TextCaret *caret, LONG *x, LONG *top, LONG *bottom);
+void  tcr_LineYSpan(struct te *te, struct TextLine *line, LONG *top, LONG *bottom);
+void  tcr_LineExtent(struct te *te, struct TextLine *line, LONG *left, LONG *right, LONG *top, LONG *bottom);
+WORD  tcr_ClipX(struct te *te, LONG *low, LONG *high);
+WORD  tcr_ClipY(struct te *te, LONG *low, LONG *high);
+LONG  tcr_WinToViewX(struct te *te, WORD x);
+LONG  tcr_WinToViewY(struct te *te, WORD y);
+LONG  tcr_CompareCarets(struct te *te, const struct TextCaret *a, const struct TextCaret *b);
+void  tcr_OrderCarets(struct te *te, struct TextCaret **a, struct TextCaret **b);
+void  tcr_ToggleCaret(struct te *te);
+void  tcr_ToggleInsertCaret(struct te *te);
+void  tcr_DrawInsertCaret(struct te *te, struct TextCaret *caret);
+void  tcr_DrawSelection(struct te *te, struct TextCaret *a, struct TextCaret *b);
+void  tcr_SetCaretMode(struct te *te, WORD mode);
+void  tcr_RelocateCaret(struct te *te);
+void  tcr_UpdateCaretXY(struct te *te);   /* the te the window edits (callers pass it) */
+void  tcr_SetCurrentPara(struct WinContext *wc, struct TextPara *para);
+WORD  tcr_SelectWord(struct te *te, WORD trailing);
+WORD  tcr_SelectPara(struct te *te, struct TextCaret *caret);
+void  tcr_SelectFieldRun(struct te *te, struct TextCaret *caret);
+struct te *tcr_SelectAll(struct te *te);
+void  tcr_SetSelection(struct te *te, struct TextPara *para, LONG from, LONG to, WORD select);
+
+/* redraw and caret placement after an edit */
+void  tg_PlaceCaret(struct te *te, struct TextCaret *caret);
+WORD  tg_LineRect(struct te *te, struct TextLine *line, WORD *rect);
+WORD  tg_ClipToView(struct te *view, WORD *rect);
+void  tg_DrawCaretLine(struct te *te);
+void  tg_RedrawFromLine(struct te *te, struct TextLine *line, WORD place, WORD lineMode, WORD force);
+void  tg_FirstVisibleLine(struct ReflowRange *range);
+
+PLAT_EXTERN_C_END
+
+#endif

@@ -1,0 +1,18 @@
+// Stand-ins for the PostScript and PDF output drivers that printed text goes to.
+#pragma once
+#include "plat/exec.h"
+PLAT_EXTERN_C_BEGIN
+struct te;
+struct TextAttr;
+struct TextLine;
+struct FontDef;
+void ps_SelectFont(struct te *te, struct FontDef *font);                                         /* nothing */
+void ps_ShowText(struct te *te, CONST_STRPTR text, LONG x, LONG y, LONG pen, UBYTE style);        /* nothing */
+void ps_ShowJustified(struct te *te, CONST_STRPTR text, LONG count, LONG x, LONG y, LONG pen, UBYTE style,
+                      LONG width);                                                                /* nothing */
+void pdf_RunColour(struct te *te, const struct TextAttr *run);                                    /* nothing */
+void pdf_ShowText(struct te *te, const struct TextAttr *run, CONST_STRPTR text, LONG count, LONG x, LONG y,
+                  LONG pen, UBYTE style, LONG width, LONG ulinePos, LONG flag);                   /* nothing */
+void pdf_ShowGlyphText(struct te *te, const struct TextAttr *run, struct TextLine *line, UBYTE extra, LONG x,
+                       LONG y, UBYTE style, struct FontDef *font);                                 /* nothing */
+PLAT_EXTERN_C_END

@@ -1,0 +1,206 @@
+// Redrawing a rectangle of a text view: band by band through the window's band buffer, each band cleared, the
+// desk filled beside and below the page, master pages and objects behind the text, the text lines, page-break
+// lines and the page edge, then one blit into the window; afterwards the selection over the rectangle.
+#include "text/tdraw.h"
+
+#include "graphics/dbuf.h"
+#include "pending/objects.h"
+#include "plat/graphics.h"
+#include "plat/stubs/glyphforge.h"
+
+namespace {
+
+constexpr LONG kBandRows = 50;
+
+bool isPageTE(const struct te *te) { return !(te->te_Flags & (TEF_CELL | TEF_STORY)); }
+bool isOutput(const struct te *te) {
+    return te->te_Printing && (te->te_OutputKind == TOUT_PS1 || te->te_OutputKind == TOUT_PS2 ||
+                               te->te_OutputKind == TOUT_PDF);
+}
+
+UBYTE penByte(struct te *te, int i) {
+    const struct PenInfo *pi = te->te_Window ? te->te_Window->wc_DrawInfo : nullptr;
+    return pi ? pi->pi_StdPens[i] : UBYTE(i == 4 ? 0 : 1);
+}
+
+void cutTo(WORD *r, const WORD *v, bool sides) {
+    if (r[1] < v[1]) r[1] = v[1];
+    if (r[3] > v[3]) r[3] = v[3];
+    if (sides) {
+        if (r[0] < v[0]) r[0] = v[0];
+        if (r[2] > v[2]) r[2] = v[2];
+    }
+}
+
+// The master pages under a body band: split at page boundaries, the right or left master per page.
+void drawMasters(struct te *te, struct RastPort *rp, LONG x, LONG y, LONG width, LONG rows, LONG xunits) {
+    if (!te->te_BodyOption || te->tePageHtSPix <= 0) return;
+    const LONG total = *te->teTotHtPtr;
+    LONG done = 0;
+    while (done < rows && y + done < total) {
+        const LONG vy = y + done;
+        const LONG page = vy / te->tePageHtSPix;
+        LONG part = (page + 1) * te->tePageHtSPix - vy;
+        if (part > rows - done) part = rows - done;
+        struct te *m = (page & 1) && te->te_PageOption && te->te_LMaster ? te->te_LMaster : te->te_Owner;
+        const bool skip = (te->te_FirstPageMode == 1 && page == 0) || (te->te_FirstPageMode == 2 && page != 0);
+        if (m && m != te && !skip) {
+            m->te_DrawMode = TDM_NOSTOP;
+            m->te_DrawStopped = 0;
+            const LONG inPage = vy - page * te->tePageHtSPix;
+            gob_app_DrawObjects(m, x, inPage, 0, 0, width, part);
+            tdr_DrawRectLines(rp, m, width, part, x, inPage, xunits, tei_PixelToDocY(m, inPage), 0,
+                              tei_PixelToDocY(m, done), nullptr, TDM_NOSTOP);
+        }
+        done += part;
+    }
+}
+
+} // namespace
+
+WORD tdr_DrawAborted(struct te *te) {
+    if (te->te_DrawMode != TDM_FROMLINE) return 0;
+    if (te->te_DrawStopped == 0) te->te_DrawStopped = WORD(te_KeysPending(te->te_Window) ? 1 : -1);
+    return te->te_DrawStopped > 0 ? 1 : 0;
+}
+
+void tdr_FillOutsidePage(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG width, LONG rows,
+                         LONG *pageWidth, LONG *pageRows, LONG *pageRight) {
+    const LONG right = te->teRect[0] + te->tePageWdSPix - *te->teLftValPtr - 1;
+    LONG pw = width;
+    if (pw > right - x + 1) pw = right - x + 1;
+    if (pw < 0) pw = 0;
+    LONG pr = rows;
+    const LONG bottom = te->teRect[1] + *te->teTotHtPtr - *te->teTopValPtr - 1;
+    if (pr > bottom - y + 1) pr = bottom - y + 1;
+    if (pr < 0) pr = 0;
+    *pageWidth = pw;
+    *pageRows = pr;
+    *pageRight = right;
+    if (!rp || !isPageTE(te) || tdr_DrawAborted(te)) return;
+    SetAPen(rp, penByte(te, 4));
+    SetDrMd(rp, JAM1);
+    if (pw < width) RectFill(rp, pw, 0, width - 1, rows - 1);
+    if (pw > 0 && pr < rows) RectFill(rp, 0, pr, pw - 1, rows - 1);
+}
+
+void tdr_DrawPageLines(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG pageWidth, LONG pageRows,
+                       LONG width, LONG, LONG pageRight) {
+    if (!isPageTE(te)) return;
+    SetDrMd(rp, JAM1);
+    SetAPen(rp, penByte(te, 3));
+    if (pageWidth > 0 && pageRows > 0 && te->tePageHtSPix > 0) {
+        const LONG base = te->teRect[1] - *te->teTopValPtr;
+        LONG k = (y - base + 1) / te->tePageHtSPix;
+        if (k < 1) k = 1;
+        for (;; ++k) {
+            const LONG wy = base + k * te->tePageHtSPix - 1;
+            if (wy >= y + pageRows) break;
+            if (wy < y) continue;
+            Move(rp, 0, wy - y);
+            Draw(rp, pageWidth - 1, wy - y);
+        }
+    }
+    if (pageRows > 0 && pageWidth < width && (pageWidth > 0 || x == pageRight + 1)) {
+        Move(rp, pageWidth, 0);
+        Draw(rp, pageWidth, pageRows - 1);
+    }
+}
+
+void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
+    if (!te || te->te_RedrawLock) return;
+    WORD rect[4] = {rectIn[0], rectIn[1], rectIn[2], rectIn[3]};
+    if (rect[2] <= rect[0] || rect[3] <= rect[1]) return;
+    if (te->te_Flags & (TEF_CELL | TEF_STORY)) {
+        if ((te->te_Flags & TEF_GREW) || mode == TDM_SPELL) return;
+        if (te->te_Owner) cutTo(rect, te->te_Owner->teRect, true);
+        if (rect[2] <= rect[0] || rect[3] <= rect[1]) return;
+    }
+    struct CTAppData *ad = te_AppData(te);
+    struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
+    struct Window *win = te->te_Window ? te->te_Window->wc_Window : nullptr;
+    struct RastPort *wrp = te->te_RastPort ? te->te_RastPort : (win ? win->RPort : nullptr);
+    if (!rc || (!wrp && !te->te_Printing)) return;   // nowhere to draw
+
+    // the fast typing path (7 → 8/9) is the typing loop's: drawn here as a redraw of the area
+    if (mode == TDM_TYPING || mode == TDM_TYPED || mode == TDM_DELETED) mode = TDM_NOSTOP;
+    te->te_DrawMode = mode;
+    const LONG colX = 0, colW = 0;
+
+    LONG x = *te->teLftValPtr + rect[0] - te->teRect[0];
+    LONG y = *te->teTopValPtr + rect[1] - te->teRect[1];
+    const LONG xunits = PixelsToUnitsX(&te->te_DPI, WORD(x));
+    LONG rows = rect[3] - rect[1] + 1;
+    const LONG width = rect[2] - rect[0] + 1;
+    const LONG keptY = y, keptTop = rect[1], keptRows = rows;
+    LONG bandTop = rect[1];
+    const bool output = isOutput(te);
+    const struct DbufView view = {ad->ad_CurTE ? ad->ad_CurTE->te_DrawMode : te->te_DrawMode, te->te_BackPen};
+
+    while (rows > 0) {
+        const LONG yunits = tei_PixelToDocY(te, y);
+        LONG band = output ? rows : (te->te_DrawMode != TDM_SPELL && rows > kBandRows ? kBandRows : rows);
+        struct RastPort *rp = nullptr;
+        bool saved = false;
+        int locks = 0;
+        if (!output) {
+            if (te->te_DrawMode == TDM_SPELL) {
+                struct RastPort *crp = nullptr;
+                if (dbuf_RefreshArea(rc, &view, colX, y, colW, -band, &crp) != 0) ++locks;
+            }
+            const LONG got = dbuf_RefreshArea(rc, &view, x, y, width, band, &rp);
+            if (got == 0) {
+                while (locks-- > 0) dbuf_Unlock(rc);
+                break;   // no buffer: nothing more is drawn
+            }
+            ++locks;
+            saved = got < 0;
+            band = saved ? -got : got;
+            if (band > rows) band = rows;
+        }
+        LONG pw = width, pr = band, pright = 0;
+        bool aborted = true;
+        do {
+            if (saved || output) tdr_FillOutsidePage(nullptr, te, rect[0], bandTop, width, band, &pw, &pr, &pright);
+            else tdr_FillOutsidePage(rp, te, rect[0], bandTop, width, band, &pw, &pr, &pright);
+            if (tdr_DrawAborted(te)) break;
+            if (!saved) {
+                drawMasters(te, rp, x, y, width, band, xunits);
+                if (tdr_DrawAborted(te)) break;
+                if (mode != TDM_SPELL && isPageTE(te)) gob_app_DrawObjects(te, x, y, 0, 0, width, band);
+                if (tdr_DrawAborted(te)) break;
+            }
+            tdr_DrawRectLines(rp, te, width, band, x, y, xunits, yunits, 0, 0, nullptr, mode);
+            if (tdr_DrawAborted(te)) break;
+            if (!output) tdr_DrawPageLines(rp, te, rect[0], bandTop, pw, pr, width, band, pright);
+            aborted = false;
+        } while (false);
+        // keys waiting: the rest counts as done, and a half-drawn band stays off screen
+        if (aborted) rows = band;
+        else if (!output && !te->te_Printing) ClipBlit(rp, 0, 0, wrp, rect[0], bandTop, width, band, 0xC0);
+        rows -= band;
+        y += band;
+        bandTop += band;
+        if (!(te->te_Printing && (te->te_OutputKind == TOUT_PS1 || te->te_OutputKind == TOUT_PS2)))
+            while (locks-- > 0) dbuf_Unlock(rc);
+    }
+
+    if (!te->te_Printing) {
+        if (te->te_CaretMode == 1 && !(te->te_Flags & TEF_VIEWDRAW)) {
+            WORD old[4] = {te->teRect[0], te->teRect[1], te->teRect[2], te->teRect[3]};
+            const LONG oldTop = *te->teTopValPtr, oldLeft = *te->teLftValPtr;
+            for (int i = 0; i < 4; ++i) te->teRect[i] = rect[i];
+            *te->teTopValPtr += rect[1] - old[1];
+            *te->teLftValPtr += rect[0] - old[0];
+            tcr_DrawSelection(te, &te->te_CaretFrom, &te->te_CaretTo);
+            for (int i = 0; i < 4; ++i) te->teRect[i] = old[i];
+            *te->teTopValPtr = oldTop;
+            *te->teLftValPtr = oldLeft;
+        }
+        if (isPageTE(te)) {
+            gob_app_DrawSelection(te, x, keptY, rect[0], keptTop, width, keptRows);
+            if (!(te->te_Flags & TEF_VIEWDRAW)) gob_app_DrawEditRect(ad, rect);
+        }
+    }
+    if (te->te_DrawMode == TDM_SPELL) te->te_DrawMode = TDM_NOSTOP;
+}

@@ -1,0 +1,87 @@
+// Lines on screen with the square font: 20-point glyphs are 100 units (10 pixels at 72 dpi) wide squares, the
+// column starts 72 pixels from the view's left and is 468 pixels wide, the first line's top is at 72 pixels.
+#include "draw_fixture.h"
+
+using namespace txt_test;
+
+class Draw : public DrawFixture {};
+
+TEST_F(Draw, AlignedLinesStartAndEndWhereTheirParagraphsPutThem) {
+    struct Case {
+        UWORD flags;
+        LONG first, last;   // ink columns of the first line
+    } cases[] = {
+        {TPF_LEFT, 72, 111},
+        {TPF_RIGHT, 500, 539},
+        {TPF_CENTER, 286, 325},
+    };
+    for (const Case &c : cases) {
+        struct te *te = MakeTE();
+        AddText(te, "AAAA", UWORD(c.flags | TPF_SINGLE));
+        Shown(te);
+        const struct TextLine *l = Lines(te)[0];
+        EXPECT_EQ(l->tlYOff, 720);
+        const auto ink = InkColumns(72, 95);
+        EXPECT_EQ(ink.first, c.first) << c.flags;
+        EXPECT_EQ(ink.second, c.last) << c.flags;
+        tei_Dispose(te);
+        tes_.clear();
+    }
+}
+
+TEST_F(Draw, JustifiedLinesFillTheColumnButTheLastLineStaysLeft) {
+    struct te *te = MakeTE();
+    // 47 characters do not fit in 46.8 character widths: the line breaks after the fourth word
+    AddText(te, "AAAAAAAAAA BBBBBBBBBB CCCCCCCCCC DDDDDDDDDD EEEE FF", TPF_JUSTIFY | TPF_SINGLE);
+    Shown(te);
+    ASSERT_EQ(Lines(te).size(), 2u);
+    const auto first = InkColumns(72, 95);
+    EXPECT_EQ(first.first, 72);
+    EXPECT_EQ(first.second, 539);
+    const auto last = InkColumns(96, 119);
+    EXPECT_EQ(last.first, 72);
+    EXPECT_EQ(last.second, 72 + 70 - 1);   // "EEEE FF" unspread
+}
+
+TEST_F(Draw, DecorationsOfBlanksShowOnlyTheLines) {
+    // blanks draw no glyph: what shows is the decoration alone, below or above the baseline (y 88)
+    struct Case {
+        UBYTE style;
+        bool below, above;
+        size_t minBands;
+    } cases[] = {
+        {0, false, false, 0},
+        {TAS_UNDERLINE, true, false, 1},
+        {TAS_DOUBLEULINE, true, false, 2},
+        {TAS_STRIKE, false, true, 1},
+    };
+    for (const Case &c : cases) {
+        struct te *te = MakeTE();
+        struct TextPara *p = AddText(te, "A    A");
+        TA_ARRAY(p)[0].Style = c.style;
+        Shown(te);
+        const LONG base = 72 + Lines(te)[0]->tlBaseLine / 10;
+        const auto below = InkRows(90, 110, base, 95);
+        const auto above = InkRows(90, 110, 72, base - 1);
+        EXPECT_EQ(!below.empty(), c.below) << int(c.style);
+        EXPECT_EQ(!above.empty(), c.above) << int(c.style);
+        const auto &lines = c.above ? above : below;
+        size_t bands = 0;   // separate runs of rows
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (i == 0 || lines[i] != lines[i - 1] + 1) ++bands;
+        EXPECT_GE(bands, c.minBands) << int(c.style);
+        tei_Dispose(te);
+        tes_.clear();
+    }
+}
+
+TEST_F(Draw, FieldIsDrawnAsItsTextAndTabsDrawNothing) {
+    struct te *te = MakeTE();
+    struct TextPara *p = AddPara(te, {{"A"}, {"\t", 20, TAM_TAB}, {"12", 20, TAM_PAGE}});
+    AddTab(p, TABK_LEFT, 1000);
+    Shown(te);
+    // "A" at 72, the tab gap to 1000 units from the column, the page field's two characters after it
+    EXPECT_EQ(InkColumns(72, 95, 0, 200).first, 72);
+    EXPECT_EQ(InkColumns(72, 95, 82, 200).first, 172);
+    EXPECT_EQ(InkColumns(72, 95, 82, 200).second, 191);
+}
