@@ -120,7 +120,8 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
     struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
     struct Window *win = te->te_Window ? te->te_Window->wc_Window : nullptr;
     struct RastPort *wrp = te->te_RastPort ? te->te_RastPort : (win ? win->RPort : nullptr);
-    if (!rc || (!wrp && !te->te_Printing)) return;   // nowhere to draw
+    // no render context or no window port: no buffer, as below (the bands are skipped, step 6 runs)
+    const bool noBuffer = !rc || (!wrp && !te->te_Printing);
 
     // the fast typing path (7 → 8/9) is the typing loop's: drawn here as a redraw of the area
     if (mode == TDM_TYPING || mode == TDM_TYPED || mode == TDM_DELETED) mode = TDM_NOSTOP;
@@ -135,9 +136,9 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
     const LONG keptY = y, keptTop = rect[1], keptRows = rows;
     LONG bandTop = rect[1];
     const bool output = isOutput(te);
-    const struct DbufView view = {ad->ad_CurTE ? ad->ad_CurTE->te_DrawMode : te->te_DrawMode, te->te_BackPen};
+    const struct DbufView view = {ad && ad->ad_CurTE ? ad->ad_CurTE->te_DrawMode : te->te_DrawMode, te->te_BackPen};
 
-    while (rows > 0) {
+    while (rows > 0 && !noBuffer) {
         const LONG yunits = tei_PixelToDocY(te, y);
         LONG band = output ? rows : (te->te_DrawMode != TDM_SPELL && rows > kBandRows ? kBandRows : rows);
         struct RastPort *rp = nullptr;

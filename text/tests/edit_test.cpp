@@ -76,6 +76,9 @@ TEST_F(Edit, CreationDefaults) {
     EXPECT_EQ(te->te_Paras.mlh_Head->mln_Succ, nullptr);
 }
 
+// Every area redraw ends with the object handles (a stand-in's debug line): one line per redraw.
+constexpr const char *kRedrawn = "pending: gob_app_DrawSelection";
+
 TEST_F(Edit, RedrawFromLineBelowTheViewDrawsNothing) {
     struct te *te = MakeTE();
     AddText(te, "a");
@@ -84,10 +87,10 @@ TEST_F(Edit, RedrawFromLineBelowTheViewDrawsNothing) {
     l->tlYOff = 7920 * 3;   // far below the 400-pixel view
     Debug().Clear();
     tei_RedrawFromLine(te, l);
-    EXPECT_EQ(Debug().Count("pending: tdr_UpdateRect"), 0u);
+    EXPECT_EQ(Debug().Count(kRedrawn), 0u);
     l->tlYOff = 720;
     tei_RedrawFromLine(te, l);
-    EXPECT_EQ(Debug().Count("pending: tdr_UpdateRect"), 1u);
+    EXPECT_EQ(Debug().Count(kRedrawn), 1u);
 }
 
 TEST_F(Edit, ScrollRedrawsTheUncoveredBand) {
@@ -107,7 +110,7 @@ TEST_F(Edit, ScrollRedrawsTheUncoveredBand) {
     for (const auto &c : cases) {
         Debug().Clear();
         tei_ScrollRect(te, -1, -1, c.dx, c.dy);
-        EXPECT_EQ(Debug().Count("pending: tdr_UpdateRect"), c.draws) << c.dx << "," << c.dy;
+        EXPECT_EQ(Debug().Count(kRedrawn), c.draws) << c.dx << "," << c.dy;
     }
     te->te_RastPort = nullptr;
     DeinitRastPort(&rp);

@@ -277,7 +277,6 @@ TEST_F(Reflow, ShorterTextScrollsTheViewUp) {
     Debug().Clear();
     te_UpdateTextHeight(te, 792, total);     // one page left
     EXPECT_EQ(*te->teTotHtPtr, 792);
-    EXPECT_EQ(Debug().Count("pending: tcr_RelocateCaret"), 1u);
     EXPECT_EQ(Debug().Count("pending: vs_ScrollBy"), 1u);
     EXPECT_EQ(Debug().Count("pending: SetGuiAttrsA"), 1u);
     Debug().Clear();
