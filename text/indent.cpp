@@ -7,7 +7,7 @@
 
 #include "pending/app.h"
 #include "pending/gui.h"
-#include "pending/text.h"
+#include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
 
