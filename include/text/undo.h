@@ -70,6 +70,9 @@ void und_SetStepHook(struct UndoStepHook *hook, HOOKFUNC function, APTR data);
 CONST_STRPTR und_UndoText(WORD id);
 CONST_STRPTR und_RedoText(WORD id);
 
+/* the command function an attribute or paragraph step re-applies through: (window, data, value, apply) */
+typedef LONG (*UndoCmdFunc)(struct WinContext *wc, struct CTAppData *ad, LONG value, LONG apply);
+
 /* the text engine's action hooks */
 IPTR und_TextHook(struct Hook *hook, APTR object, APTR msg);
 IPTR und_TypingHook(struct Hook *hook, APTR object, APTR msg);

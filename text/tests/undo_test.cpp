@@ -204,3 +204,136 @@ TEST_F(Undo, TwoBackspacesAtParagraphStartsAreOneStep) {
     EXPECT_EQ(CaretPara(), 2);
     EXPECT_EQ(Check(), 0);
 }
+
+namespace {
+// what the dispatcher's attribute command functions do: apply the value to the selection or as pending
+// attribute; (0, 0) only refreshes
+WORD g_kind;
+LONG AttrCommand(struct WinContext *, struct CTAppData *ad, LONG value, LONG apply) {
+    if (!apply) return 1;
+    struct te *te = ad->ad_CurTE;
+    ad->ad_AttrValue = WORD(value);
+    if (te->te_CaretMode == TCM_SELECT) return tat_ChangeSelAttr(te, g_kind, value);
+    tat_SetPendingAttr(te, g_kind, value);
+    return 1;
+}
+// the Justify command: (0, 0) gives the window value to the selected paragraphs; (0, 1) after the flags were
+// restored only refreshes
+LONG JustifyCommand(struct WinContext *, struct CTAppData *ad, LONG, LONG restored) {
+    if (restored) return 1;
+    struct te *te = ad->ad_CurTE;
+    struct TextPara *last = te->te_CaretMode == TCM_SELECT ? te->te_CaretTo.Para : te->te_CaretFrom.Para;
+    for (struct TextPara *p = te->te_CaretFrom.Para;; p = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ)) {
+        p->tpFlags = UWORD((p->tpFlags & ~TPF_ALIGNMASK) | ad->ad_ParaAlign);
+        if (p == last) break;
+    }
+    return 1;
+}
+} // namespace
+
+TEST_F(Undo, AttributeStepsUndoAndRedoByteForByte) {
+    struct Case {
+        WORD action, kind;
+        LONG value;
+        int p1;
+        LONG o1;
+        int p2;
+        LONG o2;
+    };
+    const Case cases[] = {
+        {UA_SIZE, TAK_SIZE, 40, 0, 3, 2, 2},     // three paragraphs, runs of several sizes
+        {UA_COLOR, TAK_COLOR, 4, 0, 1, 0, 4},    // inside one run
+        {UA_STYLE, TAK_LINE, TAS_UNDERLINE, 0, 10, 1, 0},
+        {UA_LEADING, TAK_LEADING, 30, 1, 0, 2, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        PrepareUndo();
+        AddPara(te_, {{"first para", 24}, {"graph"}});
+        AddText(te_, "second");
+        AddPara(te_, {{"thi"}, {"rd", 30}});
+        Layout();
+        Select(c.p1, c.o1, c.p2, c.o2);
+        g_kind = c.kind;
+        const std::string before = Dump();
+        UndoCmdFunc fn = AttrCommand;
+        ASSERT_EQ(und_Begin(ad_, c.action, und_AttrHook, 0, reinterpret_cast<APTR>(fn)), 2);
+        ASSERT_EQ(AttrCommand(&wc_, ad_, c.value, 1), 1);
+        und_End(ad_, 0);
+        const std::string edited = Dump();
+        ASSERT_NE(edited, before);
+        und_UndoRedo(ad_);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(Check(), 0);
+        und_UndoRedo(ad_);
+        EXPECT_EQ(Dump(), edited);
+        EXPECT_EQ(Check(), 0);
+        und_UndoRedo(ad_);
+        EXPECT_EQ(Dump(), before);
+        und_Flush(ad_);
+        tei_Dispose(te_);
+        tes_.clear();
+    }
+}
+
+TEST_F(Undo, TwoSizeCommandsUndoTheSecondOnly) {
+    PrepareUndo();
+    AddText(te_, "abcdef");
+    Layout();
+    Select(0, 1, 0, 4);
+    g_kind = TAK_SIZE;
+    UndoCmdFunc fn = AttrCommand;
+    und_Begin(ad_, UA_SIZE, und_AttrHook, 0, reinterpret_cast<APTR>(fn));
+    AttrCommand(&wc_, ad_, 30, 1);
+    und_End(ad_, 0);
+    const std::string afterFirst = Dump();
+    und_Begin(ad_, UA_SIZE, und_AttrHook, 0, reinterpret_cast<APTR>(fn));
+    AttrCommand(&wc_, ad_, 40, 1);
+    und_End(ad_, 0);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Dump(), afterFirst);
+    EXPECT_EQ(Runs(Paras(te_)[0]), "1:0 3:0/30 2:0");
+}
+
+TEST_F(Undo, PendingAttributeUndoGivesTheOldValueBack) {
+    PrepareUndo();
+    AddText(te_, "abc");
+    Layout();
+    Caret(0, 1);
+    g_kind = TAK_SIZE;
+    UndoCmdFunc fn = AttrCommand;
+    und_Begin(ad_, UA_SIZE, und_AttrHook, 0, reinterpret_cast<APTR>(fn));
+    AttrCommand(&wc_, ad_, 36, 1);
+    und_End(ad_, 0);
+    EXPECT_EQ(te_->te_Pending.FSize, 36);
+    und_UndoRedo(ad_);
+    ASSERT_NE(te_->te_PendingPtr, nullptr);
+    EXPECT_EQ(te_->te_Pending.FSize, 20);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(te_->te_Pending.FSize, 36);
+    EXPECT_EQ(Runs(Paras(te_)[0]), "3:0");
+}
+
+TEST_F(Undo, ParagraphFlagStep) {
+    PrepareUndo();
+    AddText(te_, "one", TPF_LEFT | TPF_SINGLE);
+    AddText(te_, "two", TPF_RIGHT | TPF_DOUBLE);
+    AddText(te_, "three", TPF_LEFT);
+    Layout();
+    Select(0, 1, 1, 1);
+    const std::string before = Dump();
+    UndoCmdFunc fn = JustifyCommand;
+    ad_->ad_ParaAlign = TPF_LEFT;
+    ASSERT_EQ(und_Begin(ad_, UA_JUSTIFY, und_JustifyHook, 0, reinterpret_cast<APTR>(fn)), 2);
+    ad_->ad_ParaAlign = TPF_CENTER;
+    JustifyCommand(&wc_, ad_, 0, 0);
+    und_End(ad_, 0);
+    const std::string edited = Dump();
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(ad_->ad_ParaAlign, TPF_LEFT);
+    EXPECT_EQ(Check(), 0);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Dump(), edited);
+    EXPECT_EQ(Paras(te_)[1]->tpFlags, TPF_CENTER | TPF_DOUBLE);
+}
