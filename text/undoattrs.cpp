@@ -6,7 +6,7 @@
 #include "text/edit.h"
 #include "app/window.h"
 
-#include "pending/text.h"
+#include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
 
