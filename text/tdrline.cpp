@@ -62,7 +62,7 @@ struct Spread {
 
 } // namespace
 
-void tdr_SetLineCounter(struct te *te, LONG *counter) { te->te_LineCounter = counter; }
+void tdr_SetLineTrace(struct te *te, struct TELineTrace *trace) { te->te_LineTrace = trace; }
 
 BOOL tdr_SmoothText(struct RastPort *rp, struct te *te) {
     struct CTAppData *ad = te_AppData(te);
@@ -79,7 +79,7 @@ void tdr_FillMarkSlot(struct te *te) {
 
 LONG tdr_DrawLine(struct te *te, struct TextLine *line, WORD x0, WORD y0, struct RastPort *rp, WORD mode) {
     struct TextPara *p = line->tlPara;
-    if (te->te_LineCounter) ++*te->te_LineCounter;
+    if (te->te_LineTrace && te->te_LineTrace->tl_Drawn) te->te_LineTrace->tl_Drawn(te->te_LineTrace->tl_Data, te, line);
     if (mode == TDM_SPELL && !te->te_Printing) line->tlSpellDirty = 0;
     tdr_FillMarkSlot(te);
     WaitBlit();

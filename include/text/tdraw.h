@@ -42,8 +42,13 @@ struct TextLine *tdr_FirstFrameLine(struct te *te, UWORD frame);
 LONG  tdr_PageYCorrection(struct te *te, LONG ypx, LONG yunits);
 BOOL  tdr_SmoothText(struct RastPort *rp, struct te *te);
 void  tdr_FillMarkSlot(struct te *te);
-/* Test hook: counts the lines tdr_DrawLine draws for this te while set (NULL: none counted). */
-void  tdr_SetLineCounter(struct te *te, LONG *counter);
+/* Test hook: tdr_DrawLine tells tl_Drawn of every line it draws for the te while set (NULL: off). A line that
+ * reaches into two bands is drawn (and told) once per band. */
+struct TELineTrace {
+    void (*tl_Drawn)(void *data, struct te *te, struct TextLine *line);
+    void *tl_Data;
+};
+void  tdr_SetLineTrace(struct te *te, struct TELineTrace *trace);
 
 /* area redraw */
 void  tdr_UpdateRect(struct te *te, const WORD *rect, WORD mode);

@@ -11,6 +11,7 @@ PLAT_EXTERN_C_BEGIN
 
 struct RastPort;
 struct SizedFont;
+struct TELineTrace;
 
 #define TE_MAXCOLUMNS 6
 
@@ -132,7 +133,7 @@ struct te {
     APTR               te_Story;
     UWORD              te_CurFrame;
     APTR               te_Scroller;      /* the te's own scroller object, or none */
-    LONG              *te_LineCounter;   /* test hook: lines drawn, counted while set */
+    struct TELineTrace *te_LineTrace;    /* test hook: told of every line drawn, while set */
 };
 
 /* ---- font cache (text fonts and run widths) --------------------------------------------------------------- */

@@ -24,6 +24,7 @@ TEST_F(Draw, AlignedLinesStartAndEndWhereTheirParagraphsPutThem) {
         const auto ink = InkColumns(72, 95);
         EXPECT_EQ(ink.first, c.first) << c.flags;
         EXPECT_EQ(ink.second, c.last) << c.flags;
+        EXPECT_EQ(rt_test::ScreenPixel(screen_, c.first, 86) & 0xFFFFFF, 0xFF0000u);   // on the screen, red
         tei_Dispose(te);
         tes_.clear();
     }
