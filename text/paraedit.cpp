@@ -184,6 +184,11 @@ void te_NewParagraph(struct te *te, WORD mode) {
     te->te_CaretTo = *c;
     if (N->tpStyleId != oldStyle) com_FixGUI(te->te_Window, 15, 7);
     if (rr.rr_OutFirst) tg_RedrawFromLine(te, rr.rr_OutFirst, 1, 1, grew);
+    WORD rect[4];
+    if (mode && rr.rr_OutFirst && !tg_LineRect(te, rr.rr_OutFirst, rect)) {
+        tdr_UpdateRect(te, te->teRect, 2);
+        tcr_ToggleInsertCaret(te);
+    }
 }
 
 LONG te_JoinParas(struct te *te, struct TextPara *Q, struct TextCaret *caret, struct TextLine **outLine) {
@@ -335,5 +340,5 @@ void te_FindCaretLine(struct te *te, struct TextCaret *caret, struct TextLine **
     }
     if (hint) *hint = l;
     caret->Line = l;
-    if (place) tcr_UpdateCaretXY(te);
+    if (place) tg_PlaceCaret(te, caret);
 }

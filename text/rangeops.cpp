@@ -203,6 +203,7 @@ LONG tcb_DeleteSel(struct te *te) {
     relinkCaret(te, from, rr.rr_OutFirst);
     *to = *from;
     tcr_RelocateCaret(te);
+    if (te->teColumns > 1) tg_FirstVisibleLine(&rr);
     if (te->te_Flags & TEF_CHANGEDLINE) {
         te->te_ChangedLine = rr.rr_OutFirst;
         return 0;
@@ -357,8 +358,13 @@ LONG tcb_InsertString(struct te *te, CONST_STRPTR str, WORD redraw) {
         c->Attr = tmv_AttrIndexAt(c->Para, c->DataOff);
         relinkCaret(te, c, rr.rr_OutFirst);
         te->te_CaretTo = *c;
+        if (redraw && te->teColumns > 1) tg_FirstVisibleLine(&rr);
         if (redraw && rr.rr_OutFirst) tg_RedrawFromLine(te, rr.rr_OutFirst, 0, 1, 0);
-        if (redraw) tcr_UpdateCaretXY(te);
+        if (redraw) {
+            struct TextLine *h = c->Line;
+            te_FindCaretLine(te, c, &h, 1);
+            te->te_CaretTo = *c;
+        }
     }
     callHooks(te);
     if (err) ftxt_EndInsert(&state, te);

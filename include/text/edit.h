@@ -37,6 +37,9 @@ LONG  tcb_PasteOK(struct te *te);   /* 1 */
 LONG  tcb_InsertString(struct te *te, CONST_STRPTR str, WORD redraw);
 LONG  tcb_InsertStream(struct te *te, LONG count, struct ReflowRange *rr, CONST_STRPTR chars);
 LONG  tcb_InsertRun(struct te *te, CONST_STRPTR chars, LONG n, struct ReflowRange *rr);
+/* the drag-and-drop move through the clipboard: 1 moved, 0 not moved */
+LONG  tcb_DragMove(struct WinContext *wc, struct te *te, struct TextCaret *target);
+LONG  tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *target, WORD adjust);
 
 /* the font remapping of pasted text; the table has one entry per pasted id up to the highest */
 #define FRE_UNKNOWN 0xFFFF

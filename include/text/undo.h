@@ -81,6 +81,7 @@ IPTR und_AttrHook(struct Hook *hook, APTR object, APTR msg);
 IPTR und_JustifyHook(struct Hook *hook, APTR object, APTR msg);
 IPTR und_SpacingHook(struct Hook *hook, APTR object, APTR msg);
 IPTR und_HyphenHook(struct Hook *hook, APTR object, APTR msg);
+IPTR und_DragHook(struct Hook *hook, APTR object, APTR msg);
 
 /* und_CopyPara what bits */
 #define UCP_FORMAT 1

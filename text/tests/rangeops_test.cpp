@@ -213,3 +213,21 @@ TEST_F(RangeOps, PastedFontsAreRemapped) {
     EXPECT_EQ(ad_->ad_DocFontCount, before + 1);
     tcb_FreeFontMap(te, map);
 }
+
+TEST_F(RangeOps, DragMoveWithoutAClipboardMovesNothingAndClosesTheStep) {
+    Prepare();
+    ad_->ad_CurTE = te_;
+    und_Init(&wc_, ad_);
+    AddText(te_, "abcdef");
+    Layout();
+    Select(0, 1, 0, 3);
+    struct TextCaret target{};
+    Place(&target, 0, 5);
+    const std::string before = Dump();
+    EXPECT_EQ(tcb_DragMove(&wc_, te_, &target), 0);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);
+    EXPECT_FALSE(te_->te_Flags & TEF_CHANGEDLINE);
+    EXPECT_EQ(Check(), 0);
+    und_Free(ad_, 0);
+}

@@ -1,0 +1,158 @@
+// The drag-and-drop move of the selection: cut, then paste at the drop point, through the clipboard (which
+// therefore holds the moved text afterwards), with its undo step.
+#include "text/edit.h"
+#include "text/undo.h"
+#include "app/window.h"
+
+#include "pending/app.h"
+#include "pending/clipboard.h"
+#include "text/tdraw.h"
+
+#include "plat/stubs/qvshell.h"
+
+namespace {
+
+struct DragStep {
+    struct TextCaret beforeFrom, beforeTo, afterFrom, afterTo;
+    WORD             beforeMode, afterMode;
+};
+
+void findLine(struct te *te, struct TextCaret *c) {
+    c->Attr = tmv_AttrIndexAt(c->Para, c->DataOff);
+    c->Line = nullptr;
+    struct TextLine *h = nullptr;
+    te_FindCaretLine(te, c, &h, 0);
+}
+
+// of two copied line records, the one further up the text
+const struct TextLine *earlier(struct te *te, const struct TextLine *a, const struct TextLine *b) {
+    if (a->tlColumn == b->tlColumn || te->te_PageHeight <= 0) return a->tlYOff <= b->tlYOff ? a : b;
+    if (a->tlYOff / te->te_PageHeight == b->tlYOff / te->te_PageHeight) return a->tlColumn <= b->tlColumn ? a : b;
+    return a->tlYOff <= b->tlYOff ? a : b;
+}
+
+bool inLineList(struct te *te, const struct TextLine *l) {
+    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ)
+        if (reinterpret_cast<struct TextLine *>(n)->tlPara == l->tlPara &&
+            reinterpret_cast<struct TextLine *>(n)->tlDataOff == l->tlDataOff)
+            return true;
+    return false;
+}
+
+struct TextLine *lineLike(struct te *te, const struct TextLine *l) {
+    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *x = reinterpret_cast<struct TextLine *>(n);
+        if (x->tlPara == l->tlPara && x->tlDataOff == l->tlDataOff) return x;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *target, WORD adjust) {
+    ctx_SetBusyPointer(wc);
+    te->te_Flags |= TEF_CHANGEDLINE;
+    LONG result = 0;
+    struct TextCaret t = *target;
+    const struct TextCaret s = te->te_CaretFrom, e = te->te_CaretTo;
+    if (t.Para == s.Para && t.DataOff > s.DataOff && adjust && s.Para == e.Para) {
+        t.DataOff -= e.DataOff - s.DataOff;
+    } else if (t.Para == e.Para && e.Para != s.Para) {
+        t.DataOff = s.DataOff + (t.DataOff - e.DataOff);
+        t.Para = s.Para;
+    }
+    struct TextLine a{}, b{};
+    bool haveA = false, haveB = false;
+    if (tcb_Cut(te)) {
+        if (te->te_ChangedLine) {
+            a = *te->te_ChangedLine;
+            haveA = true;
+        }
+        te->te_CaretFrom = t;
+        findLine(te, &te->te_CaretFrom);
+        te->te_CaretTo = te->te_CaretFrom;
+        te->te_CaretMode = TCM_INSERT;
+        const struct TextCaret start = te->te_CaretFrom;
+        te->te_ChangedLine = nullptr;
+        if (ftxt_PasteClip(wc) == 0) {
+            if (te->te_ChangedLine) {
+                b = *te->te_ChangedLine;
+                haveB = true;
+            }
+            te->te_CaretTo = te->te_CaretFrom;
+            te->te_CaretFrom = start;
+            findLine(te, &te->te_CaretFrom);
+            te->te_CaretMode = TCM_SELECT;
+            const struct TextLine *first = haveA && haveB ? earlier(te, &a, &b) : haveA ? &a : haveB ? &b : nullptr;
+            struct TextLine *live = first && inLineList(te, first) ? lineLike(te, first) : nullptr;
+            if (live) tg_RedrawFromLine(te, live, 0, 1, 0);
+            else tdr_UpdateRect(te, te->teRect, 2);
+            result = 1;
+        }
+    }
+    te->te_Flags &= ~ULONG(TEF_CHANGEDLINE);
+    ctx_ClearBusyPointer(wc);
+    return result;
+}
+
+IPTR und_DragHook(struct Hook *hook, APTR, APTR msg) {
+    auto *h = reinterpret_cast<struct UndoStepHook *>(hook);
+    struct te *te = h->ush_AppData->ad_CurTE;
+    auto *r = static_cast<DragStep *>(h->ush_Hook.h_Data);
+    struct MemPool *pool = &h->ush_Window->wc_GUI.gui_Pool;
+    switch (static_cast<struct UndoMsg *>(msg)->um_Id) {
+    case UM_CREATE:
+    case UM_STORE:
+        if (!te) return 0;
+        if (!r && !(r = static_cast<DragStep *>(AllocPoolArray(pool, sizeof(DragStep), 1)))) return 0;
+        h->ush_Hook.h_Data = r;
+        r->beforeFrom = te->te_CaretFrom;
+        r->beforeTo = te->te_CaretTo;
+        r->beforeMode = te->te_CaretMode;
+        return 1;
+    case UM_END:
+        if (r && te) {
+            r->afterFrom = te->te_CaretFrom;
+            r->afterTo = te->te_CaretTo;
+            r->afterMode = te->te_CaretMode;
+        }
+        return 1;
+    case UM_UNDO:
+    case UM_REDO: {
+        if (!r || !te) return 0;
+        const bool undo = static_cast<struct UndoMsg *>(msg)->um_Id == UM_UNDO;
+        // the moved text is selected where it lies now; it goes back to where the other snapshot started
+        te->te_CaretFrom = undo ? r->afterFrom : r->beforeFrom;
+        te->te_CaretTo = undo ? r->afterTo : r->beforeTo;
+        te->te_CaretMode = undo ? r->afterMode : r->beforeMode;
+        findLine(te, &te->te_CaretFrom);
+        findLine(te, &te->te_CaretTo);
+        tcr_RelocateCaret(te);
+        struct TextCaret target = undo ? r->beforeFrom : r->afterFrom;
+        findLine(te, &target);
+        te->te_Flags |= TEF_CHANGEDLINE;
+        const LONG moved = tcb_MoveSelection(h->ush_Window, te, &target, 1);
+        te->te_Flags &= ~ULONG(TEF_CHANGEDLINE);
+        struct TextCaret *from = undo ? &r->beforeFrom : &r->afterFrom, *to = undo ? &r->beforeTo : &r->afterTo;
+        *from = te->te_CaretFrom;
+        *to = te->te_CaretTo;
+        (undo ? r->beforeMode : r->afterMode) = te->te_CaretMode;
+        return IPTR(moved);
+    }
+    case UM_FREE:
+        if (r) FreePoolMem(pool, r);
+        h->ush_Hook.h_Data = nullptr;
+        return 1;
+    default: return 0;
+    }
+}
+
+LONG tcb_DragMove(struct WinContext *wc, struct te *te, struct TextCaret *target) {
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    const LONG begun = und_Begin(ad, UA_EDITING, und_DragHook, 0, nullptr);
+    if (!begun) return 0;
+    const LONG moved = tcb_MoveSelection(wc, te, target, 1);
+    if (moved && begun == 2) und_End(ad, 0);
+    else und_Begin(ad, UA_NONE, nullptr, 0, nullptr);
+    return moved;
+}
