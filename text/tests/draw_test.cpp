@@ -86,3 +86,75 @@ TEST_F(Draw, FieldIsDrawnAsItsTextAndTabsDrawNothing) {
     EXPECT_EQ(InkColumns(72, 95, 82, 200).first, 172);
     EXPECT_EQ(InkColumns(72, 95, 82, 200).second, 191);
 }
+
+namespace {
+struct DrawnBy {
+    std::vector<struct te *> tes;
+    struct TELineTrace trace{&DrawnBy::Note, this};
+    static void Note(void *data, struct te *te, struct TextLine *) { static_cast<DrawnBy *>(data)->tes.push_back(te); }
+};
+} // namespace
+
+TEST_F(Draw, MasterPagesUnderTheBodyFollowPageParityAndTheFirstPageMode) {
+    struct te *body = MakeTE();
+    struct te *right = MakeTE();
+    struct te *left = MakeTE();
+    AddText(body, "body");
+    AddText(right, "R");
+    AddText(left, "L");
+    ASSERT_TRUE(tei_Relayout(right));
+    ASSERT_TRUE(tei_Relayout(left));
+    body->te_BodyOption = 1;
+    body->te_Owner = right;
+    body->te_LMaster = left;
+    body->te_PageOption = 1;   // facing pages
+    Shown(body);
+    *body->teTotHtPtr = 3 * body->tePageHtSPix;
+    DrawnBy drawn;
+    tdr_SetLineTrace(right, &drawn.trace);
+    tdr_SetLineTrace(left, &drawn.trace);
+    struct Case {
+        UBYTE firstPageMode;
+        LONG top;   // scroll position: page 0 or page 1 in view
+        struct te *master;
+    } cases[] = {
+        {0, 0, right},
+        {0, 792, left},
+        {1, 0, nullptr},
+        {1, 792, left},
+        {2, 792, nullptr},
+    };
+    for (const Case &c : cases) {
+        body->te_FirstPageMode = c.firstPageMode;
+        *body->teTopValPtr = c.top;
+        drawn.tes.clear();
+        tdr_UpdateRect(body, body->teRect, TDM_NORMAL);
+        if (c.master) {
+            ASSERT_FALSE(drawn.tes.empty()) << c.top << " mode " << int(c.firstPageMode);
+            for (struct te *t : drawn.tes) EXPECT_EQ(t, c.master) << c.top << " mode " << int(c.firstPageMode);
+        } else {
+            EXPECT_TRUE(drawn.tes.empty()) << c.top << " mode " << int(c.firstPageMode);
+        }
+    }
+    *body->teTopValPtr = 0;
+}
+
+TEST_F(Draw, PostScriptOutputGoesToTheDriverInOneBandWithoutTouchingTheWindow) {
+    struct te *te = MakeTE();
+    AddText(te, "AAAA");
+    AddText(te, "BB");
+    Shown(te);
+    const auto before = Area(60, 60, 200, 130);
+    SetAPen(window_->RPort, 0);
+    RectFill(window_->RPort, 0, 0, 619, 419);
+    const auto blank = Area(60, 60, 200, 130);
+    EXPECT_NE(blank, before);
+    te->te_Printing = 1;
+    te->te_OutputKind = TOUT_PS1;
+    Debug().Clear();
+    tdr_UpdateRect(te, te->teRect, TDM_NORMAL);
+    EXPECT_EQ(Debug().Count("pending: ps_ShowJustified"), 2u);   // one piece per run, both lines
+    EXPECT_EQ(Debug().Count("pending: gob_app_DrawObjects"), 1u);   // one band
+    EXPECT_EQ(Area(60, 60, 200, 130), blank);
+    te->te_Printing = 0;
+}
