@@ -218,6 +218,7 @@ void swapParas(struct UndoRecord *r, IPTR msg) {
     }
     struct TextPara *insFirst = nextPara(p0);
     struct TextPara *insLast = prevPara(r->rangeFirst);
+    if (!r->rangeLast) r->rangeLast = r->rangeFirst;
     for (struct TextPara *p = r->rangeFirst; isPara(p);) {
         struct TextPara *next = nextPara(p);
         const bool end = p == r->rangeLast;
@@ -260,7 +261,7 @@ bool copyTypedParas(struct UndoStepHook *h, struct UndoRecord *r) {
         AddTail(list(&r->copies), node(c));
         if (p == last) break;
     }
-    r->rangeLast = last;
+    // the range's end is known only when the typing ends (a selection's last paragraph goes with the join)
     r->firstCopy = reinterpret_cast<struct TextPara *>(r->copies.mlh_Head);
     r->lastCopy = reinterpret_cast<struct TextPara *>(r->copies.mlh_TailPred);
     r->flags |= URF_COPIED;
@@ -405,8 +406,10 @@ IPTR und_TypingHook(struct Hook *hook, APTR, APTR msg) {
         if (tcb_DeleteSel(te) == 0) {
             r->rangeFirst = r->rangeLast = te->te_CaretFrom.Para;
         } else {
+            // the text keeps what was typed: the copies stand for the same paragraphs
             restore(te, &r->step.after);
             relinkCarets(te);
+            r->rangeLast = r->step.after.from.Para;
         }
         r->flags |= URF_TYPEDOUT | URF_FINISHED;
         callCaretHooks(te);

@@ -117,6 +117,8 @@ TEST_F(Undo, EditsUndoAndRedoByteForByte) {
         {"string over a selection", UA_PASTE, und_TextHook, UT_PASTE, 0, 1, 1, 1, true, 2, "x"},
         {"typing", UA_TYPING, und_TypingHook, 0, 2, 3, 2, 3, false, 2, "typed"},
         {"typing with a return", UA_TYPING, und_TypingHook, 0, 0, 4, 0, 4, false, 3, nullptr},
+        {"return over a selection", UA_TYPING, und_TypingHook, 0, 0, 4, 1, 2, true, 5, nullptr},
+        {"a burst with a return", UA_TYPING, und_TypingHook, 0, 1, 3, 1, 3, false, 6, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +136,15 @@ TEST_F(Undo, EditsUndoAndRedoByteForByte) {
         case 1: JoinBack(); break;
         case 2: ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>(c.text), 0), 0); break;
         case 3: te_NewParagraph(te_, 0); break;
+        case 5:
+            ASSERT_EQ(tcb_DeleteSel(te_), 0);
+            te_NewParagraph(te_, 0);
+            break;
+        case 6:
+            ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>("ab"), 0), 0);
+            te_NewParagraph(te_, 0);
+            ASSERT_EQ(tcb_InsertString(te_, reinterpret_cast<CONST_STRPTR>("cd"), 0), 0);
+            break;
         }
         und_End(ad_, 0);
         const std::string edited = Dump();
