@@ -175,15 +175,25 @@ void te_NewParagraph(struct te *te, WORD mode) {
     const UBYTE oldStyle = c->Para->tpStyleId;
     if (mode) N->tpFlags |= TPF_PAGEBREAK;
     if ((te->te_Flags & TEF_STORY) && rr.rr_FirstLine) stg_SetFrame(te, rr.rr_FirstLine->tlFrame);
+    const WORD firstBytes = rr.rr_FirstLine ? rr.rr_FirstLine->tlBytes : 0;
+    struct TextLine *caretLine = c->Line;
     if (te_ReflowParas(&rr)) return;
     const WORD grew = te->teTotHtPtr && *te->teTotHtPtr > oldTotal;
+    // a line above the caret's that kept its characters needs no drawing
+    struct TextLine *from = rr.rr_OutFirst;
+    if (from && caretLine && from != caretLine && from->tlBytes == firstBytes)
+        for (struct TextLine *l = from; l; l = nextLine(l))
+            if (l == caretLine) {
+                from = caretLine;
+                break;
+            }
     c->Para = N;
     c->Attr = 0;
     c->DataOff = 0;
     c->Line = tei_FirstLineOfPara(te, N);
     te->te_CaretTo = *c;
     if (N->tpStyleId != oldStyle) com_FixGUI(te->te_Window, 15, 7);
-    if (rr.rr_OutFirst) tg_RedrawFromLine(te, rr.rr_OutFirst, 1, 1, grew);
+    if (from) tg_RedrawFromLine(te, from, 1, 1, grew);
     WORD rect[4];
     if (mode && rr.rr_OutFirst && !tg_LineRect(te, rr.rr_OutFirst, rect)) {
         tdr_UpdateRect(te, te->teRect, 2);
