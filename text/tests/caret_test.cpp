@@ -199,3 +199,50 @@ TEST_F(Caret, AfterAnInsertionOnlyTheChangedLineAndThoseBelowAreDrawn) {
     EXPECT_TRUE(drawn.lines.empty());
     tdr_SetLineTrace(te, nullptr);
 }
+
+TEST_F(Caret, TwoColumnsHitAndHighlightByColumn) {
+    Geometry g;
+    g.columns = 2;   // columns at 72..288 and 324..540 pixels, 5 lines each
+    g.pageHeight = 720 + 720 + 5 * 240;
+    struct te *te = MakeTE(g);
+    for (int i = 0; i < 12; ++i) AddText(te, "xx");
+    Shown(te);
+    auto lines = Lines(te);
+    ASSERT_EQ(lines[5]->tlColumn, 1);
+    auto paras = Paras(te);
+    struct Case {
+        WORD x;
+        struct TextPara *para;
+    } cases[] = {{100, paras[0]}, {300, paras[5]}, {600, paras[5]}};
+    for (const Case &c : cases) {
+        struct TextCaret caret{};
+        EXPECT_EQ(tcr_PointToCaret(te, c.x, 80, &caret, 0), 1);
+        EXPECT_EQ(caret.Para, c.para) << c.x;
+    }
+    // a selection from the first column into the second
+    Place(te, &te->te_CaretFrom, paras[4], 0);
+    Place(te, &te->te_CaretTo, paras[6], 1);
+    const LONG row = 20;
+    EXPECT_EQ(tcr_CompareCarets(te, &te->te_CaretFrom, &te->te_CaretTo) < 0, true);
+    tcr_SetCaretMode(te, 1);
+    tcr_ToggleCaret(te);
+    EXPECT_EQ(At(72 + 15, 72 + 4 * 24 + row), 3u);   // column 0's last line (its text: 20 pixels)
+    EXPECT_EQ(At(72 + 15, 72 + 3 * 24 + row), 0u);
+    EXPECT_EQ(At(324 + 15, 72 + row), 3u);            // column 1's first line
+    EXPECT_EQ(At(324 + 5, 96 + row), 3u);             // up to the end caret on its second
+    EXPECT_EQ(At(324 + 15, 96 + row), 0u);
+    tcr_ToggleCaret(te);
+}
+
+TEST_F(Caret, ACaretAfterALineThatFillsTheColumnStaysInsideIt) {
+    Geometry g;
+    g.right = 6120 - 720 - 1000;   // ten characters
+    struct te *te = MakeTE(g);
+    struct TextPara *p = AddText(te, "aaaaaaaaaa");
+    Shown(te);
+    struct TextCaret c{};
+    Place(te, &c, p, 10);
+    LONG x = 0;
+    tcr_CaretToPoint(te, &c, &x, nullptr, nullptr);
+    EXPECT_EQ(x, 72 + 100 - 1);
+}
