@@ -7,3 +7,4 @@ BOOL sty_ApplyToPara(struct WinContext *, struct TextPara *, WORD) {
     rt_Debug("pending: sty_ApplyToPara\n");
     return FALSE;
 }
+void bp_DrawRulerMarkers(struct CTAppData *) { rt_Debug("pending: bp_DrawRulerMarkers\n"); }

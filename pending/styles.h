@@ -8,4 +8,6 @@ APTR sty_FindStyle(struct WinContext *window, WORD id);                 /* NULL:
 WORD sty_NextStyle(APTR style);                                           /* 0: keep the style */
 BOOL sty_OpenStyleFont(struct WinContext *window, APTR style);            /* TRUE */
 BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* FALSE: not applied */
+struct CTAppData;
+void bp_DrawRulerMarkers(struct CTAppData *ad);                           /* nothing (no ruler yet) */
 PLAT_EXTERN_C_END

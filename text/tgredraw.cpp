@@ -54,6 +54,10 @@ WORD tg_ClipToView(struct te *view, WORD *r) {
 void tg_PlaceCaret(struct te *te, struct TextCaret *caret) {
     struct TextLine *line = caret->Line;
     if (!line) return;
+    if (isStory(te)) {
+        tg_PlaceStoryCaret(te, caret);
+        return;
+    }
     if (te->te_Flags & TEF_CELL) {
         tcr_CaretToPoint(te, caret, &caret->cx, nullptr, nullptr);
         tcr_LineYSpan(te, line, &caret->cy1, &caret->cy2);

@@ -92,6 +92,8 @@ void  tcr_SetSelection(struct te *te, struct TextPara *para, LONG from, LONG to,
 
 /* redraw and caret placement after an edit */
 void  tg_PlaceCaret(struct te *te, struct TextCaret *caret);
+void  tg_PlaceStoryCaret(struct te *te, struct TextCaret *caret);
+void  tg_RedrawStoryLines(struct te *te, struct TextLine *line, struct TextLine *last);
 WORD  tg_LineRect(struct te *te, struct TextLine *line, WORD *rect);
 WORD  tg_ClipToView(struct te *view, WORD *rect);
 void  tg_DrawCaretLine(struct te *te);

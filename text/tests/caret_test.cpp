@@ -246,3 +246,28 @@ TEST_F(Caret, ACaretAfterALineThatFillsTheColumnStaysInsideIt) {
     tcr_CaretToPoint(te, &c, &x, nullptr, nullptr);
     EXPECT_EQ(x, 72 + 100 - 1);
 }
+
+TEST_F(Caret, AStoryIsRedrawnThroughItsPageView) {
+    struct te *view = MakeTE();
+    AddText(view, "page");
+    Shown(view);
+    struct te *story = MakeTE();
+    for (const char *t : {"one", "two", "three"}) AddText(story, t);
+    ASSERT_TRUE(tei_Relayout(story));
+    story->te_RastPort = window_->RPort;
+    story->te_Flags |= TEF_STORY;
+    story->te_Owner = view;
+    view->teRect[3] = 110;   // the view shows the story's first two lines only
+    auto lines = Lines(story);
+    Place(story, &story->te_CaretFrom, Paras(story)[1], 1);
+    tcr_SetCaretMode(story, 0);
+    DrawnLines drawn;
+    tdr_SetLineTrace(story, &drawn.trace);
+    story->te_Flags |= TEF_SHOWCARET;
+    tg_RedrawStoryLines(story, lines[1], nullptr);
+    EXPECT_EQ(drawn.lines, (std::set<struct TextLine *>{lines[1]}));   // "three" lies outside the view
+    EXPECT_EQ(story->te_Flags & (TEF_SHOWCARET | TEF_VIEWDRAW), 0u);
+    EXPECT_EQ(view->te_Flags & TEF_VIEWDRAW, 0u);
+    EXPECT_EQ(story->te_CaretFrom.cx, 72 + 10);
+    tdr_SetLineTrace(story, nullptr);
+}
