@@ -147,7 +147,8 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
         if (!output) {
             if (te->te_DrawMode == TDM_SPELL) {
                 struct RastPort *crp = nullptr;
-                if (dbuf_RefreshArea(rc, &view, colX, y, colW, -band, &crp) != 0) ++locks;
+                if (dbuf_RefreshArea(rc, &view, colX, y, colW, -band, &crp) == 0) break;   // no buffer
+                ++locks;
             }
             const LONG got = dbuf_RefreshArea(rc, &view, x, y, width, band, &rp);
             if (got == 0) {

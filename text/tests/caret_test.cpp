@@ -271,3 +271,38 @@ TEST_F(Caret, AStoryIsRedrawnThroughItsPageView) {
     EXPECT_EQ(story->te_CaretFrom.cx, 72 + 10);
     tdr_SetLineTrace(story, nullptr);
 }
+
+TEST_F(Caret, WithAKeyWaitingOnlyTheChangedLineIsDrawn) {
+    struct te *te = MakeTE();
+    for (const char *t : {"one", "two", "three", "four"}) AddText(te, t);
+    Shown(te);
+    ASSERT_TRUE(ModifyIDCMP(window_, IDCMP_RAWKEY));
+    struct MsgPort *reply = CreateMsgPort();
+    ASSERT_NE(reply, nullptr);
+    struct Case {
+        UWORD code;
+        size_t lines;
+    } cases[] = {
+        {0x20, 1},          // a letter waits: the rest is left for later
+        {0x20 | 0x80, 3},   // a key release does not count
+        {0x4C, 3},          // nor a cursor key
+    };
+    for (const Case &c : cases) {
+        struct IntuiMessage msg{};
+        msg.ExecMessage.mn_ReplyPort = reply;
+        msg.ExecMessage.mn_Length = sizeof(msg);
+        msg.Class = IDCMP_RAWKEY;
+        msg.Code = c.code;
+        PutMsg(window_->UserPort, &msg.ExecMessage);
+        EXPECT_EQ(te_KeysPending(&wc_), c.lines == 1 ? 1 : 0) << c.code;
+        DrawnLines drawn;
+        tdr_SetLineTrace(te, &drawn.trace);
+        tg_RedrawFromLine(te, Lines(te)[1], 0, 1, 0);
+        tdr_SetLineTrace(te, nullptr);
+        EXPECT_EQ(drawn.lines.size(), c.lines) << c.code;
+        Forbid();
+        Remove(&msg.ExecMessage.mn_Node);   // taken back unreplied
+        Permit();
+    }
+    DeleteMsgPort(reply);
+}
