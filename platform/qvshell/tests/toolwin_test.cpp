@@ -297,7 +297,12 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     EXPECT_TRUE(Debug().Contains("requester engine"));
     EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, rw);
 
-    // its input reaches its own hook, on the parent's process, not the parent's hook
+    // its input reaches its own hook, on the parent's process, not the parent's hook. (The release of the "o"
+    // that opened it may have reached it already, depending on when the parent activated it: count from here.)
+    {
+        std::lock_guard<std::mutex> lk(m.lock);
+        m.childClasses.clear();
+    }
     const int keysBefore = m.parentKeys;
     ASSERT_TRUE(rt_test::TypeText("x"));
     rt_test::ClickIn(rw, rw->Width / 2, rw->Height / 2);
