@@ -28,6 +28,7 @@ enum BootOrder : int {
     BOOT_DISPLAY = 700,
     BOOT_DISKFONT = 800,
     BOOT_INTUITION = 850,  // after diskfont: screens close their fonts at shutdown
+    BOOT_HOSTDISPLAY = 870,  // the host window: stops before intuition does
     BOOT_DATATYPES = 900,
 };
 

@@ -1,0 +1,318 @@
+// The SDL2 display backend (SCRIBORA_DISPLAY=sdl): one platform process, the only one that calls SDL, shows
+// the front screen in one host window with the pointer drawn over it, and turns the host's keys and mouse
+// into input events for the input server.
+#include "display/sdl2/sdl2.h"
+
+#include "boot/bootparts.h"
+#include "intuition/internal.h"
+#include "plat/cybergraphics.h"
+#include "plat/display.h"
+#include "plat/graphics.h"
+
+#include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace rt::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// SDL's video start-up connects to D-Bus for the host's input methods, and libdbus keeps state that only
+// an application's dbus_shutdown frees: in sanitizer builds those allocations are not counted as leaks.
+struct ForeignAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    ForeignAllocations() { __lsan_disable(); }
+    ~ForeignAllocations() { __lsan_enable(); }
+#endif
+};
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);   // at most 60 presents a second
+
+std::atomic<bool> g_stop {false};
+std::atomic<bool> g_running {false};
+
+// What one present shows: the front screen with the pointer drawn over it.
+struct Frame {
+    int width = 0, height = 0, scale = 1;
+    std::vector<uint32_t> pixels;
+};
+
+uint32_t Rgb(const ULONG *rgb32) { return (rgb32[0] >> 24) << 16 | (rgb32[1] >> 24) << 8 | rgb32[2] >> 24; }
+
+// Composes the front screen and draws the active window's pointer; false when no screen is open.
+bool Snapshot(Frame &f) {
+    using namespace rt::intui;
+    Guard g(Lock());   // the screen stays open while it is composed
+    struct Screen *s = rt_FrontScreen();
+    if (!s || s->Width <= 0 || s->Height <= 0) return false;
+    f.width = s->Width;
+    f.height = s->Height;
+    // small planar modes would be a postage stamp on a host display
+    struct BitMap *bm = s->RastPort.BitMap;
+    const bool planar = bm && !GetCyberMapAttr(bm, CYBRMATTR_ISCYBERGFX);
+    f.scale = planar && s->Width <= 640 && s->Height <= 512 ? 2 : 1;
+    f.pixels.resize(size_t(f.width) * f.height);
+    if (!rt_ComposeScreen(s, reinterpret_cast<ULONG *>(f.pixels.data()), ULONG(f.width) * 4)) return false;
+
+    const Sprite *sprite = &NormalPointer();
+    Sprite own;
+    struct Window *act = ActiveWindow();
+    if (act && act->WScreen == s) {
+        switch (rt_PointerKind(act)) {
+        case 1: sprite = &BusyPointer(); break;
+        case 2:
+            own = SpriteFromData(act->Pointer, act->PtrHeight, act->PtrWidth, act->XOffset, act->YOffset);
+            sprite = &own;
+            break;
+        default: break;
+        }
+    }
+    ULONG rgb[9] {};
+    if (s->ViewPort.ColorMap) GetRGB32(s->ViewPort.ColorMap, 17, 3, rgb);
+    const uint32_t colours[3] = {Rgb(rgb), Rgb(rgb + 3), Rgb(rgb + 6)};
+    LONG px = 0, py = 0;
+    PointerPos(&px, &py);
+    DrawSprite(*sprite, int(px) + sprite->xOffset, int(py) + sprite->yOffset, colours, f.pixels.data(), f.width,
+               f.height);
+    return true;
+}
+
+class HostDisplay {
+public:
+    ~HostDisplay() {
+        ForeignAllocations f;
+        if (stage_) SDL_FreeSurface(stage_);
+        if (win_) SDL_DestroyWindow(win_);
+    }
+
+    void Event(const SDL_Event &ev) {
+        switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: Key(ev.key, ev.type == SDL_KEYDOWN); break;
+        case SDL_MOUSEMOTION: Mouse(ev.motion.x, ev.motion.y, IECODE_NOBUTTON); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            UWORD code;
+            switch (ev.button.button) {
+            case SDL_BUTTON_LEFT: code = IECODE_LBUTTON; break;
+            case SDL_BUTTON_RIGHT: code = IECODE_RBUTTON; break;
+            case SDL_BUTTON_MIDDLE: code = IECODE_MBUTTON; break;
+            default: return;
+            }
+            if (ev.type == SDL_MOUSEBUTTONUP) code |= IECODE_UP_PREFIX;
+            Mouse(ev.button.x, ev.button.y, code);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: CloseRequest(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseQualifiers(); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SHOWN: dirty_ = true; break;
+            default: break;
+            }
+            break;
+        default: break;   // SDL_QUIT only follows the window's close, which is handled above
+        }
+    }
+
+    void Update() {
+        const bool have = Snapshot(next_);
+        ForeignAllocations f;   // from here on only SDL allocates
+        if (!have) {
+            if (win_ && visible_) {
+                SDL_HideWindow(win_);
+                visible_ = false;
+            }
+            return;
+        }
+        const int w = next_.width * next_.scale, h = next_.height * next_.scale;
+        if (!win_) {
+            win_ = SDL_CreateWindow("Scribora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+            if (!win_) {
+                if (!failed_) rt_Debug("display: no SDL window: %s\n", SDL_GetError());
+                failed_ = true;
+                return;
+            }
+            SDL_ShowCursor(SDL_DISABLE);   // the screen's own pointer is drawn instead
+            rt_Debug("display: SDL window %dx%d for a %dx%d screen\n", w, h, next_.width, next_.height);
+            visible_ = true;
+            dirty_ = true;
+        } else if (w != shown_.width * shown_.scale || h != shown_.height * shown_.scale) {
+            SDL_SetWindowSize(win_, w, h);
+            dirty_ = true;
+        }
+        if (!visible_) {
+            SDL_ShowWindow(win_);
+            visible_ = true;
+            dirty_ = true;
+        }
+        scale_ = next_.scale;
+        const bool same = !dirty_ && next_.width == shown_.width && next_.height == shown_.height &&
+                          next_.scale == shown_.scale && next_.pixels == shown_.pixels;
+        if (same) return;
+        if (Present(next_)) {
+            std::swap(shown_, next_);
+            dirty_ = false;
+        }
+    }
+
+private:
+    bool Present(const Frame &f) {
+        SDL_Surface *ws = SDL_GetWindowSurface(win_);
+        if (!ws) return false;
+        const int w = f.width * f.scale, h = f.height * f.scale;
+        if (!stage_ || stage_->w != w || stage_->h != h) {
+            if (stage_) SDL_FreeSurface(stage_);
+            stage_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+            if (!stage_) return false;
+        }
+        for (int y = 0; y < h; y++) {
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(stage_->pixels) + size_t(y) * stage_->pitch);
+            const uint32_t *src = f.pixels.data() + size_t(y / f.scale) * f.width;
+            if (f.scale == 1) std::memcpy(row, src, size_t(w) * 4);
+            else
+                for (int x = 0; x < w; x++) row[x] = src[x / f.scale];
+        }
+        if (SDL_BlitSurface(stage_, nullptr, ws, nullptr) != 0) return false;
+        return SDL_UpdateWindowSurface(win_) == 0;
+    }
+
+    void Key(const SDL_KeyboardEvent &k, bool down) {
+        bool pad = false;
+        const int raw = RawKeyForScancode(k.keysym.scancode, &pad);
+        if (raw < 0) return;
+        if (raw >= RAWKEY_LSHIFT && raw <= RAWKEY_RAMIGA && raw != RAWKEY_CAPSLOCK) {
+            const unsigned bit = 1u << (raw - RAWKEY_LSHIFT);
+            held_ = down ? held_ | bit : held_ & ~bit;
+        }
+        struct InputEvent ie {};
+        ie.ie_Class = IECLASS_RAWKEY;
+        ie.ie_Code = UWORD(raw | (down ? 0 : IECODE_UP_PREFIX));
+        ie.ie_Qualifier = UWORD((k.repeat ? IEQUALIFIER_REPEAT : 0) | (pad ? IEQUALIFIER_NUMERICPAD : 0));
+        rt_InjectInput(&ie);
+    }
+
+    // The host keeps the key releases when the window loses the focus: let go of the qualifiers held.
+    void ReleaseQualifiers() {
+        for (int raw = RAWKEY_LSHIFT; raw <= RAWKEY_RAMIGA; raw++) {
+            if (!(held_ & (1u << (raw - RAWKEY_LSHIFT)))) continue;
+            struct InputEvent ie {};
+            ie.ie_Class = IECLASS_RAWKEY;
+            ie.ie_Code = UWORD(raw | IECODE_UP_PREFIX);
+            rt_InjectInput(&ie);
+        }
+        held_ = 0;
+    }
+
+    void Mouse(int x, int y, UWORD code) {
+        struct InputEvent ie {};
+        ie.ie_Class = IECLASS_RAWMOUSE;
+        ie.ie_Code = code;
+        ie.ie_X = WORD(x / scale_);
+        ie.ie_Y = WORD(y / scale_);
+        rt_InjectInput(&ie);
+    }
+
+    // Closing the host window is the active window's close gadget: the program decides what ends.
+    static void CloseRequest() {
+        using namespace rt::intui;
+        Guard g(Lock());
+        if (struct Window *act = ActiveWindow()) Send(act, IDCMP_CLOSEWINDOW, 0, 0, nullptr);
+    }
+
+    SDL_Window *win_ = nullptr;
+    SDL_Surface *stage_ = nullptr;
+    Frame shown_, next_;
+    int scale_ = 1;
+    bool visible_ = false, dirty_ = true, failed_ = false;
+    unsigned held_ = 0;   // qualifier keys held down, bit n = raw code 0x60 + n
+};
+
+// The host's event pump runs the input-method client (D-Bus) as well.
+bool Pump(SDL_Event *ev, int millis) {
+    ForeignAllocations f;
+    return (millis > 0 ? SDL_WaitEventTimeout(ev, millis) : SDL_PollEvent(ev)) != 0;
+}
+
+void DisplayMain(APTR) {
+    int started;
+    {
+        ForeignAllocations f;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the runtime's signals stay the runtime's
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");   // a word processor need not keep the host awake
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the click that focuses the host window counts
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
+        rt_Debug("display: SDL cannot start (%s); the display stays headless\n", SDL_GetError());
+        g_running = false;
+        return;
+    }
+    {
+        ForeignAllocations f;
+        SDL_StopTextInput();   // keys arrive as key positions; the keymap makes the characters
+    }
+    {
+        HostDisplay host;
+        auto next = Clock::now();
+        while (!g_stop) {
+            for (;;) {
+                const auto now = Clock::now();
+                if (now >= next || g_stop) break;
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+                SDL_Event ev;
+                if (Pump(&ev, int(ms))) {
+                    host.Event(ev);
+                    while (Pump(&ev, 0)) host.Event(ev);
+                }
+            }
+            const auto now = Clock::now();
+            next = next + kFramePeriod > now ? next + kFramePeriod : now + kFramePeriod;
+            host.Update();
+        }
+    }
+    {
+        ForeignAllocations f;
+        SDL_Quit();
+    }
+    g_running = false;
+}
+
+bool Init(int, char **) {
+    const char *mode = std::getenv("SCRIBORA_DISPLAY");
+    if (!mode || !*mode || std::string_view(mode) == "headless") return true;
+    if (std::string_view(mode) != "sdl") {
+        rt_Debug("display: SCRIBORA_DISPLAY \"%s\" is neither \"headless\" nor \"sdl\"; the display stays headless\n", mode);
+        return true;
+    }
+    g_stop = false;
+    g_running = true;
+    if (!rt_CreateProcess("display", DisplayMain, nullptr, 1024 * 1024)) {
+        rt_Debug("display: no display process; the display stays headless\n");
+        g_running = false;
+    }
+    return true;
+}
+
+void Shutdown() {
+    g_stop = true;
+    while (g_running) rt_WaitTimeout(0, 1000);
+    g_stop = false;
+}
+
+} // namespace
+
+} // namespace rt::sdl
+
+RT_BOOT_PART(sdldisplay, rt::BOOT_HOSTDISPLAY, rt::sdl::Init, rt::sdl::Shutdown);

@@ -1,0 +1,240 @@
+// The SDL backend in a real X server: what the program draws shows in the host window's pixels on the X
+// display, and keys and the mouse given to the X server arrive as the program's input.
+#include "xhost.h"
+
+#include "plat/graphics.h"
+#include "plat/intuition.h"
+#include "plat/keymap.h"
+#include "testkit/fixture.h"
+#include "testkit/input.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using sdltest::Image;
+
+struct Mode {
+    const char *wbMode;   // SCRIBORA_WBMODE
+    int scale;            // host pixels per screen pixel
+};
+void PrintTo(const Mode &m, std::ostream *os) { *os << m.wbMode; }
+
+class SdlDisplay : public rt_test::SysrootFixture, public ::testing::WithParamInterface<Mode> {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!xvfb_.Start(&error)) GTEST_FAIL() << "no X display for the SDL backend: " << error;
+        saveEnv("DISPLAY", xvfb_.Display().c_str());
+        saveEnv("SCRIBORA_DISPLAY", "sdl");
+        saveEnv("SCRIBORA_WBMODE", GetParam().wbMode);
+        saveEnv("WAYLAND_DISPLAY", nullptr);
+        SysrootFixture::SetUp();
+        started_ = true;
+    }
+
+    void TearDown() override {
+        if (win_) CloseWindow(win_);
+        if (started_) SysrootFixture::TearDown();
+        for (auto &[name, value] : saved_)
+            value.first ? ::setenv(name.c_str(), value.second.c_str(), 1) : ::unsetenv(name.c_str());
+        xvfb_.Stop();
+    }
+
+    void saveEnv(const char *name, const char *value) {
+        const char *old = std::getenv(name);
+        saved_.push_back({name, {old != nullptr, old ? old : ""}});
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+
+    struct Window *Open(ULONG idcmp) {
+        struct TagItem tags[] = {{WA_Left, 40},     {WA_Top, 30},       {WA_Width, 300},
+                                 {WA_Height, 150},  {WA_IDCMP, idcmp},  {WA_Flags, WFLG_ACTIVATE | WFLG_DRAGBAR},
+                                 {WA_Title, IPTR("sdl")}, {TAG_DONE, 0}};
+        win_ = OpenWindowTagList(nullptr, tags);
+        return win_;
+    }
+
+    // The host window on the X display: its position and size.
+    bool FindHostWindow(std::string *id, int *x, int *y, int *w, int *h) {
+        std::string out;
+        if (sdltest::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Scribora$"}, &out, 10000) != 0)
+            return false;
+        std::istringstream ids(out);
+        if (!(ids >> *id)) return false;
+        if (sdltest::Run({"xdotool", "getwindowgeometry", *id}, &out, 5000) != 0) return false;
+        const size_t p = out.find("Position: "), g = out.find("Geometry: ");
+        if (p == std::string::npos || g == std::string::npos) return false;
+        return std::sscanf(out.c_str() + p, "Position: %d,%d", x, y) == 2 &&
+               std::sscanf(out.c_str() + g, "Geometry: %dx%d", w, h) == 2;
+    }
+
+    // Screenshots of the X display until probe accepts one (real time, bounded).
+    template <class Probe> bool WaitForScreen(Probe probe, Image *shot, unsigned millis = 10000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+        std::string error;
+        do {
+            if (!sdltest::Screenshot(shot, &error)) {
+                ADD_FAILURE() << error;
+                return false;
+            }
+            if (probe(*shot)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+
+    // Messages of the classes wanted that reach the window within millis of real time, up to count.
+    struct Msg {
+        ULONG cls;
+        UWORD code, qual;
+        WORD x, y;
+    };
+    std::vector<Msg> Collect(size_t count, unsigned millis = 10000) {
+        std::vector<Msg> got;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+        while (got.size() < count && std::chrono::steady_clock::now() < end) {
+            while (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(win_->UserPort))) {
+                if (!(im->Class == IDCMP_RAWKEY && (im->Qualifier & IEQUALIFIER_REPEAT)))
+                    got.push_back({im->Class, im->Code, im->Qualifier, im->MouseX, im->MouseY});
+                ReplyMsg(&im->ExecMessage);
+            }
+            rt_WaitTimeout(1UL << win_->UserPort->mp_SigBit, 100000);
+        }
+        return got;
+    }
+
+    std::string HostFailure() {
+        std::string s = "no host window on " + xvfb_.Display() + "; debug output:";
+        for (const std::string &l : Debug().Lines()) s += "\n  " + l;
+        return s;
+    }
+
+    sdltest::Xvfb xvfb_;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+    bool started_ = false;
+    struct Window *win_ = nullptr;
+};
+
+// The rectangle the program fills shows in the X server's own pixels, at the screen's scale.
+TEST_P(SdlDisplay, FilledRectangleShowsOnTheXDisplay) {
+    const int sc = GetParam().scale;
+    struct Window *w = Open(0);
+    ASSERT_NE(w, nullptr);
+    SetAPen(w->RPort, 3);
+    RectFill(w->RPort, 50, 40, 149, 89);   // screen 90..189 x 70..119
+    const ULONG blue = rt_test::ScreenPixel(w->WScreen, 100, 80);
+    ASSERT_EQ(blue, 0x6688BBu);
+    ASSERT_NE(rt_test::ScreenPixel(w->WScreen, 89, 80), blue);
+
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    EXPECT_EQ(hw, w->WScreen->Width * sc);
+    EXPECT_EQ(hh, w->WScreen->Height * sc);
+
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    const Probe probes[] = {{90, 70, true},  {189, 119, true}, {140, 95, true},
+                            {89, 95, false}, {190, 95, false}, {140, 69, false}, {140, 120, false}};
+    auto at = [&](const Image &img, int x, int y, int dx, int dy) { return img.At(hx + x * sc + dx, hy + y * sc + dy); };
+    Image shot;
+    const bool shown = WaitForScreen([&](const Image &img) { return at(img, 140, 95, 0, 0) == blue; }, &shot);
+    ASSERT_TRUE(shown) << "the rectangle never reached the X display; host pixel 0x" << std::hex << at(shot, 140, 95, 0, 0);
+    for (const Probe &p : probes)
+        for (int d = 0; d < sc; d++)   // every host pixel of a scaled screen pixel
+            EXPECT_EQ(at(shot, p.x, p.y, d, d) == blue, p.inside)
+                << "screen (" << p.x << "," << p.y << ") host +" << d << ": 0x" << std::hex << at(shot, p.x, p.y, d, d);
+}
+
+// Keys pressed at the X server arrive as raw key codes of their positions, with their qualifiers.
+TEST_P(SdlDisplay, XKeysArriveAsRawKeys) {
+    struct Window *w = Open(IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    // no window manager: the keyboard goes where the focus was put and the pointer is
+    ASSERT_EQ(sdltest::Run({"xdotool", "windowfocus", id}, nullptr, 5000), 0);
+    ASSERT_EQ(sdltest::Run({"xdotool", "mousemove", "--sync", std::to_string(hx + 10), std::to_string(hy + 10)}, nullptr,
+                           5000), 0);
+    // the focus arriving may report keys the X server holds: they are not part of what is typed here
+    Collect(100, 300);
+    ASSERT_EQ(sdltest::Run({"xdotool", "key", "h", "shift+Up", "F1", "F11", "KP_Add", "ctrl+a"}, nullptr, 10000), 0);
+
+    struct Want {
+        UWORD code, qual;   // qual: bits that must be set
+    };
+    const Want want[] = {{0x25, 0},
+                         {0xA5, 0},
+                         {RAWKEY_LSHIFT, IEQUALIFIER_LSHIFT},
+                         {0x4C, IEQUALIFIER_LSHIFT},
+                         {RAWKEY_LSHIFT | 0x80, 0},   // xdotool lets go of the qualifier first
+                         {0xCC, 0},
+                         {0x50, 0},
+                         {0xD0, 0},
+                         {0x5F, 0},   // F11 is Help
+                         {0xDF, 0},
+                         {0x5E, IEQUALIFIER_NUMERICPAD},
+                         {0xDE, IEQUALIFIER_NUMERICPAD},
+                         {RAWKEY_CONTROL, IEQUALIFIER_CONTROL},
+                         {0x20, IEQUALIFIER_CONTROL},
+                         {RAWKEY_CONTROL | 0x80, 0},
+                         {0xA0, 0}};
+    const std::vector<Msg> got = Collect(std::size(want));
+    std::ostringstream seen;
+    for (const Msg &m : got) seen << std::hex << " " << m.code << "/" << m.qual;
+    ASSERT_EQ(got.size(), std::size(want)) << "keys:" << seen.str() << "\n" << HostFailure();
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].cls, ULONG(IDCMP_RAWKEY)) << i;
+        EXPECT_EQ(got[i].code, want[i].code) << "key " << i;
+        EXPECT_EQ(got[i].qual & want[i].qual, want[i].qual) << "key " << i << " qualifier 0x" << std::hex << got[i].qual;
+    }
+    EXPECT_FALSE(got[1].qual & IEQUALIFIER_LSHIFT);   // the h before the Shift
+}
+
+// A click at the X server arrives at the screen position under it, and the window's pointer image is
+// drawn there.
+TEST_P(SdlDisplay, ClickArrivesAtItsScreenPositionUnderThePointerImage) {
+    const int sc = GetParam().scale;
+    struct Window *w = Open(IDCMP_MOUSEBUTTONS);
+    ASSERT_NE(w, nullptr);
+    SetRGB32(&w->WScreen->ViewPort, 19, 0xFFFFFFFF, 0, 0xFFFFFFFF);   // sprite colour 3
+    static UWORD block[2 + 2 * 4 + 2] = {0, 0, 0xF000, 0xF000, 0xF000, 0xF000, 0xF000, 0xF000, 0xF000, 0xF000, 0, 0};
+    SetPointer(w, block, 4, 16, 0, 0);
+
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    const int sx = 200, sy = 120;   // screen position, inside the window
+    ASSERT_EQ(sdltest::Run({"xdotool", "mousemove", "--sync", std::to_string(hx + sx * sc), std::to_string(hy + sy * sc),
+                            "click", "1"},
+                           nullptr, 5000), 0);
+    const std::vector<Msg> got = Collect(2);
+    ASSERT_EQ(got.size(), 2u) << HostFailure();
+    EXPECT_EQ(got[0].code, UWORD(SELECTDOWN));
+    EXPECT_EQ(got[0].x, sx - w->LeftEdge);
+    EXPECT_EQ(got[0].y, sy - w->TopEdge);
+    EXPECT_EQ(got[1].code, UWORD(SELECTUP));
+
+    auto at = [&](const Image &img, int x, int y) { return img.At(hx + x * sc, hy + y * sc); };
+    Image shot;
+    EXPECT_TRUE(WaitForScreen([&](const Image &img) { return at(img, sx, sy) == 0xFF00FFu && at(img, sx + 3, sy + 3) == 0xFF00FFu; },
+                              &shot))
+        << "no pointer image at the click; host pixel 0x" << std::hex << at(shot, sx, sy);
+    EXPECT_NE(at(shot, sx + 4, sy), 0xFF00FFu);   // four pixels wide
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SdlDisplay,
+                         ::testing::Values(Mode {"1024x768x24", 1}, Mode {"640x256x3", 2}),
+                         [](const ::testing::TestParamInfo<Mode> &i) { return i.param.scale == 1 ? "TrueColour" : "SmallPlanar"; });
+
+} // namespace
+
