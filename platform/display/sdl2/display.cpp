@@ -259,6 +259,7 @@ void DisplayMain(APTR) {
         g_running = false;
         return;
     }
+    rt_Debug("display: SDL started (%s)\n", SDL_GetCurrentVideoDriver());
     {
         ForeignAllocations f;
         SDL_StopTextInput();   // keys arrive as key positions; the keymap makes the characters
@@ -277,6 +278,7 @@ void DisplayMain(APTR) {
                     while (Pump(&ev, 0)) host.Event(ev);
                 }
             }
+            if (g_stop) break;
             const auto now = Clock::now();
             next = next + kFramePeriod > now ? next + kFramePeriod : now + kFramePeriod;
             host.Update();
@@ -307,8 +309,10 @@ bool Init(int, char **) {
 
 void Shutdown() {
     g_stop = true;
-    while (g_running) rt_WaitTimeout(0, 1000);
-    g_stop = false;
+    // a host display that stopped answering must not hang the shutdown
+    for (int i = 0; g_running && i < 5000; i++) rt_WaitTimeout(0, 1000);
+    if (g_running) rt_Debug("display: the display process did not stop within 5 s\n");
+    else g_stop = false;
 }
 
 } // namespace

@@ -105,7 +105,7 @@ bool Xvfb::Start(std::string *error) {
         *error = "no pipe for Xvfb";
         return false;
     }
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-terminate"},
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                  -1, fds[1]);
     ::close(fds[1]);
     if (pid_ < 0) {
