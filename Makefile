@@ -23,7 +23,7 @@ test: build
 
 # Until the program itself starts: the text engine's layout driver on a sample text.
 run: build
-	build/tools/sblayout -j -H 2 samples/layout.txt
+	build/tools/sblayout -j -H 2 -p build/page1.png samples/layout.txt
 
 build-bench/CMakeCache.txt:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSB_SANITIZE=OFF -DSB_BENCH=ON

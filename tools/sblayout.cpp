@@ -2,16 +2,22 @@
 // and size, and prints the lines it made.
 //
 //     sblayout [-w width] [-h height] [-m margin] [-c columns] [-g gutter] [-f font] [-s size] [-j]
-//              [-y] [-H paragraph] [-d] file
+//              [-y] [-H paragraph] [-d] [-p picture.png] file
 //
 // Measures are 1/720 inch (the default page is 8.5 x 11 inches with 1-inch margins), the font a file name in
 // FONTS: ("Vera Sans.font"), the size in points. -j justifies, -y hyphenates every paragraph, -H n only the
-// n-th (from 1), -d adds the engine's own line dump and the integrity check.
+// n-th (from 1), -d adds the engine's own line dump and the integrity check, -p draws the first page into a
+// window of the headless display and writes it as a PNG file (a host path).
 #include "fileio/docfonts.h"
 #include "sections/section.h"
-#include "text/te.h"
+#include "graphics/dbuf.h"
+#include "text/tdraw.h"
 
+#include "pixstore/pixstore.h"
 #include "plat/boot.h"
+#include "plat/display.h"
+#include "plat/intuition.h"
+#include "plat/stubs/pixstore.h"
 #include "plat/stubs/glyphforge.h"
 #include "plat/stubs/qvshell.h"
 
@@ -30,8 +36,52 @@ struct Options {
     std::string font = "Vera Sans.font";
     bool justify = false, hyphenAll = false, dump = false;
     long hyphenPara = 0;
-    std::string file;
+    std::string file, picture;
 };
+
+// The first page drawn by the display into a window of its size on a screen of its own, saved as a PNG.
+bool writePicture(struct te *te, struct WinContext *wc, const std::string &path) {
+    PixStoreBase = OpenLibrary(PIXSTORE_NAME, 0);
+    if (!PixStoreBase) return false;
+    const LONG w = te->tePageWdSPix, h = te->tePageHtSPix;
+    const struct TagItem st[] = {{SA_Width, IPTR(w)}, {SA_Height, IPTR(h)}, {SA_Depth, 8}, {TAG_DONE, 0}};
+    struct Screen *screen = OpenScreenTagList(nullptr, st);
+    const struct TagItem wt[] = {{WA_Left, 0},           {WA_Top, 0},           {WA_Width, IPTR(w)},
+                                 {WA_Height, IPTR(h)},   {WA_Borderless, TRUE}, {WA_CustomScreen, IPTR(screen)},
+                                 {TAG_DONE, 0}};
+    struct Window *win = screen ? OpenWindowTagList(nullptr, wt) : nullptr;
+    bool ok = false;
+    if (win) {
+        SetRGB32(&screen->ViewPort, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);   // paper
+        SetRGB32(&screen->ViewPort, 1, 0, 0, 0);                               // ink
+        struct RastPort drawRP;
+        InitRastPort(&drawRP);
+        struct RenderContext rc {};
+        rc.rc_Window = wc;
+        rc.rc_DrawRP = &drawRP;
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        ad->ad_Render = &rc;
+        ad->ad_CurTE = te;
+        wc->wc_Window = win;
+        te->te_RastPort = win->RPort;
+        te->te_TextPen = 1;
+        te->te_BackPen = 0;
+        const WORD rect[4] = {0, 0, WORD(w - 1), WORD(h - 1)};
+        for (int i = 0; i < 4; ++i) te->teRect[i] = rect[i];
+        tei_CalcColumns(te);
+        tdr_UpdateRect(te, rect, TDM_NORMAL);
+        ok = rt_SaveWindowPNG(win, path.c_str());
+        dbuf_Free(&rc);
+        ad->ad_Render = nullptr;
+        te->te_RastPort = nullptr;
+        wc->wc_Window = nullptr;
+        CloseWindow(win);
+    }
+    if (screen) CloseScreen(screen);
+    CloseLibrary(PixStoreBase);
+    PixStoreBase = nullptr;
+    return ok;
+}
 
 bool capturing = false;
 void toStdout(const char *line, void *) {
@@ -42,7 +92,7 @@ void toStdout(const char *line, void *) {
 
 int usage() {
     std::fprintf(stderr, "usage: sblayout [-w width] [-h height] [-m margin] [-c columns] [-g gutter] [-f font] "
-                         "[-s size] [-j] [-y] [-H paragraph] [-d] file\n");
+                         "[-s size] [-j] [-y] [-H paragraph] [-d] [-p picture.png] file\n");
     return 2;
 }
 
@@ -51,7 +101,7 @@ int usage() {
 int main(int argc, char **argv) {
     Options o;
     int opt;
-    while ((opt = getopt(argc, argv, "w:h:m:c:g:f:s:jyH:d")) != -1) {
+    while ((opt = getopt(argc, argv, "w:h:m:c:g:f:s:jyH:dp:")) != -1) {
         switch (opt) {
         case 'w': o.width = std::atol(optarg); break;
         case 'h': o.height = std::atol(optarg); break;
@@ -64,6 +114,7 @@ int main(int argc, char **argv) {
         case 'y': o.hyphenAll = true; break;
         case 'H': o.hyphenPara = std::atol(optarg); break;
         case 'd': o.dump = true; break;
+        case 'p': o.picture = optarg; break;
         default: return usage();
         }
     }
@@ -201,6 +252,13 @@ int main(int argc, char **argv) {
             td_DLines(te);
             td_IntegrityCheck(&wc);
             capturing = false;
+        }
+        if (!o.picture.empty()) {
+            if (writePicture(te, &wc, o.picture)) std::printf("page 1 drawn into %s\n", o.picture.c_str());
+            else {
+                std::fprintf(stderr, "sblayout: the page picture could not be written\n");
+                rc = 1;
+            }
         }
     }
 done:
