@@ -298,6 +298,9 @@ bool Init(int, char **) {
         rt_Debug("display: SCRIBORA_DISPLAY \"%s\" is neither \"headless\" nor \"sdl\"; the display stays headless\n", mode);
         return true;
     }
+    // Without a session bus, SDL's input-method client would have D-Bus autolaunch one, which forks this
+    // multi-threaded process (a child that can hang before its exec, and the start with it): point it at none.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 0);
     g_stop = false;
     g_running = true;
     if (!rt_CreateProcess("display", DisplayMain, nullptr, 1024 * 1024)) {

@@ -10,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -32,14 +28,6 @@ void PrintTo(const Mode &m, std::ostream *os) { *os << m.wbMode; }
 class SdlDisplay : public rt_test::SysrootFixture, public ::testing::WithParamInterface<Mode> {
 protected:
     void SetUp() override {
-        // X servers starting side by side (other test processes, other trees) sometimes leave SDL's connection
-        // hanging: one of these tests at a time on the machine
-        lock_ = ::open("/tmp/scribora-sdl2-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-            if (std::chrono::steady_clock::now() > until) GTEST_FAIL() << "another SDL display test held the lock for 120 s";
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
         std::string error;
         if (!xvfb_.Start(&error)) GTEST_FAIL() << "no X display for the SDL backend: " << error;
         saveEnv("DISPLAY", xvfb_.Display().c_str());
@@ -56,7 +44,6 @@ protected:
         for (auto &[name, value] : saved_)
             value.first ? ::setenv(name.c_str(), value.second.c_str(), 1) : ::unsetenv(name.c_str());
         xvfb_.Stop();
-        if (lock_ >= 0) ::close(lock_);
     }
 
     void saveEnv(const char *name, const char *value) {
@@ -123,7 +110,7 @@ protected:
     }
 
     std::string HostFailure() {
-        std::string s = "no host window on " + xvfb_.Display() + "; debug output:";
+        std::string s = "the host display " + xvfb_.Display() + "; debug output:";
         for (const std::string &l : Debug().Lines()) s += "\n  " + l;
         return s;
     }
@@ -132,7 +119,6 @@ protected:
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
     bool started_ = false;
     struct Window *win_ = nullptr;
-    int lock_ = -1;
 };
 
 // The rectangle the program fills shows in the X server's own pixels, at the screen's scale.
