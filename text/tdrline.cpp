@@ -319,3 +319,44 @@ void tdr_DrawRectLines(struct RastPort *rp, struct te *te, LONG width, LONG heig
         if (!story && tdr_DrawAborted(te)) break;
     }
 }
+
+void tdr_DrawTypedChars(struct te *te, struct RastPort *rp, LONG xoff) {
+    auto *cv = static_cast<struct TECurValues *>(te->te_CaretFrom.cvals ? te->te_CaretFrom.cvals : &te->cvals);
+    auto *a = static_cast<struct TextAttr *>(cv->cvAttr);
+    auto *font = static_cast<struct FontDef *>(cv->cvFont);
+    struct TextLine *line = te->te_CaretFrom.Line;
+    if (!a || !font || !line || !cv->cvText || !te->te_Window) return;
+    tdr_FillMarkSlot(te);
+    WORD x = WORD(PixelsToUnitsX(&te->te_DPI, WORD(xoff)));
+    const LONG bandPx = *te->teTopValPtr + te->te_CaretFrom.cy1 - te->teRect[1];
+    const LONG page = te->tePageHtSPix > 0 ? bandPx / te->tePageHtSPix : 0;
+    const LONG top = page * te->te_PageHeight + tei_PixelToDocY(te, bandPx - page * te->tePageHtSPix);
+    WORD y = WORD(line->tlYOff + line->tlBaseLine - top);
+    if (a->Mode == TAM_NUMBER) y = WORD(y - LONG(a->FSize) * 330 / 100);
+    else if (TA_SCRIPT(a) == 1) y = WORD(y + LONG(a->FSize) * 3);
+    else if (TA_SCRIPT(a) == 2) y = WORD(y - LONG(a->FSize) * 330 / 100);
+    const ULONG rgb = ULONG(rc_ColourRGB(renderOf(te), a->Color));
+    const BOOL smooth = tdr_SmoothText(rp, te);
+    ULONG *slot = markSlot(te);
+    const auto *text = static_cast<const UBYTE *>(cv->cvText);
+    const LONG n = te->te_Window->wc_KeyCount;
+    if (TA_CASE(a) == 0) {
+        if (sized(font))
+            DrawFontText(sized(font), rp, reinterpret_cast<CONST_STRPTR>(text), n, &x, &y, 0, ULONG(te->te_TextPen),
+                         rgb, a->Style, smooth, slot, 2);
+        return;
+    }
+    struct FontDef *capFont = font;
+    if (TA_CASE(a) == 1) {
+        struct TextAttr plain = *a;
+        plain.ScriptCase = UBYTE(plain.ScriptCase & 0x0F);
+        capFont = tf_FontForAttr(te, &plain);
+    }
+    for (LONG i = 0; i < n; ++i) {
+        UBYTE c = text[i];
+        struct FontDef *f = font;
+        if (TA_CASE(a) == 1 && isCapital(c)) f = capFont;
+        else c = upper(c);
+        if (sized(f)) DrawFontChar(sized(f), rp, c, &x, &y, ULONG(te->te_TextPen), rgb, a->Style, smooth, slot, 2);
+    }
+}

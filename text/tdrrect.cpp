@@ -23,6 +23,10 @@ UBYTE penByte(struct te *te, int i) {
     return pi ? pi->pi_StdPens[i] : UBYTE(i == 4 ? 0 : 1);
 }
 
+struct TECurValues *curValues(struct te *te) {
+    return te->te_CaretFrom.cvals ? static_cast<struct TECurValues *>(te->te_CaretFrom.cvals) : &te->cvals;
+}
+
 void cutTo(WORD *r, const WORD *v, bool sides) {
     if (r[1] < v[1]) r[1] = v[1];
     if (r[3] > v[3]) r[3] = v[3];
@@ -107,13 +111,48 @@ void tdr_DrawPageLines(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG 
     }
 }
 
+BOOL tdr_ShiftLineRest(struct te *te, WORD mode, const WORD *rect, LONG bandTop, LONG rows) {
+    struct TECurValues *cv = curValues(te);
+    struct TextLine *line = te->te_CaretFrom.Line;
+    if (!line) return TRUE;
+    const LONG col = line->tlColumn < TE_MAXCOLUMNS ? line->tlColumn : 0;
+    const LONG colRight = te->te_ColRightPix[col];
+    LONG src = 0, dst = 0, width = 0;
+    BOOL answer = TRUE;
+    if (mode == TDM_TYPED && cv->cvDrawKind == 1) {
+        src = rect[0];
+        dst = src + cv->cvWidth;
+        width = colRight - dst;
+    } else if (mode == TDM_DELETED && cv->cvDrawKind == 3) {
+        dst = rect[0];
+        src = rect[2];
+        if ((te->te_Flags & (TEF_CELL | TEF_STORY)) && te->te_Owner && dst < te->te_Owner->teRect[0]) {
+            src += te->te_Owner->teRect[0] - dst;
+            dst = te->te_Owner->teRect[0];
+        }
+        width = colRight - src;
+        answer = FALSE;
+    } else {
+        return TRUE;
+    }
+    LONG limit = te->teRect[2];
+    if (colRight - *te->teLftValPtr < limit) limit = colRight - *te->teLftValPtr;
+    if ((te->te_Flags & (TEF_CELL | TEF_STORY)) && te->te_Owner && te->te_Owner->teRect[2] < limit)
+        limit = te->te_Owner->teRect[2];
+    if (dst + width - 1 > limit) width = limit - dst + 1;
+    if (src + width - 1 > limit) width = limit - src + 1;
+    if (width > 0 && te->te_RastPort)
+        ClipBlit(te->te_RastPort, src, bandTop, te->te_RastPort, dst, bandTop, width, rows, 0xC0);
+    return answer;
+}
+
 void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
     if (!te || te->te_RedrawLock) return;
     WORD rect[4] = {rectIn[0], rectIn[1], rectIn[2], rectIn[3]};
     if (rect[2] <= rect[0] || rect[3] <= rect[1]) return;
     if (te->te_Flags & (TEF_CELL | TEF_STORY)) {
         if ((te->te_Flags & TEF_GREW) || mode == TDM_SPELL) return;
-        if (te->te_Owner) cutTo(rect, te->te_Owner->teRect, true);
+        if (te->te_Owner) cutTo(rect, te->te_Owner->teRect, !(mode == TDM_TYPING && curValues(te)->cvDrawKind == 3));
         if (rect[2] <= rect[0] || rect[3] <= rect[1]) return;
     }
     struct CTAppData *ad = te_AppData(te);
@@ -123,10 +162,19 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
     // no render context or no window port: no buffer, as below (the bands are skipped, step 6 runs)
     const bool noBuffer = !rc || (!wrp && !te->te_Printing);
 
-    // the fast typing path (7 → 8/9) is the typing loop's: drawn here as a redraw of the area
-    if (mode == TDM_TYPING || mode == TDM_TYPED || mode == TDM_DELETED) mode = TDM_NOSTOP;
     te->te_DrawMode = mode;
-    const LONG colX = 0, colW = 0;
+    LONG colX = 0, colW = 0, colXu = 0;
+    if (mode == TDM_TYPING) {
+        // the fast typing path: the typed characters, or the gap of a deleted one, over the saved background
+        const UWORD kind = curValues(te)->cvDrawKind;
+        if (kind == 1 || kind == 2) mode = TDM_TYPED;
+        else if (kind == 3 || kind == 4) mode = TDM_DELETED;
+        te->te_DrawMode = TDM_SPELL;
+        const LONG last = (te->teColumns > 1 ? (te->teColumns > TE_MAXCOLUMNS ? TE_MAXCOLUMNS : te->teColumns) : 1) - 1;
+        colX = te->te_ColLeftPix[0] - te->teRect[0];
+        colXu = PixelsToUnitsX(&te->te_DPI, WORD(colX));
+        colW = te->te_ColRightPix[last] - te->te_ColLeftPix[0] + 1;
+    }
 
     LONG x = *te->teLftValPtr + rect[0] - te->teRect[0];
     LONG y = *te->teTopValPtr + rect[1] - te->teRect[1];
@@ -144,11 +192,14 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
         struct RastPort *rp = nullptr;
         bool saved = false;
         int locks = 0;
+        LONG offset = 0;   // of the rectangle in the buffer
         if (!output) {
             if (te->te_DrawMode == TDM_SPELL) {
                 struct RastPort *crp = nullptr;
-                if (dbuf_RefreshArea(rc, &view, colX, y, colW, -band, &crp) == 0) break;   // no buffer
+                const LONG first = dbuf_RefreshArea(rc, &view, colX, y, colW, -band, &crp);
+                if (first == 0) break;   // no buffer
                 ++locks;
+                if ((mode == TDM_TYPED || mode == TDM_DELETED) && first >= 1 && colX < x) offset = x - colX;
             }
             const LONG got = dbuf_RefreshArea(rc, &view, x, y, width, band, &rp);
             if (got == 0) {
@@ -167,19 +218,23 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
             else tdr_FillOutsidePage(rp, te, rect[0], bandTop, width, band, &pw, &pr, &pright);
             if (tdr_DrawAborted(te)) break;
             if (!saved) {
-                drawMasters(te, rp, x, y, width, band, xunits);
+                const bool col = te->te_DrawMode == TDM_SPELL;
+                drawMasters(te, rp, col ? colX : x, y, col ? colW : width, band, col ? colXu : xunits);
                 if (tdr_DrawAborted(te)) break;
-                if (mode != TDM_SPELL && isPageTE(te)) gob_app_DrawObjects(te, x, y, 0, 0, width, band);
+                if (mode != TDM_SPELL && isPageTE(te))
+                    gob_app_DrawObjects(te, col ? colX : x, y, 0, 0, col ? colW : width, band);
                 if (tdr_DrawAborted(te)) break;
             }
-            tdr_DrawRectLines(rp, te, width, band, x, y, xunits, yunits, 0, 0, nullptr, mode);
+            if (mode == TDM_TYPED) tdr_DrawTypedChars(te, rp, offset);
+            else if (mode != TDM_DELETED) tdr_DrawRectLines(rp, te, width, band, x, y, xunits, yunits, 0, 0, nullptr, mode);
             if (tdr_DrawAborted(te)) break;
             if (!output) tdr_DrawPageLines(rp, te, rect[0], bandTop, pw, pr, width, band, pright);
             aborted = false;
         } while (false);
         // keys waiting: the rest counts as done, and a half-drawn band stays off screen
         if (aborted) rows = band;
-        else if (!output && !te->te_Printing) ClipBlit(rp, 0, 0, wrp, rect[0], bandTop, width, band, 0xC0);
+        else if (!output && !te->te_Printing && tdr_ShiftLineRest(te, mode, rect, bandTop, band))
+            ClipBlit(rp, offset, 0, wrp, rect[0], bandTop, width, band, 0xC0);
         rows -= band;
         y += band;
         bandTop += band;

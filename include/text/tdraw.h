@@ -42,6 +42,8 @@ struct TextLine *tdr_FirstFrameLine(struct te *te, UWORD frame);
 LONG  tdr_PageYCorrection(struct te *te, LONG ypx, LONG yunits);
 BOOL  tdr_SmoothText(struct RastPort *rp, struct te *te);
 void  tdr_FillMarkSlot(struct te *te);
+/* the characters of the current typing batch at the caret, x offset px into the band */
+void  tdr_DrawTypedChars(struct te *te, struct RastPort *rp, LONG xoff);
 /* Test hook: tdr_DrawLine tells tl_Drawn of every line it draws for the te while set (NULL: off). A line that
  * reaches into two bands is drawn (and told) once per band. */
 struct TELineTrace {
@@ -57,6 +59,8 @@ void  tdr_FillOutsidePage(struct RastPort *rp, struct te *te, LONG x, LONG y, LO
                           LONG *pageWidth, LONG *pageRows, LONG *pageRight);
 void  tdr_DrawPageLines(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG pageWidth, LONG pageRows,
                         LONG width, LONG rows, LONG pageRight);
+/* the fast path's move of the rest of the caret line in the window; whether the band is to be blitted */
+BOOL  tdr_ShiftLineRest(struct te *te, WORD mode, const WORD *rect, LONG bandTop, LONG rows);
 
 /* caret lines and key test (taken over by the editing code later) */
 void  te_FindCaretLine(struct te *te, struct TextCaret *caret, struct TextLine **hint, WORD place);

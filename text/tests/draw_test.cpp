@@ -158,3 +158,63 @@ TEST_F(Draw, PostScriptOutputGoesToTheDriverInOneBandWithoutTouchingTheWindow) {
     EXPECT_EQ(Area(60, 60, 200, 130), blank);
     te->te_Printing = 0;
 }
+
+TEST_F(Draw, TheFastPathDrawsOnlyTheTypedCharacters) {
+    struct te *te = MakeTE();
+    struct TextPara *p = AddText(te, "AB");
+    Shown(te);
+    struct TextLine *line = Lines(te)[0];
+    te->te_CaretFrom.Para = p;
+    te->te_CaretFrom.DataOff = 2;
+    te->te_CaretFrom.Line = line;
+    tg_PlaceCaret(te, &te->te_CaretFrom);
+    EXPECT_EQ(te->te_CaretFrom.cx, 92);
+    // "C" typed at the line's end, as the typing loop leaves it before the fast drawing
+    AppendDataStream(&p->tpData, "C", 1);
+    TA_ARRAY(p)[0].Len = 3;
+    line->tlBytes = 3;
+    wc_.wc_KeyCount = 1;
+    struct TECurValues *cv = &te->cvals;
+    cv->cvAttr = &TA_ARRAY(p)[0];
+    cv->cvFont = tf_FontForAttr(te, &TA_ARRAY(p)[0]);
+    cv->cvText = TP_TEXT(p) + 2;
+    cv->cvOffset = 2;
+    cv->cvWidth = 10;
+    cv->cvDrawKind = 2;
+    EXPECT_EQ(InkColumns(72, 95).second, 91);
+    const WORD rect[4] = {92, WORD(te->te_CaretFrom.cy1), 101, WORD(te->te_CaretFrom.cy2)};
+    tdr_UpdateRect(te, rect, TDM_TYPING);
+    EXPECT_EQ(InkColumns(72, 95).first, 72);
+    EXPECT_EQ(InkColumns(72, 95).second, 101);
+    EXPECT_EQ(te->te_DrawMode, TDM_NOSTOP);   // mode 10 for the call, then 6
+    cv->cvDrawKind = 0;
+}
+
+TEST_F(Draw, TheFastPathMovesTheRestOfTheLineForACharacterTypedInside) {
+    struct te *te = MakeTE();
+    struct TextPara *p = AddText(te, "AB");
+    Shown(te);
+    struct TextLine *line = Lines(te)[0];
+    te->te_CaretFrom.Para = p;
+    te->te_CaretFrom.DataOff = 1;
+    te->te_CaretFrom.Line = line;
+    tg_PlaceCaret(te, &te->te_CaretFrom);
+    ASSERT_EQ(te->te_CaretFrom.cx, 82);
+    // "X" typed between A and B
+    AppendDataStream(&p->tpData, "B", 1);
+    TP_TEXT(p)[1] = 'X';
+    TA_ARRAY(p)[0].Len = 3;
+    line->tlBytes = 3;
+    wc_.wc_KeyCount = 1;
+    struct TECurValues *cv = &te->cvals;
+    cv->cvAttr = &TA_ARRAY(p)[0];
+    cv->cvFont = tf_FontForAttr(te, &TA_ARRAY(p)[0]);
+    cv->cvText = TP_TEXT(p) + 1;
+    cv->cvWidth = 10;
+    cv->cvDrawKind = 1;
+    const WORD rect[4] = {82, WORD(te->te_CaretFrom.cy1), 91, WORD(te->te_CaretFrom.cy2)};
+    tdr_UpdateRect(te, rect, TDM_TYPING);
+    EXPECT_EQ(InkColumns(72, 95).first, 72);
+    EXPECT_EQ(InkColumns(72, 95).second, 101);   // B moved right by the typed width
+    cv->cvDrawKind = 0;
+}
