@@ -259,7 +259,17 @@ void DisplayMain(APTR) {
         g_running = false;
         return;
     }
-    rt_Debug("display: SDL started (%s)\n", SDL_GetCurrentVideoDriver());
+    // SDL falls back on a driver without a host window when no display answers; only asked for is it wanted
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const std::string_view drv = driver ? driver : "";
+    if ((drv == "offscreen" || drv == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        rt_Debug("display: SDL cannot start (no host display, only its %s driver); the display stays headless\n", driver);
+        ForeignAllocations f;
+        SDL_Quit();
+        g_running = false;
+        return;
+    }
+    rt_Debug("display: SDL started (%s)\n", driver ? driver : "?");
     {
         ForeignAllocations f;
         SDL_StopTextInput();   // keys arrive as key positions; the keymap makes the characters

@@ -232,6 +232,41 @@ TEST_P(SdlDisplay, ClickArrivesAtItsScreenPositionUnderThePointerImage) {
     EXPECT_NE(at(shot, sx + 4, sy), 0xFF00FFu);   // four pixels wide
 }
 
+// Without an X server the backend says why, the program goes on headless, and the shutdown does not wait on it.
+class SdlWithoutDisplay : public rt_test::SysrootFixture {
+protected:
+    void SetUp() override {
+        for (const char *n : {"DISPLAY", "SCRIBORA_DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char *old = std::getenv(n);
+            saved_.push_back({n, {old != nullptr, old ? old : ""}});
+        }
+        ::setenv("DISPLAY", ":32767", 1);   // no server has this number
+        ::setenv("SCRIBORA_DISPLAY", "sdl", 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        SysrootFixture::SetUp();
+    }
+    void TearDown() override {
+        SysrootFixture::TearDown();
+        for (auto &[name, value] : saved_)
+            value.first ? ::setenv(name.c_str(), value.second.c_str(), 1) : ::unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+};
+
+TEST_F(SdlWithoutDisplay, SaysSoAndStaysHeadless) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Debug().Contains("display: SDL cannot start") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Debug().Contains("the display stays headless"));
+    struct TagItem tags[] = {{WA_Width, 100}, {WA_Height, 50}, {TAG_DONE, 0}};
+    struct Window *w = OpenWindowTagList(nullptr, tags);
+    ASSERT_NE(w, nullptr);
+    SetAPen(w->RPort, 3);
+    RectFill(w->RPort, 10, 20, 19, 29);
+    EXPECT_EQ(rt_test::ScreenPixel(w->WScreen, w->LeftEdge + 15, w->TopEdge + 25), 0x6688BBu);
+    CloseWindow(w);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SdlDisplay,
                          ::testing::Values(Mode {"1024x768x24", 1}, Mode {"640x256x3", 2}),
                          [](const ::testing::TestParamInfo<Mode> &i) { return i.param.scale == 1 ? "TrueColour" : "SmallPlanar"; });
