@@ -89,10 +89,16 @@ void tdr_FillOutsidePage(struct RastPort *rp, struct te *te, LONG x, LONG y, LON
 }
 
 void tdr_DrawPageLines(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG pageWidth, LONG pageRows,
-                       LONG width, LONG, LONG pageRight) {
+                       LONG width, LONG rows, LONG pageRight) {
     if (!isPageTE(te)) return;
     SetDrMd(rp, JAM1);
     SetAPen(rp, penByte(te, 3));
+    if (pageWidth > 0 && pageRows > 0) {
+        const WORD band[4] = {WORD(x), WORD(y), WORD(x + pageWidth - 1), WORD(y + rows - 1)};
+        tdr_DrawGuides(rp, te, band, y + pageRows);
+        SetAPen(rp, penByte(te, 3));
+        SetDrMd(rp, JAM1);
+    }
     if (pageWidth > 0 && pageRows > 0 && te->tePageHtSPix > 0) {
         const LONG base = te->teRect[1] - *te->teTopValPtr;
         LONG k = (y - base + 1) / te->tePageHtSPix;

@@ -59,6 +59,10 @@ void  tdr_FillOutsidePage(struct RastPort *rp, struct te *te, LONG x, LONG y, LO
                           LONG *pageWidth, LONG *pageRows, LONG *pageRight);
 void  tdr_DrawPageLines(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG pageWidth, LONG pageRows,
                         LONG width, LONG rows, LONG pageRight);
+/* guide boxes of a band (window pixels, bottom exclusive) by the window's guide flags */
+void  tdr_DrawGuides(struct RastPort *rp, struct te *te, const WORD *band, LONG bandBottom);
+void  tdr_DrawGuideBox(struct RastPort *rp, struct te *te, const WORD *band, LONG bandBottom, LONG left, LONG top,
+                       LONG right, LONG bottom, WORD firstPageRule);
 /* the fast path's move of the rest of the caret line in the window; whether the band is to be blitted */
 BOOL  tdr_ShiftLineRest(struct te *te, WORD mode, const WORD *rect, LONG bandTop, LONG rows);
 
