@@ -4,4 +4,6 @@
 PLAT_EXTERN_C_BEGIN
 STRPTR dtf_DateText(STRPTR buffer, const UBYTE *date, WORD format, WORD order);   /* "" */
 STRPTR dtf_TimeText(STRPTR buffer, const UBYTE *date, WORD hours24);             /* "" */
+struct te;
+void dtf_PageNumberText(struct te *te, LONG page);   /* nothing: the fields keep their text */
 PLAT_EXTERN_C_END

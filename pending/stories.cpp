@@ -3,3 +3,4 @@
 WORD stg_FrameByNumber(struct te *, UWORD) { rt_Debug("pending: stg_FrameByNumber\n"); return 1; }
 void stg_SetFrame(struct te *, UWORD) { rt_Debug("pending: stg_SetFrame\n"); }
 void stg_CheckFit(struct te *, struct TextLine *) { rt_Debug("pending: stg_CheckFit\n"); }
+void stg_SetPageFields(struct te *, LONG) { rt_Debug("pending: stg_SetPageFields\n"); }

@@ -7,4 +7,5 @@ struct TextLine;
 WORD stg_FrameByNumber(struct te *te, UWORD frame);   /* 1: the last frame */
 void stg_SetFrame(struct te *te, UWORD frame);        /* nothing */
 void stg_CheckFit(struct te *te, struct TextLine *last);
+void stg_SetPageFields(struct te *te, LONG page);   /* nothing */
 PLAT_EXTERN_C_END

@@ -5,6 +5,8 @@
 
 #include "graphics/dbuf.h"
 #include "pending/objects.h"
+#include "pending/sections.h"
+#include "pending/stories.h"
 #include "plat/graphics.h"
 #include "plat/stubs/glyphforge.h"
 
@@ -49,6 +51,15 @@ void drawMasters(struct te *te, struct RastPort *rp, LONG x, LONG y, LONG width,
         struct te *m = (page & 1) && te->te_PageOption && te->te_LMaster ? te->te_LMaster : te->te_Owner;
         const bool skip = (te->te_FirstPageMode == 1 && page == 0) || (te->te_FirstPageMode == 2 && page != 0);
         if (m && m != te && !skip) {
+            if (m->te_HasPageField && te->te_DrawMode != TDM_SPELL) {
+                // the master's page numbers for this page, laid out with the master's height in the window
+                const LONG top = *te->teTopValPtr, height = *te->teTotHtPtr;
+                *te->teTotHtPtr = te_TotalHeight(m);
+                dtf_PageNumberText(m, page);
+                stg_SetPageFields(m, page);
+                *te->teTopValPtr = top;
+                *te->teTotHtPtr = height;
+            }
             m->te_DrawMode = TDM_NOSTOP;
             m->te_DrawStopped = 0;
             const LONG inPage = vy - page * te->tePageHtSPix;

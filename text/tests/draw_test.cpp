@@ -136,7 +136,17 @@ TEST_F(Draw, MasterPagesUnderTheBodyFollowPageParityAndTheFirstPageMode) {
             EXPECT_TRUE(drawn.tes.empty()) << c.top << " mode " << int(c.firstPageMode);
         }
     }
+    // a master with a page-number field gets the page's numbers before it is drawn, not in spell mode
+    right->te_HasPageField = 1;
+    body->te_FirstPageMode = 0;
     *body->teTopValPtr = 0;
+    Debug().Clear();
+    tdr_UpdateRect(body, body->teRect, TDM_NORMAL);
+    EXPECT_GE(Debug().Count("pending: dtf_PageNumberText"), 1u);
+    EXPECT_EQ(*body->teTotHtPtr, 3 * body->tePageHtSPix);   // put back
+    Debug().Clear();
+    tdr_UpdateRect(body, body->teRect, TDM_SPELL);
+    EXPECT_EQ(Debug().Count("pending: dtf_PageNumberText"), 0u);
 }
 
 TEST_F(Draw, PostScriptOutputGoesToTheDriverInOneBandWithoutTouchingTheWindow) {
