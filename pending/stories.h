@@ -8,4 +8,6 @@ WORD stg_FrameByNumber(struct te *te, UWORD frame);   /* 1: the last frame */
 void stg_SetFrame(struct te *te, UWORD frame);        /* nothing */
 void stg_CheckFit(struct te *te, struct TextLine *last);
 void stg_SetPageFields(struct te *te, LONG page);   /* nothing */
+struct CTAppData;
+WORD stg_ActiveStoryAttr3(struct CTAppData *ad);     /* 0: no story text is being edited */
 PLAT_EXTERN_C_END

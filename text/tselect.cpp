@@ -56,6 +56,8 @@ void tcr_DrawInsertCaret(struct te *te, struct TextCaret *c) {
     if (!c->Line) return;
     struct RastPort *rp = windowRP(te);
     if (!rp) return;
+    // while a story's text is edited in the window only that story shows a caret
+    if (!isStory(te) && stg_ActiveStoryAttr3(te_AppData(te))) return;
     const UWORD frame = te->te_CurFrame;
     if (isStory(te)) stg_SetFrame(te, c->Line->tlFrame);
     LONG x = 0, top = 0, bottom = 0;
