@@ -388,6 +388,9 @@ void PointerPos(LONG *x, LONG *y) {
 }
 
 void StartInputServer() {
+    // one start at a time: the first caller waits for the server under the intuition lock, which the server's
+    // own start does not take
+    Guard g(Lock());
     if (g_running) return;
     g_creator = FindTask(nullptr);
     g_readySig = AllocSignal(-1);

@@ -46,6 +46,24 @@ struct Frame {
     std::vector<uint32_t> pixels;
 };
 
+// DisplayBeep flashes the screen for 100 ms (inverted colours), real time.
+struct Flash {
+    const struct Screen *screen = nullptr;
+    ULONG beeps = 0;
+    std::chrono::steady_clock::time_point until {};
+} g_flash;
+
+bool flashing(const struct Screen *s) {
+    const ULONG beeps = rt_BeepCount(s);
+    const auto now = std::chrono::steady_clock::now();
+    if (g_flash.screen != s) g_flash = {s, beeps, {}};
+    if (beeps != g_flash.beeps) {
+        g_flash.beeps = beeps;
+        g_flash.until = now + std::chrono::milliseconds(100);
+    }
+    return now < g_flash.until;
+}
+
 uint32_t Rgb(const ULONG *rgb32) { return (rgb32[0] >> 24) << 16 | (rgb32[1] >> 24) << 8 | rgb32[2] >> 24; }
 
 // Composes the front screen and draws the active window's pointer; false when no screen is open.
@@ -62,6 +80,8 @@ bool Snapshot(Frame &f) {
     f.scale = planar && s->Width <= 640 && s->Height <= 512 ? 2 : 1;
     f.pixels.resize(size_t(f.width) * f.height);
     if (!rt_ComposeScreen(s, reinterpret_cast<ULONG *>(f.pixels.data()), ULONG(f.width) * 4)) return false;
+    if (flashing(s))
+        for (uint32_t &p : f.pixels) p ^= 0xFFFFFFu;
 
     const Sprite *sprite = &NormalPointer();
     Sprite own;
