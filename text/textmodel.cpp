@@ -76,9 +76,10 @@ LONG te_OffsetInRun(struct TextPara *para, LONG offset) {
 
 BOOL tcr_IsLatin1Letter(UBYTE c) { return c >= 192 && c != 215 && c != 247; }
 
+// Class 0 answers whether c is a word character, any other class whether it is not: the word scans pass the
+// class of the character they started on.
 BOOL tcr_IsWordChar(UBYTE c, WORD cls) {
-    (void)cls;   // class 1 is the only class the engine asks for so far
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return TRUE;
-    if (c == 39 || (c >= 91 && c <= 96) || c == 126) return TRUE;
-    return tcr_IsLatin1Letter(c);
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == 39 ||
+                      (c >= 91 && c <= 96) || c == 126 || tcr_IsLatin1Letter(c);
+    return (cls == 0 ? word : !word) ? TRUE : FALSE;
 }

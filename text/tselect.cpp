@@ -38,10 +38,10 @@ struct XorPen {
     }
 };
 
-bool isWord(UBYTE c) { return tcr_IsWordChar(c, 1) != 0; }   // the model's test: a word character
-// the scan classes: 0 word characters, 1 the others
-WORD classOf(UBYTE c) { return isWord(c) ? 0 : 1; }
-bool inClass(UBYTE c, WORD cls) { return cls == 0 ? isWord(c) : !isWord(c); }
+// The word scan's classes are the model's: tcr_IsWordChar(c, 1) is the class a scan starting on c walks (0 for a
+// word character), and tcr_IsWordChar(c, cls) whether c belongs to it.
+WORD classOf(UBYTE c) { return tcr_IsWordChar(c, 1); }
+bool inClass(UBYTE c, WORD cls) { return tcr_IsWordChar(c, cls) != 0; }
 
 void setCaret(struct TextCaret *c, struct TextPara *p, LONG off) {
     c->Para = p;

@@ -204,7 +204,7 @@ WORD ti_FitLineWP(struct te *te, struct FitState *fs) {
         WORD k = prev->tlHyChrs;
         if (room > para->tpHotZone) {
             for (LONG i = off; i < total; ++i) {
-                if (!tcr_IsWordChar(text[i], 1)) break;
+                if (tcr_IsWordChar(text[i], 1)) break;   // class 1: a character that is not a word character
                 ++k;
                 if (k > 20) break;
             }

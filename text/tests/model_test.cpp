@@ -92,10 +92,15 @@ TEST_F(Model, RunAtOffsetRules) {
 }
 
 TEST_F(Model, WordChars) {
-    for (UBYTE c : {UBYTE('a'), UBYTE('Z'), UBYTE('5'), UBYTE(39), UBYTE(91), UBYTE(96), UBYTE(126), UBYTE(192), UBYTE(255)})
-        EXPECT_TRUE(tcr_IsWordChar(c, 1)) << int(c);
-    for (UBYTE c : {UBYTE(' '), UBYTE('-'), UBYTE(215), UBYTE(247), UBYTE(9), UBYTE(127)})
+    // class 0 answers "a word character", every other class the opposite
+    for (UBYTE c : {UBYTE('a'), UBYTE('Z'), UBYTE('5'), UBYTE(39), UBYTE(91), UBYTE(96), UBYTE(126), UBYTE(192), UBYTE(255)}) {
+        EXPECT_TRUE(tcr_IsWordChar(c, 0)) << int(c);
         EXPECT_FALSE(tcr_IsWordChar(c, 1)) << int(c);
+    }
+    for (UBYTE c : {UBYTE(' '), UBYTE('-'), UBYTE(215), UBYTE(247), UBYTE(9), UBYTE(127)}) {
+        EXPECT_FALSE(tcr_IsWordChar(c, 0)) << int(c);
+        EXPECT_TRUE(tcr_IsWordChar(c, 1)) << int(c);
+    }
 }
 
 TEST_F(Model, FreeParaListReturnsEveryBlock) {
