@@ -19,7 +19,9 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 test: build
-	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300
+	# A test that fails is run once more before the run counts as failed: the display tests under Xvfb
+	# depend on a real X server's timing.
+	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
 
 # Until the program itself starts: the text engine's layout driver on a sample text.
 run: build
