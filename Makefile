@@ -18,9 +18,9 @@ configure: bootstrap build/CMakeCache.txt
 build: configure
 	cmake --build build -j $(JOBS)
 
+# A test that fails is run once more before the run counts as failed: the display tests under Xvfb depend
+# on a real X server's timing.
 test: build
-	# A test that fails is run once more before the run counts as failed: the display tests under Xvfb
-	# depend on a real X server's timing.
 	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
 
 # Until the program itself starts: the text engine's layout driver on a sample text.
