@@ -1,4 +1,5 @@
 // qvshell.library's core, opened by name and called through the generated stubs.
+#include "shell_fixture.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,19 +15,7 @@ struct QvShellBase *QvShellBase = nullptr;
 
 namespace {
 
-class QvShell : public rt_test::SysrootFixture {
-protected:
-    void SetUp() override {
-        SysrootFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-    }
-    void TearDown() override {
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        SysrootFixture::TearDown();
-    }
-};
+class QvShell : public qvs_test::ShellFixture {};
 
 // ---- library frame ---------------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 // Menu strips from NewMenu tables and the handle operations, and a pick through intuition.
+#include "shell_fixture.h"
 #include "testkit/fixture.h"
 #include "testkit/input.h"
 
@@ -11,19 +12,7 @@
 
 namespace {
 
-class QvShellMenus : public rt_test::SysrootFixture {
-protected:
-    void SetUp() override {
-        rt_test::SysrootFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-    }
-    void TearDown() override {
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        rt_test::SysrootFixture::TearDown();
-    }
-};
+class QvShellMenus : public qvs_test::ShellFixture {};
 
 #define CMD(n) reinterpret_cast<APTR>(IPTR(n))
 

@@ -1,4 +1,5 @@
 // Pens: nearest shared pens on a palette screen, exact pens on a true-colour screen, owners, colours.
+#include "shell_fixture.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,18 +10,8 @@
 
 namespace {
 
-class QvPens : public rt_test::SysrootFixture {
+class QvPens : public qvs_test::ShellFixture {
 protected:
-    void SetUp() override {
-        SysrootFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-    }
-    void TearDown() override {
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        SysrootFixture::TearDown();
-    }
     // Whether someone holds the pen: graphics refuses to hand a pen in use out alone.
     static bool inUse(struct ColorMap *cm, LONG pen) {
         const LONG got = ObtainPen(cm, pen, 0, 0, 0, PEN_EXCLUSIVE | PEN_NO_SETCOLOR);

@@ -1,4 +1,5 @@
 // Streams on dos handles, the iffparse hook, lock names and libraries by directory.
+#include "shell_fixture.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,18 +13,8 @@
 
 namespace {
 
-class QvShellStreams : public rt_test::SysrootFixture {
+class QvShellStreams : public qvs_test::ShellFixture {
 protected:
-    void SetUp() override {
-        SysrootFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-    }
-    void TearDown() override {
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        SysrootFixture::TearDown();
-    }
     // A file in SYS: with exactly these bytes; answers its platform path.
     std::string Put(const std::string &name, const std::string &bytes) {
         std::ofstream(SysDir() + "/" + name, std::ios::binary) << bytes;

@@ -1,5 +1,6 @@
 // The tool-window handler, modeless requesters in their parent's loop, DispatchPendingMsgs, GetWindowMsg and
 // the screen's visible rectangle.
+#include "shell_fixture.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -83,18 +84,8 @@ struct Window *plainWindow(LONG left, LONG top, LONG width, LONG height, ULONG i
     return OpenWindowTagList(nullptr, tags);
 }
 
-class QvToolWin : public rt_test::SysrootFixture {
+class QvToolWin : public qvs_test::ShellFixture {
 protected:
-    void SetUp() override {
-        SysrootFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-    }
-    void TearDown() override {
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        SysrootFixture::TearDown();
-    }
     bool start(LoopRun &run) {
         run.parent = FindTask(nullptr);
         SetSignal(0, SIGF_SINGLE);

@@ -1,5 +1,6 @@
 // Application windows and their loop: typing through RunWindowLoop on a process of its own, attention,
 // close, busy count, gathering keys, scrollers.
+#include "shell_fixture.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -115,18 +116,8 @@ void windowProcess(APTR arg) {
     Signal(run->parent, SIGF_SINGLE);
 }
 
-class QvWindow : public rt_test::SysrootFixture {
+class QvWindow : public qvs_test::ShellFixture {
 protected:
-    void SetUp() override {
-        SysrootFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-    }
-    void TearDown() override {
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        SysrootFixture::TearDown();
-    }
     // Starts the window process and waits for its window.
     bool start(LoopRun &run) {
         run.parent = FindTask(nullptr);
