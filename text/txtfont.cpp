@@ -1,6 +1,7 @@
 // Text fonts and run widths: the run at an offset, the document's font cache, font files on disk, bold and
 // italic siblings, the built-in family names, and the width of a line's start.
 #include "text/te.h"
+#include "text/nocase.h"
 
 #include "app/stddir.h"
 #include "fileio/docfonts.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using text_nocase::eqNoCase;
+
 void beep(struct te *te) {
     struct Window *w = te && te->te_Window ? te->te_Window->wc_Window : nullptr;
     DisplayBeep(w ? w->WScreen : nullptr);
@@ -24,16 +27,6 @@ bool endsNoCase(const char *s, size_t len, const char *suffix) {
     const size_t n = std::strlen(suffix);
     return len >= n && CompareStringsNoCaseN(reinterpret_cast<CONST_STRPTR>(s + len - n),
                                              reinterpret_cast<CONST_STRPTR>(suffix), LONG(n)) == 0;
-}
-
-bool startsNoCase(const char *s, const char *prefix) {
-    const size_t n = std::strlen(prefix);
-    return std::strlen(s) >= n && CompareStringsNoCaseN(reinterpret_cast<CONST_STRPTR>(s),
-                                                        reinterpret_cast<CONST_STRPTR>(prefix), LONG(n)) == 0;
-}
-
-bool eqNoCase(const char *a, const char *b) {
-    return CompareStringsNoCase(reinterpret_cast<CONST_STRPTR>(a), reinterpret_cast<CONST_STRPTR>(b)) == 0;
 }
 
 UBYTE upper(UBYTE c) { return QvShellBase->qb_UpperTable[c]; }
@@ -297,31 +290,6 @@ WORD tf_ApplyStyleChange(WORD variant, WORD change) {
     };
     if (change < 0 || change > 4 || variant < 0 || variant > 3) return variant;
     return table[change][variant];
-}
-
-BOOL tf_MapBuiltinFont(char *name, WORD size) {
-    if (!name || size <= 0) return FALSE;
-    const char *family;
-    size_t sep;
-    bool serif;
-    if (startsNoCase(name, "QuorSerif")) { family = "Vera Serif"; sep = 9; serif = true; }
-    else if (startsNoCase(name, "QuorSans")) { family = "Vera Sans"; sep = 8; serif = false; }
-    else return FALSE;
-    // the suffix names the variant; an unknown one gives the plain family
-    WORD variant = FONTV_PLAIN;
-    if (name[sep] == '_') {
-        const char *suffix = name + sep + 1;
-        if (eqNoCase(suffix, "Bold")) variant = FONTV_BOLD;
-        else if (eqNoCase(suffix, "Italic")) variant = FONTV_ITALIC;
-        else if (eqNoCase(suffix, "BoldItalic")) variant = FONTV_BOLDITALIC;
-    }
-    if (serif) {
-        if (variant == FONTV_ITALIC) variant = FONTV_PLAIN;          // no italic serif face
-        if (variant == FONTV_BOLDITALIC) variant = FONTV_BOLD;
-    }
-    static const char *const suffix[4] = {"", " Bold", " Italic", " Bold Italic"};
-    std::snprintf(name, size_t(size), "%s%s.font", family, suffix[variant]);
-    return TRUE;
 }
 
 namespace {
