@@ -6,7 +6,6 @@
 
 #include "graphics/render.h"
 #include "pending/app.h"
-#include "pending/graphics.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"
 #include "plat/cybergraphics.h"
@@ -73,8 +72,17 @@ BOOL tdr_SmoothText(struct RastPort *rp, struct te *te) {
 void tdr_FillMarkSlot(struct te *te) {
     ULONG *slot = markSlot(te);
     if (!slot) return;
-    // no red pen can be obtained without the shell's pen service: 0 then
-    *slot = ULONG(rc_Colour12(renderOf(te), 4));
+    struct RenderContext *rc = renderOf(te);
+    // output takes 12-bit colours for pens, the screen real pens: a 12-bit value as a screen pen would be
+    // another colour (or none) on a palette screen
+    if (te->te_Printing) {
+        const ULONG c12 = rc_Colour12(rc, 4);
+        *slot = c12 ? c12 : 0xF00;
+        return;
+    }
+    const ULONG rgb = rc_ColourRGB(rc, 4);
+    const LONG pen = rc_ObtainMarkPen(rc, rgb ? rgb : 0xFF0000);
+    *slot = pen >= 0 ? ULONG(pen) : 0;
 }
 
 LONG tdr_DrawLine(struct te *te, struct TextLine *line, WORD x0, WORD y0, struct RastPort *rp, WORD mode) {

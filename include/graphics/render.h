@@ -50,11 +50,24 @@ struct RenderContext {
     struct RastPort        *rc_DrawRP;               /* its bitmap is the buffer's */
     struct RastPort        *rc_XorRP;
     struct OffscreenBitmap *rc_BandBitmap;           /* the printer band of band printing, or NULL */
+    LONG                    rc_MarkPen;              /* the screen pen of the speller's marks ... */
+    ULONG                   rc_MarkRGB;              /* ... obtained for this colour ... */
+    BOOL                    rc_MarkHeld;             /* ... while this is set */
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is
  * given. 0 without a window. */
 UBYTE rc_ScreenDepth(struct RenderContext *rc, struct BitMap **out);
+
+/* The colour of document colour n (0x00RRGGBB), 0 for n outside 0..15 or without a document. */
+ULONG rc_ColourRGB(struct RenderContext *rc, LONG n);
+/* The same colour in 12 bits (0xRGB, the high nibble of each byte), 0 for n outside 0..15. */
+ULONG rc_Colour12(struct RenderContext *rc, LONG n);
+
+/* The screen pen of the speller's marks for a 24-bit colour, obtained once through the window's screen pens
+ * and kept until the colour changes or rc_ReleaseMarkPen; -1 when none can be had. */
+LONG rc_ObtainMarkPen(struct RenderContext *rc, ULONG rgb);
+void rc_ReleaseMarkPen(struct RenderContext *rc);
 
 PLAT_EXTERN_C_END
 
