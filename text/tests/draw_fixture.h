@@ -1,10 +1,12 @@
 // The text fixture with a window to draw in: a 4-plane screen whose pen 1 (the text pen) is pure red, a
-// borderless window at the screen's top left, pixstore open and the window's render context in the window data.
+// borderless window at the screen's top left, pixstore open and the window's render context in the window data
+// (its document the fixture's window data).
 #pragma once
 
 #include "text_fixture.h"
 
 #include "graphics/dbuf.h"
+#include "graphics/render.h"
 #include "pixstore/pixstore.h"
 #include "plat/stubs/pixstore.h"
 #include "text/tdraw.h"
@@ -40,15 +42,28 @@ protected:
         rc_ = {};
         rc_.rc_Window = &wc_;
         rc_.rc_DrawRP = drawRP_.get();
+        rc_.rc_Document = ad_;
         ad_->ad_Render = &rc_;
     }
     void TearDown() override {
+        rc_ReleaseMarkPen(&rc_);
+        if (app_) DeleteShellApp(app_);   // frees the screen pens and what they still hold
+        app_ = nullptr;
         dbuf_Free(&rc_);
         if (window_) CloseWindow(window_);
         if (screen_) CloseScreen(screen_);
         if (PixStoreBase) CloseLibrary(PixStoreBase);
         PixStoreBase = nullptr;
         TextFixture::TearDown();
+    }
+
+    // The screen pens of the window (the speller's marks are drawn with one of them).
+    void ScreenPens() {
+        wc_.wc_DrawInfo = CreateScreenPens(screen_);
+        ASSERT_NE(wc_.wc_DrawInfo, nullptr);
+        app_ = CreateShellApp("ScriboraDraw", "ScriboraDraw_Process", nullptr, nullptr);
+        ASSERT_NE(app_, nullptr);
+        app_->sa_PenInfo = wc_.wc_DrawInfo;
     }
 
     // A te laid out and drawn into the window.
@@ -97,6 +112,7 @@ protected:
     std::unique_ptr<struct RastPort> drawRP_;
     struct Screen *screen_ = nullptr;
     struct Window *window_ = nullptr;
+    struct ShellApp *app_ = nullptr;
 };
 
 } // namespace txt_test

@@ -244,3 +244,85 @@ TEST_F(Draw, PageMarginGuidesOutlineTheTextArea) {
     EXPECT_EQ(At(70, 200), 0u);
     ad_->ad_GuideFlags = 0;
 }
+
+TEST_F(Draw, TheSpellerMarkLiesUnderTheMisspeltRunInTheMarkColour) {
+    ScreenPens();
+    const struct {
+        ULONG colour4;
+        LONG pen;   // of the mark on this screen
+    } cases[] = {
+        {0x000000, 1},   // no document colour 4: pure red
+        {0x0000FF, 3},
+    };
+    for (const auto &c : cases) {
+        ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[4].ce_RGB = c.colour4;
+        struct te *te = MakeTE();
+        struct TextPara *p = AddPara(te, {{"AAAA "}, {"BBBB"}});
+        TA_ARRAY(p)[1].Style = ULINE_SPELLED | ULINE_SPELL;
+        Shown(te);
+        EXPECT_EQ(ad_->ad_MarkPen, ULONG(c.pen));
+        // the glyphs end on the baseline row: below it only the mark, under "BBBB" (122..161) alone (its
+        // lines reach a pixel or two past the last glyph)
+        const LONG base = 72 + Lines(te)[0]->tlBaseLine / 10;
+        auto marked = [&](LONG x0, LONG x1) {
+            int n = 0;
+            for (LONG y = base + 1; y <= base + 8; ++y)
+                for (LONG x = x0; x <= x1; ++x) n += At(x, y) == ULONG(c.pen);
+            return n;
+        };
+        EXPECT_GT(marked(122, 161), 20) << c.colour4;
+        EXPECT_EQ(marked(60, 121), 0) << c.colour4;
+        EXPECT_EQ(marked(165, 300), 0) << c.colour4;
+        tei_Dispose(te);
+        tes_.clear();
+    }
+}
+
+TEST_F(Draw, VeraLinesStartAndEndWhereGlyphforgeMeasuresThem) {
+    auto *rec = reinterpret_cast<struct FontName *>(ad_->ad_DocFonts.Data);
+    std::strcpy(rec->fn_Name, "Vera Sans.font");
+    std::strcpy(rec->fn_Path, "FONTS:");
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += "HIH ";
+    const struct {
+        UWORD flags;
+        std::string text;
+    } cases[] = {{TPF_LEFT, "HIH"}, {TPF_RIGHT, "HIH"}, {TPF_CENTER, "HIH"}, {TPF_JUSTIFY, many}};
+    for (const auto &c : cases) {
+        struct te *te = MakeTE();
+        struct TextPara *p = AddText(te, c.text, UWORD(c.flags | TPF_SINGLE));
+        Shown(te);
+        const struct TextLine *l = Lines(te)[0];
+        if (c.flags == TPF_JUSTIFY) {
+            ASSERT_GE(Lines(te).size(), 2u);
+        }
+        struct FontDef *f = tf_FontForAttr(te, &TA_ARRAY(p)[0]);
+        ASSERT_NE(f, nullptr);
+        struct SizedFont *sf = f->glyphforgespec;
+        ASSERT_NE(sf, nullptr);
+        // the line's characters without its trailing blanks, and glyphforge's width of them
+        std::string s(reinterpret_cast<const char *>(p->tpData.Data) + l->tlDataOff, size_t(l->tlBytes));
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        ASSERT_FALSE(s.empty());
+        const LONG w = FontTextWidth(sf, s.data(), WORD(s.size()), 0);
+        const LONG column = 720, width = 4680, free = width - w;
+        const LONG start = column + (c.flags == TPF_RIGHT ? free : c.flags == TPF_CENTER ? free / 2 : 0);
+        const LONG end = c.flags == TPF_JUSTIFY ? column + width : start + w;
+        // ink of a glyph: its black box from the pen position
+        auto box = [&](UBYTE ch, bool right) -> LONG {
+            const struct GlyphImage *gi = sf->sf_Slots[ch].gs_Glyph;
+            EXPECT_NE(gi, nullptr) << ch;
+            if (!gi) return 0;
+            const LONG left = gi->gi_Left + gi->gi_Map8.glm_BlackLeft;
+            return right ? left + LONG(gi->gi_Map8.glm_BlackWidth) - 1 : left;
+        };
+        const UBYTE first = UBYTE(s.front()), last = UBYTE(s.back());
+        const LONG firstInk = UnitsToPixelsX(&sf->sf_Spec, WORD(start)) + box(first, false);
+        const LONG lastInk = UnitsToPixelsX(&sf->sf_Spec, WORD(end - FontCharWidth(sf, last))) + box(last, true);
+        const auto ink = InkColumns(72, 72 + l->tlLineHt / 10 - 1);
+        EXPECT_NEAR(ink.first, firstInk, 1) << c.flags;
+        EXPECT_NEAR(ink.second, lastInk, 1) << c.flags;
+        tei_Dispose(te);
+        tes_.clear();
+    }
+}
