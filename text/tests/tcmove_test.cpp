@@ -274,3 +274,23 @@ TEST_F(CaretMove, DeleteStepAndUnits) {
     EXPECT_EQ(Sel(), Sel({2, 9}, {2, 20}, 1, 0));
     EXPECT_EQ(Check(), 0);
 }
+
+TEST_F(CaretMove, TheDrawnCaretFollowsAndLeavesNoTrace) {
+    Build();
+    const auto before = Area(60, 60, 420, 200);
+    tcr_SetSelection(te_, p_[0], 3, 3, 0);   // shows the insertion caret at x 102
+    ASSERT_EQ(te_->te_CaretFrom.cx, 102);
+    tmv_CursorKey(te_, RIGHT, 0, 0, 0);
+    EXPECT_EQ(te_->te_CaretFrom.cx, 112);
+    EXPECT_NE(DrawFixture::At(112, 80), DrawFixture::At(111, 80));
+    tmv_CursorKey(te_, DOWN, SHIFT, 0, 0);    // a selection over two lines
+    tmv_CursorKey(te_, RIGHT, SHIFT, 0, 0);
+    EXPECT_EQ(te_->te_CaretMode, TCM_SELECT);
+    EXPECT_NE(Area(60, 60, 420, 200), before);
+    tmv_CursorKey(te_, LEFT, SHIFT, 0, 0);
+    tmv_CursorKey(te_, UP, SHIFT, 0, 0);      // back to an insertion point at 4
+    EXPECT_EQ(Sel(), Ins({0, 4}));
+    tcr_ToggleCaret(te_);
+    EXPECT_EQ(Area(60, 60, 420, 200), before);
+    EXPECT_EQ(Check(), 0);
+}
