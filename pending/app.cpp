@@ -27,3 +27,5 @@ LONG ctm_GetPen(struct WinContext *, LONG) {
     rt_Debug("pending: ctm_GetPen\n");
     return -1;
 }
+void ms_SetPointer(struct WinContext *, LONG) { rt_Debug("pending: ms_SetPointer\n"); }
+void ms_MoveRulerMarkers(struct WinContext *, LONG, LONG) { rt_Debug("pending: ms_MoveRulerMarkers\n"); }

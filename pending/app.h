@@ -22,3 +22,8 @@ void ctx_SetScrollerAttrs(APTR scroller, LONG top, LONG total, LONG visible);
 /* the screen pen of a document colour: -1, none (the text keeps the te's pen) */
 LONG ctm_GetPen(struct WinContext *window, LONG colour);
 PLAT_EXTERN_C_END
+PLAT_EXTERN_C_BEGIN
+/* the window's mouse pointer (14 typing) and the rulers' mouse-position markers (-1: taken away): nothing */
+void ms_SetPointer(struct WinContext *window, LONG pointer);
+void ms_MoveRulerMarkers(struct WinContext *window, LONG x, LONG y);
+PLAT_EXTERN_C_END
