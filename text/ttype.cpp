@@ -5,12 +5,11 @@
 #include "text/typing.h"
 
 #include "text/edit.h"
+#include "text/tcmove.h"
 #include "text/tdraw.h"
 #include "text/undo.h"
 
 #include "pending/app.h"
-#include "pending/autocorrect.h"
-#include "pending/caretmove.h"
 #include "pending/stories.h"
 #include "plat/exec.h"
 #include "plat/intuition.h"
@@ -37,7 +36,7 @@ struct Loop {
     bool selection() const { return te->te_CaretMode == TCM_SELECT; }
     State afterKey() const { return taken ? S_REPLY : S_NEXT; }
     LONG mapKey() { return MapKeyMsg(msg, reinterpret_cast<STRPTR>(wc->wc_KeyBuf + pending), kBuf - pending); }
-    bool correctOn() { return !corrected && tac_Options(wc) != 0; }
+    bool correctOn() { return !corrected && ad && ad->ad_Prefs.dp_ACFlags != 0; }
     void reply() {
         if (msg && taken) ReplyMsg(&msg->ExecMessage);
         msg = nullptr;
@@ -204,7 +203,7 @@ void deleteSelection(Loop &L) {
 void autoCorrect(Loop &L) {
     if (L.armed) {
         L.armed = false;
-        L.pending = tac_AutoCorrect(L.wc, L.ad, L.te);
+        L.pending = tac_AutoCorrect(L.ad, L.te, L.wc->wc_KeyBuf, &L.wc->wc_KeyCount);
         if (L.pending < 0 || L.pending > kBuf) L.pending = 0;
         L.corrected = true;
         L.state = S_KEY;

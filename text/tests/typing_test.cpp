@@ -1,0 +1,250 @@
+// The typing loop through the test kit: keys typed into a headless window, gathered from its port by the
+// loop, inserted at the caret in batches; the fast path's drawing observed through the line trace.
+#include "draw_fixture.h"
+
+#include "text/attrs.h"
+#include "text/edit.h"
+#include "text/typing.h"
+#include "text/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace txt_test {
+namespace {
+
+// The lines drawn, in order.
+struct Drawn {
+    std::vector<struct TextLine *> lines;
+    struct TELineTrace trace{&Drawn::Note, this};
+    static void Note(void *data, struct te *, struct TextLine *line) {
+        static_cast<Drawn *>(data)->lines.push_back(line);
+    }
+};
+
+class Typing : public DrawFixture {
+protected:
+    void SetUp() override {
+        DrawFixture::SetUp();
+        ASSERT_TRUE(ModifyIDCMP(window_, IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS));
+        ActivateWindow(window_);
+        und_Init(&wc_, ad_);
+    }
+    void TearDown() override {
+        if (te_) tdr_SetLineTrace(te_, nullptr);
+        und_Free(ad_, 0);
+        DrawFixture::TearDown();
+    }
+    struct te *Doc(std::initializer_list<const char *> texts, UWORD flags = TPF_LEFT | TPF_SINGLE) {
+        te_ = MakeTE(Geometry(), flags);
+        MakeCurrent(te_);
+        for (const char *t : texts) AddText(te_, t, flags);
+        Shown(te_);
+        return te_;
+    }
+    void Place(struct TextCaret *c, int para, LONG off) {
+        c->Para = Paras(te_)[size_t(para)];
+        c->DataOff = off;
+        c->Attr = tmv_AttrIndexAt(c->Para, off);
+        c->Line = nullptr;
+        struct TextLine *h = nullptr;
+        te_FindCaretLine(te_, c, &h, 0);
+    }
+    void Caret(int para, LONG off) {
+        Place(&te_->te_CaretFrom, para, off);
+        te_->te_CaretTo = te_->te_CaretFrom;
+        te_->te_CaretMode = TCM_INSERT;
+        tcr_UpdateCaretXY(te_);
+    }
+    void Select(int p1, LONG o1, int p2, LONG o2) {
+        Place(&te_->te_CaretFrom, p1, o1);
+        Place(&te_->te_CaretTo, p2, o2);
+        te_->te_CaretMode = TCM_SELECT;
+    }
+    // types through the input server, then lets the loop take what queued up
+    LONG Type(const char *text) {
+        EXPECT_TRUE(rt_test::TypeText(text));
+        rt_test::Settle();
+        return te_KeyInput(&wc_, te_, nullptr);
+    }
+    static std::string Text(struct TextPara *p) {
+        return std::string(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
+    }
+    std::string Text0() { return Text(Paras(te_)[0]); }
+    static std::string Runs(struct TextPara *p) {
+        std::string s;
+        for (LONG i = 0; i < TA_COUNT(p); ++i) {
+            const struct TextAttr *a = &TA_ARRAY(p)[i];
+            if (i) s += ' ';
+            s += std::to_string(a->Len) + ':' + std::to_string(a->Mode);
+            if (a->FSize != 20) s += '/' + std::to_string(a->FSize);
+        }
+        return s;
+    }
+    std::vector<ULONG> QueuedClasses() {
+        std::vector<ULONG> v;
+        Forbid();
+        for (struct Node *n = window_->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ)
+            v.push_back(reinterpret_cast<struct IntuiMessage *>(n)->Class);
+        Permit();
+        return v;
+    }
+    // one batch through the fast path's entry, as the loop gives it
+    LONG Batch(const char *chars) {
+        drawn_.lines.clear();
+        wc_.wc_KeyCount = UWORD(std::strlen(chars));
+        std::memcpy(wc_.wc_KeyBuf, chars, wc_.wc_KeyCount);
+        return tg_GrowKeys(te_);
+    }
+    // a key waits at the window: redraws that may stop do
+    void KeyWaiting() {
+        StripWindowMsgs(window_, 0xFFFFFFFFu);
+        ASSERT_TRUE(rt_test::TypeText("q"));
+        rt_test::Settle();
+        ASSERT_EQ(te_KeysPending(&wc_), 1);
+        tdr_SetLineTrace(te_, &drawn_.trace);
+    }
+    struct te *te_ = nullptr;
+    Drawn drawn_;
+};
+
+TEST_F(Typing, KeysGoInAtTheCaretWithThePendingAttributesAsOneUndoStep) {
+    Doc({"one two"});
+    Caret(0, 3);
+    te_->te_Pending = TA_ARRAY(Paras(te_)[0])[0];
+    te_->te_Pending.FSize = 24;
+    te_->te_PendingPtr = &te_->te_Pending;
+    EXPECT_EQ(Type("xY"), 1);
+    EXPECT_EQ(Text0(), "onexY two");
+    EXPECT_EQ(Runs(Paras(te_)[0]), "3:0 2:0/24 4:0");
+    EXPECT_EQ(te_->te_PendingPtr, nullptr);
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 5);
+    EXPECT_EQ(Check(), 0);
+    // a second burst at the caret continues the step: one undo takes both away
+    EXPECT_EQ(Type("z"), 1);
+    EXPECT_EQ(Text0(), "onexYz two");
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Text0(), "one two");
+    EXPECT_EQ(Check(), 0);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Text0(), "onexYz two");
+    EXPECT_EQ(Check(), 0);
+}
+
+TEST_F(Typing, TypingReplacesTheSelection) {
+    Doc({"one two", "three"});
+    Select(0, 4, 1, 2);
+    EXPECT_EQ(Type("ab"), 1);
+    ASSERT_EQ(Paras(te_).size(), 1u);
+    EXPECT_EQ(Text0(), "one abree");
+    EXPECT_EQ(te_->te_CaretMode, TCM_INSERT);
+    EXPECT_EQ(Check(), 0);
+    und_UndoRedo(ad_);
+    ASSERT_EQ(Paras(te_).size(), 2u);
+    EXPECT_EQ(Text0(), "one two");
+    EXPECT_EQ(Text(Paras(te_)[1]), "three");
+    EXPECT_EQ(Check(), 0);
+}
+
+// Forty keys typed ahead are two batches (32, then 8); a Tab ends the batch before it and goes in alone.
+TEST_F(Typing, TypeAheadIsInsertedInBatches) {
+    Doc({""});
+    Caret(0, 0);
+    Debug().Clear();
+    EXPECT_EQ(Type("abcdefghijklmnopqrstuvwxyzabcdefghijklmn"), 1);
+    EXPECT_EQ(Text0(), "abcdefghijklmnopqrstuvwxyzabcdefghijklmn");
+    EXPECT_EQ(Debug().Count("DCSTATE_GROWKEYS"), 2u);
+    EXPECT_EQ(Check(), 0);
+    Debug().Clear();
+    EXPECT_EQ(Type("ab\tcd"), 1);
+    EXPECT_EQ(Debug().Count("DCSTATE_GROWKEYS"), 3u);
+    EXPECT_EQ(Text0().substr(40), "ab\tcd");
+    EXPECT_EQ(Check(), 0);
+}
+
+// A click between the keys is not a key: it stays queued for the window's loop, the keys around it go in.
+TEST_F(Typing, OtherMessagesStayQueuedDuringTyping) {
+    Doc({"one"});
+    Caret(0, 3);
+    rt_test::Settle();
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+    ASSERT_TRUE(rt_test::TypeText("ab"));
+    rt_test::ClickIn(window_, 300, 300);
+    ASSERT_TRUE(rt_test::TypeText("c"));
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text0(), "oneabc");
+    auto queued = QueuedClasses();
+    ASSERT_FALSE(queued.empty());
+    for (ULONG c : queued) EXPECT_EQ(c, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(Check(), 0);
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+}
+
+// With a key waiting, redraws that may stop do: the fast path draws the typed characters at the caret and
+// no line (the line is brought up to date with the next batch); the full path draws the caret's line.
+TEST_F(Typing, FastPathForAPlainCharacterInsideALineFullPathOtherwise) {
+    Doc({"one two three", "four"});
+    KeyWaiting();
+    Caret(0, 3);
+    const LONG x = te_->te_CaretFrom.cx, y1 = te_->te_CaretFrom.cy1, y2 = te_->te_CaretFrom.cy2;
+    EXPECT_EQ(InkColumns(y1, y2, x + 2, x + 7).first, -1);   // the space after "one"
+    ASSERT_EQ(Batch("x"), 0);
+    EXPECT_EQ(Text0(), "onex two three");
+    EXPECT_TRUE(drawn_.lines.empty());
+    EXPECT_NE(InkColumns(y1, y2, x + 2, x + 7).first, -1);   // the x drawn where the space was
+    EXPECT_EQ(te_->cvals.cvDrawKind, 0);
+    EXPECT_EQ(Check(), 0);
+
+    // a centred paragraph: the line is drawn
+    Paras(te_)[0]->tpFlags = UWORD((Paras(te_)[0]->tpFlags & ~TPF_ALIGNMASK) | TPF_CENTER);
+    Caret(0, 4);
+    ASSERT_EQ(Batch("y"), 0);
+    EXPECT_EQ(drawn_.lines, (std::vector<struct TextLine *>{Lines(te_)[0]}));
+    EXPECT_EQ(Check(), 0);
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+}
+
+TEST_F(Typing, TheLineThatRewrapsTakesTheFullPath) {
+    // 46 characters fill a line of the square font at 20 points
+    Doc({"aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd ee"});
+    ASSERT_EQ(Lines(te_).size(), 1u);
+    KeyWaiting();
+    Caret(0, 46);
+    ASSERT_EQ(Batch("e"), 0);
+    ASSERT_EQ(Lines(te_).size(), 2u);   // "eee" went to a line of its own
+    EXPECT_EQ(te_->te_CaretFrom.Line, Lines(te_)[1]);
+    EXPECT_EQ(drawn_.lines, (std::vector<struct TextLine *>{Lines(te_)[0]}));   // re-fitted and drawn whole
+    EXPECT_EQ(Check(), 0);
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+}
+
+TEST_F(Typing, BackspaceAndReturnKeys) {
+    Doc({"one", "two"});
+    Caret(1, 3);
+    rt_test::KeyDown(0x41);
+    rt_test::KeyUp(0x41);
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text(Paras(te_)[1]), "tw");
+    EXPECT_EQ(Check(), 0);
+    Caret(1, 0);
+    rt_test::KeyDown(0x41);
+    rt_test::KeyUp(0x41);
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    ASSERT_EQ(Paras(te_).size(), 1u);
+    EXPECT_EQ(Text0(), "onetw");
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 3);
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(Type("\n"), 1);
+    ASSERT_EQ(Paras(te_).size(), 2u);
+    EXPECT_EQ(Text0(), "one");
+    EXPECT_EQ(Text(Paras(te_)[1]), "tw");
+    EXPECT_EQ(Check(), 0);
+}
+
+} // namespace
+} // namespace txt_test
