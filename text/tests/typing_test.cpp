@@ -246,5 +246,62 @@ TEST_F(Typing, BackspaceAndReturnKeys) {
     EXPECT_EQ(Check(), 0);
 }
 
+TEST_F(Typing, DeleteEscapeAndKeysWithoutText) {
+    Doc({"one", "two"});
+    Caret(0, 1);
+    auto press = [&](UWORD code) {
+        rt_test::KeyDown(code);
+        rt_test::KeyUp(code);
+    };
+    press(0x46);   // Delete: the character right of the caret
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text0(), "oe");
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 1);
+    EXPECT_EQ(Check(), 0);
+    Caret(0, 2);
+    press(0x46);   // at a paragraph's end: the next one joins
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    ASSERT_EQ(Paras(te_).size(), 1u);
+    EXPECT_EQ(Text0(), "oetwo");
+    EXPECT_EQ(Check(), 0);
+
+    // Escape with characters pending inserts them first, then beeps; F1 and Help do nothing
+    const ULONG beeps = rt_BeepCount(screen_);
+    ASSERT_TRUE(rt_test::TypeText("ab"));
+    press(0x45);
+    press(0x50);
+    press(0x5F);
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text0(), "oeabtwo");
+    EXPECT_EQ(rt_BeepCount(screen_), beeps + 1);
+    EXPECT_TRUE(QueuedClasses().empty());   // every key taken was replied
+    EXPECT_EQ(Check(), 0);
+}
+
+// Backspace with a selection deletes only the selection; Backspace after a field deletes the whole field.
+TEST_F(Typing, BackspaceDeletesTheSelectionOrAWholeField) {
+    te_ = MakeTE();
+    MakeCurrent(te_);
+    AddPara(te_, {TRun{"ab"}, TRun{"12", 20, TAM_PAGE}, TRun{"cd"}});
+    Shown(te_);
+    Select(0, 0, 0, 1);
+    rt_test::KeyDown(0x41);
+    rt_test::KeyUp(0x41);
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text0(), "b12cd");
+    EXPECT_EQ(Check(), 0);
+    Caret(0, 3);
+    rt_test::KeyDown(0x41);
+    rt_test::KeyUp(0x41);
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text0(), "bcd");
+    EXPECT_EQ(Check(), 0);
+}
+
 } // namespace
 } // namespace txt_test
