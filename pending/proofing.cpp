@@ -9,3 +9,8 @@ LONG sp_get_language_command(CONST_STRPTR) {
     return 0;
 }
 void sp_spell_line(struct te *, struct TextLine *) { rt_Debug("pending: sp_spell_line\n"); }
+LONG sc_isword(CONST_STRPTR, LONG, WORD *known, APTR) {
+    rt_Debug("pending: sc_isword\n");
+    if (known) *known = 1;
+    return 0;
+}

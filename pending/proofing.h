@@ -10,4 +10,7 @@ struct te;
 struct TextLine;
 /* hands a drawn line's unchecked words to the speller: nothing */
 void sp_spell_line(struct te *te, struct TextLine *line);
+/* the dictionary lookup of a word (not terminated): 0 answered, *known non-zero for a known word; answers
+ * every word as known */
+LONG sc_isword(CONST_STRPTR word, LONG length, WORD *known, APTR speller);
 PLAT_EXTERN_C_END

@@ -1,6 +1,7 @@
 // Paragraph editing at the caret: split and join, character, tab-run and empty-run insertion, and finding the
 // caret's line again. Every failure leaves the paragraph exactly as it was.
 #include "text/edit.h"
+#include "text/typing.h"
 
 #include "pending/app.h"
 #include "pending/gui.h"
@@ -25,6 +26,10 @@ struct TextLine *prevLine(struct TextLine *l) {
 struct TextPara *nextPara(struct TextPara *p) {
     auto *n = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ);
     return n;   // the list's tail sentinel stands for "the end"
+}
+
+struct TextPara *prevParaOf(struct TextPara *p) {
+    return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Pred);
 }
 
 LONG runStart(struct TextPara *p, LONG k) {
@@ -177,7 +182,7 @@ void te_NewParagraph(struct te *te, WORD mode) {
     if ((te->te_Flags & TEF_STORY) && rr.rr_FirstLine) stg_SetFrame(te, rr.rr_FirstLine->tlFrame);
     const WORD firstBytes = rr.rr_FirstLine ? rr.rr_FirstLine->tlBytes : 0;
     struct TextLine *caretLine = c->Line;
-    if (te_ReflowParas(&rr)) return;
+    if (te_ReflowParas(&rr)) return;   // the caret stays: no finished paragraph to check
     const WORD grew = te->teTotHtPtr && *te->teTotHtPtr > oldTotal;
     // a line above the caret's that kept its characters needs no drawing
     struct TextLine *from = rr.rr_OutFirst;
@@ -199,6 +204,7 @@ void te_NewParagraph(struct te *te, WORD mode) {
         tdr_UpdateRect(te, te->teRect, 2);
         tcr_ToggleInsertCaret(te);
     }
+    if (!mode && tg_SpellOnType(te)) tg_TypeNSpell(te->te_Window, te, TP_CHARS(prevParaOf(N)), 0);
 }
 
 LONG te_JoinParas(struct te *te, struct TextPara *Q, struct TextCaret *caret, struct TextLine **outLine) {

@@ -141,6 +141,7 @@ LONG tg_GrowKeys(struct te *te) {
     const LONG n = wc ? wc->wc_KeyCount : 0;
     if (!P || n <= 0 || n > LONG(sizeof wc->wc_KeyBuf)) return 0;
     const UWORD frame = c->Line ? c->Line->tlFrame : 0;
+    const LONG start = c->DataOff;
     LONG err = 0;
     // all memory first: the characters' room, then the run that takes them
     if (P->tpData.BufferLength - P->tpData.DataLength < ULONG(n) && !AddToDataStream(&P->tpData, nullptr, ULONG(n)))
@@ -199,6 +200,7 @@ LONG tg_GrowKeys(struct te *te) {
         }
     }
     if (err == 1) ctm_NotEnufMemMsg(wc);
+    if (!err && tg_SpellOnType(te)) tg_TypeNSpell(wc, te, start, 1);
     return err ? 1 : 0;
 }
 

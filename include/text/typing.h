@@ -20,6 +20,12 @@ WORD tg_DrawTyped(struct te *te);                    /* 1: the area is empty, no
 WORD tg_DrawDeleted(struct te *te, WORD deleteKey);
 void tg_MeasureChars(struct te *te, struct TextLine *line, LONG count);
 
+/* Type-and-spell: the words a batch (fromTyping 1: wc_KeyBuf, inserted at start) or a Return (0: the end of
+ * the paragraph before the caret's) finished are looked up; an unknown word beeps. */
+BOOL tg_SpellOnType(struct te *te);   /* the document's type-and-spell option */
+void tg_TypeNSpell(struct WinContext *wc, struct te *te, LONG start, WORD fromTyping);
+WORD tg_WordHasLetters(CONST_STRPTR word, LONG length);   /* a small letter and no digit */
+
 PLAT_EXTERN_C_END
 
 #endif

@@ -303,5 +303,45 @@ TEST_F(Typing, BackspaceDeletesTheSelectionOrAWholeField) {
     EXPECT_EQ(Check(), 0);
 }
 
+// With type-and-spell on, Return looks up the word it finishes, and a batch looks up every word a separator
+// ends in it (the first separator also ends the word typed before the batch); with the option off nothing is
+// looked up.
+TEST_F(Typing, TypeAndSpellLooksUpFinishedWords) {
+    Doc({"one two"});
+    struct DocPrefs *doc = &ad_->ad_Prefs.dp_DocPrefs;   // packed: no reference to the field
+    doc->dp_Options = UWORD(doc->dp_Options & ~DOCOPT_SPELLTYPE);
+    Caret(0, 7);
+    Debug().Clear();
+    EXPECT_EQ(Type("\n"), 1);
+    EXPECT_FALSE(Debug().Contains("pending: sc_isword"));
+    doc->dp_Options = UWORD(doc->dp_Options | DOCOPT_SPELLTYPE);
+    Caret(0, 7);
+    Debug().Clear();
+    EXPECT_EQ(Type("\n"), 1);
+    EXPECT_EQ(Debug().Count("pending: sc_isword"), 1u);
+    ASSERT_EQ(Paras(te_).size(), 3u);
+    EXPECT_EQ(Check(), 0);
+    struct {
+        const char *typed;
+        size_t lookups;
+    } const cases[] = {{"abc", 0}, {"abc ", 1}, {"ab cd, ef", 2}, {"  ", 1}};
+    for (const auto &k : cases) {
+        Caret(2, TP_CHARS(Paras(te_)[2]));
+        Debug().Clear();
+        EXPECT_EQ(Type(k.typed), 1);
+        EXPECT_EQ(Debug().Count("pending: sc_isword"), k.lookups) << k.typed;
+    }
+    EXPECT_EQ(Check(), 0);
+}
+
+TEST_F(Typing, WordHasLettersTable) {
+    struct {
+        const char *word;
+        WORD has;
+    } const cases[] = {{"word", 1}, {"Word", 1}, {"ABC", 0}, {"R2D2", 0}, {"abc1", 0}, {"", 0}, {"it's", 1}, {"-", 0}};
+    for (const auto &k : cases)
+        EXPECT_EQ(tg_WordHasLetters(reinterpret_cast<CONST_STRPTR>(k.word), LONG(strlen(k.word))), k.has) << k.word;
+}
+
 } // namespace
 } // namespace txt_test
