@@ -19,101 +19,12 @@
 #include <cstring>
 #include <string>
 
+#include "textview.h"
+
 namespace {
 
-struct Setup {
-    Setup() {
-        rt_Boot(0, nullptr);
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
-        PixStoreBase = OpenLibrary(PIXSTORE_NAME, 0);
-        if (!QvShellBase || !GlyphForgeBase || !PixStoreBase) std::abort();
-    }
-};
-void Boot() { static Setup s; }
-
-struct View {
-    struct WinContext wc;
-    struct CTAppData *ad = nullptr;
-    struct te *te = nullptr;
-    struct Screen *pub = nullptr;
-    struct Window *win = nullptr;
-    struct RenderContext rc{};
-    struct RastPort drawRP;
-
-    explicit View(long words) {
-        std::memset(&wc, 0, sizeof(wc));
-        ad = new CTAppData();
-        std::memset(ad, 0, sizeof(*ad));
-        wc.wc_Data = ad;
-        wc.wc_VisibleHeight = 800;
-        ctf_InitDefaultSans(&wc);
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
-        const struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 800}, {SA_Depth, 8}, {TAG_DONE, 0}};
-        pub = OpenScreenTagList(nullptr, st);
-        const struct TagItem wt[] = {{WA_Left, 0},         {WA_Top, 0},           {WA_Width, 640},
-                                     {WA_Height, 800},     {WA_Borderless, TRUE}, {WA_CustomScreen, IPTR(pub)},
-                                     {TAG_DONE, 0}};
-        win = pub ? OpenWindowTagList(nullptr, wt) : nullptr;
-        if (!win) {
-            std::fprintf(stderr, "bench_textdraw: no window (screen %p)\n", static_cast<void *>(pub));
-            std::abort();
-        }
-        wc.wc_Window = win;
-        InitRastPort(&drawRP);
-        rc.rc_Window = &wc;
-        rc.rc_DrawRP = &drawRP;
-        ad->ad_Render = &rc;
-        struct TECreateInfo ci;
-        std::memset(&ci, 0, sizeof(ci));
-        ci.ci_RastPort = win->RPort;
-        ci.ci_PageHeight = 7920;
-        ci.ci_View[2] = 639;
-        ci.ci_View[3] = 791;
-        ci.ci_Columns = 1;
-        ci.ci_PageWidth = 6120;
-        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
-        ci.ci_XDpi = ci.ci_YDpi = 72;
-        ci.ci_TextPen = ci.ci_BackPen = -1;
-        ci.ci_TabInterval = 360;
-        ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
-        ci.ci_Layout[0] = 1;
-        te = tei_Create(&ci, &wc);
-        te->te_FontDefs = &ad->ad_FontDefs;
-        te->te_FontNames = &ad->ad_DocFonts;
-        te->te_FontCount = &ad->ad_DocFontCount;
-        ad->ad_CurTE = te;
-        static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
-                                             "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
-        for (long w = 0; w < words;) {
-            std::string text;
-            for (int i = 0; i < 100 && w < words; ++i, ++w) {
-                if (i) text += ' ';
-                text += kWords[(w * 7 + w / 13) % 14];
-            }
-            struct TextPara *p = te_NewPara(te);
-            struct TextAttr a;
-            std::memset(&a, 0, sizeof(a));
-            a.Len = LONG(text.size());
-            a.FSize = 12;
-            a.Width = 100;
-            a.Leading = 12;
-            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
-            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
-            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
-        }
-        tei_Relayout(te);
-    }
-    ~View() {
-        tei_Dispose(te);
-        dbuf_Free(&rc);
-        CloseWindow(win);
-        CloseScreen(pub);
-        ctf_CloseFonts(ad);
-        FreeMemPool(&wc.wc_GUI.gui_Pool);
-        delete ad;
-    }
-};
+using bench_text::Boot;
+using bench_text::View;
 
 void BM_PageRedraw(benchmark::State &state) {
     Boot();

@@ -1,0 +1,121 @@
+// What the text benchmarks share: the runtime booted with the shell and font libraries open, and a text edit of
+// `words` words of justified 12-point text on a 640 x 800 window of an 8-plane screen, drawn through the band
+// buffer.
+#pragma once
+
+#include "app/window.h"
+#include "fileio/docfonts.h"
+#include "graphics/dbuf.h"
+#include "text/tdraw.h"
+
+#include "pixstore/pixstore.h"
+#include "plat/boot.h"
+#include "plat/intuition.h"
+#include "plat/stubs/glyphforge.h"
+#include "plat/stubs/pixstore.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace bench_text {
+
+struct Setup {
+    Setup() {
+        rt_Boot(0, nullptr);
+        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+        GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
+        PixStoreBase = OpenLibrary(PIXSTORE_NAME, 0);
+        if (!QvShellBase || !GlyphForgeBase || !PixStoreBase) std::abort();
+    }
+};
+void Boot() { static Setup s; }
+
+struct View {
+    struct WinContext wc;
+    struct CTAppData *ad = nullptr;
+    struct te *te = nullptr;
+    struct Screen *pub = nullptr;
+    struct Window *win = nullptr;
+    struct RenderContext rc{};
+    struct RastPort drawRP;
+
+    explicit View(long words, bool hyphenate = false) {
+        std::memset(&wc, 0, sizeof(wc));
+        ad = new CTAppData();
+        std::memset(ad, 0, sizeof(*ad));
+        wc.wc_Data = ad;
+        wc.wc_VisibleHeight = 800;
+        ctf_InitDefaultSans(&wc);
+        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        const struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 800}, {SA_Depth, 8}, {TAG_DONE, 0}};
+        pub = OpenScreenTagList(nullptr, st);
+        const struct TagItem wt[] = {{WA_Left, 0},         {WA_Top, 0},           {WA_Width, 640},
+                                     {WA_Height, 800},     {WA_Borderless, TRUE}, {WA_CustomScreen, IPTR(pub)},
+                                     {TAG_DONE, 0}};
+        win = pub ? OpenWindowTagList(nullptr, wt) : nullptr;
+        if (!win) {
+            std::fprintf(stderr, "bench: no window (screen %p)\n", static_cast<void *>(pub));
+            std::abort();
+        }
+        wc.wc_Window = win;
+        InitRastPort(&drawRP);
+        rc.rc_Window = &wc;
+        rc.rc_DrawRP = &drawRP;
+        ad->ad_Render = &rc;
+        struct TECreateInfo ci;
+        std::memset(&ci, 0, sizeof(ci));
+        ci.ci_RastPort = win->RPort;
+        ci.ci_PageHeight = 7920;
+        ci.ci_View[2] = 639;
+        ci.ci_View[3] = 791;
+        ci.ci_Columns = 1;
+        ci.ci_PageWidth = 6120;
+        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
+        ci.ci_XDpi = ci.ci_YDpi = 72;
+        ci.ci_TextPen = ci.ci_BackPen = -1;
+        ci.ci_TabInterval = 360;
+        ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
+        ci.ci_Hyphenation = hyphenate;
+        ci.ci_Layout[0] = 1;
+        te = tei_Create(&ci, &wc);
+        te->te_FontDefs = &ad->ad_FontDefs;
+        te->te_FontNames = &ad->ad_DocFonts;
+        te->te_FontCount = &ad->ad_DocFontCount;
+        ad->ad_CurTE = te;
+        static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
+                                             "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
+        for (long w = 0; w < words;) {
+            std::string text;
+            for (int i = 0; i < 100 && w < words; ++i, ++w) {
+                if (i) text += ' ';
+                text += kWords[(w * 7 + w / 13) % 14];
+            }
+            struct TextPara *p = te_NewPara(te);
+            if (hyphenate) p->tpFlags |= TPF_HYPHEN;
+            struct TextAttr a;
+            std::memset(&a, 0, sizeof(a));
+            a.Len = LONG(text.size());
+            a.FSize = 12;
+            a.Width = 100;
+            a.Leading = 12;
+            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
+            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
+            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+        }
+        tei_Relayout(te);
+    }
+    ~View() {
+        tei_Dispose(te);
+        dbuf_Free(&rc);
+        CloseWindow(win);
+        CloseScreen(pub);
+        ctf_CloseFonts(ad);
+        FreeMemPool(&wc.wc_GUI.gui_Pool);
+        delete ad;
+    }
+};
+
+} // namespace bench_text
