@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 // SDL's video start-up connects to D-Bus for the host's input methods, and libdbus keeps state that only
 // an application's dbus_shutdown frees: in sanitizer builds those allocations are not counted as leaks.
-struct ForeignAllocations {
+struct [[maybe_unused]] ForeignAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     ForeignAllocations() { __lsan_disable(); }
     ~ForeignAllocations() { __lsan_enable(); }
