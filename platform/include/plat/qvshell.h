@@ -208,17 +208,17 @@ struct GuiRecord {
     struct WinContext *gui_Parent;         /* 40 */
     LONG               gui_Result;         /* 48 */
     WORD               gui_ObjectsReady;   /* 52 */
-    UWORD              gui_Word54;         /* 54, 56: the requester engine's */
-    UWORD              gui_Word56;
+    WORD               gui_RowId;          /* 54: id of the group's slot-0 row (2), 0 without one */
+    WORD               gui_DefaultButton;  /* 56: 1 = Return in the last field presses button 0 */
     WORD               gui_ActiveObject;   /* 58 */
     WORD               gui_ActiveField;    /* 60 */
     UWORD              gui_Pad62;
     APTR               gui_LimitsHook;     /* 64 */
     APTR               gui_StringCheck;    /* 72 */
-    APTR               gui_LayoutHook;     /* 80 */
+    APTR               gui_ButtonHook;     /* 80: default object hook of objects whose entry has none */
     APTR               gui_EndHook;        /* 88 */
     APTR               gui_RefreshHook;    /* 96 */
-    APTR               gui_Reserved104;
+    APTR               gui_OpenedHook;     /* 104: (requester) once after the first draw */
     WORD               gui_EndFlag;        /* 112: 1 ends a requester's loop (also honoured by RunWindowLoop) */
     UWORD              gui_Pad114[2];
     UWORD              gui_IsRequester;    /* 118: 0 in a document window */
@@ -235,15 +235,16 @@ PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_TitleIndex) == 24, "gui_TitleI
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Parent) == 40, "gui_Parent at 40");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Result) == 48, "gui_Result at 48");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ObjectsReady) == 52, "gui_ObjectsReady at 52");
-PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Word54) == 54, "gui_Word54 at 54");
-PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_Word56) == 56, "gui_Word56 at 56");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_RowId) == 54, "gui_RowId at 54");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_DefaultButton) == 56, "gui_DefaultButton at 56");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ActiveObject) == 58, "gui_ActiveObject at 58");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ActiveField) == 60, "gui_ActiveField at 60");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_LimitsHook) == 64, "gui_LimitsHook at 64");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_StringCheck) == 72, "gui_StringCheck at 72");
-PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_LayoutHook) == 80, "gui_LayoutHook at 80");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_ButtonHook) == 80, "gui_ButtonHook at 80");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_EndHook) == 88, "gui_EndHook at 88");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_RefreshHook) == 96, "gui_RefreshHook at 96");
+PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_OpenedHook) == 104, "gui_OpenedHook at 104");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_EndFlag) == 112, "gui_EndFlag at 112");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_IsRequester) == 118, "gui_IsRequester at 118");
 PLAT_STATIC_ASSERT(offsetof(struct GuiRecord, gui_TabRowHeight) == 122, "gui_TabRowHeight at 122");
@@ -349,15 +350,33 @@ PLAT_STATIC_ASSERT(offsetof(struct WinContext, wc_EventHook) == 344, "wc_EventHo
 
 /* ---- requesters: descriptions and modeless slots ---------------------------------------------- */
 
+struct TemplateEntry;
+struct ObjectGroup;
+struct RequesterObject;
+
+/* rd_Kind */
+#define RDK_MODAL      0
+#define RDK_POLLED     1   /* OpenRequester: served by DispatchPendingMsgs (progress windows) */
+#define RDK_MODELESS   2   /* set by OpenModelessRequester */
+#define RDK_STANDALONE 3   /* OpenRequester: its own port, the caller's RunWindowLoop */
+
+/* gui_IsRequester */
+#define GUIREQ_MODAL      1
+#define GUIREQ_MODELESS   2
+#define GUIREQ_STANDALONE 3
+#define GUIREQ_POLLED     4
+
 /* A requester description, zeroed and filled by the caller. The event hook's links, entry and sub-entry lie
  * at 32-63; its data word would fall on the limits hook at 64, so the shell's copy of the hook has no data. */
 struct RequesterDesc {
     UWORD               rd_Kind;           /* 0 */
-    UWORD               rd_Pad2[3];
+    UWORD               rd_TemplateCount;  /* 2: entries in rd_Template */
+    UWORD               rd_Pad4[2];
     CONST_STRPTR const *rd_StringTable;    /* 8: sections of a key and its strings, NULL-ended */
     CONST_STRPTR        rd_Section;        /* 16 */
     UWORD               rd_TitleIndex;     /* 24: the title within the section */
-    UWORD               rd_Pad26[3];
+    UWORD               rd_ButtonStyle;    /* 26: standard-row style of a template requester; 0 = 1 */
+    LONG                rd_Value;          /* 28: initial value, copied to GUI 28 */
     struct MinNode      rd_EventLinks;     /* 32: the event hook, when there is one */
     HOOKFUNC            rd_EventEntry;     /* 48 */
     HOOKFUNC            rd_EventSubEntry;  /* 56 */
@@ -366,11 +385,13 @@ struct RequesterDesc {
     APTR                rd_LayoutHook;     /* 80 */
     APTR                rd_EndHook;        /* 88 */
     APTR                rd_RefreshHook;    /* 96 */
-    APTR                rd_Reserved104;
+    const struct TemplateEntry *rd_Template;   /* 104: built by the shell when there is no init hook */
     UQUAD               rd_DataSize;       /* 112: bytes of zeroed requester data (wc_Data) */
     APTR                rd_UserData;       /* 120: for the init hook */
-    UBYTE               rd_Reserved128[24];
+    struct Hook        *rd_ItemHook;       /* 128: item hook of template building */
+    UBYTE               rd_Reserved136[16];
 };
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_TemplateCount) == 2, "rd_TemplateCount at 2");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_StringTable) == 8, "rd_StringTable at 8");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_Section) == 16, "rd_Section at 16");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_TitleIndex) == 24, "rd_TitleIndex at 24");
@@ -378,7 +399,13 @@ PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_EventLinks) == 32, "the eve
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_EventEntry) == 48, "the event hook's entry at 48");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_LimitsHook) == 64, "rd_LimitsHook at 64");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_InitHook) == 72, "rd_InitHook at 72");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_ButtonStyle) == 26, "rd_ButtonStyle at 26");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_Value) == 28, "rd_Value at 28");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_LayoutHook) == 80, "rd_LayoutHook at 80");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_EndHook) == 88, "rd_EndHook at 88");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_RefreshHook) == 96, "rd_RefreshHook at 96");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_Template) == 104, "rd_Template at 104");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_ItemHook) == 128, "rd_ItemHook at 128");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_DataSize) == 112, "rd_DataSize at 112");
 PLAT_STATIC_ASSERT(offsetof(struct RequesterDesc, rd_UserData) == 120, "rd_UserData at 120");
 PLAT_STATIC_ASSERT(sizeof(struct RequesterDesc) == 152, "RequesterDesc is 152 bytes");
@@ -391,6 +418,373 @@ struct ModelessSlot {
     APTR               ms_Reserved[2];
 };
 PLAT_STATIC_ASSERT(sizeof(struct ModelessSlot) == 32, "ModelessSlot is 32 bytes");
+
+/* ---- the requester engine: templates, objects, layout ----------------------------------------- */
+
+/* Object kinds (te_Kind) */
+#define OBJK_ROW         1    /* button row: value = pressed index */
+#define OBJK_FIELDS      2    /* field family: W1 3 choice list, 5 text, 6 digits */
+#define OBJK_CHECK       3    /* check boxes: value = bit mask */
+#define OBJK_CYCLE       4
+#define OBJK_POPUP       5    /* pop-up choice */
+#define OBJK_SLIDER      6
+#define OBJK_DISPLAY     7
+#define OBJK_FRAME       8    /* titled frame over member slots */
+#define OBJK_RADIO       9
+#define OBJK_GAUGE       10
+#define OBJK_TEXTBOX     11
+#define OBJK_TABS        12   /* tab-page holder */
+#define OBJK_GRID        13   /* layout grid over member slots */
+#define OBJK_LIST        14
+#define OBJK_PANELLIST   15
+#define OBJK_COUNT       16
+#define OBJK_PLACEHOLDER 0xFFFF   /* slot 0 of page tables */
+
+/* Field forms (te_W1 of kind 2) */
+#define FIELDF_CHOICE 3
+#define FIELDF_TEXT   5
+#define FIELDF_DIGITS 6
+
+/* te_W3 */
+#define TEL_AUTO (-1)   /* the next unused string after the title */
+#define TEL_NONE (-2)
+
+/* te_W5 flags */
+#define TEF_MAINROW     0x0001
+#define TEF_FRAMED      0x0002
+#define TEF_DISABLED    0x0004
+#define TEF_HIDDEN      0x0008
+#define TEF_LABELABOVE  0x0010
+#define TEF_TWOLINES    0x0020
+#define TEF_READONLY    0x0040
+#define TEF_LASTCANCELS 0x0080
+
+/* Standard-row styles (InitRequesterGroup's last argument, rd_ButtonStyle) */
+#define ROWSTYLE_OK_CANCEL       1
+#define ROWSTYLE_SAVE_USE_CANCEL 2
+#define ROWSTYLE_OK              6
+#define ROWSTYLE_OK_SELECT       7
+#define ROWSTYLE_SELECT_OK       8
+#define ROWSTYLE_STOP            9
+#define ROWSTYLE_PREFS           11
+#define ROWSTYLE_USE_CANCEL      12
+
+/* A result of DoModalRequester: Cancel, Esc, the close gadget, a failed requester. */
+#define REQ_CANCEL 0xFFFF
+
+/* Where an object is placed and what its elements are (40 bytes). */
+struct LayoutSpec {
+    WORD        ls_A;          /* 0: element position, field index or element count */
+    WORD        ls_B;          /* 2: string of the element's text; 0 for a field = the object's label */
+    WORD        ls_C;          /* 4: LSC_ */
+    WORD        ls_Width;      /* 6 */
+    WORD        ls_MaxLen;     /* 8 */
+    WORD        ls_Columns;    /* 10 */
+    UWORD       ls_Flags;      /* 12: LSF_ */
+    UWORD       ls_MemberCount;/* 14 */
+    const WORD *ls_Members;    /* 16: member slots; -1 next row or page, -2 ends */
+    APTR        ls_Items;      /* 24: List* or char** */
+    struct Hook *ls_Hook;      /* 32: row text, formatter, render */
+};
+#define LSC_ACTIVE   1
+#define LSC_DISABLED 2
+#define LSC_HIDDEN   4
+#define LSF_SIZED    1
+#define LSF_PIXELS   2
+#define LSF_MEMBERS  4
+#define LS_NEXTROW   (-1)
+#define LS_END       (-2)
+PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_Width) == 6, "ls_Width at 6");
+PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_Flags) == 12, "ls_Flags at 12");
+PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_MemberCount) == 14, "ls_MemberCount at 14");
+PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_Members) == 16, "ls_Members at 16");
+PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_Items) == 24, "ls_Items at 24");
+PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_Hook) == 32, "ls_Hook at 32");
+PLAT_STATIC_ASSERT(sizeof(struct LayoutSpec) == 40, "LayoutSpec is 40 bytes");
+
+/* Object hook of a template entry; its arguments depend on the kind (object first). */
+typedef IPTR (*ObjectHookFunc)(struct RequesterObject *object, IPTR a, IPTR b, IPTR c);
+
+/* A template entry (56 bytes): one object. */
+struct TemplateEntry {
+    UWORD               te_Kind;         /* 0: OBJK_ */
+    UWORD               te_W1;           /* 2: form */
+    UWORD               te_W2;           /* 4: element count */
+    WORD                te_W3;           /* 6: own label (string index), TEL_AUTO, TEL_NONE */
+    WORD                te_W4;           /* 8: width in characters; -1 from the spec or the widest label */
+    WORD                te_W5;           /* 10: TEF_ */
+    WORD                te_W6;           /* 12: maximum length / characters shown; -1 none */
+    UWORD               te_Pad14;
+    CONST_STRPTR const *te_StringTable;  /* 16: NULL = the requester's */
+    CONST_STRPTR        te_Section;      /* 24 */
+    LONG                te_Value;        /* 32: initial value; -1 none */
+    WORD                te_Aux1;         /* 36: lists visible rows; sliders minimum; -1 automatic */
+    WORD                te_Aux2;         /* 38: lists top row; sliders and gauges maximum */
+    ObjectHookFunc      te_Hook;         /* 40 */
+    struct LayoutSpec  *te_Spec;         /* 48: one spec, or W2 specs for rows and multi-field objects */
+};
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_W1) == 2, "te_W1 at 2");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_W3) == 6, "te_W3 at 6");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_W6) == 12, "te_W6 at 12");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_StringTable) == 16, "te_StringTable at 16");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_Section) == 24, "te_Section at 24");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_Value) == 32, "te_Value at 32");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_Aux1) == 36, "te_Aux1 at 36");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_Aux2) == 38, "te_Aux2 at 38");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_Hook) == 40, "te_Hook at 40");
+PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_Spec) == 48, "te_Spec at 48");
+PLAT_STATIC_ASSERT(sizeof(struct TemplateEntry) == 56, "TemplateEntry is 56 bytes");
+
+/* The current group of a requester: only its objects are shown and hit-tested. A group never moves. */
+struct ObjectGroup {
+    struct WinContext      *og_Requester;   /* 0: so **object is the requester */
+    UWORD                   og_Capacity;    /* 8 */
+    WORD                    og_Count;       /* 10: number of objects */
+    UWORD                   og_Width;       /* 12: size of the laid-out objects */
+    UWORD                   og_Height;      /* 14 */
+    struct RequesterObject *og_Objects[1];  /* 16: og_Capacity pointers, slot 0 first (id = slot + 2) */
+};
+PLAT_STATIC_ASSERT(offsetof(struct ObjectGroup, og_Capacity) == 8, "og_Capacity at 8");
+PLAT_STATIC_ASSERT(offsetof(struct ObjectGroup, og_Count) == 10, "og_Count at 10");
+PLAT_STATIC_ASSERT(offsetof(struct ObjectGroup, og_Width) == 12, "og_Width at 12");
+PLAT_STATIC_ASSERT(offsetof(struct ObjectGroup, og_Objects) == 16, "og_Objects at 16");
+#define OBJECT_ID(slot)   ((ULONG)(slot) + 2)
+#define OBJECT_SLOT(id)   ((LONG)(id) - 2)
+#define GROUP_CAPACITY    128
+
+/* One element of an object: a gadget record or a sub-object. Empty slots are skipped. */
+struct GadgetSlot {
+    APTR  gs_Element;   /* 0 */
+    ULONG gs_Kind;      /* 8: element kind */
+    ULONG gs_Flags;     /* 12: GSF_ */
+};
+#define GSF_DISABLED  0x1
+#define GSF_HIDDEN    0x2
+#define GSF_WIDETAB   0x4   /* a tab 16 pixels wider */
+#define GSF_SUBOBJECT 0x8
+PLAT_STATIC_ASSERT(sizeof(struct GadgetSlot) == 16, "GadgetSlot is 16 bytes");
+
+/* An object of a requester; the shell's own data lies before the pointer. */
+struct RequesterObject {
+    struct ObjectGroup *ro_Group;      /* 0 */
+    ULONG               ro_Id;         /* 8 */
+    LONG                ro_Value;      /* 12: entry, button, level, bit mask */
+    LONG                ro_Left;       /* 16: window coordinates */
+    LONG                ro_Top;        /* 20 */
+    LONG                ro_Width;      /* 24 */
+    LONG                ro_Height;     /* 28 */
+    struct GadgetSlot   ro_Gadgets[1]; /* 32: gadget 0 first */
+};
+PLAT_STATIC_ASSERT(offsetof(struct RequesterObject, ro_Id) == 8, "ro_Id at 8");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterObject, ro_Value) == 12, "ro_Value at 12");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterObject, ro_Left) == 16, "ro_Left at 16");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterObject, ro_Height) == 28, "ro_Height at 28");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterObject, ro_Gadgets) == 32, "ro_Gadgets at 32");
+#define OBJECT_REQUESTER(o) ((o)->ro_Group->og_Requester)
+
+/* The layout record: the second argument of an init hook (288 bytes, the shell's). */
+struct RequesterLayout {
+    struct RequesterDesc rl_Desc;       /* 0: a copy of the description */
+    APTR                 rl_UserData;   /* 152: rd_UserData */
+    struct ObjectGroup  *rl_Group;      /* 160: the current group */
+    APTR                 rl_HookData;   /* 168: the window's Screen* */
+    UBYTE                rl_Private[96];
+    UWORD                rl_Width;      /* 272: given by an init hook before FinishRequesterLayout */
+    UWORD                rl_Height;     /* 274 */
+    UWORD                rl_Flags;      /* 276: RLF_ */
+    UWORD                rl_Pad[5];
+};
+#define RLF_SIZEGIVEN 1
+PLAT_STATIC_ASSERT(offsetof(struct RequesterLayout, rl_UserData) == 152, "rl_UserData at 152");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterLayout, rl_Group) == 160, "rl_Group at 160");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterLayout, rl_HookData) == 168, "rl_HookData at 168");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterLayout, rl_Width) == 272, "rl_Width at 272");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterLayout, rl_Height) == 274, "rl_Height at 274");
+PLAT_STATIC_ASSERT(offsetof(struct RequesterLayout, rl_Flags) == 276, "rl_Flags at 276");
+PLAT_STATIC_ASSERT(sizeof(struct RequesterLayout) == 288, "RequesterLayout is 288 bytes");
+
+/* Hooks of a requester description and GUI record. */
+typedef UWORD (*ReqInitHook)(struct WinContext *requester, struct RequesterLayout *layout, APTR hookData);
+typedef void (*ReqLayoutHook)(struct WinContext *requester);
+typedef void (*ReqRefreshHook)(struct WinContext *requester, IPTR mode);
+typedef void (*ReqOpenedHook)(struct WinContext *requester);
+typedef WORD (*ReqStringCheck)(struct RequesterObject *object, WORD field, WORD *value);
+
+/* What the end check (and a close hook) gets: 0 lets the requester end. */
+struct EndCheckMsg {
+    struct WinContext      *ecm_Requester;   /* 0 */
+    struct ObjectGroup     *ecm_Group;       /* 8 */
+    QUAD                    ecm_Button;      /* 16: 0 for Return */
+    struct RequesterObject *ecm_Object;      /* 24: the object concerned */
+    QUAD                    ecm_Field;       /* 32 */
+    APTR                    ecm_Data;        /* 40: the data block */
+};
+typedef UWORD (*ReqEndHook)(struct EndCheckMsg *msg);
+/* SetupPopupObject's value hook: after an accepted end, to read the objects. */
+typedef void (*ReqValueHook)(struct WinContext *requester);
+PLAT_STATIC_ASSERT(offsetof(struct EndCheckMsg, ecm_Object) == 24, "ecm_Object at 24");
+PLAT_STATIC_ASSERT(offsetof(struct EndCheckMsg, ecm_Data) == 40, "ecm_Data at 40");
+
+/* Item-hook events */
+#define ITEMEV_ALLMADE 0   /* once when all exist (slot -1, objects NULL) */
+#define ITEMEV_BEFORE  1   /* before the object is made: -1 fails the building */
+#define ITEMEV_MADE    4   /* made and sized */
+#define ITEMEV_PLACED  7
+
+/* CallHookPkt(itemHook, requester, &msg) */
+struct ItemHookMsg {
+    UWORD                   ihm_Event;       /* 0 */
+    WORD                    ihm_Slot;        /* 2 */
+    WORD                    ihm_Visible;     /* 4: labels shown; 0 hides the object */
+    WORD                    ihm_Label;       /* 6: label override, -1 */
+    LONG                    ihm_Value;       /* 8: initial value */
+    LONG                    ihm_Pad12;
+    struct Hook            *ihm_Notify;      /* 16 */
+    struct List            *ihm_Labels;      /* 24 */
+    struct TemplateEntry   *ihm_Entry;       /* 32: an editable copy */
+    struct RequesterObject *ihm_Object;      /* 40 */
+    struct RequesterObject *ihm_Attached;    /* 48: attached label or level display */
+    struct WinContext      *ihm_Requester;   /* 56 */
+};
+PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Value) == 8, "ihm_Value at 8");
+PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Notify) == 16, "ihm_Notify at 16");
+PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Entry) == 32, "ihm_Entry at 32");
+PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Requester) == 56, "ihm_Requester at 56");
+
+/* Attribute ids of SetGuiAttrsA / GetGuiAttr */
+#define GUIA_Context        0x91000001UL   /* WinContext (creation tag) */
+#define GUIA_SliderMin      0x92000001UL
+#define GUIA_SliderMax      0x92000002UL
+#define GUIA_Top            0x92000003UL   /* slider level or scroller top */
+#define GUIA_Visible        0x92000004UL
+#define GUIA_Total          0x92000005UL
+#define GUIA_SliderMoveFunc 0x92000009UL
+#define GUIA_ListItems      0x93000001UL   /* List*, -1 detaches */
+#define GUIA_ListSelected   0x93000002UL
+#define GUIA_ListTop        0x93000003UL
+#define GUIA_ListVisible    0x93000004UL
+#define GUIA_ListRows       0x93000005UL
+#define GUIA_ListInnerWidth 0x93000006UL
+#define GUIA_ListSelectHook 0x93000007UL
+#define GUIA_ListValidHook  0x93000008UL
+#define GUIA_ListRowHook    0x93000009UL
+#define GUIA_FieldLabel     0x94000002UL
+#define GUIA_FieldText      0x94000004UL   /* valid until the field changes */
+#define GUIA_TextColumns    0x94000005UL
+#define GUIA_TextRows       0x94000006UL
+#define GUIA_GaugeMax       0x96000001UL
+#define GUIA_GaugeValue     0x96000002UL
+#define GUIA_PopupLabels    0x97000001UL
+#define GUIA_PopupSelected  0x97000002UL
+#define GUIA_PopupHook      0x97000003UL
+#define GUIA_PopupFitWidth  0x97000009UL
+#define GUIA_PopupGhosted   0x9700000AUL
+#define GUIA_PopupRows      0x9700000BUL
+#define ICSA_Panel         0x98100001UL
+#define ICSA_Frame         0x98100002UL
+#define ICSA_Gap           0x98100003UL
+#define ICSA_Laced         0x98100004UL
+#define ICSA_CellPadding   0x98100006UL
+#define PNLA_RastPort      0x98200001UL
+#define PNLA_ColorMap      0x98200002UL
+#define PNLA_Owner         0x98200003UL
+#define GUIA_CycleChanging 0x92000010UL   /* ours: pre-change hook of a cycle (object, new, old) -> 0 refuses */
+
+/* List methods (DoShellMethodA on a list object) and the scroller's */
+#define RQM_LISTBEEP      0x211   /* {id, flag}: beep, list kept */
+#define RQM_LISTSELECT    0x212   /* {id, index, 1}: a new row */
+#define RQM_LISTNONE      0x213
+#define RQM_SCROLLERTOP   0x204   /* {id, top}: knob moved, no move call-back */
+
+/* ResizeObject flags */
+#define RSZ_LEFT  1   /* added width left of the contents */
+#define RSZ_BELOW 4
+#define RSZ_RIGHT 8
+
+/* RefreshObject modes */
+#define REFRESH_FRAME  1
+#define REFRESH_REDRAW 2
+
+/* ---- ready-made requesters -------------------------------------------------------------------- */
+
+/* DoMessageRequester's description (120 bytes). */
+struct MessageDesc {
+    UWORD               md_Buttons;        /* 0: 0 = one "OK"; above 4 cannot be shown */
+    UWORD               md_Default;        /* 2: default button */
+    UWORD               md_Beep;           /* 4: DisplayBeep first */
+    UWORD               md_Lines;          /* 6: above 32 cannot be shown */
+    CONST_STRPTR const *md_Table;          /* 8 */
+    CONST_STRPTR        md_TitleSection;   /* 16: NULL = none */
+    WORD                md_TitleIndex;     /* 24: -1 = the application's sa_ProgName */
+    UWORD               md_Pad26[3];
+    CONST_STRPTR        md_ButtonSection;  /* 32 */
+    WORD                md_ButtonIndex[4]; /* 40 */
+    CONST_STRPTR        md_LineSection;    /* 48 */
+    WORD                md_LineIndex[32];  /* 56 */
+};
+#define MSGDESC_MAXBUTTONS 4
+#define MSGDESC_MAXLINES   32
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_Table) == 8, "md_Table at 8");
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_TitleSection) == 16, "md_TitleSection at 16");
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_TitleIndex) == 24, "md_TitleIndex at 24");
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_ButtonSection) == 32, "md_ButtonSection at 32");
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_ButtonIndex) == 40, "md_ButtonIndex at 40");
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_LineSection) == 48, "md_LineSection at 48");
+PLAT_STATIC_ASSERT(offsetof(struct MessageDesc, md_LineIndex) == 56, "md_LineIndex at 56");
+PLAT_STATIC_ASSERT(sizeof(struct MessageDesc) == 120, "MessageDesc is 120 bytes");
+
+/* DoListRequester's description (64 bytes). */
+struct ListRequestDesc {
+    CONST_STRPTR const *lq_Table;        /* 0 */
+    CONST_STRPTR        lq_Section;      /* 8 */
+    UWORD               lq_TitleIndex;   /* 16 */
+    UWORD               lq_PromptIndex;  /* 18 */
+    UWORD               lq_Width;        /* 20: characters */
+    UWORD               lq_Rows;         /* 22: visible rows; 0 = 10 */
+    CONST_STRPTR        lq_RowFormat;    /* 24: only %s with an optional precision */
+    struct List        *lq_List;         /* 32 */
+    LONG                lq_Selected;     /* 40: preselected row, -1 */
+    LONG                lq_Pad44;
+    struct Hook        *lq_LabelHook;    /* 48: (hook, node, NULL) -> text; NULL = the node's name */
+    ULONG               lq_Flags;        /* 56: LQF_ */
+    ULONG               lq_Pad60;
+};
+#define LQF_DOUBLECLICK 1   /* a double click is OK */
+PLAT_STATIC_ASSERT(offsetof(struct ListRequestDesc, lq_TitleIndex) == 16, "lq_TitleIndex at 16");
+PLAT_STATIC_ASSERT(offsetof(struct ListRequestDesc, lq_RowFormat) == 24, "lq_RowFormat at 24");
+PLAT_STATIC_ASSERT(offsetof(struct ListRequestDesc, lq_List) == 32, "lq_List at 32");
+PLAT_STATIC_ASSERT(offsetof(struct ListRequestDesc, lq_Selected) == 40, "lq_Selected at 40");
+PLAT_STATIC_ASSERT(offsetof(struct ListRequestDesc, lq_LabelHook) == 48, "lq_LabelHook at 48");
+PLAT_STATIC_ASSERT(offsetof(struct ListRequestDesc, lq_Flags) == 56, "lq_Flags at 56");
+PLAT_STATIC_ASSERT(sizeof(struct ListRequestDesc) == 64, "ListRequestDesc is 64 bytes");
+
+/* ---- button panels ---------------------------------------------------------------------------- */
+
+struct ButtonPanel;
+
+/* A panel entry (32 bytes); a zero kind ends the table. */
+struct PanelEntry {
+    UWORD pe_Kind;      /* 0: PEK_ */
+    UWORD pe_Group;     /* 2: group number or index */
+    ULONG pe_Flags;     /* 4: PEF_ */
+    ULONG pe_Mask;      /* 8 */
+    ULONG pe_Value;     /* 12: icon */
+    APTR  pe_UserData;  /* 16 */
+    APTR  pe_Reserved;  /* 24 */
+};
+#define PEK_END    0
+#define PEK_HEADER 1
+#define PEK_BUTTON 2
+#define PEF_ONEOF      0x00000001UL
+#define PEF_PUSH       0x00000002UL
+#define PEF_TOGGLE     0x00000010UL
+#define PEF_REPORTDOWN 0x20000000UL
+#define PEF_OWNBUTTON  0x40000000UL   /* a header that is its own single button */
+PLAT_STATIC_ASSERT(offsetof(struct PanelEntry, pe_Flags) == 4, "pe_Flags at 4");
+PLAT_STATIC_ASSERT(offsetof(struct PanelEntry, pe_Mask) == 8, "pe_Mask at 8");
+PLAT_STATIC_ASSERT(offsetof(struct PanelEntry, pe_Value) == 12, "pe_Value at 12");
+PLAT_STATIC_ASSERT(offsetof(struct PanelEntry, pe_UserData) == 16, "pe_UserData at 16");
+PLAT_STATIC_ASSERT(sizeof(struct PanelEntry) == 32, "PanelEntry is 32 bytes");
 
 /* ---- the tool-window handler ------------------------------------------------------------------ */
 

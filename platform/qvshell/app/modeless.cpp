@@ -51,7 +51,7 @@ struct WinContext *openRequester(struct WinContext *parent, const struct Request
     g->gui_IsRequester = 1;
     g->gui_LimitsHook = desc->rd_LimitsHook;
     // 72 is the init hook in a description and the string check in a record: no init ran, so none is set.
-    g->gui_LayoutHook = desc->rd_LayoutHook;
+    // 80 is the button hook in a record; the description's layout hook stays with the engine.
     g->gui_EndHook = desc->rd_EndHook;
     g->gui_RefreshHook = desc->rd_RefreshHook;
     rt_Debug("qvshell: OpenModelessRequester: \"%s\" opened without objects; templates, objects and layout are "

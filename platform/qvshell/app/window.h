@@ -19,6 +19,7 @@ struct WinPrivate {
     struct ModelessSlot *slot = nullptr;        // the slot that holds it
     int dispatching = 0;                        // its messages are being handled: closing waits until after
     bool closePending = false;
+    void *engine = nullptr;                     // the requester engine's state (gui/engine.h), in requesters
 };
 
 inline WinPrivate *priv(struct WinContext *wc) { return static_cast<WinPrivate *>(wc->wc_Private); }
