@@ -37,7 +37,11 @@ bench: bootstrap build-bench/CMakeCache.txt
 build-fuzz/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=OFF -DSB_FUZZ=ON
 
-fuzz: bootstrap build-fuzz/CMakeCache.txt
+.PHONY: fuzz-bootstrap
+fuzz-bootstrap:
+	@bash scripts/bootstrap fuzz
+
+fuzz: fuzz-bootstrap build-fuzz/CMakeCache.txt
 	cmake --build build-fuzz -j $(JOBS)
 
 clean:

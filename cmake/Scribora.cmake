@@ -7,6 +7,13 @@
 #       plat/library.h), placed in SYS:Libs, or in PROGDIR:Libs when PROGDIR is given. NAME gives the
 #       file another name than the target's ("test" -> "test.library"; targets must be unique, names of
 #       libraries need not be). It links libsysrt and LIBS, and must resolve every symbol at link time.
+#   sb_add_fuzzer(<name> SOURCES <files...> [SEEDS <dirs...>] [SEEDGEN <files...>] [CUTS]
+#                 [INCLUDES <dirs...>] [LIBS <targets...>])
+#       one fuzz target (LLVMFuzzerTestOneInput, LLVMFuzzerInitialize if it needs one) from SOURCES: the
+#       libFuzzer binary fuzz_<name> in the fuzz tree, and in the test tree fuzz_<name>_replay, the same sources
+#       with a main that runs every file of the SEEDS folders through it, as the test "fuzz.<name>". SEEDGEN
+#       is a program that writes more seeds into the folder it is given; it runs when built, into
+#       fuzz_<name>_seeds/ of the build folder, which joins SEEDS. CUTS replays every prefix of each seed too.
 
 set(SB_SYSROOT ${CMAKE_BINARY_DIR}/sysroot CACHE INTERNAL "SYS: of the build tree")
 set(SB_PROGDIR ${SB_SYSROOT}/Scribora CACHE INTERNAL "PROGDIR: of the build tree")
@@ -47,4 +54,51 @@ function(sb_add_library name)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${SB_LIBRARY_EXPORTS}" "LINKER:--no-undefined")
   target_link_libraries(${name} PRIVATE sysrt ${L_LIBS})
   add_dependencies(sysroot ${name})
+endfunction()
+
+# A fuzz target's code under test is compiled into it (SOURCES), so that libFuzzer sees its coverage; the
+# libraries it links (LIBS) are the tree's own, uninstrumented in the fuzz tree.
+set(SB_FUZZ_REPLAY ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay.cpp CACHE INTERNAL "the test tree's fuzz driver")
+set(SB_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+if(SB_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "SB_FUZZ needs clang (make fuzz configures its tree with CC=clang CXX=clang++)")
+endif()
+
+function(sb_add_fuzzer name)
+  cmake_parse_arguments(F "CUTS" "" "SOURCES;SEEDS;SEEDGEN;INCLUDES;LIBS" ${ARGN})
+  set(dirs ${F_SEEDS})
+  if(F_SEEDGEN)
+    set(gen fuzz_${name}_seedgen)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}_seeds)
+    add_executable(${gen} ${F_SEEDGEN})
+    target_include_directories(${gen} PRIVATE ${F_INCLUDES})
+    target_link_libraries(${gen} PRIVATE ${F_LIBS})
+    add_custom_command(TARGET ${gen} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+                       COMMAND ${gen} ${out}
+                       COMMENT "seeds of the fuzz target ${name}")
+    list(APPEND dirs ${out})
+  endif()
+  if(SB_FUZZ)
+    set(tgt fuzz_${name})
+    add_executable(${tgt} ${F_SOURCES})
+    target_compile_options(${tgt} PRIVATE ${SB_FUZZ_FLAGS})
+    target_link_options(${tgt} PRIVATE ${SB_FUZZ_FLAGS})
+  else()
+    set(tgt fuzz_${name}_replay)
+    add_executable(${tgt} ${F_SOURCES} ${SB_FUZZ_REPLAY})
+    set(cuts)
+    if(F_CUTS)
+      set(cuts --cuts)
+    endif()
+    add_test(NAME fuzz.${name} COMMAND ${tgt} ${cuts} ${dirs})
+    set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+  endif()
+  target_include_directories(${tgt} PRIVATE ${F_INCLUDES})
+  target_link_libraries(${tgt} PRIVATE ${F_LIBS})
+  add_dependencies(${tgt} sysroot)   # a target that boots the layer opens libraries of the build's SYS:
+  if(F_SEEDGEN)
+    add_dependencies(${tgt} ${gen})
+  endif()
 endfunction()

@@ -1,6 +1,5 @@
 // Fuzz target: the preferences reader takes any bytes as a FORM QVPF into a preset area and frees it again.
-// The runtime must be booted and qvshell open (the fuzz binary does that in LLVMFuzzerInitialize; the test
-// tree's replay runs inside its fixture).
+// The runtime must be booted and qvshell open: fuzz_init.cpp does that in LLVMFuzzerInitialize.
 #include "fileio/fuzz/memiff.h"
 #include "fileio/prefsfile.h"
 #include "prefs/prefs.h"

@@ -7,15 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
 
@@ -440,26 +436,15 @@ TEST_F(IffLibrary, DosHandlesWriteAndReadBack) {
     FreeIFF(iff);
 }
 
-// The fuzz target's seeds and every crash fixture replay clean; the seeds themselves parse to their end.
-TEST(IffFuzzCorpus, Replays) {
+// The fuzz target's seeds (the fuzz target replays them) parse to their end, so that they reach every chunk.
+TEST(IffFuzzSeeds, ParseToTheirEnd) {
     auto seeds = ifftest::fuzzSeeds();
     ASSERT_GE(seeds.size(), 4u);
     for (auto &[name, bytes] : seeds) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
         Reader r(std::string(bytes.begin() + 1, bytes.end()));
         std::string t = trace(r.iff, IFFPARSE_RAWSTEP);
         EXPECT_EQ(t.substr(t.size() - 2), "-1") << t;
-    }
-    if (DIR *d = opendir(IFF_FUZZ_FIXTURES)) {
-        while (dirent *e = readdir(d)) {
-            if (e->d_name[0] == '.' || std::string(e->d_name) == "README.md") continue;
-            std::ifstream f(std::string(IFF_FUZZ_FIXTURES) + "/" + e->d_name, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-            SCOPED_TRACE(e->d_name);
-            EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()), 0);
-        }
-        closedir(d);
     }
 }
 
