@@ -105,11 +105,8 @@ struct DocPrefsArea {
     struct StoryPrefs   dp_StoryPrefs;
 };
 
-/* The part of AppShared these modules use; the application core adds its own fields after these. */
-struct AppShared {
-    struct PrefArea as_Prefs;
-    char            as_SpellLanguage[8];   /* the running speller's language, "none" when none */
-};
+/* AppShared (app/shared.h) begins with the PrefArea as as_Prefs. */
+struct AppShared;
 
 /* PrefPart: also the index of the 46-slot update table of the application core */
 enum {

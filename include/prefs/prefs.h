@@ -4,6 +4,7 @@
 #define SB_PREFS_PREFS_H
 
 #include "prefs/area.h"
+#include "app/shared.h"
 
 struct WinContext;
 struct ShellApp;

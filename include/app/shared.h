@@ -1,0 +1,32 @@
+/* AppShared: what every window of the application shares (the shell's sa_Shared, read and written under the
+ * application lock). The preference area comes first; the application core's own fields follow. */
+#ifndef SB_APP_SHARED_H
+#define SB_APP_SHARED_H
+
+#include "prefs/area.h"
+
+struct Locale;
+struct Catalog;
+
+/* as_Catalogs slots; catalog numbers are another order (1 main, 2 General, 3 Ackn, 4 GCS) */
+#define LOC_SLOT_MAIN    0
+#define LOC_SLOT_ACKN    1
+#define LOC_SLOT_GENERAL 2
+#define LOC_SLOT_GCS     3
+#define LOC_SLOTS        4
+
+struct AppShared {
+    struct PrefArea as_Prefs;
+
+    /* localisation: the preset names are compared by address */
+    CONST_STRPTR    as_LocaleName;         /* preset of the catalog locale, NULL the user's default */
+    CONST_STRPTR    as_LocaleLanguage;     /* the catalogs' language when that preset has no file, else NULL */
+    struct Locale  *as_Locale;             /* the catalog locale */
+    struct Catalog *as_Catalogs[LOC_SLOTS];
+    CONST_STRPTR    as_DateLocaleName;     /* preset of the date locale */
+    struct Locale  *as_DateLocale;         /* month and day names */
+
+    char            as_SpellLanguage[8];   /* the running speller's language, "none" when none */
+};
+
+#endif
