@@ -93,6 +93,22 @@ void linkEntries(const std::string &from, const std::string &dir) {
     }
 }
 
+// dir/ gets the directories of `from` as directories of its own and a link to every file, so that a test may
+// add files anywhere below without touching the build tree.
+void mirrorTree(const std::string &from, const std::string &dir) {
+    makeDir(dir, 0755);
+    std::error_code ec;
+    for (const fs::directory_entry &e : fs::directory_iterator(from, ec)) {
+        const std::string target = dir + "/" + e.path().filename().string();
+        if (e.is_directory(ec)) {
+            ASSERT_NO_FATAL_FAILURE(mirrorTree(e.path().string(), target));
+            continue;
+        }
+        fs::create_symlink(e.path(), target, ec);
+        ASSERT_FALSE(ec) << target << ": " << ec.message();
+    }
+}
+
 void linkTree(const std::string &from, const std::string &link) {
     std::error_code ec;
     if (!fs::is_directory(from, ec)) {
@@ -138,6 +154,8 @@ void SysrootFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(linkEntries(buildSys + "/Libs", sys_ + "/Libs"));
     ASSERT_NO_FATAL_FAILURE(linkTree(buildSys + "/Fonts", sys_ + "/Fonts"));
     ASSERT_NO_FATAL_FAILURE(linkTree(buildSys + "/Locale", sys_ + "/Locale"));
+    ASSERT_NO_FATAL_FAILURE(mirrorTree(buildSys + "/Prefs", sys_ + "/Prefs"));
+    ASSERT_NO_FATAL_FAILURE(mirrorTree(buildProg + "/Catalogs", prog_ + "/Catalogs"));
     ASSERT_NO_FATAL_FAILURE(makeDir(prog_ + "/Libs", 0755));
     ASSERT_NO_FATAL_FAILURE(linkEntries(buildProg + "/Libs", prog_ + "/Libs"));
     ASSERT_NO_FATAL_FAILURE(linkTree(buildProg + "/Fonts", prog_ + "/Fonts"));

@@ -231,13 +231,11 @@ TEST_F(LocaleTest, WithoutCatalogsTheDefaultTextIsAnswered) {
     CloseLocale(nullptr);
 }
 
-// Presets: the build's presets under SYS:Prefs/Presets/Locales, and one of the test's own in PROGDIR:.
+// Presets: the build's presets under SYS:Prefs/Presets/Locales (the fixture links them), and one of the
+// test's own in PROGDIR:.
 class LocalePreset : public LocaleTest {
 protected:
     void PrepareSysroot() override {
-        std::filesystem::create_directories(SysDir() + "/Prefs/Presets");
-        std::filesystem::create_directory_symlink(std::string(SB_SYSROOT) + "/Prefs/Presets/Locales",
-                                                  SysDir() + "/Prefs/Presets/Locales");
         write("test.prefs",
               "# a test preset\n"
               "Name = Testland\n"
