@@ -12,6 +12,13 @@ namespace {
 constexpr ULONG kClassPublic = 1u << 0;
 constexpr ULONG kClassRoot = 1u << 1;
 
+// Every level's instance data starts on an 8-byte boundary, so pointers and 64-bit fields in it are aligned
+// whatever odd size the level above asked for.
+constexpr IPTR align8(IPTR n) { return (n + 7) & ~IPTR(7); }
+IPTR instOffsetBelow(const struct ShellClass *super) {
+    return super ? align8(IPTR(super->cl_InstOffset) + super->cl_InstSize) : 0;
+}
+
 struct ClassLock {
     struct SignalSemaphore *sem;
     explicit ClassLock(struct QvShellBase *base) : sem(&qvs::state(base).classLock) { ObtainSemaphore(sem); }
@@ -36,7 +43,7 @@ IPTR rootDispatch(struct Hook *hook, APTR object, APTR message) {
     switch (msg->MethodID) {
     case OM_NEW: {
         auto *cl = static_cast<struct ShellClass *>(object);
-        IPTR size = IPTR(cl->cl_InstOffset) + cl->cl_InstSize;
+        IPTR size = align8(IPTR(cl->cl_InstOffset) + cl->cl_InstSize);
         auto *h = static_cast<struct ShellObjectHeader *>(qvs::AllocClear(sizeof(struct ShellObjectHeader) + size));
         if (!h) return 0;
         h->oh_Size = size;
@@ -70,7 +77,7 @@ struct ShellClass *newClass(CONST_STRPTR id, struct ShellClass *super, ULONG ins
     cl->cl_ID = copy;
     cl->cl_Node.ln_Name = copy;
     cl->cl_Super = super;
-    cl->cl_InstOffset = super ? UWORD(super->cl_InstOffset + super->cl_InstSize) : 0;
+    cl->cl_InstOffset = UWORD(instOffsetBelow(super));
     cl->cl_InstSize = UWORD(instSize);
     return cl;
 }
@@ -104,7 +111,7 @@ extern "C" struct ShellClass *qvs_MakeShellClass(CONST_STRPTR classID, CONST_STR
     ClassLock lock(base);
     struct ShellClass *super = superClass ? superClass : findPublic(base, superClassID);
     if (!super) return nullptr;
-    if (IPTR(super->cl_InstOffset) + super->cl_InstSize + instSize > 0xFFFF) return nullptr;   // UWORD fields
+    if (instOffsetBelow(super) + instSize > 0xFFFF) return nullptr;   // UWORD fields
     struct ShellClass *cl = newClass(classID, super, instSize);
     if (!cl) return nullptr;
     ++super->cl_SubclassCount;

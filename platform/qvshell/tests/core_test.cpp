@@ -482,6 +482,70 @@ TEST_F(QvShell, ThreeLevelClassChainGetsOffsetsAndDispatchersRight) {
     gTrace = nullptr;
 }
 
+IPTR passUp(struct Hook *hook, APTR object, APTR message) {
+    return DoShellSuperMethodA(SHELLCLASS_FROM_HOOK(hook), object, message);
+}
+
+// Odd sizes at every level, each level's data led by a pointer and a 64-bit word: typed access to every
+// level must be aligned (the sanitizer build stops on a misaligned one).
+TEST_F(QvShell, InstanceDataOfOddSizedLevelsIsAligned) {
+    struct LevelData {
+        APTR ptr;
+        UQUAD wide;
+        UBYTE tail[1];
+    };
+    const ULONG sizes[] = {17, 21, 19};   // offsetof(tail) + 1, + 5, + 3
+    const char *ids[] = {"odd.one", "odd.two", "odd.three"};
+    std::vector<struct ShellClass *> chain;
+    IPTR key = LockShellList(SHELLLIST_CLASSES);
+    for (int i = 0; i < 3; ++i) {
+        struct ShellClass *cl = MakeShellClass(ids[i], i ? ids[i - 1] : SHELL_ROOTCLASS, nullptr, sizes[i], 0);
+        ASSERT_NE(cl, nullptr);
+        cl->cl_Dispatcher.h_Entry = passUp;
+        ASSERT_TRUE(AddShellClass(cl));
+        chain.push_back(cl);
+    }
+    UnlockShellList(key);
+    EXPECT_EQ(chain[1]->cl_InstOffset, 24);
+    EXPECT_EQ(chain[2]->cl_InstOffset, 48);
+
+    APTR o = NewShellObjectA(chain[2], nullptr, nullptr);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(SHELL_OBJECT_HEADER(o)->oh_Size % 8, 0u);
+    EXPECT_GE(SHELL_OBJECT_HEADER(o)->oh_Size, IPTR(48 + 19));
+    for (int i = 0; i < 3; ++i) {
+        auto *d = static_cast<LevelData *>(SHELL_INST_DATA(chain[size_t(i)], o));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(d) % 8, 0u) << ids[i];
+        d->ptr = d;
+        d->wide = 0x0102030405060708ull * UQUAD(i + 1);
+        d->tail[0] = UBYTE(i);
+    }
+    for (int i = 0; i < 3; ++i) {   // no level's fields overlap another's
+        auto *d = static_cast<LevelData *>(SHELL_INST_DATA(chain[size_t(i)], o));
+        EXPECT_EQ(d->ptr, d);
+        EXPECT_EQ(d->wide, 0x0102030405060708ull * UQUAD(i + 1));
+        EXPECT_EQ(d->tail[0], UBYTE(i));
+    }
+    DisposeShellObject(o);
+
+    // the rounding counts against the 0xFFFF bound of the UWORD fields
+    struct Bound {
+        ULONG superSize, size;
+        bool made;
+    } bounds[] = {{0xFFF8, 7, true}, {0xFFF8, 8, false}, {0xFFF9, 6, false}};
+    key = LockShellList(SHELLLIST_CLASSES);
+    for (const Bound &b : bounds) {
+        struct ShellClass *big = MakeShellClass(nullptr, SHELL_ROOTCLASS, nullptr, b.superSize, 0);
+        ASSERT_NE(big, nullptr);
+        struct ShellClass *sub = MakeShellClass(nullptr, nullptr, big, b.size, 0);
+        EXPECT_EQ(sub != nullptr, b.made) << b.superSize << " + " << b.size;
+        if (sub) EXPECT_TRUE(FreeShellClass(sub));
+        EXPECT_TRUE(FreeShellClass(big));
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) EXPECT_TRUE(FreeShellClass(*it));
+    UnlockShellList(key);
+}
+
 TEST_F(QvShell, RootClassAnswersZeroToWhatItDoesNotKnow) {
     APTR o = NewShellObjectA(nullptr, SHELL_ROOTCLASS, nullptr);
     ASSERT_NE(o, nullptr);
