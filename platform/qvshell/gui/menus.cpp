@@ -64,7 +64,8 @@ struct MenuItem *newItem(HandleState *st, const struct NewMenu *nm) {
     b->userData = nm->nm_UserData;
     b->bar = nm->nm_Label == NM_BARLABEL;
     struct MenuItem *mi = &b->mi;
-    mi->Flags = UWORD((nm->nm_Flags & (CHECKIT | CHECKED | MENUTOGGLE)) | HIGHCOMP);
+    // a bar is only a line: no highlighting, no check mark, never enabled
+    mi->Flags = b->bar ? UWORD(HIGHNONE) : UWORD((nm->nm_Flags & (CHECKIT | CHECKED | MENUTOGGLE)) | HIGHCOMP);
     if (!(nm->nm_Flags & NM_ITEMDISABLED) && !b->bar) mi->Flags |= ITEMENABLED;
     mi->MutualExclude = nm->nm_MutualExclude;
     mi->NextSelect = MENUNULL;

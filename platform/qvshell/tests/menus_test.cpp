@@ -56,7 +56,7 @@ TEST_F(QvShellMenus, AStripFromATableResolvesBackToItsEntries) {
     EXPECT_TRUE(open->Flags & COMMSEQ);
     EXPECT_EQ(open->Command, 'O');
     EXPECT_GT(open->TopEdge, ItemAddress(strip, FULLMENUNUM(0, 0, NOSUB))->TopEdge);
-    EXPECT_FALSE(ItemAddress(strip, FULLMENUNUM(0, 2, NOSUB))->Flags & ITEMENABLED);   // the bar
+    EXPECT_EQ(ItemAddress(strip, FULLMENUNUM(0, 2, NOSUB))->Flags, 0x00C0);   // the bar: HIGHNONE alone
     EXPECT_FALSE(strip->NextMenu->NextMenu->Flags & MENUENABLED);
     EXPECT_FALSE(ItemAddress(strip, FULLMENUNUM(2, 0, 1))->Flags & ITEMENABLED);
     EXPECT_EQ(FindMenuItemByNum(h, FULLMENUNUM(1, NOITEM, NOSUB)), strip->NextMenu);
