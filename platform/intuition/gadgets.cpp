@@ -148,13 +148,30 @@ struct Gadget *GadgetAt(struct Window *w, LONG mx, LONG my) {
 
 using namespace rt::intui;
 
+namespace {
+
+bool inWindowList(const struct Window *window, const struct Gadget *gadget) {
+    for (const struct Gadget *x = window->FirstGadget; x; x = x->NextGadget)
+        if (x == gadget) return true;
+    return false;
+}
+
+} // namespace
+
+// A gadget added twice would cut the window's list behind it or make it a loop: refused.
 extern "C" UWORD AddGList(struct Window *window, struct Gadget *gadget, ULONG position, LONG numGad,
                           struct Requester *) {
     if (!window || !gadget) return 0xFFFF;
     Guard g(Lock());
     struct Gadget *last = gadget;
     LONG n = 1;
-    while (last->NextGadget && (numGad < 0 || n < numGad)) {
+    for (;;) {
+        if (inWindowList(window, last)) {
+            rt_Debug("AddGList: gadget %p is already in the list of window %p\n", static_cast<void *>(last),
+                     static_cast<void *>(window));
+            return 0xFFFF;
+        }
+        if (!last->NextGadget || (numGad >= 0 && n >= numGad)) break;
         last = last->NextGadget;
         n++;
     }
@@ -170,7 +187,13 @@ extern "C" UWORD AddGList(struct Window *window, struct Gadget *gadget, ULONG po
 }
 
 extern "C" UWORD AddGadget(struct Window *window, struct Gadget *gadget, ULONG position) {
-    if (!gadget) return 0xFFFF;
+    if (!window || !gadget) return 0xFFFF;
+    Guard g(Lock());
+    if (inWindowList(window, gadget)) {   // before its link is touched: that link is part of the list
+        rt_Debug("AddGadget: gadget %p is already in the list of window %p\n", static_cast<void *>(gadget),
+                 static_cast<void *>(window));
+        return 0xFFFF;
+    }
     struct Gadget *next = gadget->NextGadget;
     gadget->NextGadget = nullptr;
     const UWORD r = AddGList(window, gadget, position, 1, nullptr);

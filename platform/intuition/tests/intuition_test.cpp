@@ -151,6 +151,33 @@ TEST_F(Intuition, BooleanGadgetUpInsideAndReleaseOutside) {
     CloseWindow(w);
 }
 
+TEST_F(Intuition, AGadgetAlreadyInTheListIsRefused) {
+    struct Gadget a {}, b {}, c {};
+    a.NextGadget = &b;
+    struct Window *w = open(0, {{WA_Gadgets, IPTR(&a)}});
+    ASSERT_NE(w, nullptr);
+    auto chain = [&] {
+        std::vector<struct Gadget *> out;
+        for (struct Gadget *x = w->FirstGadget; x && out.size() < 10; x = x->NextGadget) out.push_back(x);
+        return out;
+    };
+    const std::vector<struct Gadget *> both = {&a, &b};
+    EXPECT_EQ(AddGadget(w, &a, 0), 0xFFFF);   // its link is the list's: it must stay
+    EXPECT_EQ(AddGadget(w, &b, ~0U), 0xFFFF);
+    EXPECT_EQ(AddGList(w, &b, 0, -1, nullptr), 0xFFFF);
+    c.NextGadget = &a;   // a new gadget leading one that is in already: none of the run goes in
+    EXPECT_EQ(AddGList(w, &c, ~0U, 2, nullptr), 0xFFFF);
+    EXPECT_EQ(chain(), both);
+    EXPECT_EQ(Debug().Count("is already in the list of window"), 4u);
+
+    c.NextGadget = nullptr;
+    EXPECT_EQ(AddGadget(w, &c, ~0U), 2);
+    EXPECT_EQ(RemoveGadget(w, &a), 0);
+    EXPECT_EQ(AddGadget(w, &a, 1), 1);   // once out, it may come back
+    EXPECT_EQ(chain(), (std::vector<struct Gadget *>{&b, &a, &c}));
+    CloseWindow(w);
+}
+
 TEST_F(Intuition, ClickActivatesAndCloseGadgetAsksToClose) {
     struct Window *a = open(IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW | IDCMP_CLOSEWINDOW);
     struct Window *b = open(IDCMP_ACTIVEWINDOW | IDCMP_INACTIVEWINDOW, {{WA_Left, 400}});
