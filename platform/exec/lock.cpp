@@ -1,5 +1,6 @@
 // The exec lock: one process-wide recursive lock standing for Forbid and Disable.
 #include "exec/internal.h"
+#include "exec/lockorder.h"
 
 #include <chrono>
 
@@ -13,11 +14,18 @@ int g_depth = 0;
 thread_local char tl_id;   // its address tells threads apart
 } // namespace
 
-void LockExec() {
+// A wait for the exec lock under an inner lock is named before it starts (outside g_m: the debug
+// output must not run under it).
+void LockExec(const std::source_location &at) {
     std::unique_lock<std::mutex> lk(g_m);
     if (g_owner == &tl_id) {
         ++g_depth;
         return;
+    }
+    if (InnerLockHeld()) {
+        lk.unlock();
+        ReportExecWait(at);
+        lk.lock();
     }
     g_cv.wait(lk, [] { return g_depth == 0; });
     g_owner = &tl_id;
@@ -29,6 +37,11 @@ bool ForbidWithin(UQUAD micros) {
     if (g_owner == &tl_id) {
         ++g_depth;
         return true;
+    }
+    if (InnerLockHeld()) {
+        lk.unlock();
+        ReportExecWait(std::source_location::current());
+        lk.lock();
     }
     if (!g_cv.wait_for(lk, std::chrono::microseconds(micros), [] { return g_depth == 0; })) return false;
     g_owner = &tl_id;
@@ -61,8 +74,9 @@ int DropExecLock() {
     return d;
 }
 
-void RetakeExecLock(int depth) {
+void RetakeExecLock(int depth, const std::source_location &at) {
     if (depth <= 0) return;
+    if (InnerLockHeld()) ReportExecWait(at);
     std::unique_lock<std::mutex> lk(g_m);
     g_cv.wait(lk, [] { return g_depth == 0; });
     g_owner = &tl_id;
@@ -77,6 +91,7 @@ int ExecLockDepth() {
 void ResetExecLock() {
     int d = DropExecLock();
     if (d > 0) rt_Debug("exec: shutdown inside Forbid (depth %d)\n", d);
+    LockOrderReset();
 }
 
 } // namespace rt

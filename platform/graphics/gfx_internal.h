@@ -2,6 +2,7 @@
 // Also used by cybergraphics, layers and the display.
 #pragma once
 
+#include "layers/layers_internal.h"
 #include "plat/graphics.h"
 #include "plat/layers.h"
 
@@ -144,15 +145,17 @@ Clip clipFor(const RastPort *rp, const Surface &s);
 inline BitMap *targetOf(const RastPort *rp) { return rp->Layer ? rp->Layer->BitMap : rp->BitMap; }
 
 // Holds the layers of one or two RastPorts for one primitive (in address order, so two blits never deadlock).
+// The primitive is named in the lock order's record.
 class LayerLock {
 public:
-    explicit LayerLock(const RastPort *a, const RastPort *b = nullptr) {
+    explicit LayerLock(const RastPort *a, const RastPort *b = nullptr,
+                       const std::source_location &at = std::source_location::current()) {
         a_ = a ? a->Layer : nullptr;
         b_ = b ? b->Layer : nullptr;
         if (a_ == b_) b_ = nullptr;
         if (a_ && b_ && b_ < a_) std::swap(a_, b_);
-        if (a_) LockLayer(0, a_);
-        if (b_) LockLayer(0, b_);
+        if (a_) rt::layers::lockLayerAt(a_, at);
+        if (b_) rt::layers::lockLayerAt(b_, at);
     }
     ~LayerLock() {
         if (b_) UnlockLayer(b_);

@@ -2,6 +2,7 @@
 #include "layers/layers_internal.h"
 
 #include "boot/bootparts.h"
+#include "exec/lockorder.h"
 #include "graphics/gfx_internal.h"
 #include "libraries/builtin.h"
 
@@ -18,10 +19,12 @@
 namespace rt::layers {
 namespace {
 
-// A recursive lock whose unlock by a thread that does not hold it is ignored (never undefined behaviour).
+// A recursive lock whose unlock by a thread that does not hold it is ignored (never undefined behaviour)
+// and logged. It sits inside the exec lock (exec/lockorder.h) and reports its first level and its release.
 class Lock {
 public:
-    void lock() {
+    explicit Lock(const char *name) : name_(name) {}
+    void lock(const std::source_location &at = std::source_location::current()) {
         std::unique_lock<std::mutex> g(m_);
         const auto me = std::this_thread::get_id();
         if (depth_ && owner_ == me) {
@@ -31,14 +34,24 @@ public:
         cv_.wait(g, [&] { return depth_ == 0; });
         owner_ = me;
         depth_ = 1;
+        InnerLockTaken(this, name_, at);
     }
-    void unlock() {
-        std::unique_lock<std::mutex> g(m_);
-        if (!depth_ || owner_ != std::this_thread::get_id()) return;
-        if (--depth_ == 0) cv_.notify_one();
+    void unlock(const std::source_location &at = std::source_location::current()) {
+        {
+            std::unique_lock<std::mutex> g(m_);
+            if (depth_ && owner_ == std::this_thread::get_id()) {
+                if (--depth_ == 0) {
+                    InnerLockReleased(this);
+                    cv_.notify_one();
+                }
+                return;
+            }
+        }
+        rt_Debug("layers: %s by a task that does not hold %s; ignored\n", FunctionName(at).c_str(), name_);
     }
 
 private:
+    const char *name_;
     std::mutex m_;
     std::condition_variable cv_;
     std::thread::id owner_;
@@ -46,13 +59,13 @@ private:
 };
 
 struct LayerPriv {
-    Lock lock;
+    Lock lock {"a layer's lock"};
     RastPort rp;
     int updating = 0;
 };
 
 struct InfoPriv {
-    Lock lock;
+    Lock lock {"a Layer_Info's lock"};
     std::vector<Layer *> order;   // front first
 };
 
@@ -229,6 +242,10 @@ void composeLayer(Layer *l, uint32_t *dst, int width, int height, size_t pitch) 
     gfx::BitMapInfo info;
     const ColorMap *cm = (gfx::infoOf(l->BitMap, info) && info.cm) ? info.cm : (l->LayerInfo ? l->LayerInfo->ColorMap : nullptr);
     blitToXrgb(l->BitMap, cm, 0, 0, l->Width, l->Height, dst, width, height, pitch);
+}
+
+void lockLayerAt(Layer *l, const std::source_location &at) {
+    if (l) lp(l)->lock.lock(at);
 }
 
 int layersFrontToBack(Layer_Info *li, Layer **out, int max) {

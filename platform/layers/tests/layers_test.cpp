@@ -1,6 +1,7 @@
 // layers: backing bitmaps, z-order and WhichLayer, damage and refresh clipping, clip regions, resizing and the
 // composition of a screen.
 #include "plat/cybergraphics.h"
+#include "plat/dos.h"
 #include "plat/graphics.h"
 #include "plat/layers.h"
 
@@ -250,19 +251,42 @@ TEST_F(Layers, DrawingResizingAndComposingFromThreeThreads) {
     EXPECT_EQ(w->Width, 32);
 }
 
-TEST_F(Layers, LocksNestAndStrayUnlocksAreHarmless) {
+struct LockProbe {
+    Layer *layer;
+    Layer_Info *info;
+    struct Task *parent;
+};
+
+// Locks the layer and its Layer_Info from another task, then tells the parent.
+void lockFromAnotherTask(APTR arg) {
+    auto *p = static_cast<LockProbe *>(arg);
+    LockLayerInfo(p->info);
+    LockLayer(0, p->layer);
+    UnlockLayer(p->layer);
+    UnlockLayerInfo(p->info);
+    Signal(p->parent, SIGBREAKF_CTRL_F);
+}
+
+TEST_F(Layers, LocksNestAndStrayUnlocksAreLoggedAndLeaveTheLocksUsable) {
     Layer *w = CreateUpfrontLayer(li, screen, 0, 0, 9, 9, LAYERSMART, nullptr);
     LockLayer(0, w);
     LockLayer(0, w);
     UnlockLayer(w);
     UnlockLayer(w);
-    UnlockLayer(w);
+    UnlockLayer(w);   // one too many
     LockLayerInfo(li);
     LockLayers(li);
     UnlockLayers(li);
     UnlockLayerInfo(li);
-    UnlockLayerInfo(li);
-    SUCCEED();
+    UnlockLayerInfo(li);   // one too many
+    EXPECT_EQ(Debug().Count("layers: UnlockLayer by a task that does not hold a layer's lock; ignored"), 1u);
+    EXPECT_EQ(Debug().Count("layers: UnlockLayerInfo by a task that does not hold a Layer_Info's lock; ignored"), 1u);
+
+    // Neither stray unlock left a lock held or broken: another task takes both (the watchdog bounds the wait).
+    LockProbe probe{w, li, FindTask(nullptr)};
+    SetSignal(0, SIGBREAKF_CTRL_F);
+    ASSERT_NE(rt_CreateProcess("locker", lockFromAnotherTask, &probe, 0), nullptr);
+    EXPECT_EQ(Wait(SIGBREAKF_CTRL_F), ULONG(SIGBREAKF_CTRL_F));
 }
 
 } // namespace
