@@ -20,7 +20,7 @@ struct GlyphForgeBase {
 // The base of the loaded library (set by the init hook), for the glyph helpers.
 extern struct GlyphForgeBase *gf_Base;
 
-// 3.101 registry and instances
+// registry and instances
 struct FontDriverNode *gf_AddDriver(CONST_STRPTR path, struct GlyphForgeBase *base);
 struct Typeface *gf_OpenTypeface(CONST_STRPTR path);
 void gf_CloseTypeface(struct Typeface *tf);
@@ -29,7 +29,7 @@ struct SizedFont *gf_OpenSizedFontAngle(CONST_STRPTR path, WORD size, WORD slant
 void gf_CloseSizedFont(struct SizedFont *sf);
 void gf_FreeDrivers(struct GlyphForgeBase *base);
 
-// 3.102 font descriptions and glyphs
+// font descriptions and glyphs
 struct FontInfo *gf_OpenFontInfo(CONST_STRPTR path);
 struct FontInfo *gf_OpenEngineFont(CONST_STRPTR path);
 void gf_FreeFontInfo(struct FontInfo *fi);
@@ -57,13 +57,13 @@ BOOL gf_ParseTagFile(UBYTE *buffer, ULONG size, struct TagItem *list);
 
 static inline BOOL gf_IsEngineFont(const struct FontInfo *fi) { return fi && fi->fi_Owner == GF_OWNER_ENGINE; }
 
-// 3.103 drawing
+// drawing
 void gf_DrawText(struct SizedFont *sf, struct RastPort *rp, CONST_STRPTR text, LONG length, WORD *x, WORD *y,
                  WORD spacing, ULONG pen, ULONG rgb, UBYTE flags, WORD antiAlias, ULONG *markPen);
 void gf_DrawGlyph(struct SizedFont *sf, struct RastPort *rp, UBYTE c, WORD *x, WORD *y, ULONG pen, ULONG rgb,
                   UBYTE flags, WORD antiAlias, WORD spacing, ULONG *markPen);
 
-// 3.104 metrics, units, scaling
+// metrics, units, scaling
 WORD  gf_CharWidth(struct SizedFont *sf, UBYTE code);
 LONG  gf_UnderlinePos(const struct SizedFont *sf);
 WORD  gf_FitText(struct SizedFont *sf, CONST_STRPTR text, WORD length, WORD spacing, WORD available);

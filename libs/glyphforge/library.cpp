@@ -1,5 +1,6 @@
-// glyphforge.library: the library frame (init, open, close, expunge) and the function table, slots 5-19.
+// glyphforge.library: the library frame (init, open, close, expunge) and the slots of slots.tsv.
 #include "gf_base.h"
+#include "glyphforge_slots.h"
 
 #include "plat/library.h"
 
@@ -21,6 +22,10 @@ struct Library *gf_InitLib(struct Library *lib, BPTR, struct ExecBase *) {
     base->gfb_GfxBase = OpenLibrary("graphics.library", 0);
     return lib;
 }
+
+} // namespace
+
+extern "C" {
 
 struct Library *gf_OpenLib(ULONG version, struct GlyphForgeBase *base) {
     base->gfb_OpenCount++;
@@ -48,7 +53,7 @@ BPTR gf_ExpungeLib(struct GlyphForgeBase *base) {
     return rt_LibExpunge(&base->gfb_Lib);
 }
 
-// ---- slots 5-19 -------------------------------------------------------------------------------------------
+// ---- slots ---------------------------------------------------------------------------------------------------
 
 struct SizedFont *gf_SlotOpenSizedFont(CONST_STRPTR path, WORD size, WORD slant, const struct OutputSpec *spec,
                                        WORD width, struct GlyphForgeBase *) {
@@ -110,26 +115,6 @@ struct SizedFont *gf_SlotOpenSizedFontExt(CONST_STRPTR path, WORD size, WORD sla
 
 LONG gf_SlotFontUnderlinePos(struct SizedFont *sf, struct GlyphForgeBase *) { return sf ? gf_UnderlinePos(sf) : 0; }
 
-APTR gf_Funcs[] = {
-    RT_LIBFUNC(gf_OpenLib),             RT_LIBFUNC(gf_CloseLib),           RT_LIBFUNC(gf_ExpungeLib),
-    RT_LIBFUNC(rt_LibReserved),
-    RT_LIBFUNC(gf_SlotOpenSizedFont),   // 5
-    RT_LIBFUNC(gf_SlotCloseSizedFont),  // 6
-    RT_LIBFUNC(gf_SlotDrawFontText),    // 7
-    RT_LIBFUNC(gf_SlotDrawFontChar),    // 8
-    RT_LIBFUNC(gf_SlotFitFontText),     // 9
-    RT_LIBFUNC(gf_SlotFontTextWidth),   // 10
-    RT_LIBFUNC(gf_SlotFontCharWidth),   // 11
-    RT_LIBFUNC(gf_SlotGetFontInfoMember),   // 12
-    RT_LIBFUNC(gf_SlotUnitsToPixelsX),  // 13
-    RT_LIBFUNC(gf_SlotUnitsToPixelsY),  // 14
-    RT_LIBFUNC(gf_SlotPixelsToUnitsX),  // 15
-    RT_LIBFUNC(gf_SlotPixelsToUnitsY),  // 16
-    RT_LIBFUNC(gf_SlotAddFontDriver),   // 17
-    RT_LIBFUNC(gf_SlotOpenSizedFontExt),    // 18
-    RT_LIBFUNC(gf_SlotFontUnderlinePos),    // 19
-    RT_LIB_TABLE_END};
+} // extern "C"
 
-} // namespace
-
-RT_LIBRARY(GLYPHFORGE_NAME, GLYPHFORGE_VERSION, 0, gf_Version + 6, struct GlyphForgeBase, gf_Funcs, gf_InitLib);
+RT_LIBRARY(GLYPHFORGE_NAME, GLYPHFORGE_VERSION, 0, gf_Version + 6, struct GlyphForgeBase, gf_FunctionTable, gf_InitLib);
