@@ -87,8 +87,8 @@ def parse(path):
         line = raw.strip()
         if not line or line.startswith('#'):
             continue
-        word, _, rest = line.partition(' ')
-        rest = rest.strip()
+        parts = line.split(None, 1)
+        word, rest = parts[0], parts[1].strip() if len(parts) > 1 else ''
         if word == 'catalog':
             w = rest.split()
             if len(w) != 3:
@@ -155,9 +155,15 @@ def parse(path):
                     raise Fault('%s: index %d is past the end of %s (%d entries)' % (where, index, cur.name, cur.size))
                 if index in cur.slots:
                     raise Fault('%s: index %d of %s is given twice' % (where, index, cur.name))
-                w2, _, rest2 = rest.partition(' ')
-                cur.slots[index] = parse_entry(w2, rest2.strip(), where, True)
+                parts = rest.split(None, 1)
+                cur.slots[index] = parse_entry(parts[0] if parts else '', parts[1].strip() if len(parts) > 1 else '',
+                                               where, True)
     return catalogs, tables
+
+
+def first_word(rest):
+    m = re.match(r'(\S*)\s*(.*)$', rest, re.S)
+    return m.group(1), m.group(2)
 
 
 def parse_entry(word, rest, where, in_array):
@@ -167,7 +173,7 @@ def parse_entry(word, rest, where, in_array):
             raise Fault('%s: something after the text' % where)
         return ('fixed', text, where)
     if word == 'id':
-        w, _, tail = rest.partition(' ')
+        w, tail = first_word(rest)
         m = re.match(r'(?:(\d+):)?(\d+)$', w)
         if not m:
             raise Fault('%s: "id [<catalog>:]<id>" expected' % where)
@@ -180,7 +186,7 @@ def parse_entry(word, rest, where, in_array):
                 raise Fault('%s: something after the text' % where)
         return ('id', (cat, int(m.group(2)), text), where)
     if word == 'locale':
-        w, _, tail = rest.partition(' ')
+        w, tail = first_word(rest)
         if w not in LOCALE_STRINGS:
             raise Fault('%s: "%s" is not a string of the locale' % (where, w))
         text, more = split_text(tail.strip(), where)

@@ -73,6 +73,7 @@ const std::string kGood = "catalog 1 Main.catalog 3\n"
                           "    section BT\n"
                           "    id 0 \"OK\"\n"
                           "    fixed \"1.5\"\n"
+                          "    fixed\t\"caf\xc3\xa9\"\n"      // UTF-8 in the file, ISO-8859-1 in the program
                           "    locale YESSTR \"Yes\"\n"
                           "array Names 3\n"
                           "    1 null\n"
@@ -90,8 +91,11 @@ TEST_F(GenStrings, GoodFileGivesTheTables) {
     ASSERT_EQ(r.status, 0) << r.errors;
     std::stringstream h;
     h << std::ifstream(Header()).rdbuf();
-    EXPECT_NE(h.str().find("extern STRPTR Buttons[5];"), std::string::npos) << h.str();
+    EXPECT_NE(h.str().find("extern STRPTR Buttons[6];"), std::string::npos) << h.str();
     EXPECT_NE(h.str().find("extern STRPTR Names[3];"), std::string::npos) << h.str();
+    std::stringstream c;
+    c << std::ifstream(Cpp()).rdbuf();
+    EXPECT_NE(c.str().find("\"caf\\351\""), std::string::npos);
 }
 
 TEST_F(GenStrings, RefusesFaults) {
