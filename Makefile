@@ -18,10 +18,9 @@ configure: bootstrap build/CMakeCache.txt
 build: configure
 	cmake --build build -j $(JOBS)
 
-# A test that fails is run once more before the run counts as failed: the display tests under Xvfb depend
-# on a real X server's timing.
+# Every test once; only the X display tests (label xdisplay) get a retry, and those that needed it are named.
 test: build
-	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300 --repeat until-pass:2
+	@bash scripts/test build $(JOBS)
 
 # Until the program itself starts: the text engine's layout driver on a sample text.
 run: build

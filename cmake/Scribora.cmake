@@ -1,7 +1,8 @@
 # Build helpers shared by every module.
 #
-#   sb_add_test(<module> SOURCES <files...> [LIBS <targets...>])
-#       one GoogleTest binary per module, registered with CTest test by test.
+#   sb_add_test(<module> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+#       one GoogleTest binary per module, registered with CTest test by test. The label "xdisplay" marks tests
+#       that depend on a real X server's timing: `make test` runs only those again when they fail.
 #   sb_add_library(<name> SOURCES <files...> [PROGDIR] [NAME <file name>] [LIBS <targets...>])
 #       a loadable "<name>.library" (position-independent module exporting only rt_Resident, see
 #       plat/library.h), placed in SYS:Libs, or in PROGDIR:Libs when PROGDIR is given. NAME gives the
@@ -21,7 +22,7 @@ file(MAKE_DIRECTORY ${SB_SYSROOT}/Libs ${SB_SYSROOT}/Fonts ${SB_SYSROOT}/Locale
                     ${SB_PROGDIR}/Libs ${SB_PROGDIR}/Fonts)
 
 function(sb_add_test module)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   set(tgt test_${module})
   add_executable(${tgt} ${T_SOURCES})
   target_link_libraries(${tgt} PRIVATE ${T_LIBS} sysrt_testkit sysrt GTest::gtest GTest::gmock Threads::Threads)
@@ -29,7 +30,8 @@ function(sb_add_test module)
   target_compile_definitions(${tgt} PRIVATE SB_SYSROOT="${SB_SYSROOT}" SB_PROGDIR="${SB_PROGDIR}"
                                             SB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SB_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${tgt} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "SB_SYSROOT=${SB_SYSROOT};SB_PROGDIR=${SB_PROGDIR};ASAN_OPTIONS=detect_leaks=1")
+                       PROPERTIES ENVIRONMENT "SB_SYSROOT=${SB_SYSROOT};SB_PROGDIR=${SB_PROGDIR};ASAN_OPTIONS=detect_leaks=1"
+                                  LABELS "${T_LABELS}")
 endfunction()
 
 # Only rt_Resident leaves a library: whatever else it links in (static helpers, inline C++) stays inside.

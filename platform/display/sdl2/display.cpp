@@ -272,6 +272,10 @@ void DisplayMain(APTR) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the runtime's signals stay the runtime's
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");   // a word processor need not keep the host awake
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the click that focuses the host window counts
+        // Frames are plain pixels blitted to the window surface. An accelerated surface would have SDL make a GL
+        // renderer on its first use and recreate the host window for it: a shown X window destroyed and another
+        // mapped in its place, under anyone walking the X window tree at that moment.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         started = SDL_Init(SDL_INIT_VIDEO);
     }
     if (started != 0) {
