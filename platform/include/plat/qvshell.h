@@ -975,4 +975,140 @@ PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_DirLock) == 48, "lm_DirLock at 
 PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Kind) == 72, "lm_Kind at 72");
 PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Document) == 80, "lm_Document at 80");
 
+
+/* ---- GUI classes, button panels, frame images ------------------------------------------------- */
+
+#ifndef GA_Dummy
+#define GA_Dummy  (TAG_USER + 0x30000)
+#define GA_Left   (GA_Dummy + 1)
+#define GA_Top    (GA_Dummy + 3)
+#define GA_Width  (GA_Dummy + 5)
+#define GA_Height (GA_Dummy + 7)
+#endif
+
+/* "popupclass" */
+#define POPUP_CLASS      "popupclass"   /* GUIA_Popup*: labels a List of nodes (ln_Name); the hook gets
+                                           (hook, object, (IPTR) new index) on every change */
+
+/* "iconstripclass" */
+#define ICONSTRIP_CLASS  "iconstripclass"   /* ICSA_: frame a sunk bevel round the box; gap and cell padding
+                                               of the default layout */
+
+/* "panelclass": a drag image drawn by its owner's hook */
+#define PANEL_CLASS      "panelclass"   /* PNLA_; the owner hook draws the image on message 591 */
+#define PNLM_SHOW        577            /* {method, x, y}: shows the image there */
+#define PNLM_ROWAT       578            /* {method, x, y}: row under the point, -1 outside */
+#define PNLMSG_DRAW      591
+
+/* "filereqclass" and the font requester of asl */
+#define FILEREQ_CLASS    "filereqclass"
+#define FRQA_StartLock   0x99000001UL   /* BPTR: the drawer shown first (the caller keeps it) */
+#define FRQA_StartName   0x99000002UL
+#define FRQA_Title       0x99000003UL
+#define FRQA_PositiveText 0x99000004UL
+#define FRQA_FormatText  0x99000005UL   /* the format button's label; no button without it */
+#define FRQA_FormatTitle 0x99000006UL
+#define FRQA_Formats     0x99000007UL   /* struct List * of format names */
+#define FRQA_Format      0x99000008UL   /* selected format index (also read back with GetGuiAttr) */
+#define FRQA_SaveMode    0x99000009UL
+#define FRQA_Pattern     0x9900000AUL   /* a pattern of dos ParsePatternNoCase, "#?" all */
+#define FRQA_RejectIcons 0x9900000BUL   /* ".info" files hidden (the default) */
+#define FRQA_DrawersOnly 0x9900000CUL
+#define FRQM_REQUEST     0x221          /* {method, id, BPTR *lock, STRPTR *name} -> non-zero when chosen */
+
+#define FONTREQ_CLASS    "fontreqclass"
+#define FNTA_Title       0x99100001UL
+#define FNTA_PositiveText 0x99100002UL
+#define FNTA_InitialName 0x99100003UL
+#define FNTA_InitialSize 0x99100004UL
+#define FNTM_REQUEST     0x222          /* {method, STRPTR *name, LONG *size} -> non-zero when chosen */
+
+/* A shell gadget record: an intuition gadget the loop hands its messages to the hook for. */
+struct ShellGadget {
+    struct Gadget      sg_Gadget;   /* first: the gadget's address is the record's */
+    struct WinContext *sg_Owner;
+    LONG             (*sg_Hook)(struct ShellGadget *gadget, struct IntuiMessage *message);
+};
+
+/* CreateFrameImage kinds */
+#define FRAME_BUTTON 0x12           /* a button's bevel */
+#define FRAME_RAISED 0x80000000UL   /* raised (shine above and left) */
+
+/* ---- button panel records --------------------------------------------------------------------- */
+
+/* The pictures of a panel: pid_Count pictures of pid_Planes planes; a picture's rows lie one after another,
+ * each row its planes in order, each plane pid_Words 16-bit words (leftmost pixel in the top bit). A palette
+ * entry per plane: bit 31 set = standard pen (low byte, 0-6), else 0xRRGGBB. */
+struct PanelImageDesc {
+    const UWORD *pid_Pixels;    /* 0 */
+    UWORD        pid_Words;     /* 8 */
+    UWORD        pid_Width;     /* 10 */
+    UWORD        pid_Height;    /* 12 */
+    UWORD        pid_Planes;    /* 14 */
+    ULONG        pid_Count;     /* 16 */
+    ULONG        pid_Pad20;
+    const ULONG *pid_Palette;   /* 24 */
+};
+PLAT_STATIC_ASSERT(sizeof(struct PanelImageDesc) == 32, "PanelImageDesc is 32 bytes");
+
+/* What CreateButtonPanel answers; the program sets the hooks, the pictures and the background. */
+struct ButtonPanel {
+    struct Hook               pnl_Hook;         /* 0: (hook, panel, message) for 561-565 */
+    struct Hook              *pnl_LayoutHook;   /* 40: 574 and 575; NULL: PanelDefaultAction */
+    struct PanelImageDesc     pnl_Image;        /* 48 */
+    ULONG                     pnl_Background;   /* 80: 0xRRGGBB */
+    ULONG                     pnl_Pad84;
+    APTR                      pnl_UserData;     /* 88: the program's icon data */
+    const struct PanelEntry  *pnl_Entries;      /* 96: the entries (the panel's button list), read only */
+    ULONG                     pnl_Count;        /* 104: entries, the end entry not counted */
+    ULONG                     pnl_Pad108;
+    struct WinContext        *pnl_Window;       /* 112 */
+    APTR                      pnl_Private;      /* 120 */
+};
+PLAT_STATIC_ASSERT(offsetof(struct ButtonPanel, pnl_LayoutHook) == 40, "pnl_LayoutHook at 40");
+PLAT_STATIC_ASSERT(offsetof(struct ButtonPanel, pnl_Image) == 48, "pnl_Image at 48");
+PLAT_STATIC_ASSERT(offsetof(struct ButtonPanel, pnl_Background) == 80, "pnl_Background at 80");
+PLAT_STATIC_ASSERT(offsetof(struct ButtonPanel, pnl_UserData) == 88, "pnl_UserData at 88");
+PLAT_STATIC_ASSERT(offsetof(struct ButtonPanel, pnl_Entries) == 96, "pnl_Entries at 96");
+
+/* Panel messages (the first word of each) */
+#define PNLMSG_HIT      561   /* struct PanelHitMsg */
+#define PNLMSG_HELPON   562   /* struct PanelHitMsg: the pointer rests on a button */
+#define PNLMSG_HELPOFF  563   /* struct PanelHitMsg: it left */
+#define PNLMSG_MISSED   564   /* struct PanelHitMsg: a press let go off its button (no hit) */
+#define PNLMSG_DRAG     565   /* struct PanelDragMsg */
+#define PNLMSG_LAYOUT   574   /* struct PanelLayoutMsg */
+#define PNLMSG_DRAWCELL 575   /* struct PanelDrawMsg */
+
+struct PanelHitMsg {
+    ULONG                    phm_Type;
+    ULONG                    phm_Position;     /* the entry's place in the panel */
+    const struct PanelEntry *phm_Entry;        /* the button's entry (the header of a single button) */
+    LONG                     phm_Group;        /* its group's number */
+    LONG                     phm_Index;        /* its index in the group */
+    ULONG                    phm_State;        /* one-of: the group's new mask; toggles: index << 24 | new mask;
+                                                  push: the entry's value */
+    ULONG                    phm_GroupState;   /* the group's new mask */
+};
+struct PanelDragMsg {
+    ULONG                pdm_Type;
+    ULONG                pdm_Pad;
+    struct IntuiMessage *pdm_Message;   /* a press off the buttons, then moves, ticks and the release */
+};
+struct PanelLayoutMsg {
+    ULONG                    plm_Type;
+    ULONG                    plm_Pad;
+    const struct PanelEntry *plm_Entry;   /* the first message of a pass: pnl_Entries itself */
+    const UWORD             *plm_Image;   /* the entry's picture, NULL without one (headers) */
+    struct WinBox           *plm_Box;     /* to fill; left past right: no cell */
+    WORD                     plm_X, plm_Y;   /* running cursor, starting at the strip's left and top */
+};
+struct PanelDrawMsg {
+    ULONG                    pdr_Type;
+    ULONG                    pdr_State;   /* 1 selected (pressed or set) */
+    const struct PanelEntry *pdr_Entry;   /* NULL: the cell without its picture */
+    struct RastPort         *pdr_RastPort;
+    const struct WinBox     *pdr_Box;
+};
+
 #endif

@@ -11,6 +11,7 @@
 namespace qvs {
 
 struct Instances;   // instance/instance.h: applications, launches, IPC ports, sockets
+struct GuiState;    // gui/guiobjects.cpp: the GUI classes and the objects alive
 
 // Everything the library keeps lives here, made at init and freed at expunge (a library file stays mapped
 // in test builds, so no static may carry state from one load to the next).
@@ -35,6 +36,7 @@ struct State {
     // Modeless requesters alive, so a slot holding anything else is left alone.
     std::mutex modelessLock;
     std::set<struct WinContext *> modeless;
+    GuiState *gui = nullptr;              // InitGuiClasses / FreeGuiClasses
 };
 
 inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }
