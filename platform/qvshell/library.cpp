@@ -1,6 +1,7 @@
 // The library frame of qvshell.library: base, open/close/expunge and the resident.
 #include "plat/library.h"
 #include "core/internal.h"
+#include "gui/guiobj.h"
 
 #include <new>
 
@@ -19,7 +20,8 @@ struct Library *qvsInit(struct Library *lib, BPTR, struct ExecBase *) {
     NewList(&st->classes);
     qvs::InitTables(base);
     qvs::InitIFFHook(base);
-    if (!qvs::InitObjects(base) || !qvs::InitInstances(base)) {
+    if (!qvs::InitObjects(base) || !qvs::InitGuiClasses(base) || !qvs::InitInstances(base)) {
+        qvs::FreeGuiClasses(base);
         qvs::FreeObjects(base);
         delete st;
         base->qb_Private = nullptr;
@@ -46,6 +48,7 @@ extern "C" BPTR qvs_LibExpunge(struct Library *lib) {
         if (qvs::state(base).dosOpened) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_DOSBase));
         base->qb_IntuitionBase = nullptr;
         base->qb_DOSBase = nullptr;
+        qvs::FreeGuiClasses(base);
         qvs::FreeObjects(base);
         qvs::FreeToolHandlers(base);
         delete &qvs::state(base);

@@ -1,5 +1,6 @@
 // The window loop and the message helpers the program's own loops use (typing gathers its keys).
 #include "app/window.h"
+#include "gui/guiobj.h"
 
 #include "plat/dos.h"
 #include "plat/keymap.h"
@@ -63,6 +64,12 @@ void handle(struct WinContext *wc, struct IntuiMessage *im) {
         }
     }
     if (cls == IDCMP_MOUSEMOVE && pv->dragging) qvs::TrackScroller(pv->dragging);
+    // GUI objects attached to the window and shell gadget records come before the hook.
+    if (qvs::GuiInput(wc, im)) {
+        ReplyMsg(&im->ExecMessage);
+        attention(wc);
+        return;
+    }
     if (cls == IDCMP_CLOSEWINDOW) {
         ReplyMsg(&im->ExecMessage);
         askClose(wc);

@@ -1,6 +1,7 @@
 // Application windows: OpenAppWindow/CloseAppWindow, the inner box, the two scrollers and the busy count.
 #include "app/window.h"
 #include "gui/pens.h"
+#include "gui/guiobj.h"
 
 #include <algorithm>
 #include <new>
@@ -15,7 +16,7 @@ constexpr ULONG kWindowIDCMP = IDCMP_CLOSEWINDOW | IDCMP_RAWKEY | IDCMP_MOUSEBUT
                                IDCMP_CHANGEWINDOW | IDCMP_NEWSIZE | IDCMP_SIZEVERIFY;
 
 struct ShellScroller *newScroller(struct WinContext *wc, bool vertical) {
-    auto *s = static_cast<struct ShellScroller *>(qvs::AllocClear(sizeof(struct ShellScroller)));
+    auto *s = qvs::NewScrollerObject(qvs::priv(wc)->base);   // a shell object: DoShellMethodA reaches it
     if (!s) return nullptr;
     struct Window *w = wc->wc_Window;
     struct Gadget *g = &s->ss_Gadget;
@@ -56,7 +57,11 @@ struct ShellScroller *newScroller(struct WinContext *wc, bool vertical) {
     return s;
 }
 
-void updateScroller(struct WinContext *wc, struct ShellScroller *s) {
+} // namespace
+
+namespace qvs {
+
+void UpdateScroller(struct WinContext *wc, struct ShellScroller *s) {
     if (!s || !s->ss_Total || !s->ss_Visible || !s->ss_Top) return;
     const LONG total = *s->ss_Total, visible = *s->ss_Visible, top = *s->ss_Top;
     ULONG body = MAXBODY, pot = 0;
@@ -79,11 +84,15 @@ void updateScroller(struct WinContext *wc, struct ShellScroller *s) {
     }
 }
 
+} // namespace qvs
+
+namespace {
+
 void freeScrollers(struct WinContext *wc) {
     for (struct ShellScroller **sp : {&wc->wc_VScroller, &wc->wc_HScroller}) {
         if (!*sp) continue;
         if (wc->wc_Window) RemoveGadget(wc->wc_Window, &(*sp)->ss_Gadget);
-        qvs::FreeBlock(*sp);
+        qvs::FreeScrollerObject(qvs::priv(wc)->base, *sp);
         *sp = nullptr;
     }
 }
@@ -130,8 +139,8 @@ extern "C" void qvs_UpdateWindowBox(struct WinContext *wc, struct QvShellBase *)
 
 extern "C" void qvs_UpdateWindowScrollers(struct WinContext *wc, struct QvShellBase *) {
     if (!wc || !wc->wc_Window) return;
-    updateScroller(wc, wc->wc_VScroller);
-    updateScroller(wc, wc->wc_HScroller);
+    qvs::UpdateScroller(wc, wc->wc_VScroller);
+    qvs::UpdateScroller(wc, wc->wc_HScroller);
 }
 
 extern "C" struct WinContext *qvs_OpenAppWindow(const struct AppWindowDesc *d, ULONG kind, struct QvShellBase *base) {
@@ -241,6 +250,7 @@ extern "C" void qvs_CloseAppWindow(struct WinContext *wc, struct QvShellBase *ba
     // Modeless requesters still open use this window's port: they go first, while their slots still exist.
     if (pv) qvs::CloseChildren(wc);
     if (wc->wc_Window && wc->wc_FreeFn) wc->wc_FreeFn(wc);
+    if (pv) qvs::ForgetGuiWindow(wc);   // objects the free function left attached
     freeScrollers(wc);
     if (wc->wc_Window) {
         qvs::ForgetBusy(base, wc->wc_Window);

@@ -57,5 +57,7 @@ void ForgetBusy(struct QvShellBase *base, struct Window *window);
 
 // The scroller's offset from its knob; the move call-back (or *ss_Top) when it changed.
 void TrackScroller(struct ShellScroller *scroller);
+// Shows the scroller's values in its gadget (no call-back).
+void UpdateScroller(struct WinContext *wc, struct ShellScroller *scroller);
 
 } // namespace qvs

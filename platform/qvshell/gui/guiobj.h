@@ -25,6 +25,7 @@ struct GuiOps {
 // the cleared block the root class allocates).
 struct GuiObject {
     const GuiOps *ops = nullptr;
+    APTR self = nullptr;   // the object pointer the program holds
     struct QvShellBase *base = nullptr;
     struct WinContext *wc = nullptr;
     LONG left = 0, top = 0, width = 0, height = 0;

@@ -22,6 +22,7 @@ struct GuiState {
     std::map<struct WinContext *, std::vector<GuiObject *>> attached;
     std::map<struct WinContext *, struct ShellGadget *> activeGadget;
     std::map<struct WinContext *, GuiObject *> holder;   // the object that holds the mouse
+    std::map<struct WinContext *, bool> reportedMouse;   // the window's own WFLG_REPORTMOUSE meanwhile
 };
 
 namespace {
@@ -92,6 +93,7 @@ IPTR guiDispatch(struct Hook *hook, APTR object, APTR message) {
         if (!obj) return 0;
         GuiObject *o = def->make(SHELL_INST_DATA(cl, obj));
         o->ops = def->ops;
+        o->self = obj;
         o->base = base;
         setTags(o, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
         if (o->ops->init) o->ops->init(o);
@@ -323,10 +325,22 @@ bool GuiInput(struct WinContext *wc, struct IntuiMessage *im) {
         auto h = g.holder.find(wc);
         if (h != g.holder.end()) holder = h->second;
     }
+    // While an object holds the mouse the window reports its moves (drags, pop-up lists follow them).
     auto hold = [&](GuiObject *o, bool on) {
         std::lock_guard<std::mutex> lk(g.lock);
-        if (on) g.holder[wc] = o;
-        else g.holder.erase(wc);
+        struct Window *w = wc->wc_Window;
+        if (on) {
+            g.holder[wc] = o;
+            g.reportedMouse[wc] = (w->Flags & WFLG_REPORTMOUSE) != 0;
+            w->Flags |= WFLG_REPORTMOUSE;
+        } else {
+            g.holder.erase(wc);
+            auto r = g.reportedMouse.find(wc);
+            if (r != g.reportedMouse.end()) {
+                if (!r->second) w->Flags &= ~ULONG(WFLG_REPORTMOUSE);
+                g.reportedMouse.erase(r);
+            }
+        }
     };
     if (holder && (cls & (IDCMP_MOUSEMOVE | IDCMP_MOUSEBUTTONS | IDCMP_INTUITICKS | IDCMP_GADGETUP))) {
         const bool kept = holder->ops->input && holder->ops->input(holder, im);
@@ -360,6 +374,7 @@ void ForgetGuiWindow(struct WinContext *wc) {
         g.attached.erase(it);
     }
     g.holder.erase(wc);
+    g.reportedMouse.erase(wc);
     g.activeGadget.erase(wc);
 }
 
@@ -429,8 +444,12 @@ extern "C" BOOL qvs_AddGuiObject(struct WinContext *wc, APTR object, struct QvSh
     return TRUE;
 }
 
-extern "C" void qvs_RemoveGuiObject(struct WinContext *, APTR object, struct QvShellBase *base) {
-    if (GuiObject *o = AsGuiObject(base, object)) detach(o);
+// Detaches the object from the window (nothing is drawn over); TRUE when it was attached there.
+extern "C" BOOL qvs_RemoveGuiObject(struct WinContext *wc, APTR object, struct QvShellBase *base) {
+    GuiObject *o = AsGuiObject(base, object);
+    if (!o || !o->attached || (wc && o->wc != wc)) return FALSE;
+    detach(o);
+    return TRUE;
 }
 
 extern "C" void qvs_RefreshGuiObject(APTR object, struct QvShellBase *base) {

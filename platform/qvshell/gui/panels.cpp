@@ -1,6 +1,7 @@
 // Button panels: groups of picture buttons (one-of, toggles, push buttons) that an icon strip shows. The
 // program's hooks lay the cells out (574) and draw them (575); PanelDefaultAction does both by default.
 #include "gui/panel.h"
+#include "app/window.h"
 
 #include "plat/graphics.h"
 
@@ -95,7 +96,7 @@ void drawCell(struct ButtonPanel *p, LONG i, struct RastPort *rp) {
     PanelPriv *v = pp(p);
     const struct WinBox &b = v->cells[size_t(i)];
     if (b.wb_Right < b.wb_Left || !rp) return;
-    struct PanelDrawMsg m = {PNLMSG_DRAWCELL, selected(v, i) ? 1UL : 0UL, &v->entries[size_t(i)], rp, &b};
+    struct PanelDrawMsg m = {PNLMSG_DRAWCELL, ULONG(selected(v, i) ? 1 : 0), &v->entries[size_t(i)], rp, &b};
     layoutCall(p, &m);
 }
 
@@ -354,11 +355,11 @@ extern "C" void qvs_FreeButtonPanel(struct ButtonPanel *p, struct QvShellBase *b
 }
 
 // Sets the state of the group with that number (bit k = its button k) and redraws its buttons; no hook.
-extern "C" void qvs_SelectPanelButtons(struct ButtonPanel *p, LONG group, ULONG mask, struct QvShellBase *) {
+extern "C" void qvs_SelectPanelButtons(struct ButtonPanel *p, ULONG group, ULONG mask, struct QvShellBase *) {
     if (!p) return;
     PanelPriv *v = pp(p);
     for (size_t i = 0; i + 1 < v->entries.size(); i++) {
-        if (!isHeader(v->entries[i]) || LONG(v->entries[i].pe_Group) != group) continue;
+        if (!isHeader(v->entries[i]) || v->entries[i].pe_Group != group) continue;
         v->states[i] = mask;
         redrawGroup(p, LONG(i));
         return;
