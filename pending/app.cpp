@@ -29,3 +29,4 @@ LONG ctm_GetPen(struct WinContext *, LONG) {
 }
 void ms_SetPointer(struct WinContext *, LONG) { rt_Debug("pending: ms_SetPointer\n"); }
 void ms_MoveRulerMarkers(struct WinContext *, LONG, LONG) { rt_Debug("pending: ms_MoveRulerMarkers\n"); }
+void m_StartupMessage(CONST_STRPTR text) { rt_Debug("pending: m_StartupMessage: %s\n", text); }

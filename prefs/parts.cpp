@@ -2,7 +2,7 @@
 #include "prefs/internal.h"
 #include "app/stddir.h"
 #include "pending/app.h"
-#include "pending/gui.h"
+#include "gui/strips.h"
 #include "plat/stubs/qvshell.h"
 
 void prf_PresetPrefs(struct AppShared *shared) {

@@ -2,6 +2,7 @@
 #include "prefs/tests/shell_fixture.h"
 #include "prefs/tests/testutil.h"
 #include "app/stddir.h"
+#include "gui/strips.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
@@ -11,6 +12,11 @@ namespace {
 
 using namespace prf_test;
 using Parts = ShellFixture;
+
+struct StripButton *firstButton(const ButtonStripSet &set) {
+    auto *strip = reinterpret_cast<ButtonStrip *>(reinterpret_cast<Node *>(set.pl_List.mlh_Head)->ln_Name);
+    return reinterpret_cast<StripButton *>(reinterpret_cast<Node *>(strip->bs_Buttons.pl_List.mlh_Head)->ln_Name);
+}
 
 // a document whose copies all differ from the defaults
 struct Doc {
@@ -28,9 +34,12 @@ struct Doc {
         prf_defACPrefs(&f, &d->dp_ACList);
         std::strcpy(reinterpret_cast<Node *>(d->dp_ACList.pl_List.mlh_Head)->ln_Name, "nad");
         d->dp_ACFlags = 2;
+        bst_DefaultStrips(&d->dp_ButtonStrips);
+        firstButton(d->dp_ButtonStrips)->sb_Icon = 140;
     }
     ~Doc() {
         for (PrefList *l : {&d->dp_StylePrefs, &d->dp_ACList}) prf_FreePrefList(l);
+        bst_FreeStrips(&d->dp_ButtonStrips);
         std::free(d);
     }
 };
@@ -47,6 +56,7 @@ TEST_F(Parts, EachPartCopiesItsRecords) {
         {PP_PAGENUM, "as_PgePrefs as_SectPrefs as_PNPrefs "},
         {PP_STYLES, "as_StylePrefs "},
         {PP_AUTOCORRECT, "as_ACFlags as_ACList "},
+        {PP_STRIPS, "as_ButtonStrips "},
         {PP_TABLE, "as_TablePrefs "},
         {PP_FRAME, "as_StoryPrefs "},
         {PP_SHAPE, "as_ShapePrefs "},
@@ -61,6 +71,28 @@ TEST_F(Parts, EachPartCopiesItsRecords) {
         prf_CopyPrefsToShared(a.a, doc.d, c.part);
         EXPECT_EQ(Differences(a.p(), before.p()), c.changed);
     }
+}
+
+TEST_F(Parts, DefaultStripsArePresetCopiedAndFreed) {
+    Area a;
+    prf_PresetPrefs(a.a);
+    ButtonStripSet &strips = a.p().as_ButtonStrips;
+    ASSERT_EQ(strips.pl_Count, 8);
+    auto *first = reinterpret_cast<ButtonStrip *>(reinterpret_cast<Node *>(strips.pl_List.mlh_Head)->ln_Name);
+    EXPECT_EQ(first->bs_Buttons.pl_Count, 21);
+    EXPECT_STREQ(first->bs_Name, "Button Strip 1");
+    EXPECT_EQ(firstButton(strips)->sb_Action.ua_Command, 1);   // New
+
+    {
+        Doc doc;
+        prf_CopyPrefsToShared(a.a, doc.d, PP_STRIPS);
+        EXPECT_EQ(bst_StripsEqual(&strips, &doc.d->dp_ButtonStrips), 1);
+    }   // the document's strips are gone; the defaults hold their own copy
+    EXPECT_EQ(strips.pl_Count, 8);
+    EXPECT_EQ(firstButton(strips)->sb_Icon, 140);
+
+    prf_FreePrefs(a.a);
+    EXPECT_EQ(strips.pl_Count, 0);
 }
 
 TEST_F(Parts, ScreenColoursComeFromTheScreenNotTheDocument) {

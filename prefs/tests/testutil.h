@@ -4,6 +4,7 @@
 #include "prefs/prefs.h"
 #include "fileio/prefsfile.h"
 #include "fileio/fuzz/memiff.h"
+#include "gui/strips.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,7 @@ inline std::string Differences(PrefArea &x, PrefArea &y) {
     REC(as_BibPrefs) REC(as_OutlinePrefs) REC(as_DocSavePrefs) REC(as_SectPrefs) REC(as_TBlkPrefs)
     REC(as_HFPrefs) REC(as_PNPrefs) REC(as_ShapePrefs) REC(as_GrammarPrefs) REC(as_ACFlags) LST(as_ACList)
     REC(as_TablePrefs) REC(as_StoryPrefs) REC(as_FTPSPrefs)
+    if (!bst_StripsEqual(&x.as_ButtonStrips, &y.as_ButtonStrips)) out += "as_ButtonStrips ";
 #undef REC
 #undef LST
     return out;
