@@ -156,6 +156,7 @@ void SysrootFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(linkTree(buildSys + "/Locale", sys_ + "/Locale"));
     ASSERT_NO_FATAL_FAILURE(mirrorTree(buildSys + "/Prefs", sys_ + "/Prefs"));
     ASSERT_NO_FATAL_FAILURE(mirrorTree(buildProg + "/Catalogs", prog_ + "/Catalogs"));
+    ASSERT_NO_FATAL_FAILURE(mirrorTree(buildProg + "/SBFiles", prog_ + "/SBFiles"));
     ASSERT_NO_FATAL_FAILURE(makeDir(prog_ + "/Libs", 0755));
     ASSERT_NO_FATAL_FAILURE(linkEntries(buildProg + "/Libs", prog_ + "/Libs"));
     ASSERT_NO_FATAL_FAILURE(linkTree(buildProg + "/Fonts", prog_ + "/Fonts"));

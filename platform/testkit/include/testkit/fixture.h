@@ -76,7 +76,7 @@ private:
 //                             the build's shared trees (read-only by convention: never write into them);
 //                             Prefs/ (the locale presets) is the test's own tree of links to the build's files
 //   sys/Scribora/   PROGDIR:  Libs/ links to the build's PROGDIR:Libs files, Fonts links to its fonts;
-//                             Catalogs/ is the test's own tree like Prefs/
+//                             Catalogs/ and SBFiles/ (the picture files) are the test's own trees like Prefs/
 //   run/            XDG_RUNTIME_DIR (0700)   tmp/ TMPDIR   home/ HOME   home/.config XDG_CONFIG_HOME
 // and SCRIBORA_SYS, SCRIBORA_PROGDIR, SCRIBORA_TEST=1 and TZ. TZ is Central European time with its summer
 // rule, as a POSIX rule ("CET-1CEST,M3.5.0,M10.5.0/3", no tz database needed): local time is never UTC,
