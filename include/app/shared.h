@@ -4,6 +4,7 @@
 #define SB_APP_SHARED_H
 
 #include "prefs/area.h"
+#include "gui/iconimage.h"
 
 struct Locale;
 struct Catalog;
@@ -25,6 +26,10 @@ struct AppShared {
     struct Catalog *as_Catalogs[LOC_SLOTS];
     CONST_STRPTR    as_DateLocaleName;     /* preset of the date locale */
     struct Locale  *as_DateLocale;         /* month and day names */
+
+    /* the pictures of the button strips, the bar and the tool bar (gui/iconimage.h) */
+    struct IconImageSet as_ButtonImages;
+    struct IconImageSet as_IconImages;
 
     char            as_SpellLanguage[8];   /* the running speller's language, "none" when none */
 };
