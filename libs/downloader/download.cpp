@@ -1,9 +1,10 @@
 // DownloadFont: open the font file, tell its kind, hand it to its converter.
 #include "downloader.h"
+#include "downloader_slots.h"
 
 struct DownloaderBase *dl_Base;
 
-LONG dl_DownloadFont(BPTR output, CONST_STRPTR path, struct DownloaderBase *base) {
+extern "C" LONG dl_DownloadFont(BPTR output, CONST_STRPTR path, struct DownloaderBase *base) {
     dl_Base = base;
     if (!base || !base->db_QvShellBase || !output || !path) return 1;
     struct ShellStream *input = OpenStream(path, MODE_OLDFILE);

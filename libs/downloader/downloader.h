@@ -22,8 +22,9 @@ PLAT_EXTERN_C_END
 #define QVSHELL_BASE_VAR (dl_Base->db_QvShellBase)
 #include "plat/stubs/qvshell.h"
 
-#define DL_LIB_NAME    "downloader.library"
-#define DL_LIB_VERSION 1
+#include "plat/downloader.h"
+#define DL_LIB_NAME    DOWNLOADER_NAME
+#define DL_LIB_VERSION DOWNLOADER_VERSION
 
 /* ---- input kinds and the Type 1 copies ---------------------------------------------------------- */
 
@@ -39,7 +40,6 @@ enum {
 #define DL_MAC_START    384
 #define DL_MAC_TEXT     390
 
-LONG dl_DownloadFont(BPTR output, CONST_STRPTR path, struct DownloaderBase *base);
 LONG dl_DetectFontKind(struct ShellStream *input);
 LONG dl_CopyPfbFont(BPTR output, struct ShellStream *input);
 LONG dl_CopyMacFont(BPTR output, struct ShellStream *input);

@@ -1,7 +1,8 @@
-// The library frame: the base with dos and the shell, opened at init and closed at expunge; slot 5.
+// The library frame: the base with dos and the shell, opened at init and closed at expunge. The slots: slots.tsv.
 #include "plat/library.h"
 
 #include "downloader.h"
+#include "downloader_slots.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ struct Library *dl_InitLib(struct Library *lib, BPTR, struct ExecBase *) {
     return lib;   // without the shell DownloadFont answers 1
 }
 
-BPTR dl_ExpungeLib(struct DownloaderBase *base) {
+} // namespace
+
+extern "C" BPTR dl_ExpungeLib(struct DownloaderBase *base) {
     if (base->db_Library.lib_OpenCnt == 0) {
         if (base->db_QvShellBase) CloseLibrary(&base->db_QvShellBase->qb_Library);
         if (base->db_DOSBase) CloseLibrary(base->db_DOSBase);
@@ -24,13 +27,5 @@ BPTR dl_ExpungeLib(struct DownloaderBase *base) {
     return rt_LibExpunge(&base->db_Library);
 }
 
-APTR dl_Funcs[] = {
-    RT_LIBFUNC(rt_LibOpen), RT_LIBFUNC(rt_LibClose), RT_LIBFUNC(dl_ExpungeLib), RT_LIBFUNC(rt_LibReserved),
-    RT_LIBFUNC(dl_DownloadFont),   // 5
-    RT_LIB_TABLE_END,
-};
-
-} // namespace
-
-RT_LIBRARY(DL_LIB_NAME, DL_LIB_VERSION, 0, "$VER: downloader.library 1.0 (2.4.2022)", struct DownloaderBase, dl_Funcs,
-           dl_InitLib);
+RT_LIBRARY(DL_LIB_NAME, DL_LIB_VERSION, 0, "$VER: downloader.library 1.0 (2.4.2022)", struct DownloaderBase,
+           dl_FunctionTable, dl_InitLib);

@@ -4,6 +4,7 @@
 
 #include "plat/graphics.h"
 #include "plat/library.h"
+#include "pixstore_slots.h"
 
 #include <cstring>
 
@@ -19,8 +20,17 @@ struct BitMap *pxs_GetBitMap(const struct BitmapObject *obj) {
 
 void pxs_SetBitMap(struct BitmapObject *obj, struct BitMap *bm) { std::memcpy(PXS_BITMAPSLOT(obj), &bm, sizeof(bm)); }
 
-APTR pxs_CreateObject(UWORD width, UWORD height, UBYTE depth, ULONG userSize, ULONG callerValue,
-                      struct BitMap *friendBitMap, struct Library *) {
+void pxs_FreeRastPort(struct RastPort *rp) {
+    DeinitRastPort(rp);
+    FreeMem(rp, sizeof(*rp));
+}
+
+} // namespace
+
+extern "C" {
+
+APTR pxs_SlotCreateBitmapObject(UWORD width, UWORD height, UBYTE depth, ULONG userSize, ULONG callerValue,
+                                struct BitMap *friendBitMap, struct Library *) {
     if (userSize > 0xFFFFFFFFUL - PXS_EXTRA_SIZE) return nullptr;   // the total size must fit its 32 bits
     const ULONG total = userSize + PXS_EXTRA_SIZE;
     auto *obj = static_cast<struct BitmapObject *>(AllocVec(total, MEMF_PUBLIC | MEMF_CLEAR));
@@ -42,35 +52,30 @@ APTR pxs_CreateObject(UWORD width, UWORD height, UBYTE depth, ULONG userSize, UL
 }
 
 // NULL is accepted by every slot: freeing nothing is a common caller path.
-void pxs_FreeObject(APTR object, struct Library *) {
+void pxs_SlotFreeBitmapObject(APTR object, struct Library *) {
     auto *obj = static_cast<struct BitmapObject *>(object);
     if (!obj) return;
     FreeBitMap(pxs_GetBitMap(obj));
     FreeVec(obj);
 }
 
-APTR pxs_ObjectData(APTR object, struct Library *) { return object ? PXS_USERDATA(object) : nullptr; }
+APTR pxs_SlotBitmapObjectData(APTR object, struct Library *) { return object ? PXS_USERDATA(object) : nullptr; }
 
-APTR pxs_LockObject(APTR object, struct Library *) {
+APTR pxs_SlotLockBitmapObject(APTR object, struct Library *) {
     if (!object) return nullptr;
     static_cast<struct BitmapObject *>(object)->bo_LockCount++;
     return PXS_USERDATA(object);
 }
 
-void pxs_UnlockObject(APTR object, struct Library *) {
+void pxs_SlotUnlockBitmapObject(APTR object, struct Library *) {
     if (object) static_cast<struct BitmapObject *>(object)->bo_LockCount--;
 }
 
-ULONG pxs_PlaneSize(APTR object, struct Library *) {
+ULONG pxs_SlotBitmapObjectPlaneSize(APTR object, struct Library *) {
     return object ? static_cast<struct BitmapObject *>(object)->bo_PlaneSize : 0;
 }
 
-void pxs_FreeRastPort(struct RastPort *rp) {
-    DeinitRastPort(rp);
-    FreeMem(rp, sizeof(*rp));
-}
-
-void pxs_FillObject(APTR object, ULONG pen, struct Library *) {
+void pxs_SlotFillBitmapObject(APTR object, ULONG pen, struct Library *) {
     if (!object) return;
     struct BitMap *bm = pxs_GetBitMap(static_cast<struct BitmapObject *>(object));
     auto *rp = static_cast<struct RastPort *>(AllocMem(sizeof(struct RastPort), MEMF_PUBLIC | MEMF_CLEAR));
@@ -83,13 +88,8 @@ void pxs_FillObject(APTR object, ULONG pen, struct Library *) {
     pxs_FreeRastPort(rp);
 }
 
-void pxs_Nop(APTR, APTR, WORD, WORD, struct Library *) {}
+void pxs_SlotBitmapObjectNop(APTR, APTR, WORD, WORD, struct Library *) {}
 
-APTR pxs_Funcs[] = {RT_LIB_STANDARD_SLOTS,         RT_LIBFUNC(pxs_CreateObject), RT_LIBFUNC(pxs_FreeObject),
-                    RT_LIBFUNC(pxs_ObjectData),    RT_LIBFUNC(pxs_LockObject),   RT_LIBFUNC(pxs_UnlockObject),
-                    RT_LIBFUNC(pxs_PlaneSize),     RT_LIBFUNC(pxs_FillObject),   RT_LIBFUNC(pxs_Nop),
-                    RT_LIB_TABLE_END};
+} // extern "C"
 
-} // namespace
-
-RT_LIBRARY(PIXSTORE_NAME, PIXSTORE_VERSION, 0, pxs_Version + 6, struct Library, pxs_Funcs, nullptr);
+RT_LIBRARY(PIXSTORE_NAME, PIXSTORE_VERSION, 0, pxs_Version + 6, struct Library, pxs_FunctionTable, nullptr);

@@ -4,6 +4,7 @@
 // is taken (bit set where coverage >= 128).
 #include "plat/fontengine.h"
 #include "plat/library.h"
+#include "ftengine_slots.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -259,7 +260,11 @@ MapBlock *NewBlock(Engine *e, const Rendered &r, bool eight, double cosA, double
 
 Engine *Handle(GlyphEngine *ge) { return reinterpret_cast<Engine *>(ge); }
 
+} // namespace
+
 // ---- the library slots ------------------------------------------------------------------------------------
+
+extern "C" {
 
 GlyphEngine *FtOpenEngine(struct Library *base) {
     auto *e = new (std::nothrow) Engine;
@@ -381,10 +386,6 @@ ULONG FtReleaseInfoA(GlyphEngine *ge, struct TagItem *tags, struct Library *) {
     return OTERR_Success;
 }
 
-APTR gFuncs[] = {RT_LIB_STANDARD_SLOTS,         RT_LIBFUNC(FtOpenEngine),  RT_LIBFUNC(FtCloseEngine),
-                 RT_LIBFUNC(FtSetInfoA),        RT_LIBFUNC(FtObtainInfoA), RT_LIBFUNC(FtReleaseInfoA),
-                 RT_LIB_TABLE_END};
+} // extern "C"
 
-} // namespace
-
-RT_LIBRARY("ftengine.library", 45, 1, "ftengine.library 45.1 (21.12.2026)", struct Library, gFuncs, nullptr);
+RT_LIBRARY("ftengine.library", 45, 1, "ftengine.library 45.1 (21.12.2026)", struct Library, ft_FunctionTable, nullptr);

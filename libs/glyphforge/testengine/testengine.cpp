@@ -4,15 +4,11 @@
 
 #include "plat/library.h"
 #include "plat/utility.h"
+#include "gftestengine_slots.h"
 
 #include <cmath>
 
-namespace {
-
-const char te_Version[] = "$VER: gftestengine.library 1.0 (21.12.2026)";
-
 constexpr int kMaxRecorded = 64;
-constexpr LONG kMaxSide = 1024;
 
 struct TestEngineBase {
     struct Library te_Lib;
@@ -20,6 +16,12 @@ struct TestEngineBase {
     LONG te_SeenCount;
     LONG te_Counts[3];
 };
+
+namespace {
+
+const char te_Version[] = "$VER: gftestengine.library 1.0 (21.12.2026)";
+
+constexpr LONG kMaxSide = 1024;
 
 struct TestHandle {
     struct GlyphEngine th_Pub;   // first: the caller's handle
@@ -46,6 +48,51 @@ void te_Record(struct TestEngineBase *base, ULONG tag, IPTR data) {
         }
     if (base->te_SeenCount < kMaxRecorded) base->te_Seen[base->te_SeenCount++] = {tag, data};
 }
+
+// The square's side: the advance in pixels. The em is PointHeight / 1.25 pixels at 72 dpi, scaled by the
+// device resolution; the advance is a fraction of it, reported x 88/100.
+LONG te_Side(ULONG pointHeight, ULONG dpi, LONG advance) {
+    const double em = double(pointHeight) / 65536.0 / 1.25 * dpi / 72.0;
+    return LONG(std::lround(em * double(advance) / 65536.0 * 100.0 / 88.0));
+}
+
+struct TestMap *te_NewMap(LONG w, LONG h, BOOL eight, ULONG coverage, LONG advance) {
+    auto *m = static_cast<struct TestMap *>(AllocVec(sizeof(struct TestMap), MEMF_PUBLIC | MEMF_CLEAR));
+    if (!m) return nullptr;
+    const LONG modulo = eight ? w : ((w + 15) / 16) * 2;
+    m->tm_Bits = static_cast<UBYTE *>(AllocVec(IPTR(modulo) * h + 1, MEMF_PUBLIC | MEMF_CLEAR));
+    if (!m->tm_Bits) {
+        FreeVec(m);
+        return nullptr;
+    }
+    for (LONG y = 0; y < h; ++y)
+        for (LONG x = 0; x < w; ++x) {
+            if (eight) m->tm_Bits[y * modulo + x] = UBYTE(coverage);
+            else if (coverage >= 128) m->tm_Bits[y * modulo + x / 8] |= UBYTE(0x80 >> (x % 8));
+        }
+    struct GlyphMap &g = m->tm_Map;
+    g.glm_BMModulo = UWORD(modulo);
+    g.glm_BMRows = UWORD(h);
+    g.glm_BlackWidth = UWORD(w);
+    g.glm_BlackHeight = UWORD(h);
+    g.glm_X0 = 0;
+    g.glm_Y0 = WORD(h);
+    g.glm_YOrigin = h * 65536;
+    g.glm_Width = advance;
+    g.glm_BitMap = m->tm_Bits;
+    return m;
+}
+
+void te_FreeMap(struct TestMap *m, struct TestEngineBase *base) {
+    if (!m) return;
+    base->te_Counts[GF_TE_COUNT_MAPS]--;
+    FreeVec(m->tm_Bits);
+    FreeVec(m);
+}
+
+} // namespace
+
+extern "C" {
 
 struct GlyphEngine *te_OpenEngine(struct TestEngineBase *base) {
     auto *h = static_cast<struct TestHandle *>(AllocVec(sizeof(struct TestHandle), MEMF_PUBLIC | MEMF_CLEAR));
@@ -91,47 +138,6 @@ ULONG te_SetInfoA(struct GlyphEngine *ge, struct TagItem *tags, struct TestEngin
         }
     }
     return OTERR_Success;
-}
-
-// The square's side: the advance in pixels. The em is PointHeight / 1.25 pixels at 72 dpi, scaled by the
-// device resolution; the advance is a fraction of it, reported x 88/100.
-LONG te_Side(ULONG pointHeight, ULONG dpi, LONG advance) {
-    const double em = double(pointHeight) / 65536.0 / 1.25 * dpi / 72.0;
-    return LONG(std::lround(em * double(advance) / 65536.0 * 100.0 / 88.0));
-}
-
-struct TestMap *te_NewMap(LONG w, LONG h, BOOL eight, ULONG coverage, LONG advance) {
-    auto *m = static_cast<struct TestMap *>(AllocVec(sizeof(struct TestMap), MEMF_PUBLIC | MEMF_CLEAR));
-    if (!m) return nullptr;
-    const LONG modulo = eight ? w : ((w + 15) / 16) * 2;
-    m->tm_Bits = static_cast<UBYTE *>(AllocVec(IPTR(modulo) * h + 1, MEMF_PUBLIC | MEMF_CLEAR));
-    if (!m->tm_Bits) {
-        FreeVec(m);
-        return nullptr;
-    }
-    for (LONG y = 0; y < h; ++y)
-        for (LONG x = 0; x < w; ++x) {
-            if (eight) m->tm_Bits[y * modulo + x] = UBYTE(coverage);
-            else if (coverage >= 128) m->tm_Bits[y * modulo + x / 8] |= UBYTE(0x80 >> (x % 8));
-        }
-    struct GlyphMap &g = m->tm_Map;
-    g.glm_BMModulo = UWORD(modulo);
-    g.glm_BMRows = UWORD(h);
-    g.glm_BlackWidth = UWORD(w);
-    g.glm_BlackHeight = UWORD(h);
-    g.glm_X0 = 0;
-    g.glm_Y0 = WORD(h);
-    g.glm_YOrigin = h * 65536;
-    g.glm_Width = advance;
-    g.glm_BitMap = m->tm_Bits;
-    return m;
-}
-
-void te_FreeMap(struct TestMap *m, struct TestEngineBase *base) {
-    if (!m) return;
-    base->te_Counts[GF_TE_COUNT_MAPS]--;
-    FreeVec(m->tm_Bits);
-    FreeVec(m);
 }
 
 ULONG te_ObtainInfoA(struct GlyphEngine *ge, struct TagItem *tags, struct TestEngineBase *base) {
@@ -198,11 +204,6 @@ LONG te_Count(LONG which, struct TestEngineBase *base) {
 
 void te_Forget(struct TestEngineBase *base) { base->te_SeenCount = 0; }
 
-APTR te_Funcs[] = {RT_LIB_STANDARD_SLOTS,     RT_LIBFUNC(te_OpenEngine),   RT_LIBFUNC(te_CloseEngine),
-                   RT_LIBFUNC(te_SetInfoA),   RT_LIBFUNC(te_ObtainInfoA), RT_LIBFUNC(te_ReleaseInfoA),
-                   RT_LIBFUNC(te_LastTag),    RT_LIBFUNC(te_Count),       RT_LIBFUNC(te_Forget),
-                   RT_LIB_TABLE_END};
+} // extern "C"
 
-} // namespace
-
-RT_LIBRARY(GF_TESTENGINE_NAME, 1, 0, te_Version + 6, struct TestEngineBase, te_Funcs, nullptr);
+RT_LIBRARY(GF_TESTENGINE_NAME, 1, 0, te_Version + 6, struct TestEngineBase, te_FunctionTable, nullptr);

@@ -107,12 +107,7 @@ struct GlyphMap {
 
 PLAT_STATIC_ASSERT(sizeof(struct GlyphMap) == 40, "GlyphMap layout");
 
-/* Engine library slots (each takes the library base as its last argument). */
-#define OTE_SLOT_OPENENGINE   5
-#define OTE_SLOT_CLOSEENGINE  6
-#define OTE_SLOT_SETINFOA     7
-#define OTE_SLOT_OBTAININFOA  8
-#define OTE_SLOT_RELEASEINFOA 9
+/* The engine library's slots: platform/ftengine/engine.tsv, called through plat/stubs/fontengine.h. */
 
 /* Answers of SetInfoA / ObtainInfoA (0 = success). */
 #define OTERR_Success        0
