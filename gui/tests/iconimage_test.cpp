@@ -62,7 +62,9 @@ protected:
         EXPECT_NE(m_GetStdDirPath(STDDIR_FILES, dir, sizeof dir), 0);
         return dir;
     }
+    // the start-up message: its stand-in's debug line carries the text
     size_t messages() { return Debug().Count("pending: m_StartupMessage:"); }
+    bool shown(const std::string &text) { return Debug().Contains("pending: m_StartupMessage: " + text); }
 };
 
 TEST_F(IconImage, GoodFile) {
@@ -137,7 +139,7 @@ TEST_F(IconImage, MissingFileIsReported) {
     EXPECT_EQ(l.count, -7);
     const std::string dir = filesPath();
     EXPECT_EQ(dir.substr(dir.size() - 8), "SBFiles/");
-    EXPECT_TRUE(Debug().Contains("pending: m_StartupMessage: ERROR: Unable to open \"" + dir + "nothere.b\""));
+    EXPECT_TRUE(shown("ERROR: Unable to open \"" + dir + "nothere.b\""));
     EXPECT_EQ(messages(), 1u);
 }
 
@@ -160,7 +162,7 @@ TEST_F(IconImageDeep, PathLongerThanTheBufferIsNotCut) {
     Loaded l("buttlace.b");
     EXPECT_EQ(l.ok, 0);
     EXPECT_EQ(l.pixels, nullptr);
-    EXPECT_TRUE(Debug().Contains("pending: m_StartupMessage: ERROR: Unable to open \"" + dir + "buttlace.b\""));
+    EXPECT_TRUE(shown("ERROR: Unable to open \"" + dir + "buttlace.b\""));
     // one that just fits: 127 characters
     writeFile(deep_ + "/SBFiles/fits", goodFile());
     ASSERT_EQ((dir + "fits").size(), 127u);
