@@ -196,6 +196,13 @@ extern "C" LONG EasyRequestArgs(struct Window *window, const struct EasyStruct *
     format(es->es_GadgetFormat, rest, gads);
     const LONG n = LONG(split(gads, '|').size());
     CONST_STRPTR title = es->es_Title ? es->es_Title : "System Request";
+    if (rt_NonInteractive()) {   // a conversion: nobody answers; the text goes to the console
+        std::vector<std::string> lines = split(body, '\n');
+        std::vector<CONST_STRPTR> ptrs;
+        for (const std::string &l : lines) ptrs.push_back(reinterpret_cast<CONST_STRPTR>(l.c_str()));
+        rt_ReqSayOnConsole(title, ptrs.data(), ULONG(ptrs.size()));
+        return 0;
+    }
     rt_ReqLog(RQK_EASY, title, gads.c_str());
     struct rt_ReqAnswer answer;
     if (rt_ReqScriptTake(RQK_EASY, title, reinterpret_cast<CONST_STRPTR>(body.c_str()), &answer))

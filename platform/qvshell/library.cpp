@@ -2,6 +2,7 @@
 #include "plat/library.h"
 #include "core/internal.h"
 #include "gui/guiobj.h"
+#include "gui/engine.h"
 
 #include <new>
 
@@ -20,9 +21,11 @@ struct Library *qvsInit(struct Library *lib, BPTR, struct ExecBase *) {
     NewList(&st->classes);
     qvs::InitTables(base);
     qvs::InitIFFHook(base);
-    if (!qvs::InitObjects(base) || !qvs::InitGuiClasses(base) || !qvs::InitInstances(base)) {
+    if (!qvs::InitObjects(base) || !qvs::InitGuiClasses(base) || !qvs::gui::InitGui(base) ||
+        !qvs::InitInstances(base)) {
         qvs::FreeGuiClasses(base);
         qvs::FreeObjects(base);
+        qvs::gui::FreeGui(base);
         delete st;
         base->qb_Private = nullptr;
         return nullptr;
@@ -51,6 +54,7 @@ extern "C" BPTR qvs_LibExpunge(struct Library *lib) {
         qvs::FreeGuiClasses(base);
         qvs::FreeObjects(base);
         qvs::FreeToolHandlers(base);
+        qvs::gui::FreeGui(base);
         delete &qvs::state(base);
         base->qb_Private = nullptr;
     }

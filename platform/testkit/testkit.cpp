@@ -214,9 +214,11 @@ void SysrootFixture::TearDown() {
     if (booted_) rt_Shutdown();
     booted_ = false;
     debug_.Stop();
-    // in test mode a requester nobody scripted ends at once as cancelled; the test fails with its title
+    // in test mode a requester nobody scripted ends at once as cancelled, and a scripted answer that went
+    // wrong says so: the test fails with the line
     for (const std::string &l : debug_.Lines())
-        if (l.find("[REQ] unscripted") != std::string::npos) ADD_FAILURE() << l;
+        if (l.find("[REQ] unscripted") != std::string::npos || l.find("[REQ] failed") != std::string::npos)
+            ADD_FAILURE() << l;
     if (HasFailure()) {
         for (const std::string &l : debug_.Lines()) std::fprintf(stderr, "  debug: %s\n", l.c_str());
     }

@@ -19,6 +19,9 @@
 #define RQK_POPUP      7
 #define RQK_SCREENMODE 8
 #define RQK_MENU       9
+#define RQK_MODELESS   10
+#define RQK_STANDALONE 11
+#define RQK_POLLED     12
 
 /* what an answer does before it ends the requester */
 #define RQA_NONE       0
@@ -56,6 +59,29 @@ ULONG rt_ReqScriptPending(void);
 BOOL  rt_TestMode(void);
 /* One "[REQ] ..." line for a requester shown. */
 void  rt_ReqLog(ULONG kind, CONST_STRPTR title, CONST_STRPTR buttons);
+
+/* The text form of answers (one answer per "answer <kind> \"<match>\"" line, its steps on the lines after it,
+ * "end" or the next answer closing it; "answer open <kind> ..." is served by an open requester). Queued in
+ * order; FALSE (and a "[REQ] failed" line) when the text does not parse, nothing queued then. */
+BOOL  rt_ReqScriptLoad(CONST_STRPTR text);
+/* Like rt_ReqScriptTake, with the answer's steps (newline-separated, NULL for a one-line answer) in *steps,
+ * to be freed with rt_ReqScriptFreeSteps. With RQTF_OPEN only "answer open" entries fit, and nothing is logged
+ * when none does; without it they never fit. RQTF_QUIET: no "[REQ] unscripted" line. */
+#define RQTF_OPEN  1
+#define RQTF_QUIET 2
+BOOL  rt_ReqScriptTakeSteps(ULONG kind, CONST_STRPTR title, CONST_STRPTR key, ULONG flags,
+                            struct rt_ReqAnswer *answer, STRPTR *steps);
+void  rt_ReqScriptFreeSteps(STRPTR steps);
+/* "[REQ] failed <text>": fails the test like an unscripted requester. */
+void  rt_ReqFailed(CONST_STRPTR what, CONST_STRPTR title);
+CONST_STRPTR rt_ReqKindName(ULONG kind);
+
+/* The non-interactive switch (set by the program before set-up when it runs a conversion): every requester
+ * writes its title and lines to the console and answers its cancel at once, without opening. */
+void  rt_SetNonInteractive(BOOL on);
+BOOL  rt_NonInteractive(void);
+/* The console lines of a requester that did not open: the title, then each line. */
+void  rt_ReqSayOnConsole(CONST_STRPTR title, CONST_STRPTR const *lines, ULONG count);
 
 PLAT_EXTERN_C_END
 

@@ -1,6 +1,7 @@
 // The window loop and the message helpers the program's own loops use (typing gathers its keys).
 #include "app/window.h"
 #include "gui/guiobj.h"
+#include "gui/internal.h"
 
 #include "plat/dos.h"
 #include "plat/keymap.h"
@@ -123,6 +124,8 @@ extern "C" LONG qvs_DispatchPendingMsgs(struct WinContext *wc, struct QvShellBas
     struct MsgPort *port = wc->wc_Window->UserPort;
     pv->dispatching++;   // a requester that ends meanwhile stays until this returns
     LONG count = 0;
+    // a polled requester's "answer open" is served at its next dispatch, even with nothing queued
+    if (qvs::gui::Req *r = qvs::gui::ReqOf(wc); r && !pv->parent) qvs::gui::ServeOpenAnswers(*r);
     while (!ending(wc) && !pv->closePending) {
         auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port));
         if (!im) break;

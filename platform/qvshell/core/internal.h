@@ -37,6 +37,7 @@ struct State {
     std::mutex modelessLock;
     std::set<struct WinContext *> modeless;
     GuiState *gui = nullptr;              // InitGuiClasses / FreeGuiClasses
+    void *engine = nullptr;               // the requester engine's (gui/engine.h: InitGui / FreeGui)
 };
 
 inline State &state(struct QvShellBase *base) { return *static_cast<State *>(base->qb_Private); }

@@ -7,6 +7,7 @@
 #include "plat/graphics.h"
 #include "plat/reqscript.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,20 @@ struct Req {
     LONG result = REQ_CANCEL;
     bool built = false;                          // the init hook or template building succeeded
     LONG innerWidth = 0, innerHeight = 0;
+    // the shell's own
+    struct Hook userHook {};                     // the description's event hook (no data word)
+    LONG nextLabel = 1;                          // the next unused string after the title
+    Obj *lastClickObj = nullptr;
+    ULONG lastSecs = 0, lastMicros = 0;
+    bool inSteps = false;                        // a scripted answer's steps are running
+    ReqValueHook valueHook = nullptr;            // SetupPopupObject's, after an accepted end
+    struct Window *parentWindow = nullptr;
+    bool parentBusy = false;
+    bool laidOut = false;                        // FinishRequesterLayout ran
+    LONG cursorY = 0;                            // ResetRequesterLayout clears it
+    LONG hGap = 4, vGap = 4;
+    int beeps = 0;
+    bool doubleClickOK = false;                  // a double click in a list presses the default button
 };
 Req *ReqOf(struct WinContext *wc);   // NULL for a window that is no requester of the engine
 

@@ -1,6 +1,7 @@
 // The tool-window handler, modeless requesters in their parent's loop, DispatchPendingMsgs, GetWindowMsg and
 // the screen's visible rectangle.
 #include "shell_fixture.h"
+#include "plat/reqscript.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -222,6 +223,8 @@ IPTR childHook(struct Hook *, APTR object, APTR message) {
     return 1;
 }
 
+UWORD letEnd(struct EndCheckMsg *) { return 0; }
+
 TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     CONST_STRPTR const strings[] = {"T", "Find", "Search For", nullptr};
     ModelessRun m;
@@ -240,9 +243,9 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     m.desc.rd_Section = "T";
     m.desc.rd_EventEntry = childHook;
     m.desc.rd_DataSize = 12;
-    int limits = 0, end = 0;
+    int limits = 0;
     m.desc.rd_LimitsHook = &limits;   // where the event hook's data word would be
-    m.desc.rd_EndHook = &end;
+    m.desc.rd_EndHook = reinterpret_cast<APTR>(letEnd);
 
     // Keys in the main window: o opens the requester, c closes it (twice: the second finds the slot empty).
     LoopRun run;
@@ -265,6 +268,8 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     ASSERT_TRUE(start(run));
     struct Window *main = run.wc->wc_Window;
 
+    // a modeless requester is left open by its scripted answer
+    for (int i = 0; i < 6; i++) ASSERT_TRUE(rt_ReqScriptLoad("answer modeless \"Find\"\n  stay\n"));
     ASSERT_TRUE(rt_test::TypeText("o"));
     rt_test::Settle();
     ASSERT_EQ(m.opened.size(), 1u);
@@ -278,14 +283,12 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     EXPECT_EQ(rw->UserPort, main->UserPort);
     EXPECT_EQ(rw->WScreen, main->WScreen);
     EXPECT_EQ(req->wc_GUI.gui_Parent, run.wc);
-    EXPECT_EQ(req->wc_GUI.gui_IsRequester, 1);
+    EXPECT_EQ(req->wc_GUI.gui_IsRequester, GUIREQ_MODELESS);
     ASSERT_NE(req->wc_Data, nullptr);
-    EXPECT_EQ(req->wc_EventHook.h_Entry, childHook);
-    EXPECT_EQ(req->wc_EventHook.h_Data, nullptr);
+    EXPECT_EQ(req->wc_GUI.gui_ButtonHook, nullptr);   // 80 is the button hook; the layout hook is not copied
     EXPECT_EQ(req->wc_GUI.gui_LimitsHook, &limits);
-    EXPECT_EQ(req->wc_GUI.gui_EndHook, &end);
+    EXPECT_EQ(req->wc_GUI.gui_EndHook, reinterpret_cast<APTR>(letEnd));
     EXPECT_STREQ(req->wc_GUI.gui_Section, "T");
-    EXPECT_TRUE(Debug().Contains("requester engine"));
     EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, rw);
 
     // its input reaches its own hook, on the parent's process, not the parent's hook. (The release of the "o"

@@ -1,0 +1,38 @@
+// The shell's own labels: section "B" of the application's second string table, English without one.
+#include "gui/engine.h"
+
+namespace qvs::gui {
+
+namespace {
+
+const char *const kEnglish[] = {
+    "OK", "Cancel", "Save", "Use", "Yes", "No", "Retry", "Select...", "Stop",
+    "Drawer", "File", "Pattern", "Parent", "Volumes", "Show icons", "Drawers", "Files", "Save Mode", "Format",
+    "Save As", "Open",
+};
+
+struct ShellApp *appOf(struct WinContext *wc) {
+    for (int depth = 0; wc && depth < 16; depth++) {
+        if (wc->wc_App) return wc->wc_App;
+        wc = wc->wc_GUI.gui_Parent;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char *ShellLabel(struct WinContext *wc, int index) {
+    struct ShellApp *app = appOf(wc);
+    if (app && app->sa_AppStrings2) {
+        struct QvShellBase *base = wc ? priv(wc)->base : nullptr;
+        if (base) {
+            CONST_STRPTR s = qvs_GetTableString(reinterpret_cast<CONST_STRPTR const *>(app->sa_AppStrings2), "B",
+                                                index, base);
+            if (s) return reinterpret_cast<const char *>(s);
+        }
+    }
+    if (index >= 0 && size_t(index) < sizeof kEnglish / sizeof kEnglish[0]) return kEnglish[index];
+    return "";
+}
+
+} // namespace qvs::gui
