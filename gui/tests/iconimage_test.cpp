@@ -10,8 +10,20 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#ifdef SB_SANITIZER_BUILD
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);   // the sanitizer's allocator
+#endif
 
 namespace {
+
+// Bytes the program holds on the heap; 0 where the allocator cannot say.
+size_t heapInUse() {
+#ifdef SB_SANITIZER_BUILD
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
+}
 
 using Bytes = std::vector<UBYTE>;
 
@@ -128,6 +140,13 @@ TEST_F(IconImage, DamagedFilesFailSilently) {
         EXPECT_EQ(l.pixelBytes, -7);
     }
     EXPECT_EQ(messages(), 0u);
+
+    // a short palette under large pictures holds no memory afterwards: half a megabyte of pixels would show
+    writeFile(filesDir() + "big.b", with(header(256, 2, 32, 64, 8), 256 * 2 * 64 * 8 * 2, 28));
+    const size_t before = heapInUse();
+    EXPECT_EQ(Loaded("big.b").ok, 0);
+    EXPECT_LT(heapInUse(), before + 256 * 1024);
+
     Loaded nine("bad10.b");   // the header is given back once read
     EXPECT_EQ(nine.planes, 9);
     EXPECT_EQ(nine.count, 1);
