@@ -1,6 +1,16 @@
 #include "pending/clipboard.h"
+#include "pending/report.h"
 
-LONG ftxt_CopyToClip(struct WinContext *, CONST_STRPTR) { rt_Debug("pending: ftxt_CopyToClip\n"); return 1; }
-LONG ftxt_PasteClip(struct WinContext *) { rt_Debug("pending: ftxt_PasteClip\n"); return 1; }
-BOOL ftxt_BeginInsert(struct FtxtInsertState *, struct te *) { rt_Debug("pending: ftxt_BeginInsert\n"); return TRUE; }
-void ftxt_EndInsert(struct FtxtInsertState *, struct te *) { rt_Debug("pending: ftxt_EndInsert\n"); }
+LONG ftxt_CopyToClip(struct WinContext *a1, CONST_STRPTR a2) {
+    pnd_Report("ftxt_CopyToClip", PND_S2, IPTR(a1), IPTR(a2));
+    return 1;
+}
+LONG ftxt_PasteClip(struct WinContext *a1) {
+    pnd_Report("ftxt_PasteClip", 0, IPTR(a1));
+    return 1;
+}
+BOOL ftxt_BeginInsert(struct FtxtInsertState *a1, struct te *a2) {
+    pnd_Report("ftxt_BeginInsert", 0, IPTR(a1), IPTR(a2));
+    return TRUE;
+}
+void ftxt_EndInsert(struct FtxtInsertState *a1, struct te *a2) { pnd_Report("ftxt_EndInsert", 0, IPTR(a1), IPTR(a2)); }

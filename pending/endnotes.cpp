@@ -1,8 +1,10 @@
 #include "pending/endnotes.h"
+#include "pending/report.h"
 
-LONG en_CountMarkers(struct te *, struct TextCaret *, struct TextCaret *, LONG *first) {
-    rt_Debug("pending: en_CountMarkers\n");
-    if (first) *first = 0;
+LONG en_CountMarkers(struct te *a1, struct TextCaret *a2, struct TextCaret *a3, LONG *first) {
+    pnd_Report("en_CountMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    if (first)
+        *first = 0;
     return 0;
 }
-void en_DeleteRange(struct te *, LONG, LONG) { rt_Debug("pending: en_DeleteRange\n"); }
+void en_DeleteRange(struct te *a1, LONG a2, LONG a3) { pnd_Report("en_DeleteRange", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }

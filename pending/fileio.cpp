@@ -1,14 +1,15 @@
 #include "pending/fileio.h"
+#include "pending/report.h"
 
-LONG ctf_FileReq(struct WinContext *, STRPTR, LONG, STRPTR, LONG, LONG, BPTR, LONG) {
-    rt_Debug("pending: ctf_FileReq\n");
+LONG ctf_FileReq(struct WinContext *a1, STRPTR a2, LONG a3, STRPTR, LONG, LONG, BPTR, LONG) {
+    pnd_Report("ctf_FileReq", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-LONG ctf_SaveFileReq(struct WinContext *, STRPTR, LONG, APTR, LONG, LONG) {
-    rt_Debug("pending: ctf_SaveFileReq\n");
+LONG ctf_SaveFileReq(struct WinContext *a1, STRPTR a2, LONG a3, APTR, LONG, LONG) {
+    pnd_Report("ctf_SaveFileReq", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-LONG freq_FontRequest(struct WinContext *, struct FontName *, CONST_STRPTR, CONST_STRPTR) {
-    rt_Debug("pending: freq_FontRequest\n");
+LONG freq_FontRequest(struct WinContext *a1, struct FontName *a2, CONST_STRPTR a3, CONST_STRPTR) {
+    pnd_Report("freq_FontRequest", PND_S3, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }

@@ -1,5 +1,11 @@
 #include "pending/gui.h"
+#include "pending/report.h"
 
-void com_ShowErr(struct WinContext *, CONST_STRPTR, LONG, LONG) { rt_Debug("pending: com_ShowErr\n"); }
-LONG mr_AskMissingFont(struct WinContext *, CONST_STRPTR) { rt_Debug("pending: mr_AskMissingFont\n"); return 0; }
-void com_FixGUI(struct WinContext *, LONG, LONG) { rt_Debug("pending: com_FixGUI\n"); }
+void com_ShowErr(struct WinContext *a1, CONST_STRPTR a2, LONG a3, LONG) {
+    pnd_Report("com_ShowErr", PND_S2, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+LONG mr_AskMissingFont(struct WinContext *a1, CONST_STRPTR a2) {
+    pnd_Report("mr_AskMissingFont", PND_S2, IPTR(a1), IPTR(a2));
+    return 0;
+}
+void com_FixGUI(struct WinContext *a1, LONG a2, LONG a3) { pnd_Report("com_FixGUI", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }

@@ -1,16 +1,21 @@
 #include "pending/printing.h"
+#include "pending/report.h"
 
-void ps_SelectFont(struct te *, struct FontDef *) { rt_Debug("pending: ps_SelectFont\n"); }
-void ps_ShowText(struct te *, CONST_STRPTR, LONG, LONG, LONG, UBYTE) { rt_Debug("pending: ps_ShowText\n"); }
-void ps_ShowJustified(struct te *, CONST_STRPTR, LONG, LONG, LONG, LONG, UBYTE, LONG) {
-    rt_Debug("pending: ps_ShowJustified\n");
+void ps_SelectFont(struct te *a1, struct FontDef *a2) { pnd_Report("ps_SelectFont", 0, IPTR(a1), IPTR(a2)); }
+void ps_ShowText(struct te *a1, CONST_STRPTR a2, LONG a3, LONG, LONG, UBYTE) {
+    pnd_Report("ps_ShowText", PND_S2, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-void pdf_RunColour(struct te *, const struct TextAttr *) { rt_Debug("pending: pdf_RunColour\n"); }
-void pdf_ShowText(struct te *, const struct TextAttr *, CONST_STRPTR, LONG, LONG, LONG, LONG, UBYTE, LONG, LONG,
-                  LONG) {
-    rt_Debug("pending: pdf_ShowText\n");
+void ps_ShowJustified(struct te *a1, CONST_STRPTR a2, LONG count, LONG, LONG, LONG, UBYTE, LONG) {
+    const std::string text = pnd_Text(a2, count);
+    pnd_Report("ps_ShowJustified", PND_S2, IPTR(a1), IPTR(text.c_str()), IPTR(count));
 }
-void pdf_ShowGlyphText(struct te *, const struct TextAttr *, struct TextLine *, UBYTE, LONG, LONG, UBYTE,
+void pdf_RunColour(struct te *a1, const struct TextAttr *a2) { pnd_Report("pdf_RunColour", 0, IPTR(a1), IPTR(a2)); }
+void pdf_ShowText(struct te *a1, const struct TextAttr *a2, CONST_STRPTR a3, LONG count, LONG, LONG, LONG, UBYTE, LONG,
+                  LONG, LONG) {
+    const std::string text = pnd_Text(a3, count);
+    pnd_Report("pdf_ShowText", PND_S3, IPTR(a1), IPTR(a2), IPTR(text.c_str()));
+}
+void pdf_ShowGlyphText(struct te *a1, const struct TextAttr *a2, struct TextLine *a3, UBYTE, LONG, LONG, UBYTE,
                        struct FontDef *) {
-    rt_Debug("pending: pdf_ShowGlyphText\n");
+    pnd_Report("pdf_ShowGlyphText", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }

@@ -1,16 +1,19 @@
 #include "pending/proofing.h"
+#include "pending/report.h"
 
-LONG sp_ask_language_change(struct AppShared *, struct WinContext *, CONST_STRPTR) {
-    rt_Debug("pending: sp_ask_language_change\n");
+LONG sp_ask_language_change(struct AppShared *a1, struct WinContext *a2, CONST_STRPTR a3) {
+    pnd_Report("sp_ask_language_change", PND_S3, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-LONG sp_get_language_command(CONST_STRPTR) {
-    rt_Debug("pending: sp_get_language_command\n");
+LONG sp_get_language_command(CONST_STRPTR a1) {
+    pnd_Report("sp_get_language_command", PND_S1, IPTR(a1));
     return 0;
 }
-void sp_spell_line(struct te *, struct TextLine *) { rt_Debug("pending: sp_spell_line\n"); }
-LONG sc_isword(CONST_STRPTR, LONG, WORD *known, APTR) {
-    rt_Debug("pending: sc_isword\n");
-    if (known) *known = 1;
+void sp_spell_line(struct te *a1, struct TextLine *a2) { pnd_Report("sp_spell_line", 0, IPTR(a1), IPTR(a2)); }
+LONG sc_isword(CONST_STRPTR a1, LONG count, WORD *known, APTR) {
+    const std::string text = pnd_Text(a1, count);
+    pnd_Report("sc_isword", PND_S1, IPTR(text.c_str()), IPTR(count), IPTR(known));
+    if (known)
+        *known = 1;
     return 0;
 }

@@ -1,10 +1,14 @@
 #include "pending/stories.h"
+#include "pending/report.h"
 
-WORD stg_FrameByNumber(struct te *, UWORD) { rt_Debug("pending: stg_FrameByNumber\n"); return 1; }
-void stg_SetFrame(struct te *, UWORD) { rt_Debug("pending: stg_SetFrame\n"); }
-void stg_CheckFit(struct te *, struct TextLine *) { rt_Debug("pending: stg_CheckFit\n"); }
-void stg_SetPageFields(struct te *, LONG) { rt_Debug("pending: stg_SetPageFields\n"); }
-WORD stg_ActiveStoryAttr3(struct CTAppData *) {
-    rt_Debug("pending: stg_ActiveStoryAttr3\n");
+WORD stg_FrameByNumber(struct te *a1, UWORD a2) {
+    pnd_Report("stg_FrameByNumber", 0, IPTR(a1), IPTR(a2));
+    return 1;
+}
+void stg_SetFrame(struct te *a1, UWORD a2) { pnd_Report("stg_SetFrame", 0, IPTR(a1), IPTR(a2)); }
+void stg_CheckFit(struct te *a1, struct TextLine *a2) { pnd_Report("stg_CheckFit", 0, IPTR(a1), IPTR(a2)); }
+void stg_SetPageFields(struct te *a1, LONG a2) { pnd_Report("stg_SetPageFields", 0, IPTR(a1), IPTR(a2)); }
+WORD stg_ActiveStoryAttr3(struct CTAppData *a1) {
+    pnd_Report("stg_ActiveStoryAttr3", 0, IPTR(a1));
     return 0;
 }

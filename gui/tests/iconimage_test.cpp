@@ -74,9 +74,13 @@ protected:
         EXPECT_NE(m_GetStdDirPath(STDDIR_FILES, dir, sizeof dir), 0);
         return dir;
     }
-    // the start-up message: its stand-in's debug line carries the text
-    size_t messages() { return Debug().Count("pending: m_StartupMessage:"); }
-    bool shown(const std::string &text) { return Debug().Contains("pending: m_StartupMessage: " + text); }
+    // the start-up messages, from the call log
+    size_t messages() { return Calls().Count("m_StartupMessage"); }
+    bool shown(const std::string &text) {   // a message that begins with text
+        for (const rt_test::Call &c : Calls().Of("m_StartupMessage"))
+            if (c.text[0].rfind(text, 0) == 0) return true;
+        return false;
+    }
 };
 
 TEST_F(IconImage, GoodFile) {

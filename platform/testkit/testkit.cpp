@@ -177,6 +177,7 @@ void SysrootFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(PrepareSysroot());
 
     debug_.Start();   // before boot, so that boot's own lines are seen
+    calls_.Start();
     ASSERT_EQ(rt_Boot(0, nullptr), 0) << "rt_Boot failed";
     booted_ = true;
     SetWatchdogMillis(kWatchdogMillis);
@@ -213,6 +214,7 @@ void SysrootFixture::SetWatchdogMillis(ULONG millis) {
 void SysrootFixture::TearDown() {
     if (booted_) rt_Shutdown();
     booted_ = false;
+    calls_.Stop();
     debug_.Stop();
     // in test mode a requester nobody scripted ends at once as cancelled, and a scripted answer that went
     // wrong says so: the test fails with the line
@@ -221,6 +223,9 @@ void SysrootFixture::TearDown() {
             ADD_FAILURE() << l;
     if (HasFailure()) {
         for (const std::string &l : debug_.Lines()) std::fprintf(stderr, "  debug: %s\n", l.c_str());
+        for (const Call &c : calls_.All())
+            std::fprintf(stderr, "  call: %s(0x%lx, 0x%lx, 0x%lx)\n", c.callee.c_str(), static_cast<unsigned long>(c.args[0]),
+                         static_cast<unsigned long>(c.args[1]), static_cast<unsigned long>(c.args[2]));
     }
     restoreEnv();
     if (!root_.empty()) {

@@ -158,10 +158,10 @@ TEST_F(Caret, ACaretPastTheViewScrollsItBackInside) {
     struct TextPara *p = AddText(te, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
     Shown(te);
     te->teRect[2] = 302;   // the caret after 24 characters is at 312: 10 pixels past the view
-    Debug().Clear();
+    Calls().Clear();
     tcr_SetCaretMode(te, 2);
     tcr_SetSelection(te, p, 24, 24, 0);
-    EXPECT_EQ(Debug().Count("pending: vs_ScrollBy"), 1u);
+    EXPECT_EQ(Calls().Count("vs_ScrollBy"), 1u);
     EXPECT_EQ(te->te_CaretFrom.cx, 312 - 50);
 }
 

@@ -140,13 +140,13 @@ TEST_F(Draw, MasterPagesUnderTheBodyFollowPageParityAndTheFirstPageMode) {
     right->te_HasPageField = 1;
     body->te_FirstPageMode = 0;
     *body->teTopValPtr = 0;
-    Debug().Clear();
+    Calls().Clear();
     tdr_UpdateRect(body, body->teRect, TDM_NORMAL);
-    EXPECT_GE(Debug().Count("pending: dtf_PageNumberText"), 1u);
+    EXPECT_GE(Calls().Count("dtf_PageNumberText"), 1u);
     EXPECT_EQ(*body->teTotHtPtr, 3 * body->tePageHtSPix);   // put back
-    Debug().Clear();
+    Calls().Clear();
     tdr_UpdateRect(body, body->teRect, TDM_SPELL);
-    EXPECT_EQ(Debug().Count("pending: dtf_PageNumberText"), 0u);
+    EXPECT_EQ(Calls().Count("dtf_PageNumberText"), 0u);
 }
 
 TEST_F(Draw, PostScriptOutputGoesToTheDriverInOneBandWithoutTouchingTheWindow) {
@@ -161,10 +161,13 @@ TEST_F(Draw, PostScriptOutputGoesToTheDriverInOneBandWithoutTouchingTheWindow) {
     EXPECT_NE(blank, before);
     te->te_Printing = 1;
     te->te_OutputKind = TOUT_PS1;
-    Debug().Clear();
+    Calls().Clear();
     tdr_UpdateRect(te, te->teRect, TDM_NORMAL);
-    EXPECT_EQ(Debug().Count("pending: ps_ShowJustified"), 2u);   // one piece per run, both lines
-    EXPECT_EQ(Debug().Count("pending: gob_app_DrawObjects"), 1u);   // one band
+    const auto pieces = Calls().Of("ps_ShowJustified");   // one piece per run, both lines
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].text[1], "AAAA");
+    EXPECT_EQ(pieces[1].text[1], "BB");
+    EXPECT_EQ(Calls().Count("gob_app_DrawObjects"), 1u);   // one band
     EXPECT_EQ(Area(60, 60, 200, 130), blank);
     te->te_Printing = 0;
 }

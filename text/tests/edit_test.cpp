@@ -76,8 +76,8 @@ TEST_F(Edit, CreationDefaults) {
     EXPECT_EQ(te->te_Paras.mlh_Head->mln_Succ, nullptr);
 }
 
-// Every area redraw ends with the object handles (a stand-in's debug line): one line per redraw.
-constexpr const char *kRedrawn = "pending: gob_app_DrawSelection";
+// Every area redraw ends with the object handles: one call per redraw.
+constexpr const char *kRedrawn = "gob_app_DrawSelection";
 
 TEST_F(Edit, RedrawFromLineBelowTheViewDrawsNothing) {
     struct te *te = MakeTE();
@@ -85,12 +85,12 @@ TEST_F(Edit, RedrawFromLineBelowTheViewDrawsNothing) {
     ASSERT_TRUE(tei_Relayout(te));
     struct TextLine *l = Lines(te)[0];
     l->tlYOff = 7920 * 3;   // far below the 400-pixel view
-    Debug().Clear();
+    Calls().Clear();
     tei_RedrawFromLine(te, l);
-    EXPECT_EQ(Debug().Count(kRedrawn), 0u);
+    EXPECT_EQ(Calls().Count(kRedrawn), 0u);
     l->tlYOff = 720;
     tei_RedrawFromLine(te, l);
-    EXPECT_EQ(Debug().Count(kRedrawn), 1u);
+    EXPECT_EQ(Calls().Count(kRedrawn), 1u);
 }
 
 TEST_F(Edit, ScrollRedrawsTheUncoveredBand) {
@@ -108,9 +108,9 @@ TEST_F(Edit, ScrollRedrawsTheUncoveredBand) {
         size_t draws;
     } cases[] = {{0, 400, 1}, {0, 10, 1}, {0, -10, 1}, {5, 10, 2}, {700, 0, 1}};
     for (const auto &c : cases) {
-        Debug().Clear();
+        Calls().Clear();
         tei_ScrollRect(te, -1, -1, c.dx, c.dy);
-        EXPECT_EQ(Debug().Count(kRedrawn), c.draws) << c.dx << "," << c.dy;
+        EXPECT_EQ(Calls().Count(kRedrawn), c.draws) << c.dx << "," << c.dy;
     }
     te->te_RastPort = nullptr;
     DeinitRastPort(&rp);

@@ -71,10 +71,10 @@ TEST_F(Fields, GrowthFailureChangesNothing) {
     const std::string big(30, '9');
     {
         StreamFailure fail(170);
-        Debug().Clear();
+        Calls().Clear();
         EXPECT_FALSE(tfd_SetFieldText(&wc_, te, p, reinterpret_cast<CONST_STRPTR>(big.c_str()), &TA_ARRAY(p)[1], 2));
     }
-    EXPECT_TRUE(Debug().Contains("pending: ctm_NotEnufMemMsg"));
+    EXPECT_EQ(Calls().Count("ctm_NotEnufMemMsg"), 1u);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(TP_TEXT(p)), TP_CHARS(p)), "ab#");
     EXPECT_V(TA_ARRAY(p)[1].Len, 1);
     EXPECT_EQ(te->te_CaretFrom.DataOff, 3);

@@ -230,20 +230,20 @@ TEST_F(Reflow, StoryFrameThatMayNotGrow) {
     te->te_Flags |= TEF_STORY;
     te->te_FirstPageMode = 1;
     for (int i = 0; i < 4; ++i) AddText(te, "x");
-    Debug().Clear();
+    Calls().Clear();
     ASSERT_TRUE(tei_Relayout(te));
     auto lines = Lines(te);
     ASSERT_EQ(lines.size(), 4u);
     // the frame holds two lines; the story refuses to grow, so the rest runs on past its band
     EXPECT_EQ(lines[2]->tlYOff, 480);
     EXPECT_EQ(lines[3]->tlYOff, 720);
-    EXPECT_GT(Debug().Count("pending: gob_app_TextChanged"), 0u);
+    EXPECT_GT(Calls().Count("gob_app_TextChanged"), 0u);
     EXPECT_EQ(te->te_Flags & TEF_GREW, 0u);
     te->te_Active = 1;
     struct TextPara *first = Paras(te)[0];
     ASSERT_EQ(Run(te, first), 0);
     te_UpdateTextHeight(te, 0, 0);
-    EXPECT_GT(Debug().Count("pending: stg_CheckFit"), 0u);
+    EXPECT_GT(Calls().Count("stg_CheckFit"), 0u);
 }
 
 TEST_F(Reflow, RefitAtCaretMovesTheCaret) {
@@ -274,13 +274,13 @@ TEST_F(Reflow, ShorterTextScrollsTheViewUp) {
     *te->teTopValPtr = 2000;                 // the view near the end
     int dummy = 0;
     wc_.wc_VScroller = reinterpret_cast<struct ShellScroller *>(&dummy);
-    Debug().Clear();
+    Calls().Clear();
     te_UpdateTextHeight(te, 792, total);     // one page left
     EXPECT_EQ(*te->teTotHtPtr, 792);
-    EXPECT_EQ(Debug().Count("pending: vs_ScrollBy"), 1u);
-    EXPECT_EQ(Debug().Count("pending: SetGuiAttrsA"), 1u);
-    Debug().Clear();
+    EXPECT_EQ(Calls().Count("vs_ScrollBy"), 1u);
+    EXPECT_EQ(Calls().Count("ctx_SetScrollerAttrs"), 1u);
+    Calls().Clear();
     te_UpdateTextHeight(te, 792, 792);       // no change: nothing to do
-    EXPECT_EQ(Debug().Count("pending:"), 0u);
+    EXPECT_EQ(Calls().Size(), 0u);
     wc_.wc_VScroller = nullptr;
 }

@@ -73,6 +73,12 @@ protected:
         return std::string(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
     }
     std::string Text0() { return Text(Paras(te_)[0]); }
+    // the words handed to the speller since the call log was cleared
+    std::vector<std::string> LookedUp() {
+        std::vector<std::string> words;
+        for (const rt_test::Call &c : Calls().Of("sc_isword")) words.push_back(c.text[0]);
+        return words;
+    }
     static std::string Runs(struct TextPara *p) {
         std::string s;
         for (LONG i = 0; i < TA_COUNT(p); ++i) {
@@ -311,25 +317,25 @@ TEST_F(Typing, TypeAndSpellLooksUpFinishedWords) {
     struct DocPrefs *doc = &ad_->ad_Prefs.dp_DocPrefs;   // packed: no reference to the field
     doc->dp_Options = UWORD(doc->dp_Options & ~DOCOPT_SPELLTYPE);
     Caret(0, 7);
-    Debug().Clear();
+    Calls().Clear();
     EXPECT_EQ(Type("\n"), 1);
-    EXPECT_FALSE(Debug().Contains("pending: sc_isword"));
+    EXPECT_EQ(Calls().Count("sc_isword"), 0u);
     doc->dp_Options = UWORD(doc->dp_Options | DOCOPT_SPELLTYPE);
     Caret(0, 7);
-    Debug().Clear();
+    Calls().Clear();
     EXPECT_EQ(Type("\n"), 1);
-    EXPECT_EQ(Debug().Count("pending: sc_isword"), 1u);
+    EXPECT_EQ(LookedUp(), std::vector<std::string>{"two"});
     ASSERT_EQ(Paras(te_).size(), 3u);
     EXPECT_EQ(Check(), 0);
     struct {
         const char *typed;
-        size_t lookups;
-    } const cases[] = {{"abc", 0}, {"abc ", 1}, {"ab cd, ef", 2}, {"  ", 1}};
+        std::vector<std::string> words;
+    } const cases[] = {{"abc", {}}, {"abc ", {"abcabc"}}, {"ab cd, ef", {"ab", "cd"}}, {"  ", {"ef"}}};
     for (const auto &k : cases) {
         Caret(2, TP_CHARS(Paras(te_)[2]));
-        Debug().Clear();
+        Calls().Clear();
         EXPECT_EQ(Type(k.typed), 1);
-        EXPECT_EQ(Debug().Count("pending: sc_isword"), k.lookups) << k.typed;
+        EXPECT_EQ(LookedUp(), k.words) << k.typed;
     }
     EXPECT_EQ(Check(), 0);
 }

@@ -87,7 +87,7 @@ TEST_F(Undo, ContextStatesAndLabels) {
 
 TEST_F(Undo, NoMemoryForTheStepAsksAndRefuses) {
     EXPECT_EQ(und_Begin(ad_, UA_FONT, FailingHook, 0, nullptr), 0);   // the requester answers "No"
-    EXPECT_TRUE(Debug().Contains("pending: rq_EasyRequest"));
+    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 1u);
     EXPECT_EQ(Label(), "Can't Undo");
     EXPECT_FALSE(ad_->ad_Undo.uc_Enabled);
     EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);

@@ -153,6 +153,37 @@ TEST_F(Testkit, DebugOutputIsCapturedLineByLine) {
     EXPECT_TRUE(Debug().Lines().empty());
 }
 
+// The call log keeps the callee, the three words as passed and a copy of each string taken at the call.
+TEST_F(Testkit, CallLogRecordsCalleeWordsAndCopiesOfStrings) {
+    char word[] = "abc";
+    EXPECT_TRUE(rt_ReportCall("sc_isword", RT_CALL_STR1, IPTR(word), IPTR(LONG(-3)), 7));
+    word[0] = 'x';   // changed after the call: the log kept what was passed
+    EXPECT_TRUE(rt_ReportCall("rq_EasyRequest", RT_CALL_STR2 | RT_CALL_STR3, 1, IPTR("Title"), 0));
+    std::thread([] { rt_ReportCall("sc_isword", 0, 2, 0, 0); }).join();
+
+    ASSERT_EQ(Calls().Size(), 3u);
+    const std::vector<rt_test::Call> isword = Calls().Of("sc_isword");
+    ASSERT_EQ(isword.size(), 2u);
+    EXPECT_EQ(isword[0].text[0], "abc");
+    EXPECT_EQ(LONG(isword[0].args[1]), -3);
+    EXPECT_EQ(isword[0].args[2], 7u);
+    EXPECT_EQ(isword[1].args[0], 2u);
+    EXPECT_EQ(isword[1].text[0], "");   // not a string: the word only
+    const rt_test::Call request = Calls().All()[1];
+    EXPECT_EQ(request.callee, "rq_EasyRequest");
+    EXPECT_EQ(request.text[1], "Title");
+    EXPECT_EQ(request.args[2], 0u);   // a NULL string stays a null word
+    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 1u);
+    EXPECT_EQ(Calls().Count("sc_is"), 0u);   // by whole name
+
+    Calls().Clear();
+    EXPECT_EQ(Calls().Size(), 0u);
+    Calls().Stop();   // without a log a report is refused and kept nowhere
+    EXPECT_FALSE(rt_ReportCall("sc_isword", 0, 0, 0, 0));
+    Calls().Start();
+    EXPECT_EQ(Calls().Size(), 0u);
+}
+
 TEST_F(Testkit, WatchdogEndsAWaitThatWouldHang) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SetWatchdogMillis(100);

@@ -1,5 +1,5 @@
 // The test kit: a booted runtime on a fresh sysroot per test, the frozen clock, the debug output line by
-// line, and the watchdog that fails a test instead of letting CI hang.
+// line, the call log, and the watchdog that fails a test instead of letting CI hang.
 //
 //     #include "testkit/fixture.h"
 //
@@ -9,9 +9,11 @@
 //         rt_test::Clock::Freeze({2026, 12, 21, 9, 30});
 //         ...
 //         EXPECT_TRUE(Debug().Contains("[Scribora] m_DoStartupStuff()"));
+//         EXPECT_EQ(Calls().Count("vs_ScrollBy"), 1u);
 //     }
 #pragma once
 
+#include "plat/calllog.h"
 #include "plat/exec.h"
 #include "plat/timer.h"
 
@@ -71,6 +73,31 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The calls reported to the call log (plat/calllog.h), in the order made. A string argument is a copy taken
+// at the call; the other words are as passed (a LONG argument reads back as LONG(args[i])).
+struct Call {
+    std::string callee;
+    IPTR args[3] = {0, 0, 0};
+    std::string text[3];   // the copies of the string arguments ("" for the others and for NULL)
+};
+
+class CallLog {
+public:
+    std::vector<Call> All() const;
+    std::vector<Call> Of(std::string_view callee) const;
+    size_t Count(std::string_view callee) const;
+    size_t Size() const;   // every call
+    void Clear();
+
+    void Start();   // record from now on (the fixture does this before boot)
+    void Stop();
+
+private:
+    static void record(const char *callee, ULONG strings, IPTR a1, IPTR a2, IPTR a3, void *data);
+    mutable std::mutex mutex_;
+    std::vector<Call> calls_;
+};
+
 // Before boot, each test gets its own short temporary directory (removed afterwards):
 //   sys/            SYS:      Libs/ holds links to the build's SYS:Libs files, Fonts and Locale are links to
 //                             the build's shared trees (read-only by convention: never write into them);
@@ -96,6 +123,7 @@ protected:
     virtual void PrepareSysroot() {}
 
     DebugLog &Debug() { return debug_; }
+    CallLog &Calls() { return calls_; }
     void SetWatchdogMillis(ULONG millis);   // 0 turns it off for this test
 
     const std::string &Root() const { return root_; }
@@ -111,6 +139,7 @@ private:
     void restoreEnv();
 
     DebugLog debug_;
+    CallLog calls_;
     std::string root_, sys_, prog_, run_, home_, tmp_;
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> savedEnv_;
     bool booted_ = false;
