@@ -3,6 +3,7 @@
 #include "core/internal.h"
 #include "gui/guiobj.h"
 #include "gui/engine.h"
+#include "rexx/host.h"
 
 #include <new>
 
@@ -46,7 +47,8 @@ extern "C" BPTR qvs_LibClose(struct Library *base) { return rt_LibClose(base); }
 extern "C" BPTR qvs_LibExpunge(struct Library *lib) {
     auto *base = reinterpret_cast<struct QvShellBase *>(lib);
     if (lib->lib_OpenCnt == 0 && base->qb_Private) {
-        qvs::FreeInstances(base);   // first: its tasks still use dos
+        qvs::rexx::Shutdown(base);  // scripts and the gateway post to windows and use dos
+        qvs::FreeInstances(base);   // its tasks still use dos
         if (base->qb_IntuitionBase) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_IntuitionBase));
         if (qvs::state(base).dosOpened) CloseLibrary(reinterpret_cast<struct Library *>(base->qb_DOSBase));
         base->qb_IntuitionBase = nullptr;

@@ -137,9 +137,17 @@ struct WinEvent {
     ULONG we_Type;
     APTR  we_Message;   /* WEV_IDCMP: the IntuiMessage; WEV_REXX: the command name */
     APTR  we_Extra;     /* WEV_REXX: the argument string */
+    ULONG we_Flags;     /* WEV_REXX: REXXF_RESTRICTED when a restricted script sent it (the program reads
+                           only the first three words) */
 };
 PLAT_STATIC_ASSERT(offsetof(struct WinEvent, we_Message) == 8, "we_Message at 8");
 PLAT_STATIC_ASSERT(offsetof(struct WinEvent, we_Extra) == 16, "we_Extra at 16");
+PLAT_STATIC_ASSERT(offsetof(struct WinEvent, we_Flags) == 24, "we_Flags at 24");
+
+/* ARexx hosts (platform/rexx): SendARexxCommand's flags */
+struct ARexxHost;
+#define REXXF_COMMANDLINE 0x1     /* the text is a command line run as a one-line macro, else a script file */
+#define REXXF_RESTRICTED  0x100   /* a script that came with a document: sandboxed, its own window only */
 
 typedef void (*AppWinFunc)(struct WinContext *wc);
 typedef WORD (*AppCloseFunc)(struct WinContext *wc);   /* non-zero lets the window close */

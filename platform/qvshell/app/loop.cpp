@@ -2,6 +2,7 @@
 #include "app/window.h"
 #include "gui/guiobj.h"
 #include "gui/internal.h"
+#include "rexx/host.h"
 
 #include "plat/dos.h"
 #include "plat/keymap.h"
@@ -11,7 +12,7 @@
 namespace {
 
 IPTR send(struct WinContext *wc, ULONG type, APTR message, APTR extra = nullptr) {
-    struct WinEvent ev = {type, message, extra};
+    struct WinEvent ev = {type, message, extra, 0};
     return qvs_InvokeHook(&wc->wc_EventHook, wc, &ev, qvs::priv(wc)->base);
 }
 
@@ -144,7 +145,7 @@ extern "C" struct IntuiMessage *qvs_GetWindowMsg(struct MsgPort *port, struct Qv
 
 // WEV_AFTEROPEN, then every message of the window's port, one WEV_IPC per IPC signal, until wc_EndLoop, a
 // requester's end flag or an accepted close (the close gadget or CTRL-C ask the close function); then one
-// WEV_QUIESCE. The ARexx port joins the wait with the ARexx host.
+// WEV_QUIESCE. Commands on the window's ARexx port come as WEV_REXX, one per turn.
 extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
     if (!wc || !wc->wc_Window || !wc->wc_Window->UserPort) return 0;
     struct MsgPort *port = wc->wc_Window->UserPort;
@@ -156,8 +157,14 @@ extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
             qvs::DispatchMsg(wc, im);
             continue;
         }
+        // One ARexx command per turn, after the window's own messages; while a modal requester runs its
+        // own loop they wait on the port.
+        if (qvs::rexx::ServeOne(wc, qvs::priv(wc)->base)) {
+            attention(wc);
+            continue;
+        }
         const ULONG ipc = wc->wc_IPCSigMask;
-        const ULONG got = Wait(windowSig | ipc | SIGBREAKF_CTRL_C);
+        const ULONG got = Wait(windowSig | ipc | qvs::rexx::SignalMask(wc) | SIGBREAKF_CTRL_C);
         if (ipc && (got & ipc)) {
             send(wc, WEV_IPC, nullptr);
             attention(wc);

@@ -41,9 +41,9 @@ TEST_F(QvShell, BaseCarriesVersionTablesAndDos) {
 TEST_F(QvShell, UnusedSlotsNameThemselvesAndAnswerZero) {
     using Fn = IPTR (*)(struct QvShellBase *);
     EXPECT_EQ(RT_LVO(Fn, QvShellBase, 120)(QvShellBase), 0u);       // inside a reserved range
-    EXPECT_EQ(RT_LVO(Fn, QvShellBase, 264)(QvShellBase), 0u);       // GetARexxPortName, not built yet
+    EXPECT_EQ(RT_LVO(Fn, QvShellBase, 375)(QvShellBase), 0u);       // UpdateMsg, not built yet
     EXPECT_TRUE(Debug().Contains("qvshell: slot 120 is not implemented"));
-    EXPECT_TRUE(Debug().Contains("qvshell: slot 264 (GetARexxPortName) is not implemented"));
+    EXPECT_TRUE(Debug().Contains("qvshell: slot 375 (UpdateMsg) is not implemented"));
 }
 
 // ---- pools -----------------------------------------------------------------------------------------

@@ -1,0 +1,132 @@
+// Hosts and ports: names, sockets, the window's side of a command, error reports, teardown.
+#include "rexx_fixture.h"
+
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+using rexx_test::RexxFixture;
+using rexx_test::TestWindow;
+
+namespace {
+
+class RexxHost : public RexxFixture {
+protected:
+    std::string socketOf(const std::string &port) { return RuntimeDir() + "/scribora/rexx/" + port; }
+};
+
+TEST_F(RexxHost, PortsTakeTheFirstFreeNumberAndGiveItBackWhenTheWindowCloses) {
+    TestWindow &a = Open();
+    TestWindow &b = Open();
+    EXPECT_EQ(a.port, "Scribo.1");
+    EXPECT_EQ(b.port, "Scribo.2");
+    Forbid();
+    EXPECT_NE(FindPort("Scribo.1"), nullptr);
+    Permit();
+    Close(a);
+    Forbid();
+    EXPECT_EQ(FindPort("Scribo.1"), nullptr);
+    Permit();
+    struct stat st {};
+    EXPECT_NE(lstat(socketOf("Scribo.1").c_str(), &st), 0) << "the socket goes with the port";
+    TestWindow &c = Open();
+    EXPECT_EQ(c.port, "Scribo.1");
+}
+
+TEST_F(RexxHost, SocketsAre0600InA0700DirectoryAndAStaleOneIsReplaced) {
+    // a socket nobody accepts on, left by a program that died
+    ASSERT_EQ(mkdir((RuntimeDir() + "/scribora/rexx").c_str(), 0700), 0);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un sa {};
+    sa.sun_family = AF_UNIX;
+    std::strcpy(sa.sun_path, socketOf("Scribo.1").c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa), 0);
+    close(fd);
+    // one that accepts: another instance holds Scribo.2
+    int live = socket(AF_UNIX, SOCK_STREAM, 0);
+    std::strcpy(sa.sun_path, socketOf("Scribo.2").c_str());
+    ASSERT_EQ(bind(live, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa), 0);
+    ASSERT_EQ(listen(live, 4), 0);
+
+    TestWindow &a = Open();
+    TestWindow &b = Open();
+    EXPECT_EQ(a.port, "Scribo.1");
+    EXPECT_EQ(b.port, "Scribo.3");
+    struct stat st {};
+    ASSERT_EQ(lstat((RuntimeDir() + "/scribora/rexx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    for (const char *p : {"Scribo.1", "Scribo.3"}) {
+        ASSERT_EQ(lstat(socketOf(p).c_str(), &st), 0) << p;
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << p;
+    }
+    close(live);
+}
+
+// The stage's acceptance, on the window's side: the name as written, an empty argument string, RC 0.
+TEST_F(RexxHost, AScriptCommandReachesTheHookAndItsRcComesBack) {
+    TestWindow &w = Open();
+    ASSERT_TRUE(RunLine(w, "wintofront; say rc"));
+    ASSERT_EQ(w.count(), 1u);
+    EXPECT_EQ(w.last().name, "WINTOFRONT");
+    EXPECT_EQ(w.last().args, "");
+    EXPECT_EQ(w.last().flags, 0u);
+    auto said = Said(w);
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2], "0");
+}
+
+TEST_F(RexxHost, ASyntaxErrorIsReportedOnceOnTheWindowsProcess) {
+    TestWindow &w = Open();
+    ASSERT_TRUE(SendARexxCommand(w.host, "say 'x'; say 1 +", REXXF_COMMANDLINE));
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lk(w.lock);
+        return !w.errors.empty();
+    }));
+    rt_WaitTimeout(0, 100000);
+    std::lock_guard<std::mutex> lk(w.lock);
+    ASSERT_EQ(w.errors.size(), 1u);
+    EXPECT_EQ(w.errors[0].first, 64);   // Regina's number for an error found while parsing
+    EXPECT_EQ(w.errors[0].second, 20);
+    EXPECT_EQ(w.errorsElsewhere.load(), 0);
+}
+
+TEST_F(RexxHost, AScriptThatEndsWithARcReportsNothing) {
+    TestWindow &w = Open();
+    ASSERT_TRUE(SendARexxCommand(w.host, "say 'end'; exit 5", REXXF_COMMANDLINE));
+    ASSERT_TRUE(WaitFor([&] { return Debug().Contains("[REXX] " + w.port + ": end"); }));
+    rt_WaitTimeout(0, 100000);
+    std::lock_guard<std::mutex> lk(w.lock);
+    EXPECT_TRUE(w.errors.empty());
+}
+
+TEST_F(RexxHost, AScriptFileIsReadByTheHostAndParseSourceNamesIt) {
+    std::ofstream(HomeDir() + "/macro.rexx") << "/* a macro */\nparse source . . name\nsay name\n'RC 7'\nsay rc\n";
+    TestWindow &w = Open();
+    ASSERT_TRUE(SendARexxCommand(w.host, "Home:macro.rexx", 0));
+    ASSERT_TRUE(WaitFor([&] { return Debug().Contains("[REXX] " + w.port + ": 7"); }));
+    EXPECT_TRUE(Debug().Contains("[REXX] " + w.port + ": Home:macro.rexx"));
+    EXPECT_FALSE(SendARexxCommand(w.host, "Home:missing.rexx", 0)) << "a script that cannot start";
+}
+
+// The window closes while a script's command waits in its queue: the command answers RC 20, the script
+// ends (halted) and nothing hangs.
+TEST_F(RexxHost, DeletingTheHostWhileAScriptWaitsAnswers20) {
+    TestWindow &w = Open();
+    ASSERT_TRUE(SendARexxCommand(w.host, "'ENDLOOP 300'", REXXF_COMMANDLINE));
+    ASSERT_TRUE(WaitFor([&] { return w.count() == 1; }));
+    ASSERT_TRUE(SendARexxCommand(w.host, "signal on halt; 'RC 2'; say 'after' rc; exit; halt: say 'halted' rc",
+                                 REXXF_COMMANDLINE));
+    ASSERT_TRUE(WaitFor([&] { return w.finished.load(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Debug().Contains("[REXX] Scribo.1: halted 20") || Debug().Contains("[REXX] Scribo.1: after 20");
+    }));
+    EXPECT_EQ(w.count(), 1u) << "the queued command never reached the window";
+}
+
+} // namespace
