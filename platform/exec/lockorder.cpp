@@ -5,7 +5,6 @@
 
 #include <mutex>
 #include <set>
-#include <vector>
 
 namespace rt {
 namespace {
@@ -15,7 +14,15 @@ struct Held {
     const char *name;
     std::source_location where;
 };
-thread_local std::vector<Held> tl_held;
+// Plain thread-local data without a destructor: locks are still taken at exit(), after the thread's own
+// destructors ran (the exit set shuts the layer down).
+constexpr int kHeldMax = 32;
+struct HeldSet {
+    Held held[kHeldMax];
+    int count;     // recorded
+    int beyond;    // held but not recorded (LockLayers on a screen with many windows)
+};
+thread_local HeldSet tl_held;
 
 std::mutex g_mutex;
 std::set<std::string> g_reported;   // each path is named once per run
@@ -23,27 +30,34 @@ std::set<std::string> g_reported;   // each path is named once per run
 } // namespace
 
 void InnerLockTaken(const void *lock, const char *name, const std::source_location &where) {
-    tl_held.push_back({lock, name, where});
+    HeldSet &h = tl_held;
+    if (h.count < kHeldMax) h.held[h.count++] = {lock, name, where};
+    else ++h.beyond;
 }
 
 void InnerLockReleased(const void *lock) {
-    for (auto it = tl_held.rbegin(); it != tl_held.rend(); ++it)
-        if (it->lock == lock) {
-            tl_held.erase(std::next(it).base());
+    HeldSet &h = tl_held;
+    for (int i = h.count - 1; i >= 0; --i)
+        if (h.held[i].lock == lock) {
+            for (int j = i; j + 1 < h.count; ++j) h.held[j] = h.held[j + 1];
+            --h.count;
             return;
         }
+    if (h.beyond > 0) --h.beyond;
 }
 
-bool InnerLockHeld() { return !tl_held.empty(); }
+bool InnerLockHeld() { return tl_held.count > 0 || tl_held.beyond > 0; }
 
 void ReportExecWait(const std::source_location &waiter) {
-    if (tl_held.empty()) return;
+    const HeldSet &h = tl_held;
+    if (!h.count && !h.beyond) return;
     std::string line = FunctionName(waiter) + " waits for the exec lock while holding ";
-    for (size_t i = 0; i < tl_held.size(); ++i) {
+    for (int i = 0; i < h.count; ++i) {
         if (i) line += ", ";
-        line += tl_held[i].name;
-        line += " (taken in " + FunctionName(tl_held[i].where) + ")";
+        line += h.held[i].name;
+        line += " (taken in " + FunctionName(h.held[i].where) + ")";
     }
+    if (h.beyond) line += (h.count ? ", " : "") + std::to_string(h.beyond) + " more";
     {
         std::lock_guard<std::mutex> g(g_mutex);
         if (!g_reported.insert(line).second) return;

@@ -12,7 +12,6 @@ namespace {
 
 struct IntuitionBase g_base;
 struct Preferences g_prefs;
-std::recursive_mutex g_lock;
 char g_name[] = "intuition.library";
 char g_id[] = "intuition 45.0 (the layer)";
 
@@ -65,8 +64,6 @@ void shutdown() {
 }
 
 } // namespace
-
-std::recursive_mutex &Lock() { return g_lock; }
 
 void SetBaseActive(struct Window *w, struct Screen *s) {
     g_base.ActiveWindow = w;

@@ -162,7 +162,7 @@ extern "C" LONG SysReqHandler(struct Window *window, ULONG *idcmpPtr, BOOL waitI
         case IDCMP_RAWKEY:
             if (code == 0x45) return 0;   // Esc: the rightmost answer
             if (code == 0x44 || code == 0x43) {
-                std::lock_guard<std::recursive_mutex> g(Lock());
+                Guard g(Lock());
                 auto it = g_easy.find(window);
                 return it != g_easy.end() && it->second->buttons.size() > 1 ? 1 : 0;
             }

@@ -3,6 +3,7 @@
 // and still holds stay valid after CloseWindow.
 #include "intuition/internal.h"
 
+#include "exec/internal.h"
 #include "plat/timer.h"
 
 #include <algorithm>
@@ -74,14 +75,18 @@ struct IntuiMessage *Send(struct Window *w, ULONG cls, UWORD code, UWORD qual, A
         im->IAddress = m->prevKeys;
     }
     wr->outstanding++;
-    PutMsg(w->UserPort, &im->ExecMessage);
+    Deliver(wr, im);
     return im;
 }
 
 // Only the input server calls this, and never with the intuition lock held, so the program can call
 // intuition while it answers.
 bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis, UWORD *repliedCode) {
-    struct IntuiMessage *im = Send(w, cls, code, qual, nullptr);
+    struct IntuiMessage *im;
+    {
+        ExecGuard e;   // posted at once, so the message is on the port (or not made) when Send returns
+        im = Send(w, cls, code, qual, nullptr);
+    }
     if (!im) return true;   // nobody asked for it: nothing to wait for
     struct MsgPort *port = ReplyPort();
     const UQUAD until = rt_MonotonicMicros() + UQUAD(millis) * 1000u;
@@ -122,7 +127,7 @@ void StripMessages(struct Window *w) {
     struct MsgPort *port = w->UserPort;
     if (!port) return;
     std::vector<struct IntuiMessage *> mine;
-    Forbid();
+    ExecGuard e;   // the caller's, one level more
     for (struct Node *n = port->mp_MsgList.lh_Head; n->ln_Succ;) {
         struct Node *next = n->ln_Succ;
         auto *im = reinterpret_cast<struct IntuiMessage *>(n);
@@ -132,7 +137,6 @@ void StripMessages(struct Window *w) {
         }
         n = next;
     }
-    Permit();
     for (struct IntuiMessage *im : mine) MessageReplied(im);
 }
 

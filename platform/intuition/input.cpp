@@ -2,6 +2,7 @@
 // tracks the pointer, activation, system gadgets and the window's own gadgets, and frees replied messages.
 #include "intuition/internal.h"
 
+#include "exec/internal.h"
 #include "plat/dos.h"
 #include "plat/timer.h"
 
@@ -18,9 +19,10 @@ std::mutex g_qMutex;
 std::deque<struct InputEvent> g_queue;
 std::atomic<bool> g_busy {false};
 std::atomic<bool> g_running {false};
-struct Task *g_server = nullptr;
-ULONG g_inputSig = 0, g_quitSig = 0;
-struct MsgPort *g_replyPort = nullptr;
+std::atomic<bool> g_quit {false};
+std::atomic<struct Task *> g_server {nullptr};
+std::atomic<ULONG> g_inputSig {0}, g_quitSig {0};   // 0 until the server has its signals
+std::atomic<struct MsgPort *> g_replyPort {nullptr};
 
 UWORD g_qual = 0;          // the qualifier keys and buttons held
 UBYTE g_prev[4] {};        // previous key downs: code, qualifier, code, qualifier
@@ -32,9 +34,6 @@ struct Tracking {
     struct Window *win = nullptr;
     LONG startX = 0, startY = 0;
 } g_track;
-
-struct Task *g_creator = nullptr;
-LONG g_readySig = -1;
 
 constexpr ULONG kTickMicros = 100000;   // 10 a second
 constexpr ULONG kVerifyMillis = 2000;
@@ -304,19 +303,28 @@ void tick() {
 }
 
 void drainReplies() {
-    while (struct Message *m = GetMsg(g_replyPort)) MessageReplied(reinterpret_cast<struct IntuiMessage *>(m));
+    while (struct Message *m = GetMsg(g_replyPort.load()))
+        MessageReplied(reinterpret_cast<struct IntuiMessage *>(m));
 }
 
+// The reply port was made by whoever started the server, without a signal: replies that came back before
+// the server had its signals wait on it and are taken at the first round.
 void serverMain(APTR) {
-    g_server = FindTask(nullptr);
-    g_replyPort = CreateMsgPort();
-    const BYTE in = AllocSignal(-1), quit = AllocSignal(-1);
+    struct MsgPort *replyPort = g_replyPort.load();
+    const BYTE in = AllocSignal(-1), quit = AllocSignal(-1), reply = AllocSignal(-1);
     struct MsgPort *timerPort = CreateMsgPort();
     auto *treq = timerPort ? reinterpret_cast<struct TimeRequest *>(CreateIORequest(timerPort, sizeof(struct TimeRequest)))
                            : nullptr;
     bool timerOpen = treq && OpenDevice(TIMERNAME, UNIT_VBLANK, &treq->tr_node, 0) == 0;
-    g_inputSig = in >= 0 ? 1UL << in : 0;
-    g_quitSig = quit >= 0 ? 1UL << quit : 0;
+    if (reply >= 0) {
+        ExecGuard e;
+        replyPort->mp_SigTask = FindTask(nullptr);
+        replyPort->mp_SigBit = UBYTE(reply);
+        replyPort->mp_Flags = PA_SIGNAL;
+    }
+    const ULONG inputSig = in >= 0 ? 1UL << in : 0, quitSig = quit >= 0 ? 1UL << quit : 0;
+    g_inputSig = inputSig;
+    g_quitSig = quitSig;
     auto arm = [&] {
         treq->tr_node.io_Command = TR_ADDREQUEST;
         treq->tr_time.tv_secs = 0;
@@ -324,15 +332,13 @@ void serverMain(APTR) {
         SendIO(&treq->tr_node);
     };
     if (timerOpen) arm();
-    g_running = true;
-    if (g_creator && g_readySig >= 0) Signal(g_creator, 1UL << g_readySig);
 
-    const ULONG replySig = g_replyPort ? 1UL << g_replyPort->mp_SigBit : 0;
+    const ULONG replySig = reply >= 0 ? 1UL << reply : 0;
     const ULONG timerSig = timerPort ? 1UL << timerPort->mp_SigBit : 0;
+    ULONG got = replySig | inputSig;   // what was queued before the signals existed
     for (;;) {
-        const ULONG got = Wait(replySig | g_inputSig | timerSig | g_quitSig);
         if (got & replySig) drainReplies();
-        if (got & g_quitSig) break;
+        if (g_quit) break;   // asked to stop: the flag first, then the signal (see StopInputServer)
         if ((got & timerSig) && timerOpen && CheckIO(&treq->tr_node)) {
             WaitIO(&treq->tr_node);
             tick();
@@ -359,6 +365,7 @@ void serverMain(APTR) {
             }
             drainReplies();
         }
+        got = Wait(replySig | inputSig | timerSig | quitSig);
     }
     if (timerOpen) {
         if (!CheckIO(&treq->tr_node)) AbortIO(&treq->tr_node);
@@ -369,50 +376,59 @@ void serverMain(APTR) {
     if (timerPort) DeleteMsgPort(timerPort);
     drainReplies();
     {
+        ExecGuard e;   // no message is made without the port: the exec lock, then intuition's
         Guard g(Lock());
-        DeleteMsgPort(g_replyPort);
         g_replyPort = nullptr;
+        FreeMem(replyPort, sizeof(struct MsgPort));
     }
+    g_inputSig = 0;
+    g_quitSig = 0;
     if (in >= 0) FreeSignal(in);
     if (quit >= 0) FreeSignal(quit);
+    if (reply >= 0) FreeSignal(reply);
     g_running = false;
 }
 
 } // namespace
 
-struct MsgPort *ReplyPort() { return g_replyPort; }
+struct MsgPort *ReplyPort() { return g_replyPort.load(); }
 UWORD Qualifiers() { return g_qual; }
 void PointerPos(LONG *x, LONG *y) {
     *x = g_px;
     *y = g_py;
 }
 
+// Under the exec lock (one start at a time, and safe inside a caller's Forbid): nothing here waits for the
+// server, which sets itself up on its own thread.
 void StartInputServer() {
-    // one start at a time: the first caller waits for the server under the intuition lock, which the server's
-    // own start does not take
-    Guard g(Lock());
-    if (g_running) return;
-    g_creator = FindTask(nullptr);
-    g_readySig = AllocSignal(-1);
-    if (g_readySig < 0) {
-        rt_Debug("intuition: no signal to start the input server with\n");
+    ExecGuard e;
+    if (g_server.load()) return;
+    auto *port = static_cast<struct MsgPort *>(AllocMem(sizeof(struct MsgPort), MEMF_PUBLIC | MEMF_CLEAR));
+    if (!port) return;
+    port->mp_Node.ln_Type = NT_MSGPORT;
+    port->mp_Node.ln_Name = const_cast<char *>("input.device replies");
+    port->mp_Flags = PA_IGNORE;   // until the server has a signal for it
+    NewList(&port->mp_MsgList);
+    port->mp_MsgList.lh_Type = NT_MESSAGE;
+    g_replyPort = port;
+    g_quit = false;
+    g_running = true;
+    struct Process *p = rt_CreateProcess("input.device", serverMain, nullptr, 0);
+    if (!p) {
+        rt_Debug("intuition: the input server does not start\n");
+        g_running = false;
+        g_replyPort = nullptr;
+        FreeMem(port, sizeof(struct MsgPort));
         return;
     }
-    // the intuition lock is not held while we wait: the server's start does not need it, but callers do
-    if (!rt_CreateProcess("input.device", serverMain, nullptr, 0)) {
-        FreeSignal(g_readySig);
-        g_readySig = -1;
-        return;
-    }
-    Wait(1UL << g_readySig);
-    FreeSignal(g_readySig);
-    g_readySig = -1;
-    g_creator = nullptr;
+    g_server = &p->pr_Task;
 }
 
 void StopInputServer() {
-    if (!g_running || !g_server) return;
-    Signal(g_server, g_quitSig);
+    struct Task *server = g_server.load();
+    if (!server) return;
+    g_quit = true;
+    if (ULONG sig = g_quitSig.load()) Signal(server, sig);   // a server still starting sees the flag
     while (g_running) rt_WaitTimeout(0, 1000);
     g_server = nullptr;
     std::lock_guard<std::mutex> q(g_qMutex);
@@ -429,13 +445,15 @@ using namespace rt::intui;
 
 extern "C" void rt_InjectInput(const struct InputEvent *event) {
     if (!event) return;
-    if (!g_running) StartInputServer();
+    if (!g_server.load()) StartInputServer();
     {
         std::lock_guard<std::mutex> q(g_qMutex);
         g_queue.push_back(*event);
         g_busy = true;
     }
-    if (g_server) Signal(g_server, g_inputSig);
+    // a server without its signal yet looks at the queue before its first Wait
+    struct Task *server = g_server.load();
+    if (ULONG sig = g_inputSig.load(); server && sig) Signal(server, sig);
 }
 
 extern "C" BOOL rt_InputIdle(void) {
@@ -446,12 +464,13 @@ extern "C" BOOL rt_InputIdle(void) {
 extern "C" BOOL rt_IntuitionSettled(struct Task *self) {
     if (!rt_InputIdle()) return FALSE;
     // the server itself must be asleep with nothing signalled (a timer tick may have just come due)
-    if (struct Task *srv = g_server) {
+    if (struct Task *srv = g_server.load()) {
         const UBYTE st = __atomic_load_n(&srv->tc_State, __ATOMIC_ACQUIRE);
         const ULONG waitMask = __atomic_load_n(&srv->tc_SigWait, __ATOMIC_ACQUIRE);
         const ULONG recvd = __atomic_load_n(&srv->tc_SigRecvd, __ATOMIC_ACQUIRE);
         if (st != TS_WAIT || (recvd & waitMask)) return FALSE;
     }
+    rt::ExecGuard e;   // the ports' lists are read under it, and it comes before the intuition lock
     Guard g(Lock());
     for (ScreenRec *sr : Screens()) {
         for (WinRec *wr : sr->windows) {
@@ -459,19 +478,12 @@ extern "C" BOOL rt_IntuitionSettled(struct Task *self) {
             if (!port) continue;
             auto *owner = static_cast<struct Task *>(port->mp_SigTask);
             if (!owner || owner == self) continue;
-            Forbid();
-            const bool empty = IsListEmpty(&port->mp_MsgList);
-            Permit();
-            if (!empty) return FALSE;
+            if (!IsListEmpty(&port->mp_MsgList)) return FALSE;
             if (__atomic_load_n(&owner->tc_State, __ATOMIC_ACQUIRE) != TS_WAIT) return FALSE;
         }
     }
     // the replies the server still has to free count as work in flight
-    if (struct MsgPort *rp = ReplyPort()) {
-        Forbid();
-        const bool empty = IsListEmpty(&rp->mp_MsgList);
-        Permit();
-        if (!empty) return FALSE;
-    }
+    if (struct MsgPort *rp = ReplyPort())
+        if (!IsListEmpty(&rp->mp_MsgList)) return FALSE;
     return TRUE;
 }

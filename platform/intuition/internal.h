@@ -5,15 +5,36 @@
 #include "plat/keymap.h"
 
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <vector>
 
 namespace rt::intui {
 
-// The intuition lock guards the screen and window lists and every geometry change. It is never held across
-// a Wait (IDCMP verify waits drop it first).
-std::recursive_mutex &Lock();
-using Guard = std::lock_guard<std::recursive_mutex>;
+// The intuition lock guards the screen and window lists and every geometry change. It is recursive, sits
+// inside the exec lock and is never held while waiting for it or across a Wait (IDCMP verify waits drop it
+// first): calls that need the exec lock take it before this one, and messages made under it are delivered
+// after its last level is released (lock.cpp).
+class IntuiLock {
+public:
+    void lock(const std::source_location &at = std::source_location::current());
+    void unlock();
+};
+IntuiLock &Lock();
+int LockDepth();   // the calling thread's levels
+
+class Guard {
+public:
+    explicit Guard(IntuiLock &l, const std::source_location &at = std::source_location::current()) : l_(l) {
+        l_.lock(at);
+    }
+    ~Guard() { l_.unlock(); }
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+    IntuiLock &l_;
+};
 
 struct WinRec;
 
@@ -81,16 +102,23 @@ struct Gadget *GadgetAt(struct Window *w, LONG x, LONG y);
 void PropKnob(const struct Window *w, const struct Gadget *g, LONG *kx, LONG *ky, LONG *kw, LONG *kh);
 void PropDragTo(struct Window *w, struct Gadget *g, LONG x, LONG y, LONG dx, LONG dy);
 
+// lock.cpp: a counted message goes to its window's port at once when the caller holds the exec lock, else
+// when the caller's last level of the intuition lock is released (then only if the window still wants it).
+void Deliver(WinRec *wr, struct IntuiMessage *im);
+
 // idcmp.cpp: messages are allocated per message and counted per window; replies come back to the input
 // server's reply port, which frees them.
 struct IntuiMessage *NewMessage(WinRec *wr, ULONG cls, UWORD code, UWORD qual, APTR iaddr);
-// Sends to the window's UserPort when the class is in IDCMPFlags; answers the message sent or NULL.
+// Sends to the window's UserPort when the class is in IDCMPFlags (through Deliver); answers the message or
+// NULL. The message may already be gone when the caller did not hold the exec lock.
 struct IntuiMessage *Send(struct Window *w, ULONG cls, UWORD code, UWORD qual, APTR iaddr);
-// Sends and waits (real time, at most `millis`) for the reply; TRUE when replied in time.
+// Sends and waits (real time, at most `millis`) for the reply; TRUE when replied in time. Called without the
+// intuition lock.
 bool SendAndWait(struct Window *w, ULONG cls, UWORD code, UWORD qual, ULONG millis, UWORD *repliedCode = nullptr);
 void MessageReplied(struct IntuiMessage *im);   // on the reply port: free and count down
 struct MsgPort *ReplyPort();                   // the input server's reply port
-void StripMessages(struct Window *w);          // take the window's messages off its port and free them
+void StripMessages(struct Window *w);          // take the window's messages off its port and free them; the
+                                               // caller holds the exec lock, then the intuition lock
 void ReleaseIfDone(WinRec *wr);                // frees a closed record once nothing is out
 void ForgetClosedWindows();                    // shutdown
 
@@ -105,7 +133,7 @@ bool MenuShortcut(struct Window *w, UBYTE ch);
 void MenuComposeOverlay(ScreenRec *sr, ULONG *pixels, ULONG pitch);   // the open menu over a composed image
 
 // input.cpp
-void StartInputServer();
+void StartInputServer();   // takes the exec lock: called before the intuition lock
 void StopInputServer();
 UWORD Qualifiers();
 void PointerPos(LONG *x, LONG *y);

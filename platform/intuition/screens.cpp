@@ -1,6 +1,7 @@
 // Screens: the default public screen "Workbench", custom and public screens, pens and screen data.
 #include "intuition/internal.h"
 
+#include "exec/internal.h"
 #include "graphics/gfx_internal.h"
 #include "plat/cybergraphics.h"
 
@@ -67,7 +68,9 @@ void drawTitleBar(ScreenRec *sr) {
     }
 }
 
-ScreenRec *openScreen(const struct NewScreen *ns, const struct TagItem *tags, bool isDefault) {
+// `font` was opened by the caller before the intuition lock (a disk font may load its engine); without one
+// the screen gets topaz 8, which the caller's rt_DefaultFont has made.
+ScreenRec *openScreen(const struct NewScreen *ns, const struct TagItem *tags, bool isDefault, struct TextFont *font) {
     Mode mode = isDefault ? workbenchMode() : Mode {640, 480, 4};
     if (ns) {
         if (ns->Width > 0) mode.width = ns->Width;
@@ -76,7 +79,6 @@ ScreenRec *openScreen(const struct NewScreen *ns, const struct TagItem *tags, bo
     }
     ULONG displayID = INVALID_ID;
     CONST_STRPTR title = ns ? reinterpret_cast<CONST_STRPTR>(ns->DefaultTitle) : nullptr;
-    const struct FontAttr *fa = ns ? ns->Font : nullptr;
     const UWORD *pens = nullptr;
     const struct ColorSpec *colors = nullptr;
     CONST_STRPTR pubName = nullptr;
@@ -92,7 +94,6 @@ ScreenRec *openScreen(const struct NewScreen *ns, const struct TagItem *tags, bo
             case SA_Depth: mode.depth = LONG(ti->ti_Data); break;
             case SA_DisplayID: displayID = ULONG(ti->ti_Data); break;
             case SA_Title: title = reinterpret_cast<CONST_STRPTR>(ti->ti_Data); break;
-            case SA_Font: fa = reinterpret_cast<const struct FontAttr *>(ti->ti_Data); break;
             case SA_Pens: pens = reinterpret_cast<const UWORD *>(ti->ti_Data); break;
             case SA_Colors: colors = reinterpret_cast<const struct ColorSpec *>(ti->ti_Data); break;
             case SA_PubName: pubName = reinterpret_cast<CONST_STRPTR>(ti->ti_Data); break;
@@ -185,9 +186,7 @@ ScreenRec *openScreen(const struct NewScreen *ns, const struct TagItem *tags, bo
 
     // the screen font
     static struct FontAttr topaz8 = {g_topaz, 8, 0, 0};
-    const struct FontAttr *want = fa ? fa : &topaz8;
-    sr->font = OpenFont(want);
-    if (!sr->font && want != &topaz8) sr->font = OpenFont(&topaz8);
+    sr->font = font ? font : OpenFont(&topaz8);
     if (sr->font) {
         sr->fontName = sr->font->tf_Message.mn_Node.ln_Name ? sr->font->tf_Message.mn_Node.ln_Name : "topaz.font";
         sr->fontAttr = {const_cast<STRPTR>(sr->fontName.c_str()), sr->font->tf_YSize, sr->font->tf_Style,
@@ -235,7 +234,6 @@ ScreenRec *openScreen(const struct NewScreen *ns, const struct TagItem *tags, bo
     g_screens.insert(g_screens.begin(), sr);
     s->NextScreen = g_screens.size() > 1 ? g_screens[1]->scr : nullptr;
     SetBaseFirstScreen(s);
-    StartInputServer();
     return sr;
 }
 
@@ -270,10 +268,11 @@ ScreenRec *findPublic(const char *name) {
 std::vector<ScreenRec *> &Screens() { return g_screens; }
 
 ScreenRec *DefaultScreen() {
+    rt_DefaultFont();   // a caller that holds the intuition lock has made it already
     Guard g(Lock());
     for (ScreenRec *sr : g_screens)
         if (sr->isDefault) return sr;
-    return openScreen(nullptr, nullptr, true);
+    return openScreen(nullptr, nullptr, true, nullptr);
 }
 
 void SyncLayerInfo(ScreenRec *sr) {
@@ -281,6 +280,7 @@ void SyncLayerInfo(ScreenRec *sr) {
 }
 
 void ScreensShutdown() {
+    ExecGuard e;   // window ports go: the exec lock first
     Guard g(Lock());
     for (ScreenRec *sr : g_screens) {
         WindowsForget(sr);
@@ -302,8 +302,14 @@ extern "C" struct Screen *OpenScreen(const struct NewScreen *newScreen) {
 }
 
 extern "C" struct Screen *OpenScreenTagList(const struct NewScreen *newScreen, const struct TagItem *tagList) {
+    // fonts before the intuition lock: opening one may load its engine, which takes the exec lock
+    rt_DefaultFont();
+    const struct FontAttr *fa = reinterpret_cast<const struct FontAttr *>(
+        GetTagData(SA_Font, IPTR(newScreen ? newScreen->Font : nullptr), tagList));
+    struct TextFont *font = fa ? OpenFont(fa) : nullptr;
     Guard g(Lock());
-    ScreenRec *sr = openScreen(newScreen, tagList, false);
+    ScreenRec *sr = openScreen(newScreen, tagList, false, font);
+    if (!sr && font) CloseFont(font);
     return sr ? sr->scr : nullptr;
 }
 
@@ -320,6 +326,7 @@ extern "C" BOOL CloseScreen(struct Screen *screen) {
 }
 
 extern "C" struct Screen *LockPubScreen(CONST_STRPTR name) {
+    rt_DefaultFont();   // for the default screen's first opening, before the intuition lock
     Guard g(Lock());
     ScreenRec *sr = nullptr;
     if (!name || Stricmp(name, "Workbench") == 0)
@@ -354,6 +361,7 @@ extern "C" ULONG OpenWorkBench(void) {
 
 extern "C" BOOL GetScreenData(APTR buffer, ULONG size, ULONG type, const struct Screen *screen) {
     if (!buffer) return FALSE;
+    rt_DefaultFont();   // as in LockPubScreen
     Guard g(Lock());
     const struct Screen *src = nullptr;
     if ((type & SCREENTYPE) == WBENCHSCREEN) {

@@ -3,6 +3,8 @@
 // (borders included), so the inner area starts at BorderLeft/BorderTop.
 #include "intuition/internal.h"
 
+#include "exec/internal.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +132,7 @@ void SetActive(struct Window *w) {
     SetBaseActive(w, w ? w->WScreen : nullptr);
 }
 
+// Shutdown, under the exec lock and then the intuition lock.
 void WindowsForget(ScreenRec *sr) {
     for (WinRec *wr : sr->windows) {
         if (g_active == wr->win) g_active = nullptr;
@@ -202,6 +205,17 @@ extern "C" struct Window *OpenWindowTagList(const void *, const struct TagItem *
     if (flags & WFLG_ACTIVATE) activate = true;
     flags &= ~(WFLG_ACTIVATE | WFLG_WINDOWACTIVE);
 
+    // What needs the exec lock comes before the intuition lock: the input server's start, the first use of
+    // the default font (it may load the font engine) and the window's port.
+    StartInputServer();
+    rt_DefaultFont();
+    struct PortKeeper {   // a port made here and not handed to the window goes after the intuition lock
+        struct MsgPort *port = nullptr;
+        ~PortKeeper() {
+            if (port) DeleteMsgPort(port);
+        }
+    } ownPort;
+    if (idcmp && !(ownPort.port = CreateMsgPort())) return nullptr;
     Guard g(Lock());
     ScreenRec *sr = nullptr;
     bool visitor = false;
@@ -310,7 +324,12 @@ extern "C" struct Window *OpenWindowTagList(const void *, const struct TagItem *
     else sr->windows.insert(sr->windows.begin(), wr);
     reorder(sr);
     DrawFrame(wr);
-    if (idcmp) ModifyIDCMP(w, idcmp);
+    if (idcmp) {
+        w->UserPort = ownPort.port;
+        ownPort.port = nullptr;
+        wr->ownUserPort = true;
+        w->IDCMPFlags = idcmp;
+    }
     if (gadgets) AddGList(w, gadgets, ~0U, -1, nullptr);
     if (activate || !ActiveWindow()) SetActive(w);
     return w;
@@ -319,6 +338,7 @@ extern "C" struct Window *OpenWindowTagList(const void *, const struct TagItem *
 extern "C" void CloseWindow(struct Window *window) {
     WinRec *wr = RecOf(window);
     if (!wr || wr->closed) return;
+    rt::ExecGuard e;   // its messages are stripped and its port deleted under the exec lock, which comes first
     Guard g(Lock());
     ScreenRec *sr = wr->screen;
     if (ActiveWindow() == window) SetActive(nullptr);
@@ -341,6 +361,7 @@ extern "C" void CloseWindow(struct Window *window) {
 extern "C" BOOL ModifyIDCMP(struct Window *window, ULONG flags) {
     WinRec *wr = RecOf(window);
     if (!wr) return FALSE;
+    rt::ExecGuard e;   // as in CloseWindow
     Guard g(Lock());
     if (flags && !window->UserPort) {
         window->UserPort = CreateMsgPort();
