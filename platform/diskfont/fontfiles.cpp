@@ -61,6 +61,8 @@ bool ParseOTag(const uint8_t *data, size_t size, OTag &out) {
             done = true;
             break;
         }
+        // The list goes to the engine, whose tag walk would follow these values as a pointer or a count.
+        if (tag == TAG_MORE || tag == TAG_SKIP) return false;
         TagItem t{tag, value};
         if (tag & OT_Indirect) {
             if (value >= size) return false;

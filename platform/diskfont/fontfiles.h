@@ -1,5 +1,6 @@
 // Readers of .font and .otag files. Every offset and count is checked against the file: a file that is
-// not a font gives false, never a read outside the bytes.
+// not a font gives false, never a read outside the bytes. An .otag with TAG_MORE or TAG_SKIP, or an indirect
+// value outside the file, is refused as glyphforge's reader refuses it (its tests run one table against both).
 #pragma once
 
 #include "plat/utility.h"
