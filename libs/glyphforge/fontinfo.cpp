@@ -34,9 +34,24 @@ struct FontInfo *gf_TryDriver(struct FontDriverNode *node, CONST_STRPTR path) {
 
 struct FontInfo *gf_OpenFontInfo(CONST_STRPTR path) {
     if (!path || !gf_Base) return nullptr;
-    // Nodes are never removed before expunge and only appended, so the walk needs no lock.
-    for (struct Node *n = gf_Base->gfb_Drivers.lh_Head; n->ln_Succ; n = n->ln_Succ)
-        if (struct FontInfo *fi = gf_TryDriver(reinterpret_cast<struct FontDriverNode *>(n), path)) return fi;
+    // AddFontDriver appends under Forbid, so the list is read under Forbid too, a batch of nodes at a time; the
+    // drivers are opened and asked after Permit. Nodes stay until expunge, so a copied node outlives the Permit
+    // and the next batch starts behind it.
+    constexpr int kBatch = 8;
+    struct Node *last = nullptr;
+    for (;;) {
+        struct FontDriverNode *batch[kBatch];
+        int count = 0;
+        Forbid();
+        for (struct Node *n = last ? last->ln_Succ : gf_Base->gfb_Drivers.lh_Head; n->ln_Succ && count < kBatch;
+             n = n->ln_Succ)
+            batch[count++] = reinterpret_cast<struct FontDriverNode *>(n);
+        Permit();
+        if (count == 0) break;
+        for (int i = 0; i < count; ++i)
+            if (struct FontInfo *fi = gf_TryDriver(batch[i], path)) return fi;
+        last = &batch[count - 1]->fd_Node;
+    }
     return gf_OpenEngineFont(path);
 }
 

@@ -56,18 +56,23 @@ void gf_KeyWords(const struct FontInfo *fi, WORD size, WORD slant, const struct 
 struct FontDriverNode *gf_AddDriver(CONST_STRPTR path, struct GlyphForgeBase *base) {
     if (!path) return nullptr;
     const size_t len = std::strlen(path);
+    // Made before Forbid (no allocation inside it), dropped again when the path is already registered.
+    auto *fresh =
+        static_cast<struct FontDriverNode *>(AllocVec(sizeof(struct FontDriverNode) + len + 1, MEMF_PUBLIC | MEMF_CLEAR));
+    if (fresh) {
+        char *copy = reinterpret_cast<char *>(fresh + 1);
+        std::memcpy(copy, path, len + 1);
+        fresh->fd_Node.ln_Name = copy;
+    }
     Forbid();
     auto *node = reinterpret_cast<struct FontDriverNode *>(FindName(&base->gfb_Drivers, path));
-    if (!node) {
-        node = static_cast<struct FontDriverNode *>(AllocVec(sizeof(*node) + len + 1, MEMF_PUBLIC | MEMF_CLEAR));
-        if (node) {
-            char *copy = reinterpret_cast<char *>(node + 1);
-            std::memcpy(copy, path, len + 1);
-            node->fd_Node.ln_Name = copy;
-            AddTail(&base->gfb_Drivers, &node->fd_Node);
-        }
+    if (!node && fresh) {
+        AddTail(&base->gfb_Drivers, &fresh->fd_Node);
+        node = fresh;
+        fresh = nullptr;
     }
     Permit();
+    if (fresh) FreeVec(fresh);
     return node;
 }
 

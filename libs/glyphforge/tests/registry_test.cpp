@@ -1,6 +1,8 @@
 // The library frame, typefaces, shared size instances, key words and driver plug-ins.
 #include "gf_test.h"
 
+#include <cstdio>
+
 struct Library *GlyphForgeBase = nullptr;
 
 namespace gf_test {
@@ -160,6 +162,23 @@ TEST_F(Registry, DriverIsRegisteredOnceAndDescribesItsFonts) {
     EXPECT_EQ(TD_OpenFonts(td), 0);
     EXPECT_EQ(td->lib_OpenCnt, 1);   // only ours: glyphforge closed the driver with its last font
     CloseLibrary(td);
+}
+
+TEST_F(Registry, DriversAreAskedInOrderPastManyThatDoNotOpen) {
+    char path[64];
+    for (int i = 0; i < 19; ++i) {   // more than one batch of the list walk, ending inside the third
+        std::snprintf(path, sizeof path, "PROGDIR:Libs/nosuchdriver%d", i);
+        ASSERT_NE(AddFontDriver(path), nullptr);
+    }
+    ASSERT_NE(AddFontDriver("PROGDIR:Libs/gftestdriver"), nullptr);
+    struct SizedFont *sf = Open("Fonts:Any/Roman.gtd", 120);
+    ASSERT_NE(sf, nullptr);
+    EXPECT_STREQ(GetFontInfoMember(sf, GF_INFO_PSNAME), GF_TESTDRIVER_PSNAME);
+    CloseSizedFont(sf);
+    struct SizedFont *engine = Open(kSquare);   // asked of every driver, then the engine
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->sf_Typeface->ty_FontInfo->fi_Owner, GF_OWNER_ENGINE);
+    CloseSizedFont(engine);
 }
 
 TEST_F(Registry, ProgramDriverClaimsNothing) {
