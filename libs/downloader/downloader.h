@@ -157,6 +157,8 @@ const struct DLNameRow *dl_FindSeacGlyph(WORD code);
 #define DL_OFF_COUNT      600
 #define DL_OFF_CODES      608
 #define DL_NAME_MAX       79
+/* The largest own-format font file read: 256 glyphs of DL_CHARSTRING_MAX path elements stay well under it. */
+#define DL_MAX_FONTFILE   (16L << 20)
 
 /* Mode 1 names are stored as byte + key, the key starting here and growing by the step after each byte. */
 #define DL_SCRAMBLE_START 0x5A

@@ -166,7 +166,7 @@ struct DLFont *dl_NewFont(void) {
 BOOL dl_LoadFont(struct DLFont *font, struct ShellStream *input) {
     SeekStream(input, 0, STREAM_OFFSET_END);
     LONG size = SeekStream(input, 0, STREAM_OFFSET_BEGINNING);
-    if (size <= 0) return FALSE;
+    if (size <= 0 || size > DL_MAX_FONTFILE) return FALSE;   // read whole, so larger files are refused unread
     font->ft_Image = static_cast<UBYTE *>(AllocMem(IPTR(size), MEMF_PUBLIC));
     if (!font->ft_Image) return FALSE;
     font->ft_Size = ULONG(size);

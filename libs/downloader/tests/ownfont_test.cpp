@@ -181,6 +181,14 @@ TEST_F(OwnFont, WrongMagicOrByteOrderWritesNothing) {
     }
 }
 
+TEST_F(OwnFont, FileOverTheSizeCapIsNotRead) {
+    Bytes image = AFont().image();
+    image.resize(size_t(DL_MAX_FONTFILE), 0);   // trailing bytes behind the tables do not matter
+    EXPECT_FALSE(ConvertImage(image).empty());
+    image.push_back(0);
+    EXPECT_EQ(ConvertImage(image), "");
+}
+
 // Crafted files: every table, offset, stem count and operand is checked; what does not fit is left out,
 // the rest of the font stays whole and consistent.
 TEST_F(OwnFont, CraftedFilesLoseOnlyWhatDoesNotFit) {
