@@ -7,7 +7,8 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #define ID(a, b, c, d) MAKE_ID(a, b, c, d)
 
@@ -145,21 +146,29 @@ LONG unpackList(struct IFFHandle *iff, const struct CollectionItem *hdr, struct 
     ULONG count = ULONG(h[0] << 8 | h[1]);
     ListKind kind = listKind(row.id);
 
-    std::vector<Entry> entries;   // in list order
-    std::vector<const CollectionItem *> items;
+    // The entries in list order (the collection holds the chunks newest first). Sized before they are
+    // taken, without anything that throws: this runs under C callers, and no memory is reported as -4.
+    ULONG chunks = 0;
+    const CollectionItem *only = nullptr;
     for (const CollectionItem *ci = FindCollection(iff, ID_QVPF, row.dataId); ci; ci = ci->ci_Next)
-        if (ci->ci_Data && ci->ci_Size > 0) items.push_back(ci);
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        entries.push_back({static_cast<const UBYTE *>((*it)->ci_Data), (*it)->ci_Size});
-    if (kind.desc && entries.size() == 1 && count > 1) {
-        LONG stored = kind.desc->stored;
-        if (entries[0].size >= LONG(count) * stored) {
-            const UBYTE *d = entries[0].data;
-            entries.clear();
-            for (ULONG i = 0; i < count; i++) entries.push_back({d + i * stored, stored});
+        if (ci->ci_Data && ci->ci_Size > 0) {
+            chunks++;
+            only = ci;
         }
+    const LONG stored = kind.desc ? kind.desc->stored : 0;
+    const bool packed = kind.desc && chunks == 1 && count > 1 && only->ci_Size >= LONG(count) * stored;
+    const ULONG taken = packed ? count : chunks;
+    std::unique_ptr<Entry[]> entries(new (std::nothrow) Entry[taken ? taken : 1]);
+    if (!entries) return -4;
+    if (packed) {
+        const UBYTE *d = static_cast<const UBYTE *>(only->ci_Data);
+        for (ULONG i = 0; i < count; i++) entries[i] = {d + i * stored, stored};
+    } else {
+        ULONG at = chunks;
+        for (const CollectionItem *ci = FindCollection(iff, ID_QVPF, row.dataId); ci; ci = ci->ci_Next)
+            if (ci->ci_Data && ci->ci_Size > 0) entries[--at] = {static_cast<const UBYTE *>(ci->ci_Data), ci->ci_Size};
     }
-    if (count > entries.size()) count = ULONG(entries.size());
+    if (count > taken) count = taken;
 
     UBYTE be[2] = {UBYTE(count >> 8), UBYTE(count)};
     WORD r = prf_PrepLists32(be, list, kind.recordSize);
