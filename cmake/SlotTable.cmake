@@ -1,12 +1,12 @@
 # A library's slots from one list (cmake/gen_slots.py; the list's format is in platform/qvshell/slots.tsv).
 #
 #   sb_slot_table(<name> LIST <tsv...> LIB <file name>
-#       [STUBS <header under generated/include> GUARD <macro> [INCLUDES <h...>] [FORWARD <decl...>]
+#       [STUBS <header under generated/include> GUARD <macro> [STUB_PREFIX <p>] [INCLUDES <h...>] [FORWARD <decl...>]
 #        [BASE_TYPE <type>] (BASE_VAR <macro> BASE_GLOBAL <variable> | BASE_PARAM <parameter name>)]
 #       [IMPL <target> [EXTRA <tsv...>] PREFIX <p> IMPL_BASE <type> TABLE_NAME <symbol> [COUNT_NAME <symbol>]
 #        [FRAME <open> <close> <expunge> <reserved>] [FRAME_BASE <type>] [DECL_INCLUDES <h...>]])
 #
-# STUBS writes the callers' static inline stubs (on sysrt's public include path). IMPL gives <target> the
+# STUBS writes the callers' static inline stubs (on sysrt's public include path), named <stub prefix><slot name>. IMPL gives <target> the
 # declarations of its implementations, <prefix><slot name>(arguments..., <impl base> *base), as
 # generated/<name>/<name>_slots.h (on its private include path) and the function table <symbol>, frame and
 # slots, as a source of its own: an implementation whose signature differs from its row does not compile.
@@ -17,7 +17,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(SB_GEN_SLOTS ${CMAKE_CURRENT_LIST_DIR}/gen_slots.py CACHE INTERNAL "the slot list generator")
 
 function(sb_slot_table name)
-  cmake_parse_arguments(S "" "LIB;STUBS;GUARD;BASE_TYPE;BASE_VAR;BASE_GLOBAL;BASE_PARAM;IMPL;PREFIX;IMPL_BASE;TABLE_NAME;COUNT_NAME;FRAME_BASE"
+  cmake_parse_arguments(S "" "LIB;STUBS;GUARD;STUB_PREFIX;BASE_TYPE;BASE_VAR;BASE_GLOBAL;BASE_PARAM;IMPL;PREFIX;IMPL_BASE;TABLE_NAME;COUNT_NAME;FRAME_BASE"
                         "LIST;EXTRA;INCLUDES;FORWARD;FRAME;DECL_INCLUDES" ${ARGN})
   set(gen ${CMAKE_BINARY_DIR}/generated)
   list(TRANSFORM S_LIST PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
@@ -30,6 +30,9 @@ function(sb_slot_table name)
     get_filename_component(dir ${gen}/include/${S_STUBS} DIRECTORY)
     file(MAKE_DIRECTORY ${dir})
     list(APPEND args --stubs ${gen}/include/${S_STUBS} --stub-guard ${S_GUARD})
+    if(S_STUB_PREFIX)
+      list(APPEND args --stub-prefix ${S_STUB_PREFIX})
+    endif()
     foreach(x ${S_INCLUDES})
       list(APPEND args --stub-include ${x})
     endforeach()

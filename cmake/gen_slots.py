@@ -168,7 +168,7 @@ def gen_stubs(a, rows):
             sig = ", ".join(param_decl(t, n) for t, n in fixed + extra)
             sig = (sig + ", ...") if sig else "..."
             call_args = ", ".join([n for _, n in fixed] + ["args", base])
-            w("static inline %s(%s)" % (ret_decl(r.ret, r.name), sig))
+            w("static inline %s(%s)" % (ret_decl(r.ret, a.stub_prefix + r.name), sig))
             w("{")
             w("    va_list args;")
             w("    va_start(args, %s);" % fixed[-1][1])
@@ -183,7 +183,7 @@ def gen_stubs(a, rows):
         else:
             call_args = ", ".join([n for _, n in r.params] + [base])
             ret = "" if r.ret == "void" else "return "
-            w("static inline %s(%s)" % (ret_decl(r.ret, r.name), join_params(r.params + extra)))
+            w("static inline %s(%s)" % (ret_decl(r.ret, a.stub_prefix + r.name), join_params(r.params + extra)))
             w("{")
             w("    %s%s(%s);" % (ret, call, call_args))
             w("}")
@@ -303,6 +303,7 @@ def main():
     p.add_argument("--debug-name", help="the name the thunks' debug lines start with")
     p.add_argument("--stubs", help="write the stub header here")
     p.add_argument("--stub-guard")
+    p.add_argument("--stub-prefix", default="", help="stub name = prefix + slot name")
     p.add_argument("--stub-include", action="append", default=[])
     p.add_argument("--stub-forward", action="append", default=[], help="a forward declaration, e.g. 'struct X'")
     p.add_argument("--stub-base-type", default="struct Library")

@@ -104,9 +104,7 @@ PLAT_STATIC_ASSERT(offsetof(struct FontInfo, fi_TagBuffer) == 624, "FontInfo tag
 PLAT_STATIC_ASSERT(offsetof(struct FontInfo, fi_TagSize) == 632, "FontInfo tag size");
 PLAT_STATIC_ASSERT(sizeof(struct FontInfo) == 640, "FontInfo is 640 bytes");
 
-/* Driver plug-in slots: open font (path) -> FontInfo or NULL; close font (FontInfo). */
-#define GF_DRIVER_SLOT_OPENFONT  5
-#define GF_DRIVER_SLOT_CLOSEFONT 6
+/* Driver plug-in slots: libs/glyphforge/driver.tsv. */
 
 /* Decoration flags of DrawFontText / DrawFontChar */
 #define GFDECO_UNDERLINE  0x01

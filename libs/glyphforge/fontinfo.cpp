@@ -3,6 +3,7 @@
 #include "gf_base.h"
 
 #include "plat/dos.h"
+#include "glyphforge/stubs/driver.h"
 #include "plat/stubs/fontengine.h"
 #include "plat/utility.h"
 
@@ -13,15 +14,12 @@ namespace {
 constexpr ULONG kEmboldenX = 2048, kEmboldenY = 512;
 constexpr ULONG kShearSin = 22414, kShearCos = 61583;   // 20 degrees, 16.16
 
-typedef struct FontInfo *(*DriverOpenFunc)(CONST_STRPTR path, struct Library *base);
-typedef void (*DriverCloseFunc)(struct FontInfo *fi, struct Library *base);
-
 struct FontInfo *gf_TryDriver(struct FontDriverNode *node, CONST_STRPTR path) {
     CONST_STRPTR driverPath = node->fd_Node.ln_Name;
     struct Library *lib = OpenLibrary(gf_FilePart(driverPath), 0);
     if (!lib) lib = OpenLibrary(driverPath, 0);
     if (!lib) return nullptr;
-    struct FontInfo *fi = RT_LVO(DriverOpenFunc, lib, GF_DRIVER_SLOT_OPENFONT)(path, lib);
+    struct FontInfo *fi = DriverOpenFont(path, lib);
     if (!fi) {
         CloseLibrary(lib);
         return nullptr;
@@ -165,7 +163,7 @@ void gf_FreeFontInfo(struct FontInfo *fi) {
     if (fi->fi_Owner != GF_OWNER_ENGINE) {
         auto *lib = static_cast<struct Library *>(fi->fi_Owner);
         if (!lib) return;
-        RT_LVO(DriverCloseFunc, lib, GF_DRIVER_SLOT_CLOSEFONT)(fi, lib);   // the driver frees its record
+        DriverCloseFont(fi, lib);   // the driver frees its record
         CloseLibrary(lib);
         return;
     }

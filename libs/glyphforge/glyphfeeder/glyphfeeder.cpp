@@ -3,17 +3,16 @@
 #include "glyphforge/glyphforge.h"
 
 #include "plat/library.h"
+#include "glyphfeeder_slots.h"
 
 namespace {
 
 const char gfd_Version[] = "$VER: glyphfeeder.library 1.0 (21.12.2026)";
 
-struct FontInfo *gfd_OpenFont(CONST_STRPTR, struct Library *) { return nullptr; }
-
-void gfd_CloseFont(struct FontInfo *, struct Library *) {}
-
-APTR gfd_Funcs[] = {RT_LIB_STANDARD_SLOTS, RT_LIBFUNC(gfd_OpenFont), RT_LIBFUNC(gfd_CloseFont), RT_LIB_TABLE_END};
-
 } // namespace
 
-RT_LIBRARY("glyphfeeder.library", 1, 0, gfd_Version + 6, struct Library, gfd_Funcs, nullptr);
+extern "C" struct FontInfo *gfd_OpenFont(CONST_STRPTR, struct Library *) { return nullptr; }
+
+extern "C" void gfd_CloseFont(struct FontInfo *, struct Library *) {}
+
+RT_LIBRARY("glyphfeeder.library", 1, 0, gfd_Version + 6, struct Library, gfd_FunctionTable, nullptr);

@@ -5,13 +5,10 @@
 #include "glyphforge/glyphforge.h"
 
 #include "plat/library.h"
+#include "gftestdriver_slots.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-const char td_Version[] = "$VER: gftestdriver.library 1.0 (21.12.2026)";
 
 struct TestDriverBase {
     struct Library td_Lib;
@@ -19,12 +16,20 @@ struct TestDriverBase {
     LONG td_Attempts;
 };
 
+namespace {
+
+const char td_Version[] = "$VER: gftestdriver.library 1.0 (21.12.2026)";
+
 BOOL td_Claims(CONST_STRPTR path) {
     const size_t n = path ? std::strlen(path) : 0;
     if (n < 4) return FALSE;
     const char *s = path + n - 4;
     return s[0] == '.' && (s[1] | 0x20) == 'g' && (s[2] | 0x20) == 't' && (s[3] | 0x20) == 'd';
 }
+
+} // namespace
+
+extern "C" {
 
 struct FontInfo *td_OpenFont(CONST_STRPTR path, struct TestDriverBase *base) {
     base->td_Attempts++;
@@ -45,12 +50,9 @@ void td_CloseFont(struct FontInfo *fi, struct TestDriverBase *base) {
     FreeVec(fi);
 }
 
-LONG td_OpenCount(struct TestDriverBase *base) { return base->td_OpenFonts; }
-LONG td_AttemptCount(struct TestDriverBase *base) { return base->td_Attempts; }
+LONG td_OpenFonts(struct TestDriverBase *base) { return base->td_OpenFonts; }
+LONG td_Attempts(struct TestDriverBase *base) { return base->td_Attempts; }
 
-APTR td_Funcs[] = {RT_LIB_STANDARD_SLOTS, RT_LIBFUNC(td_OpenFont), RT_LIBFUNC(td_CloseFont),
-                   RT_LIBFUNC(td_OpenCount), RT_LIBFUNC(td_AttemptCount), RT_LIB_TABLE_END};
+} // extern "C"
 
-} // namespace
-
-RT_LIBRARY(GF_TESTDRIVER_NAME, 1, 0, td_Version + 6, struct TestDriverBase, td_Funcs, nullptr);
+RT_LIBRARY(GF_TESTDRIVER_NAME, 1, 0, td_Version + 6, struct TestDriverBase, td_FunctionTable, nullptr);

@@ -33,16 +33,8 @@
 #define GF_TESTDRIVER_ULPOS   (-150)
 #define GF_TESTDRIVER_ULTHICK 60
 
-#ifdef __cplusplus
-/* slot 10: the last value SetInfoA saw for a tag (any handle), or def; slot 11: a counter; slot 12: forget
- * the recorded tags */
-static inline IPTR TE_LastTag(struct Library *te, ULONG tag, IPTR def) {
-    return rt::LVO<IPTR(ULONG, IPTR, struct Library *)>(te, 10)(tag, def, te);
-}
-static inline LONG TE_Count(struct Library *te, LONG which) {
-    return rt::LVO<LONG(LONG, struct Library *)>(te, 11)(which, te);
-}
-static inline void TE_Forget(struct Library *te) { rt::LVO<void(struct Library *)>(te, 12)(te); }
-static inline LONG TD_OpenFonts(struct Library *td) { return rt::LVO<LONG(struct Library *)>(td, 7)(td); }
-static inline LONG TD_Attempts(struct Library *td) { return rt::LVO<LONG(struct Library *)>(td, 8)(td); }
-#endif
+/* The engine's and the driver's own slots (testengine/slots.tsv, testdriver/slots.tsv), the base last:
+ * TE_LastTag(tag, def, engine), TE_Count(which, engine), TE_Forget(engine); TD_OpenFonts(driver),
+ * TD_Attempts(driver). */
+#include "glyphforge/stubs/testengine.h"
+#include "glyphforge/stubs/testdriver.h"

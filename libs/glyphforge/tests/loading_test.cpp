@@ -60,17 +60,17 @@ TEST_F(Loading, StyleSuffixChoosesSyntheticStyles) {
         TE_Forget(Engine());
         struct SizedFont *sf = Open(c.path);
         ASSERT_NE(sf, nullptr) << c.path;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_EmboldenX, 99), c.emX) << c.path;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_EmboldenY, 99), c.emY) << c.path;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_ShearSin, 99), c.shearSin) << c.path;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_ShearCos, 99), c.shearCos) << c.path;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_SetFactor, 99), 0x10000u) << c.path;
-        EXPECT_STREQ(reinterpret_cast<const char *>(TE_LastTag(Engine(), OT_OTagPath, 0)), c.tagPath) << c.path;
+        EXPECT_EQ(TE_LastTag(OT_EmboldenX, 99, Engine()), c.emX) << c.path;
+        EXPECT_EQ(TE_LastTag(OT_EmboldenY, 99, Engine()), c.emY) << c.path;
+        EXPECT_EQ(TE_LastTag(OT_ShearSin, 99, Engine()), c.shearSin) << c.path;
+        EXPECT_EQ(TE_LastTag(OT_ShearCos, 99, Engine()), c.shearCos) << c.path;
+        EXPECT_EQ(TE_LastTag(OT_SetFactor, 99, Engine()), 0x10000u) << c.path;
+        EXPECT_STREQ(reinterpret_cast<const char *>(TE_LastTag(OT_OTagPath, 0, Engine())), c.tagPath) << c.path;
         EXPECT_STREQ(GetFontInfoMember(sf, 0), "External font engine font");
         CloseSizedFont(sf);
     }
     EXPECT_EQ(Typefaces(), 0);
-    EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_HANDLES), 0);
+    EXPECT_EQ(TE_Count(GF_TE_COUNT_HANDLES, Engine()), 0);
 }
 
 TEST_F(Loading, BadFontFilesGiveNothingAndLeaveNothing) {
@@ -86,7 +86,7 @@ TEST_F(Loading, BadFontFilesGiveNothingAndLeaveNothing) {
     for (const char *p : paths) {
         EXPECT_EQ(Open(p), nullptr) << p;
         EXPECT_EQ(Typefaces(), 0) << p;
-        EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_HANDLES), 0) << p;
+        EXPECT_EQ(TE_Count(GF_TE_COUNT_HANDLES, Engine()), 0) << p;
     }
     EXPECT_EQ(OpenSizedFont(nullptr, 120, 0, &kScreen, 100), nullptr);
     EXPECT_EQ(OpenSizedFont(kSquare, 120, 0, nullptr, 100), nullptr);
@@ -112,11 +112,11 @@ TEST_F(Loading, GlyphRequestCarriesSizeRotationAndHorizontalScale) {
         ASSERT_NE(sf, nullptr);
         TE_Forget(Engine());
         FontCharWidth(sf, 'M');
-        EXPECT_EQ(TE_LastTag(Engine(), OT_PointHeight, 0), c.pointHeight) << c.size;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_DeviceDPI, 0), c.dpi) << c.width;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_RotateSin, 0) & 0xFFFFFFFF, c.rotSin) << c.angle;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_RotateCos, 0) & 0xFFFFFFFF, c.rotCos) << c.angle;
-        EXPECT_EQ(TE_LastTag(Engine(), OT_GlyphCode, 0), IPTR('M'));
+        EXPECT_EQ(TE_LastTag(OT_PointHeight, 0, Engine()), c.pointHeight) << c.size;
+        EXPECT_EQ(TE_LastTag(OT_DeviceDPI, 0, Engine()), c.dpi) << c.width;
+        EXPECT_EQ(TE_LastTag(OT_RotateSin, 0, Engine()) & 0xFFFFFFFF, c.rotSin) << c.angle;
+        EXPECT_EQ(TE_LastTag(OT_RotateCos, 0, Engine()) & 0xFFFFFFFF, c.rotCos) << c.angle;
+        EXPECT_EQ(TE_LastTag(OT_GlyphCode, 0, Engine()), IPTR('M'));
         CloseSizedFont(sf);
     }
 }
@@ -156,17 +156,17 @@ TEST_F(Loading, GlyphsAreFetchedOnceAndEveryMapIsHandedBack) {
     struct SizedFont *sf = Open(kSquare);
     ASSERT_NE(sf, nullptr);
     ASSERT_NE(Engine(), nullptr);
-    const LONG before = TE_Count(Engine(), GF_TE_COUNT_OBTAINS);
+    const LONG before = TE_Count(GF_TE_COUNT_OBTAINS, Engine());
     EXPECT_EQ(FontTextWidth(sf, "abcabcabc", 9, 0), 540);
-    EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_OBTAINS) - before, 3);
+    EXPECT_EQ(TE_Count(GF_TE_COUNT_OBTAINS, Engine()) - before, 3);
     EXPECT_EQ(FontTextWidth(sf, "cab", 3, 0), 180);
-    EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_OBTAINS) - before, 3);
-    EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_MAPS), 0);
+    EXPECT_EQ(TE_Count(GF_TE_COUNT_OBTAINS, Engine()) - before, 3);
+    EXPECT_EQ(TE_Count(GF_TE_COUNT_MAPS, Engine()), 0);
     for (UBYTE c : {'a', 'b', 'c'}) EXPECT_EQ(sf->sf_Slots[c].gs_LockCount, 0);   // widths unlock
     ASSERT_NE(sf->sf_Slots['a'].gs_Glyph->gi_Coverage, nullptr);
     EXPECT_EQ(sf->sf_Slots['a'].gs_Glyph->gi_Coverage[0], 255);
     CloseSizedFont(sf);
-    EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_HANDLES), 0);
+    EXPECT_EQ(TE_Count(GF_TE_COUNT_HANDLES, Engine()), 0);
 }
 
 // Tasks measuring with one instance at once: each glyph is stored once, every other copy freed.
@@ -209,7 +209,7 @@ TEST_F(Loading, TasksShareOneInstance) {
     for (Measure &x : m) EXPECT_EQ(x.width, 43 * 60);
     FreeSignal(bit);
     CloseSizedFont(sf);
-    EXPECT_EQ(TE_Count(Engine(), GF_TE_COUNT_MAPS), 0);
+    EXPECT_EQ(TE_Count(GF_TE_COUNT_MAPS, Engine()), 0);
 }
 
 } // namespace
