@@ -1,18 +1,9 @@
-// The text model: record layouts, stream insertion, run rules and freeing.
+// The text model: stream insertion, run rules and freeing (the record layouts are checked in the headers).
 #include "text_fixture.h"
 
 using namespace txt_test;
 
 class Model : public TextFixture {};
-
-TEST_F(Model, RecordLayouts) {
-    EXPECT_EQ(sizeof(struct TextAttr), 22u);
-    EXPECT_EQ(offsetof(struct TextAttr, Offset), 12u);
-    EXPECT_EQ(offsetof(struct TextAttr, Width), 18u);
-    EXPECT_EQ(sizeof(struct TabStop), 8u);
-    EXPECT_EQ(sizeof(struct FontName), 144u);
-    EXPECT_EQ(sizeof(struct DataStream), 24u);
-}
 
 TEST_F(Model, InsMidStream) {
     struct DataStream s;
