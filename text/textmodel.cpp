@@ -1,4 +1,4 @@
-// Paragraph streams, freeing, run comparison and the run and character-class helpers the Parts share.
+// Paragraph streams, freeing, run comparison and the run and character-class helpers the engine shares.
 #include "text/te.h"
 
 #include "plat/stubs/qvshell.h"
