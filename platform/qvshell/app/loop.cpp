@@ -157,14 +157,14 @@ extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
             qvs::DispatchMsg(wc, im);
             continue;
         }
-        // One ARexx command per turn, after the window's own messages; while a modal requester runs its
-        // own loop they wait on the port.
-        if (qvs::rexx::ServeOne(wc, qvs::priv(wc)->base)) {
-            attention(wc);
-            continue;
-        }
+        // One ARexx command per turn, after the window's own messages (while a modal requester runs its
+        // own loop they wait on the port). A stream of commands must not starve IPC and CTRL-C: after a
+        // command their signals are only looked at, without waiting.
+        const bool served = qvs::rexx::ServeOne(wc, qvs::priv(wc)->base);
+        if (served) attention(wc);
         const ULONG ipc = wc->wc_IPCSigMask;
-        const ULONG got = Wait(windowSig | ipc | qvs::rexx::SignalMask(wc) | SIGBREAKF_CTRL_C);
+        const ULONG got = served ? SetSignal(0, ipc | SIGBREAKF_CTRL_C) & (ipc | SIGBREAKF_CTRL_C)
+                                 : Wait(windowSig | ipc | qvs::rexx::SignalMask(wc) | SIGBREAKF_CTRL_C);
         if (ipc && (got & ipc)) {
             send(wc, WEV_IPC, nullptr);
             attention(wc);

@@ -129,4 +129,15 @@ TEST_F(RexxHost, DeletingTheHostWhileAScriptWaitsAnswers20) {
     EXPECT_EQ(w.count(), 1u) << "the queued command never reached the window";
 }
 
+// Scripts that never stop sending keep the port full; the window still sees its CTRL-C and closes, and
+// the host halts them.
+TEST_F(RexxHost, AStreamOfCommandsDoesNotKeepTheWindowFromClosing) {
+    TestWindow &w = Open();
+    w.holdInHook = 5;   // much longer than a script needs for its next command
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(SendARexxCommand(w.host, "do forever; 'RC 0'; end", REXXF_COMMANDLINE));
+    ASSERT_TRUE(WaitFor([&] { return w.count() > 10; }));
+    Close(w);
+}
+
 } // namespace
