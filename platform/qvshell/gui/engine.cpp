@@ -114,7 +114,7 @@ bool UserChange(Obj &o, LONG newValue, LONG element) {
         CallObjectHook(o, IPTR(newValue), 0, 0);
         if (o.moveFunc) reinterpret_cast<void (*)(struct RequesterObject *, LONG)>(o.moveFunc)(o.pub, newValue);
         break;
-    case OBJK_LIST:
+    case OBJK_LIST: case OBJK_PANELLIST:
         if (o.selectHook) {
             struct { LONG now, before; } m = {newValue, old};
             CallHookPkt(o.selectHook, o.pub, &m);
@@ -135,6 +135,7 @@ std::vector<std::pair<Obj *, int>> FocusOrder(Req &r) {
     std::vector<std::pair<Obj *, int>> out;
     ForEachObject(r, [&](Obj &o) {
         if (!o.ops || !o.ops->focusable || o.hidden || o.disabled) return;
+        if (o.entry.te_Kind == OBJK_FIELDS && o.entry.te_W1 == FIELDF_CHOICE) return;   // chosen, not typed
         if (o.entry.te_W5 & TEF_READONLY) return;
         for (size_t i = 0; i < o.elems.size(); i++) out.push_back({&o, int(i)});
     });
@@ -233,14 +234,15 @@ bool PressButton(Obj &row, LONG index) {
     Req &r = *row.req;
     if (row.disabled || row.hidden || index < 0 || index >= LONG(row.elems.size())) return false;
     if (row.pub->ro_Gadgets[index].gs_Flags & GSF_DISABLED) return false;
+    if (IsMainRow(row) && index == CancelIndex(row)) {   // Cancel is never refused, not even by a field
+        row.pub->ro_Value = index;
+        Cancel(r);
+        return true;
+    }
     if (!LeaveField(r)) return false;   // a refused field keeps the focus and drops the press
     row.pub->ro_Value = index;
     if (!IsMainRow(row)) {
         CallObjectHook(row, IPTR(index), 0, 0);
-        return true;
-    }
-    if (index == CancelIndex(row)) {
-        Cancel(r);
         return true;
     }
     if (row.entry.te_Hook) {   // a row with a hook of its own takes its presses
@@ -260,11 +262,7 @@ bool PressButton(Obj &row, LONG index) {
 void PressDefault(Req &r) {
     if (!LeaveField(r)) return;
     Obj *row = mainRow(r);
-    if (row && !row->elems.empty()) {
-        PressButton(*row, 0);
-        return;
-    }
-    if (EndCheck(r, 0) && !r.wc->wc_GUI.gui_EndFlag) EndRequester(r, 0);
+    if (row && !row->elems.empty()) PressButton(*row, 0);   // without a row there is no default button
 }
 
 // The close gadget: a modal requester cancels; a modeless one runs the end check first.

@@ -29,9 +29,11 @@ void ownLabel(Obj &o) {
 // n element texts: from the spec (ls_B the first string), else automatic.
 std::vector<std::string> elementTexts(Obj &o, LONG n) {
     std::vector<std::string> out;
+    // a spec per element (rows, several specs) names each element's string; one spec names the first
+    const bool perElement = o.entry.te_Kind == OBJK_ROW || o.specs.size() > 1;
     const bool fromSpec = !o.specs.empty() && o.specs[0].ls_B > 0;
     for (LONG i = 0; i < n; i++) {
-        if (LONG(o.specs.size()) > i && o.specs.size() > 1 && o.specs[size_t(i)].ls_B > 0)
+        if (perElement && LONG(o.specs.size()) > i && o.specs[size_t(i)].ls_B >= 0)
             out.push_back(stringOf(o, o.specs[size_t(i)].ls_B));
         else if (fromSpec)
             out.push_back(stringOf(o, o.specs[0].ls_B + i));

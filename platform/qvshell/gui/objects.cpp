@@ -127,6 +127,12 @@ Obj *NewObject(Req &r, struct ObjectGroup *g, int slot, const struct TemplateEnt
     }
     if (o->hidden)
         for (size_t i = 0; i < o->elems.size(); i++) o->pub->ro_Gadgets[i].gs_Flags |= GSF_HIDDEN;
+    if (ops->measure) {   // made and sized: the layout places it later
+        LONG w = 0, h = 0;
+        ops->measure(*o, w, h);
+        o->pub->ro_Width = w;
+        o->pub->ro_Height = h;
+    }
     RegisterTarget(r.base, o->pub, TGT_OBJECT, o);
     if (Obj *old = ObjOf(g->og_Objects[slot])) FreeObject(r, old);
     g->og_Objects[slot] = o->pub;

@@ -1,0 +1,825 @@
+// The requester engine: layout, hooks and their order, ids, the object kinds, building calls, scripted
+// answers and the dump, driven through modal requesters on the test's own task.
+#include "shell_fixture.h"
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plat/diskfont.h"
+#include "plat/graphics.h"
+#include "plat/reqscript.h"
+#include "plat/stubs/qvshell.h"
+#include "testkit/fixture.h"
+
+namespace {
+
+class QvRequester : public qvs_test::ShellFixture {
+protected:
+    // The dump lines a "dump" step wrote.
+    std::vector<std::string> dumpLines() {
+        std::vector<std::string> out;
+        bool in = false;
+        for (const std::string &l : Debug().Lines()) {
+            if (l.rfind("requester ", 0) == 0) {
+                out.clear();
+                in = true;
+            }
+            if (in && (l.rfind("requester ", 0) == 0 || l.rfind("  ", 0) == 0)) out.push_back(l);
+            else if (in) in = false;
+        }
+        return out;
+    }
+    std::string dumpLine(ULONG id) {
+        for (const std::string &l : dumpLines()) {
+            const std::string want = " " + std::to_string(id) + " ";
+            size_t b = l.find_first_not_of(' ');
+            if (b != std::string::npos && b > 0 && l.compare(b - 1, want.size(), want) == 0) return l;
+        }
+        return "";
+    }
+    // Fails the test unless a "[REQ] failed" line was written; then forgets it (it was expected).
+    void expectFailedLine(const char *part) {
+        bool seen = false;
+        for (const std::string &l : Debug().Lines())
+            if (l.find("[REQ] failed") != std::string::npos && l.find(part) != std::string::npos) seen = true;
+        EXPECT_TRUE(seen) << "no [REQ] failed line with " << part;
+        Debug().Clear();
+    }
+};
+
+CONST_STRPTR const kStrings[] = {"T",     "Test", "Points", "Bold",  "Italic", "Fonts", "Size",
+                                 "Small", "Big",  "Huge",   "Other", "Third",  nullptr};
+
+struct RequesterDesc plainDesc(const struct TemplateEntry *table, UWORD count) {
+    struct RequesterDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.rd_StringTable = kStrings;
+    d.rd_Section = "T";
+    d.rd_Template = table;
+    d.rd_TemplateCount = count;
+    d.rd_DataSize = 16;
+    return d;
+}
+
+struct TemplateEntry entry(UWORD kind, UWORD w1 = 0, UWORD w2 = 1, WORD w3 = TEL_AUTO) {
+    struct TemplateEntry e;
+    std::memset(&e, 0, sizeof e);
+    e.te_Kind = kind;
+    e.te_W1 = w1;
+    e.te_W2 = w2;
+    e.te_W3 = w3;
+    e.te_W4 = -1;
+    e.te_W6 = -1;
+    e.te_Value = -1;
+    e.te_Aux1 = -1;
+    e.te_Aux2 = -1;
+    return e;
+}
+
+struct Box {
+    long l = 0, t = 0, w = 0, h = 0;
+};
+
+bool boxOf(const std::string &line, Box &b) {
+    size_t p = line.find(" box ");
+    return p != std::string::npos && std::sscanf(line.c_str() + p, " box %ld,%ld,%ld,%ld", &b.l, &b.t, &b.w, &b.h) == 4;
+}
+
+// ---- layout -----------------------------------------------------------------------------------------------
+
+struct Borders {
+    long left = 0, top = 0;
+};
+
+ULONG captureBorders(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    if (m->ihm_Event == ITEMEV_ALLMADE) {
+        auto *b = static_cast<Borders *>(hook->h_Data);
+        b->left = m->ihm_Requester->wc_Window->BorderLeft;
+        b->top = m->ihm_Requester->wc_Window->BorderTop;
+    }
+    return 0;
+}
+
+// A row, a text field, check boxes and a list: no sibling boxes overlap and all lie inside the window, at
+// topaz 8 and at the screen font of 13 points.
+TEST_F(QvRequester, AFourObjectTemplateLaysOutAtBothFonts) {
+    struct FontAttr topaz = {const_cast<STRPTR>("topaz.font"), 8, 0, 0};
+    struct FontAttr big = {const_cast<STRPTR>("QVScrFont.font"), 13, 0, FPF_DISKFONT};
+    struct TextFont *loaded = OpenFontInDir("PROGDIR:Fonts/", &big);   // in memory, so the screen can open it
+    ASSERT_NE(loaded, nullptr);
+    for (struct FontAttr *fa : {&topaz, &big}) {
+        SCOPED_TRACE(fa->ta_Name);
+        const struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 480}, {SA_Depth, 4}, {SA_Font, IPTR(fa)}, {TAG_DONE, 0}};
+        struct Screen *scr = OpenScreenTagList(nullptr, st);
+        ASSERT_NE(scr, nullptr);
+        struct AppWindowDesc wd;
+        std::memset(&wd, 0, sizeof wd);
+        wd.awd_Screen = scr;
+        wd.awd_ScreenType = CUSTOMSCREEN;
+        wd.awd_Width = 400;
+        wd.awd_Height = 300;
+        wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+        struct WinContext *parent = OpenAppWindow(&wd, 1);
+        ASSERT_NE(parent, nullptr);
+
+        struct List items;
+        NewList(&items);
+        struct Node nodes[3];
+        const char *names[] = {"alpha", "beta", "gamma"};
+        for (int i = 0; i < 3; i++) {
+            std::memset(&nodes[i], 0, sizeof nodes[i]);
+            nodes[i].ln_Name = const_cast<char *>(names[i]);
+            AddTail(&items, &nodes[i]);
+        }
+        struct TemplateEntry t[3] = {entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_CHECK, 1, 2), entry(OBJK_LIST)};
+        t[0].te_W6 = 32;
+        t[2].te_Aux1 = 4;
+        struct LayoutSpec ls;
+        SetLayoutSpec(&ls, 0, 0, 0);
+        ls.ls_Items = &items;
+        t[2].te_Spec = &ls;
+        Borders borders;
+        struct Hook item = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(captureBorders), nullptr, &borders};
+        struct RequesterDesc d = plainDesc(t, 3);
+        d.rd_ItemHook = &item;
+        Debug().Clear();
+        ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  press cancel\n"));
+        EXPECT_EQ(DoModalRequester(parent, &d), REQ_CANCEL);
+
+        std::vector<std::string> lines = dumpLines();
+        ASSERT_EQ(lines.size(), 5u);
+        const std::string fontName = std::string(fa->ta_Name).substr(0, std::string(fa->ta_Name).find('.'));
+        EXPECT_NE(lines[0].find("font " + fontName + "/" + std::to_string(fa->ta_YSize)), std::string::npos) << lines[0];
+        long iw = 0, ih = 0;
+        ASSERT_EQ(std::sscanf(lines[0].c_str() + lines[0].find(" inner "), " inner %ldx%ld", &iw, &ih), 2);
+        std::vector<Box> boxes;
+        for (size_t i = 1; i < lines.size(); i++) {
+            Box b;
+            ASSERT_TRUE(boxOf(lines[i], b)) << lines[i];
+            EXPECT_GE(b.l, borders.left) << lines[i];
+            EXPECT_GE(b.t, borders.top) << lines[i];
+            EXPECT_LE(b.l + b.w, borders.left + iw) << lines[i];
+            EXPECT_LE(b.t + b.h, borders.top + ih) << lines[i];
+            EXPECT_GT(b.h, fa->ta_YSize - 1) << lines[i];
+            boxes.push_back(b);
+        }
+        for (size_t i = 0; i < boxes.size(); i++)
+            for (size_t j = i + 1; j < boxes.size(); j++) {
+                const Box &a = boxes[i], &b = boxes[j];
+                const bool apart = a.l + a.w <= b.l || b.l + b.w <= a.l || a.t + a.h <= b.t || b.t + b.h <= a.t;
+                EXPECT_TRUE(apart) << lines[i + 1] << " / " << lines[j + 1];
+            }
+        EXPECT_NE(lines[1].find("2 row"), std::string::npos);
+        EXPECT_NE(lines[2].find("3 fields"), std::string::npos);
+        EXPECT_NE(lines[3].find("4 check"), std::string::npos);
+        EXPECT_NE(lines[4].find("5 list"), std::string::npos);
+        CloseAppWindow(parent);
+        CloseScreen(scr);
+    }
+    CloseFont(loaded);
+}
+
+// ---- hooks and their order --------------------------------------------------------------------------------
+
+struct Calls {
+    std::string log;
+    int endAnswers[4] = {0, 0, 0, 0};   // what the end check answers on its 1st, 2nd, … call
+    int ends = 0;
+    int checks = 0;
+    int refuseChecks = 0;               // the string check refuses this many exits first
+    int closes = 0;
+    bool replaceEnd = false;            // the init hook replaces GUI 88
+    bool ownRowHook = false;
+    bool hookEnds = false;              // the row hook ends the requester through 112/48
+    int rowPresses = 0;
+};
+Calls *g_calls = nullptr;
+
+WORD stringCheck(struct RequesterObject *, WORD field, WORD *) {
+    g_calls->checks++;
+    g_calls->log += "check" + std::to_string(field) + " ";
+    if (g_calls->refuseChecks > 0) {
+        g_calls->refuseChecks--;
+        return 0;
+    }
+    return 1;
+}
+
+UWORD endCheck(struct EndCheckMsg *m) {
+    const int n = g_calls->ends++;
+    g_calls->log += "end" + std::to_string(m->ecm_Button) + " ";
+    return UWORD(n < 4 ? g_calls->endAnswers[n] : 0);
+}
+
+UWORD closeHook(struct EndCheckMsg *) {
+    g_calls->closes++;
+    g_calls->log += "close ";
+    return 0;
+}
+
+IPTR rowHook(struct RequesterObject *o, IPTR index, IPTR, IPTR) {
+    g_calls->rowPresses++;
+    g_calls->log += "row" + std::to_string(index) + " ";
+    if (g_calls->hookEnds) {
+        struct WinContext *r = OBJECT_REQUESTER(o);
+        r->wc_GUI.gui_Result = 7;
+        r->wc_GUI.gui_EndFlag = 1;
+    }
+    return 0;
+}
+
+void layoutHook(struct WinContext *) { g_calls->log += "layout "; }
+void refreshHook(struct WinContext *) { g_calls->log += "refresh "; }
+void openedHook(struct WinContext *) { g_calls->log += "opened "; }
+
+CONST_STRPTR const kRowLabels[] = {"B", "Apply", "Done", nullptr};
+
+UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hookData) {
+    g_calls->log += "init ";
+    struct TemplateEntry buf;
+    struct ObjectGroup *g = InitRequesterGroup(req, &buf, 2, 0, -1, ROWSTYLE_OK_CANCEL);
+    if (!g) return 0;
+    if (g_calls->ownRowHook) {
+        struct TemplateEntry row = entry(OBJK_ROW, 2, 2, TEL_NONE);
+        row.te_W5 = TEF_MAINROW;
+        row.te_StringTable = kRowLabels;
+        row.te_Section = "B";
+        static struct LayoutSpec specs[2];
+        SetLayoutSpec(&specs[0], 0, 0, 0);
+        SetLayoutSpec(&specs[1], 1, 1, 0);
+        row.te_Spec = specs;
+        row.te_Hook = rowHook;
+        if (!AddGroupObject(g, &row)) return 0;
+    }
+    struct TemplateEntry field = entry(OBJK_FIELDS, FIELDF_TEXT);
+    field.te_W6 = 8;
+    struct LayoutSpec spec;
+    SetLayoutSpecSized(&spec, 0, 0, 1, 10, 8);
+    field.te_Spec = &spec;
+    if (!AddGroupObject(g, &field)) return 0;
+    req->wc_GUI.gui_ObjectsReady = 1;
+    req->wc_GUI.gui_StringCheck = reinterpret_cast<APTR>(stringCheck);
+    req->wc_GUI.gui_OpenedHook = reinterpret_cast<APTR>(openedHook);
+    if (g_calls->replaceEnd) req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(endCheck);
+    return FinishRequesterLayout(req, layout, hookData) ? 1 : 0;
+}
+
+struct RequesterDesc hookDesc() {
+    struct RequesterDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.rd_StringTable = kStrings;
+    d.rd_Section = "T";
+    d.rd_InitHook = reinterpret_cast<APTR>(initHook);
+    d.rd_LayoutHook = reinterpret_cast<APTR>(layoutHook);
+    d.rd_RefreshHook = reinterpret_cast<APTR>(refreshHook);
+    d.rd_DataSize = 8;
+    return d;
+}
+
+struct HookCase {
+    const char *name;
+    const char *script;
+    bool replaceEnd, ownRow, hookEnds;
+    int refuse;
+    int endAnswers0;
+    UWORD result;
+    const char *log;   // the calls after "init layout refresh opened "
+    int closes;
+};
+
+// desc 88 is the end check unless the init hook replaced GUI 88 (then it is the close hook, called once on
+// every way out).
+TEST_F(QvRequester, HooksRunInTheirOrder) {
+    const HookCase cases[] = {
+        {"text and OK", "set 3 \"12.5\"\npress ok\n", false, false, false, 0, 0, 0, "check0 end0 ", 0},
+        {"end check keeps it open once", "set 3 \"1\"\npress ok\nset 3 \"2\"\npress ok\n", false, false, false, 0, 1, 0,
+         "check0 end0 check0 end0 ", 0},
+        {"refused check drops the press", "set 3 \"x\"\npress ok\nexpect 3 focus\npress ok\n", false, false, false, 1, 0,
+         0, "check0 check0 end0 ", 0},
+        {"cancel", "press cancel\n", false, false, false, 0, 0, REQ_CANCEL, "", 0},
+        {"esc", "esc\n", false, false, false, 0, 0, REQ_CANCEL, "", 0},
+        {"close gadget", "close\n", false, false, false, 0, 0, REQ_CANCEL, "", 0},
+        {"own row hook", "press ok\npress 2 1\nesc\n", false, true, false, 0, 0, REQ_CANCEL, "check0 row0 check0 row1 ", 0},
+        {"hook ends through 112", "press ok\n", false, true, true, 0, 0, 7, "check0 row0 ", 0},
+        {"close hook on OK", "press ok\n", true, false, false, 0, 0, 0, "check0 end0 close ", 1},
+        {"close hook on cancel", "press cancel\n", true, false, false, 0, 0, REQ_CANCEL, "close ", 1},
+        {"close hook on esc", "esc\n", true, false, false, 0, 0, REQ_CANCEL, "close ", 1},
+        {"close hook on close", "close\n", true, false, false, 0, 0, REQ_CANCEL, "close ", 1},
+    };
+    for (const HookCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls calls;
+        g_calls = &calls;
+        calls.replaceEnd = c.replaceEnd;
+        calls.ownRowHook = c.ownRow;
+        calls.hookEnds = c.hookEnds;
+        calls.refuseChecks = c.refuse;
+        calls.endAnswers[0] = c.endAnswers0;
+        struct RequesterDesc d = hookDesc();
+        d.rd_EndHook = reinterpret_cast<APTR>(c.replaceEnd ? closeHook : endCheck);
+        ASSERT_TRUE(rt_ReqScriptLoad((std::string("answer modal \"Test\"\n") + c.script).c_str()));
+        EXPECT_EQ(DoModalRequester(nullptr, &d), c.result);
+        EXPECT_EQ(calls.log, std::string("init layout refresh opened ") + c.log);
+        EXPECT_EQ(calls.closes, c.closes);
+        EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    }
+    g_calls = nullptr;
+}
+
+// A failed init runs no other hook and answers cancel; the close hook never runs for it.
+UWORD failingInit(struct WinContext *req, struct RequesterLayout *, APTR) {
+    struct TemplateEntry buf;
+    InitRequesterGroup(req, &buf, 2, 0, -1, 1);
+    req->wc_GUI.gui_EndHook = nullptr;
+    return 0;
+}
+
+TEST_F(QvRequester, AFailedInitRunsNoOtherHook) {
+    Calls calls;
+    g_calls = &calls;
+    struct RequesterDesc d = hookDesc();
+    d.rd_InitHook = reinterpret_cast<APTR>(failingInit);
+    d.rd_EndHook = reinterpret_cast<APTR>(closeHook);
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_EQ(calls.log, "");
+    d.rd_InitHook = reinterpret_cast<APTR>(initHook);
+    d.rd_DataSize = (16ull << 20) + 1;   // too large a data block fails the requester before anything runs
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_EQ(calls.log, "");
+    g_calls = nullptr;
+}
+
+// ---- ids, hiding, activation ---------------------------------------------------------------------------------
+
+TEST_F(QvRequester, IdsAreSlotPlusTwoAndHiddenEntriesKeepTheirSlots) {
+    struct TemplateEntry t[3] = {entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_FIELDS, FIELDF_TEXT)};
+    t[1].te_W5 = TEF_HIDDEN;
+    for (UWORD style : {1, 2, 6, 7, 8, 9, 11, 12}) {
+        SCOPED_TRACE(style);
+        struct RequesterDesc d = plainDesc(t, 3);
+        d.rd_ButtonStyle = style;
+        Debug().Clear();
+        ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"\"\n  expect 3 focus\n  tab\n  expect 5 focus\n  dump\n  press cancel\n"));
+        EXPECT_EQ(DoModalRequester(nullptr, &d), style == 6 || style == 9 ? UWORD(0) : REQ_CANCEL);
+        EXPECT_NE(dumpLine(2).find("2 row"), std::string::npos);
+        EXPECT_NE(dumpLine(4).find("4 fields hidden"), std::string::npos) << dumpLine(4);
+        EXPECT_NE(dumpLine(5).find("5 fields"), std::string::npos);
+    }
+    const std::string styleRows[] = {"buttons \"OK\" \"Cancel\"", "buttons \"Save\" \"Use\" \"Cancel\"",
+                                     "buttons \"Save\" \"Save As\" \"Open\" \"Use\" \"Cancel\""};
+    const UWORD styles[] = {1, 2, 11};
+    for (int i = 0; i < 3; i++) {
+        struct RequesterDesc d = plainDesc(t, 1);
+        d.rd_ButtonStyle = styles[i];
+        Debug().Clear();
+        ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"\"\n  dump\n  esc\n"));
+        DoModalRequester(nullptr, &d);
+        EXPECT_NE(dumpLine(2).find(styleRows[i]), std::string::npos) << dumpLine(2);
+    }
+}
+
+// ActivateObject of the row (a non-field) focuses the first field.
+UWORD activateRowInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
+    struct TemplateEntry buf;
+    struct ObjectGroup *g = InitRequesterGroup(req, &buf, 2, 0, -1, 1);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    AddGroupObject(g, &f);
+    AddGroupObject(g, &f);
+    FinishRequesterLayout(req, layout, data);
+    req->wc_GUI.gui_ActiveObject = 2;
+    req->wc_GUI.gui_ActiveField = 0;
+    ActivateObject(g->og_Objects[0]);
+    return req->wc_GUI.gui_ActiveObject == 3 ? 1 : 0;
+}
+
+TEST_F(QvRequester, ActivatingTheRowFocusesTheFirstField) {
+    struct RequesterDesc d = hookDesc();
+    d.rd_InitHook = reinterpret_cast<APTR>(activateRowInit);
+    d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  expect 3 focus\n  press ok\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 0);
+}
+
+// ---- the object kinds ----------------------------------------------------------------------------------------
+
+struct KindHooks {
+    std::vector<std::string> calls;
+};
+KindHooks *g_kind = nullptr;
+
+IPTR kindHook(struct RequesterObject *o, IPTR a, IPTR b, IPTR c) {
+    g_kind->calls.push_back(std::to_string(o->ro_Id) + ":" + std::to_string(LONG(a)) + "," + std::to_string(LONG(b)) +
+                            "," + std::to_string(LONG(c)));
+    return 0;
+}
+
+struct KindCase {
+    const char *name;
+    struct TemplateEntry e;
+    const char *step;       // aimed at object 3
+    LONG value;             // its value afterwards
+    const char *hook;       // the hook call, "" none
+    const char *dumpPart;   // in its dump line
+};
+
+TEST_F(QvRequester, EveryKindAnswersItsScriptedAction) {
+    static CONST_STRPTR labels[] = {"one", "two", "three", nullptr};
+    struct List items;
+    NewList(&items);
+    struct Node nodes[4];
+    for (int i = 0; i < 4; i++) {
+        std::memset(&nodes[i], 0, sizeof nodes[i]);
+        nodes[i].ln_Name = const_cast<char *>(i < 3 ? labels[i] : "four");
+        AddTail(&items, &nodes[i]);
+    }
+    static struct LayoutSpec listSpec, cycleSpec;
+    SetLayoutSpec(&listSpec, 0, 0, 0);
+    listSpec.ls_Items = &items;
+    SetLayoutSpec(&cycleSpec, 3, 7, 0);   // three labels from string 7: Big, Huge, Other
+    auto withHook = [](struct TemplateEntry e) {
+        e.te_Hook = kindHook;
+        return e;
+    };
+    struct TemplateEntry check = withHook(entry(OBJK_CHECK, 1, 2));
+    struct TemplateEntry cycle = withHook(entry(OBJK_CYCLE, 0, 0));
+    cycle.te_Spec = &cycleSpec;
+    struct TemplateEntry popup = cycle;
+    popup.te_Kind = OBJK_POPUP;
+    struct TemplateEntry radio = cycle;
+    radio.te_Kind = OBJK_RADIO;
+    struct TemplateEntry choice = withHook(entry(OBJK_FIELDS, FIELDF_CHOICE, 3));
+    choice.te_Spec = &cycleSpec;
+    struct TemplateEntry slider = withHook(entry(OBJK_SLIDER));
+    slider.te_Aux1 = 1;
+    slider.te_Aux2 = 77;
+    slider.te_Value = 20;
+    struct TemplateEntry list = withHook(entry(OBJK_LIST));
+    list.te_Spec = &listSpec;
+    struct TemplateEntry text = withHook(entry(OBJK_FIELDS, FIELDF_TEXT));
+    text.te_W6 = 4;
+    struct TemplateEntry digits = withHook(entry(OBJK_FIELDS, FIELDF_DIGITS));
+    struct TemplateEntry box = withHook(entry(OBJK_TEXTBOX, 0, 3));
+    struct TemplateEntry tabs = withHook(entry(OBJK_TABS, 0, 0, TEL_NONE));
+    tabs.te_Spec = &cycleSpec;
+    struct TemplateEntry panel = withHook(entry(OBJK_PANELLIST));
+    panel.te_Spec = &listSpec;
+    const KindCase cases[] = {
+        {"check", check, "toggle 3 1 on", -1, "3:1,1,0", "label \"Points\" boxes -\"Bold\" +\"Italic\""},
+        {"cycle", cycle, "choose 3 2", 2, "3:2,0,0", "labels \"Big\" \"Huge\" \"Other\" sel 2"},
+        {"popup", popup, "choose 3 1", 1, "3:1,0,0", "popup"},
+        {"radio", radio, "choose 3 2", 2, "3:2,0,0", "radio"},
+        {"choice list", choice, "choose 3 1", 1, "3:1,0,0", "labels \"Big\" \"Huge\" \"Other\" sel 1"},
+        {"slider", slider, "slide 3 22", 22, "3:21,0,0|3:22,0,0", "level 22 range 1..77"},
+        {"list", list, "click 3 3", 3, "3:3,-1,0", "rows 4 top 0 sel 3"},
+        {"text field", text, "set 3 \"abcdef\"", -1, "", "field 0 \"abcd\" max 4"},
+        {"digit field", digits, "set 3 \"1a2\"", -1, "", "field 0 \"12\""},
+        {"text box", box, "set 3 \"line\"", -1, "", "textbox"},
+        {"tabs", tabs, "choose 3 1", 1, "3:1,0,0", "pages 3 current 1"},
+        {"panel list", panel, "panel 3 press 2", 2, "3:2,-1,0", "panel"},
+    };
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        KindHooks hooks;
+        g_kind = &hooks;
+        struct RequesterDesc d = plainDesc(&c.e, 1);
+        Debug().Clear();
+        ASSERT_TRUE(rt_ReqScriptLoad((std::string("answer modal \"\"\n  ") + c.step + "\n  dump\n  esc\n").c_str()));
+        DoModalRequester(nullptr, &d);
+        const std::string line = dumpLine(3);
+        EXPECT_NE(line.find(c.dumpPart), std::string::npos) << line << " / " << c.dumpPart;
+        std::string got;
+        for (const std::string &s : hooks.calls) got += (got.empty() ? "" : "|") + s;
+        EXPECT_EQ(got, c.hook);
+        if (c.value != -1) {
+            EXPECT_NE(line.find(std::to_string(c.value)), std::string::npos) << line << " / " << c.value;
+        }
+        g_kind = nullptr;
+    }
+}
+
+// Disabled objects refuse actions and Tab; a pre-change hook refuses; programmatic changes call no hook.
+IPTR refuseChange(struct Hook *, APTR, APTR) { return 0; }
+struct Hook g_refuse = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(refuseChange), nullptr, nullptr};
+
+UWORD refusingInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
+    struct TemplateEntry buf;
+    struct ObjectGroup *g = InitRequesterGroup(req, &buf, 2, 0, -1, 1);
+    static struct LayoutSpec spec;
+    SetLayoutSpec(&spec, 3, 7, 0);
+    struct TemplateEntry cycle = entry(OBJK_CYCLE, 0, 0);
+    cycle.te_Spec = &spec;
+    cycle.te_Hook = kindHook;
+    struct RequesterObject *c = AddGroupObject(g, &cycle);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    f.te_W5 = TEF_DISABLED;
+    AddGroupObject(g, &f);
+    struct TemplateEntry f2 = entry(OBJK_FIELDS, FIELDF_TEXT);
+    AddGroupObject(g, &f2);
+    const struct TagItem tags[] = {{GUIA_CycleChanging, IPTR(&g_refuse)}, {TAG_DONE, 0}};
+    SetGuiAttrsA(c, tags);
+    SetObjectValue(c, 1);   // no hook
+    FinishRequesterLayout(req, layout, data);
+    return 1;
+}
+
+TEST_F(QvRequester, DisabledAndRefusingObjectsKeepTheirValues) {
+    KindHooks hooks;
+    g_kind = &hooks;
+    struct RequesterDesc d = hookDesc();
+    d.rd_InitHook = reinterpret_cast<APTR>(refusingInit);
+    d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  choose 3 2\n  expect 3 value 1\n  expect 5 focus\n  tab\n"
+                                 "  expect 5 focus\n  set 4 \"x\"\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_TRUE(hooks.calls.empty());
+    expectFailedLine("disabled");
+    g_kind = nullptr;
+}
+
+// Item-hook events: 1 and 4 per entry in slot order, the layout, 7 per entry, then 0; visibility 0 hides.
+struct ItemLog {
+    std::string events;
+};
+
+ULONG itemHook(struct Hook *hook, APTR, APTR message) {
+    auto *log = static_cast<ItemLog *>(hook->h_Data);
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    log->events += std::to_string(m->ihm_Event) + "/" + std::to_string(m->ihm_Slot) + " ";
+    if (m->ihm_Event == ITEMEV_BEFORE && m->ihm_Slot == 2) m->ihm_Visible = 0;
+    if (m->ihm_Event == ITEMEV_MADE && m->ihm_Object && m->ihm_Object->ro_Width <= 0) log->events += "unsized ";
+    return 0;
+}
+
+TEST_F(QvRequester, ItemHookEventsComeInOrder) {
+    struct TemplateEntry t[2] = {entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_FIELDS, FIELDF_TEXT)};
+    ItemLog log;
+    struct Hook hook = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(itemHook), nullptr, &log};
+    struct RequesterDesc d = plainDesc(t, 2);
+    d.rd_ItemHook = &hook;
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"\"\n  expect 4 hidden\n  expect 3 shown\n  press ok\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 0);
+    EXPECT_EQ(log.events, "1/1 4/1 1/2 4/2 7/1 7/2 0/-1 ");
+}
+
+// CreateGroupObjects fills slots from `first` with slot 0 a placeholder; SetupPopupObject adds the row of the
+// layout's style or takes table[0] as the main row.
+UWORD pageInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
+    struct ObjectGroup *g = CreateObjectGroup(req, 0, 3);
+    if (!g) return 0;
+    struct TemplateEntry t[3] = {entry(OBJK_PLACEHOLDER), entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_CHECK, 1, 1)};
+    if (!CreateGroupObjects(g, 1, t, kStrings, "T", nullptr)) return 0;
+    if (g->og_Objects[0] || !g->og_Objects[1] || g->og_Objects[1]->ro_Id != 3) return 0;
+    layout->rl_Width = 200;
+    layout->rl_Height = 80;
+    layout->rl_Flags = RLF_SIZEGIVEN;
+    return FinishPageLayout(data, layout, req) ? 1 : 0;
+}
+
+UWORD popupInit(struct WinContext *req, struct RequesterLayout *, APTR) {
+    struct TemplateEntry t[2] = {entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_CHECK, 1, 1)};
+    const WORD layout[5] = {5, 0, 1, ROWSTYLE_OK, 4};
+    return SetupPopupObject(req, t, 3, nullptr, endCheck, nullptr, layout) ? 1 : 0;
+}
+
+UWORD popupOwnRowInit(struct WinContext *req, struct RequesterLayout *, APTR) {
+    struct TemplateEntry t[2] = {entry(OBJK_ROW, 2, 2, TEL_NONE), entry(OBJK_FIELDS, FIELDF_TEXT)};
+    t[0].te_W5 = TEF_MAINROW;
+    t[0].te_StringTable = kRowLabels;
+    t[0].te_Section = "B";
+    static struct LayoutSpec specs[2];
+    SetLayoutSpec(&specs[0], 0, 0, 0);
+    SetLayoutSpec(&specs[1], 1, 1, 0);
+    t[0].te_Spec = specs;
+    return SetupPopupObject(req, t, 2, nullptr, nullptr, nullptr, nullptr) ? 1 : 0;
+}
+
+TEST_F(QvRequester, BuildingCallsFillTheirSlots) {
+    Calls calls;
+    g_calls = &calls;
+    struct RequesterDesc d = hookDesc();
+    d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
+    d.rd_InitHook = reinterpret_cast<APTR>(pageInit);
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  set 3 \"p\"\n  return\n  expect 3 text \"p\"\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_NE(dumpLines().at(0).find("inner 200x80"), std::string::npos) << dumpLines().at(0);
+
+    d.rd_InitHook = reinterpret_cast<APTR>(popupInit);
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  press ok\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 0);
+    EXPECT_NE(dumpLine(2).find("buttons \"OK\""), std::string::npos) << dumpLine(2);
+    EXPECT_NE(dumpLine(3).find("fields"), std::string::npos);
+    EXPECT_NE(dumpLine(4).find("check"), std::string::npos);
+    EXPECT_EQ(calls.ends, 1);
+
+    d.rd_InitHook = reinterpret_cast<APTR>(popupOwnRowInit);
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  press \"Done\"\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 1);
+    EXPECT_NE(dumpLine(2).find("buttons \"Apply\" \"Done\""), std::string::npos) << dumpLine(2);
+    g_calls = nullptr;
+}
+
+// ---- the three entries the program spells out ----------------------------------------------------------------
+
+TEST_F(QvRequester, SpelledOutEntriesBuildWhatTheyDescribe) {
+    static CONST_STRPTR const msg[] = {"MSGTEXT", "t", "a", "b", "c", "d", "Label", "First", "Second", "Third", nullptr};
+    struct TemplateEntry choice = entry(OBJK_FIELDS, FIELDF_CHOICE, 3, 5);
+    choice.te_W4 = 0;
+    choice.te_W5 = 0;
+    choice.te_W6 = 0;
+    choice.te_StringTable = msg;
+    choice.te_Section = "MSGTEXT";
+    choice.te_Value = 0;
+    struct LayoutSpec s1;
+    SetLayoutSpec(&s1, 3, 6, 0);
+    choice.te_Spec = &s1;
+    struct TemplateEntry value = entry(OBJK_FIELDS, FIELDF_TEXT, 1, TEL_AUTO);
+    struct LayoutSpec s2;
+    SetLayoutSpecSized(&s2, 0, 0, 1, 12, 20);
+    value.te_Spec = &s2;
+    struct TemplateEntry t[2] = {choice, value};
+    struct RequesterDesc d = plainDesc(t, 2);
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  expect 4 focus\n  dump\n  esc\n"));
+    DoModalRequester(nullptr, &d);
+    EXPECT_NE(dumpLine(3).find("label \"Label\" labels \"First\" \"Second\" \"Third\" sel 0"), std::string::npos) << dumpLine(3);
+    EXPECT_NE(dumpLine(4).find("label \"Points\" field 0 \"\" max 20"), std::string::npos) << dumpLine(4);
+}
+
+// ---- scripts --------------------------------------------------------------------------------------------------
+
+UWORD nestingEnd(struct EndCheckMsg *m) {
+    // an error on OK: a nested requester, answered by the next queued answer
+    struct RequesterDesc d = plainDesc(nullptr, 0);
+    static CONST_STRPTR const err[] = {"E", "Error", nullptr};
+    d.rd_StringTable = err;
+    d.rd_Section = "E";
+    d.rd_ButtonStyle = ROWSTYLE_OK;
+    struct TemplateEntry t = entry(OBJK_DISPLAY, 1, 1, TEL_NONE);
+    d.rd_Template = &t;
+    d.rd_TemplateCount = 1;
+    const UWORD r = DoModalRequester(m->ecm_Requester, &d);
+    g_calls->log += "nested" + std::to_string(r) + " ";
+    return g_calls->ends++ == 0 ? 1 : 0;   // the first OK is refused
+}
+
+TEST_F(QvRequester, ScriptsAnswerNestedRequestersInQueueOrder) {
+    Calls calls;
+    g_calls = &calls;
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    d.rd_EndHook = reinterpret_cast<APTR>(nestingEnd);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  set 3 \"bad\"\n  press ok\n  set 3 \"good\"\n  press ok\n"
+                                 "answer modal \"Error\"\n  press ok\nend\n"
+                                 "answer modal \"Error\"\n  press ok\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 0);
+    EXPECT_EQ(calls.log, "nested0 nested0 ");
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    g_calls = nullptr;
+}
+
+TEST_F(QvRequester, ScriptsThatGoWrongFailWithAReqLine) {
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  expect 3 text \"x\"\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    expectFailedLine("expect 3 text");
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  press ok\n  set 3 \"late\"\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 0);
+    expectFailedLine("steps left after the end");
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  set 3 \"a\"\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    expectFailedLine("still open");
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);   // nothing queued
+    EXPECT_TRUE(Debug().Contains("[REQ] unscripted modal \"Test\""));
+    Debug().Clear();
+    EXPECT_FALSE(rt_ReqScriptLoad("press ok\n"));   // a step outside an answer
+    expectFailedLine("outside an answer");
+}
+
+// The one-line form of the landed queue still answers: field text, then the button.
+TEST_F(QvRequester, TheOneLineFormStillAnswers) {
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    struct rt_ReqAnswer a;
+    std::memset(&a, 0, sizeof a);
+    a.ra_Kind = RQK_MODAL;
+    std::strcpy(a.ra_Match, "T");   // the section key
+    a.ra_Button = 0;
+    a.ra_NumActions = 1;
+    a.ra_Actions[0].rqa_Kind = RQA_SETFIELD;
+    a.ra_Actions[0].rqa_Index = 3;
+    std::strcpy(a.ra_Actions[0].rqa_Text, "typed");
+    rt_ReqScriptPush(&a);
+    Debug().Clear();
+    EXPECT_EQ(DoModalRequester(nullptr, &d), 0);
+    EXPECT_TRUE(Debug().Contains("[REQ] modal \"Test\" OK|Cancel"));
+}
+
+// ---- polled and stand-alone requesters -------------------------------------------------------------------
+
+TEST_F(QvRequester, APolledGaugeEndsWithStop) {
+    struct TemplateEntry g = entry(OBJK_GAUGE, 0, 0, TEL_NONE);
+    g.te_Aux2 = 10;
+    g.te_Value = 0;
+    struct RequesterDesc d = plainDesc(&g, 1);
+    d.rd_Kind = RDK_POLLED;
+    d.rd_ButtonStyle = ROWSTYLE_STOP;
+    struct WinContext *req = OpenRequester(nullptr, &d);
+    ASSERT_NE(req, nullptr);
+    EXPECT_EQ(req->wc_GUI.gui_IsRequester, GUIREQ_POLLED);
+    EXPECT_EQ(req->wc_GUI.gui_Result, 0);
+    auto *group = static_cast<struct ObjectGroup *>(req->wc_GUI.gui_Group);
+    struct RequesterObject *gauge = group->og_Objects[1];
+    for (int i = 1; i <= 10; i++) {
+        const struct TagItem tags[] = {{GUIA_GaugeValue, IPTR(i * 2)}, {TAG_DONE, 0}};
+        SetGuiAttrsA(gauge, tags);
+        DispatchPendingMsgs(req);
+    }
+    IPTR v = 0;
+    ASSERT_TRUE(GetGuiAttr(gauge, GUIA_GaugeValue, &v));
+    EXPECT_EQ(v, 10u);   // clamped to the maximum
+    EXPECT_EQ(req->wc_GUI.gui_EndFlag, 0);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer open polled \"Test\"\n  press \"Stop\"\n"));
+    DispatchPendingMsgs(req);
+    EXPECT_EQ(req->wc_GUI.gui_Result, -1);
+    EXPECT_EQ(req->wc_GUI.gui_EndFlag, 1);
+    CloseRequester(req, -3);
+}
+
+TEST_F(QvRequester, AGaugeWithoutAMaximumStaysEmpty) {
+    struct TemplateEntry g = entry(OBJK_GAUGE, 0, 0, TEL_NONE);
+    g.te_Aux2 = 0;
+    struct RequesterDesc d = plainDesc(&g, 1);
+    d.rd_Kind = RDK_POLLED;
+    d.rd_ButtonStyle = ROWSTYLE_STOP;
+    struct WinContext *req = OpenRequester(nullptr, &d);
+    ASSERT_NE(req, nullptr);
+    struct RequesterObject *gauge = static_cast<struct ObjectGroup *>(req->wc_GUI.gui_Group)->og_Objects[1];
+    const struct TagItem tags[] = {{GUIA_GaugeMax, IPTR(0)}, {GUIA_GaugeValue, IPTR(-5)}, {TAG_DONE, 0}};
+    SetGuiAttrsA(gauge, tags);
+    IPTR v = 99;
+    ASSERT_TRUE(GetGuiAttr(gauge, GUIA_GaugeValue, &v));
+    EXPECT_EQ(v, 0u);
+    const struct TagItem more[] = {{GUIA_GaugeMax, IPTR(50)}, {GUIA_GaugeValue, IPTR(-5)}, {TAG_DONE, 0}};
+    SetGuiAttrsA(gauge, more);
+    ASSERT_TRUE(GetGuiAttr(gauge, GUIA_GaugeValue, &v));
+    EXPECT_EQ(v, 0u);
+    CloseRequester(req, -3);
+}
+
+TEST_F(QvRequester, AStandAloneRequesterRunsWithoutAWindow) {
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    d.rd_Kind = RDK_STANDALONE;
+    ASSERT_TRUE(rt_ReqScriptLoad("answer standalone \"Test\"\n  set 3 \"x\"\n  press ok\n"));
+    struct WinContext *req = OpenRequester(nullptr, &d);
+    ASSERT_NE(req, nullptr);
+    EXPECT_EQ(req->wc_GUI.gui_IsRequester, GUIREQ_STANDALONE);
+    EXPECT_EQ(RunWindowLoop(req), 1);
+    EXPECT_EQ(req->wc_GUI.gui_Result, 0);
+    CloseRequester(req, req->wc_GUI.gui_Result);
+}
+
+// ---- the non-interactive switch -------------------------------------------------------------------------------
+
+TEST_F(QvRequester, NonInteractiveRequestersSayTheirTitleAndCancel) {
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    rt_SetNonInteractive(TRUE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    d.rd_Kind = RDK_STANDALONE;
+    EXPECT_EQ(OpenRequester(nullptr, &d), nullptr);
+    d.rd_Kind = RDK_POLLED;
+    EXPECT_EQ(OpenRequester(nullptr, &d), nullptr);
+    struct EasyStruct es = {sizeof es, 0, "Easy", "line one\nline two", "OK|Cancel"};
+    EXPECT_EQ(EasyRequestArgs(nullptr, &es, nullptr, nullptr), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    rt_SetNonInteractive(FALSE);
+    EXPECT_EQ(out, "Test\nTest\nTest\nEasy\nline one\nline two\n");
+    EXPECT_FALSE(Debug().Contains("[REQ] unscripted"));
+}
+
+// ---- fields -----------------------------------------------------------------------------------------------
+
+TEST_F(QvRequester, AFieldNeverHoldsMoreThanItsMaximum) {
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    f.te_W6 = 30000;   // capped
+    struct RequesterDesc d = plainDesc(&f, 1);
+    std::string script = "answer modal \"Test\"\n  set 3 \"" + std::string(5000, 'x') + "\"\n  dump\n  esc\n";
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad(script.c_str()));
+    DoModalRequester(nullptr, &d);
+    EXPECT_NE(dumpLine(3).find("\"" + std::string(4096, 'x') + "\""), std::string::npos);
+    EXPECT_EQ(dumpLine(3).find(std::string(4097, 'x')), std::string::npos);
+}
+
+} // namespace
