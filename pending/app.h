@@ -17,8 +17,6 @@ struct CTAppData;
 LONG cmd_SetAttrValue(struct WinContext *window, struct CTAppData *ad, WORD value, WORD flag);   /* 1, nothing set */
 struct te;
 void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
-/* the scroller attributes top, total and visible (SetGuiAttrsA of the shell is not built) */
-void ctx_SetScrollerAttrs(APTR scroller, LONG top, LONG total, LONG visible);
 /* the screen pen of a document colour: -1, none (the text keeps the te's pen) */
 LONG ctm_GetPen(struct WinContext *window, LONG colour);
 PLAT_EXTERN_C_END

@@ -423,7 +423,11 @@ void te_UpdateScroller(struct te *te) {
     if (isCell(te) || isStory(te)) return;
     APTR scroller = te->te_Scroller ? te->te_Scroller : (te->te_Window ? (APTR)te->te_Window->wc_VScroller : nullptr);
     if (!scroller) return;
-    ctx_SetScrollerAttrs(scroller, *te->teTopValPtr, *te->teTotHtPtr, *te->teDspHtPtr);
+    const struct TagItem tags[] = {{GUIA_Top, IPTR(*te->teTopValPtr)},
+                                   {GUIA_Total, IPTR(*te->teTotHtPtr)},
+                                   {GUIA_Visible, IPTR(*te->teDspHtPtr)},
+                                   {TAG_DONE, 0}};
+    SetGuiAttrsA(scroller, tags);
 }
 
 LONG te_PageCount(struct te *te) {

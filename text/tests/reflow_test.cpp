@@ -272,15 +272,32 @@ TEST_F(Reflow, ShorterTextScrollsTheViewUp) {
     const LONG total = *te->teTotHtPtr;
     EXPECT_EQ(total, 3 * 792);
     *te->teTopValPtr = 2000;                 // the view near the end
-    int dummy = 0;
-    wc_.wc_VScroller = reinterpret_cast<struct ShellScroller *>(&dummy);
+    // a window with a real scroller: the text sets its values through the shell's attributes
+    struct AppWindowDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.awd_ScreenType = WBENCHSCREEN;
+    d.awd_Width = 300;
+    d.awd_Height = 200;
+    d.awd_MaxWidth = d.awd_MaxHeight = -1;
+    d.awd_Flags[AWDF_SCROLLERS] = AWD_SCROLL_VERT;
+    struct WinContext *win = OpenAppWindow(&d, 1);
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->wc_VScroller, nullptr);
+    te->te_Scroller = win->wc_VScroller;
     Calls().Clear();
     te_UpdateTextHeight(te, 792, total);     // one page left
     EXPECT_EQ(*te->teTotHtPtr, 792);
     EXPECT_EQ(Calls().Count("vs_ScrollBy"), 1u);
-    EXPECT_EQ(Calls().Count("ctx_SetScrollerAttrs"), 1u);
+    IPTR top = 0, tot = 0, vis = 0;
+    ASSERT_TRUE(GetGuiAttr(win->wc_VScroller, GUIA_Top, &top));
+    ASSERT_TRUE(GetGuiAttr(win->wc_VScroller, GUIA_Total, &tot));
+    ASSERT_TRUE(GetGuiAttr(win->wc_VScroller, GUIA_Visible, &vis));
+    EXPECT_EQ(LONG(top), *te->teTopValPtr);
+    EXPECT_EQ(LONG(tot), 792);
+    EXPECT_EQ(LONG(vis), *te->teDspHtPtr);
     Calls().Clear();
     te_UpdateTextHeight(te, 792, 792);       // no change: nothing to do
     EXPECT_EQ(Calls().Size(), 0u);
-    wc_.wc_VScroller = nullptr;
+    te->te_Scroller = nullptr;
+    CloseAppWindow(win);
 }

@@ -185,7 +185,7 @@ TEST_F(QvRequester, AFourObjectTemplateLaysOutAtBothFonts) {
 
 // ---- hooks and their order --------------------------------------------------------------------------------
 
-struct Calls {
+struct HookCalls {
     std::string log;
     int endAnswers[4] = {0, 0, 0, 0};   // what the end check answers on its 1st, 2nd, … call
     int ends = 0;
@@ -197,7 +197,7 @@ struct Calls {
     bool hookEnds = false;              // the row hook ends the requester through 112/48
     int rowPresses = 0;
 };
-Calls *g_calls = nullptr;
+HookCalls *g_calls = nullptr;
 
 WORD stringCheck(struct RequesterObject *, WORD field, WORD *) {
     g_calls->checks++;
@@ -312,7 +312,7 @@ TEST_F(QvRequester, HooksRunInTheirOrder) {
     };
     for (const HookCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Calls calls;
+        HookCalls calls;
         g_calls = &calls;
         calls.replaceEnd = c.replaceEnd;
         calls.ownRowHook = c.ownRow;
@@ -339,7 +339,7 @@ UWORD failingInit(struct WinContext *req, struct RequesterLayout *, APTR) {
 }
 
 TEST_F(QvRequester, AFailedInitRunsNoOtherHook) {
-    Calls calls;
+    HookCalls calls;
     g_calls = &calls;
     struct RequesterDesc d = hookDesc();
     d.rd_InitHook = reinterpret_cast<APTR>(failingInit);
@@ -599,7 +599,7 @@ UWORD popupOwnRowInit(struct WinContext *req, struct RequesterLayout *, APTR) {
 }
 
 TEST_F(QvRequester, BuildingCallsFillTheirSlots) {
-    Calls calls;
+    HookCalls calls;
     g_calls = &calls;
     struct RequesterDesc d = hookDesc();
     d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
@@ -671,7 +671,7 @@ UWORD nestingEnd(struct EndCheckMsg *m) {
 }
 
 TEST_F(QvRequester, ScriptsAnswerNestedRequestersInQueueOrder) {
-    Calls calls;
+    HookCalls calls;
     g_calls = &calls;
     struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
     struct RequesterDesc d = plainDesc(&f, 1);
