@@ -82,3 +82,6 @@ function(sb_slot_table name)
     target_include_directories(${S_IMPL} PRIVATE ${dir})
   endif()
 endfunction()
+
+# The generator's own test: lists it refuses, and what each state becomes.
+add_test(NAME SlotLists.Generator COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/gen_slots_test.py)
