@@ -76,9 +76,9 @@ protected:
     }
     // the start-up messages, from the call log
     size_t messages() { return Calls().Count("m_StartupMessage"); }
-    bool shown(const std::string &text) {   // a message that begins with text
+    bool shown(const std::string &text) {
         for (const rt_test::Call &c : Calls().Of("m_StartupMessage"))
-            if (c.text[0].rfind(text, 0) == 0) return true;
+            if (c.text[0] == text) return true;
         return false;
     }
 };
