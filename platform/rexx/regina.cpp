@@ -139,4 +139,12 @@ bool InstallHaltHandler() {
     return sigaction(HaltSignal(), &sa, nullptr) == 0;
 }
 
+void RemoveHaltHandler() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(HaltSignal(), &sa, nullptr);
+}
+
 } // namespace qvs::regina

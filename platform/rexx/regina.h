@@ -34,5 +34,6 @@ Outcome Run(const char *name, const std::string &source, const char *env, bool r
 // The signal whose handler halts the script of the thread it arrives on (RexxSetHalt works only there).
 int HaltSignal();
 bool InstallHaltHandler();
+void RemoveHaltHandler();   // the signal is ignored from then on
 
 } // namespace qvs::regina

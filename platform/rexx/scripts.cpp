@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace qvs::rexx {
 
@@ -42,8 +41,6 @@ struct Script {
 
 // The scripts alive (under Forbid); made on first use, freed when the last one is gone at shutdown.
 std::vector<std::shared_ptr<Script>> *g_scripts = nullptr;
-std::once_flag g_haltHandler;
-bool g_haltHandlerOk = false;
 
 void sendHaltLocked(Script &s) {
     s.haltRequested = true;
@@ -211,8 +208,8 @@ bool readScript(CONST_STRPTR path, std::string &out) {
 } // namespace
 
 BOOL StartScript(const std::shared_ptr<HostCore> &host, CONST_STRPTR text, ULONG flags) {
-    std::call_once(g_haltHandler, [] { g_haltHandlerOk = regina::InstallHaltHandler(); });
-    if (!g_haltHandlerOk) {
+    // Installed for every script: after a reload of the library the handler must be this copy's.
+    if (!regina::InstallHaltHandler()) {
         rt_Debug("[REXX] %s: scripts cannot be halted here; none runs", host->name.c_str());
         return FALSE;
     }
@@ -275,11 +272,13 @@ void HaltScripts(const HostCore *host, UQUAD waitMicros) {
     }
     if (!host) {
         Forbid();
-        if (g_scripts && g_scripts->empty()) {
+        const bool none = !g_scripts || g_scripts->empty();
+        if (g_scripts && none) {
             delete g_scripts;
             g_scripts = nullptr;
         }
         Permit();
+        if (none) regina::RemoveHaltHandler();   // nothing of this library may run on that signal any more
     }
 }
 
