@@ -34,6 +34,10 @@ enum BootOrder : int {
 
 void RegisterBootPart(BootPart *part);
 
+// After a library's file is loaded (its static destructors are registered now): the layer's exit handler is
+// registered again, so that a process ending without rt_Shutdown still shuts the layer down before them.
+void ExitHandlerAfterLoad();
+
 struct BootPartRegistrar {
     explicit BootPartRegistrar(BootPart *part) { RegisterBootPart(part); }
 };

@@ -5,8 +5,8 @@
 // constructors, so libsysrt is initialised. The entry has the first priority left to programs (101), so it
 // runs before the program's own static constructors, which may use the runtime then.
 // rt_Boot converts host paths in argv in place, so main sees
-// platform arguments. rt_Shutdown is registered with atexit here, so it runs when main returns or the
-// program calls exit(), after the atexit handlers and static destructors registered later (the program's),
+// platform arguments. rt_Boot registers the layer's exit handler itself, so it runs when main returns or the
+// program calls exit(), after the exit handlers and static destructors registered later (the program's),
 // and before those registered earlier. A runtime that does not start ends the program with 20.
 #include "plat/boot.h"
 
@@ -15,14 +15,11 @@
 
 namespace {
 
-void shutdownAtExit() { rt_Shutdown(); }
-
 void startUp(int argc, char **argv, char ** /*envp*/) {
     if (rt_Boot(argc, argv) != 0) {
         std::fputs("The runtime could not start.\n", stderr);
         std::_Exit(20);
     }
-    std::atexit(shutdownAtExit);
 }
 
 } // namespace

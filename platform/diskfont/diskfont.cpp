@@ -55,8 +55,8 @@ struct State {
 };
 
 State &S() {
-    static State s;
-    return s;
+    static State *s = new State;   // never destroyed: fonts are still closed at exit, by the layer's shutdown
+    return *s;
 }
 
 std::string Lower(std::string s) {

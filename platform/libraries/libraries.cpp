@@ -163,6 +163,7 @@ bool loadFirst(const std::vector<std::string> &candidates, void **handle, struct
             continue;
         }
         if (struct Resident *res = checkResident(h, path.c_str())) {
+            ExitHandlerAfterLoad();
             *handle = h;
             *resident = res;
             return true;

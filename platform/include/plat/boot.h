@@ -1,5 +1,8 @@
 /* Start and end of the runtime. A start-up object linked into every executable calls rt_Boot with the
- * process's arguments before main, and rt_Shutdown after main returns. Tests call both directly. */
+ * process's arguments before main; tests and tools call rt_Boot and rt_Shutdown directly. A process that
+ * ends while the runtime is up (main returns, exit() anywhere) ends cleanly with its own status: on the
+ * thread that booted, the runtime is shut down first; from another process, the exit set runs and the
+ * process ends at once. */
 #ifndef PLAT_BOOT_H
 #define PLAT_BOOT_H
 
