@@ -29,9 +29,12 @@ run: build
 build-bench/CMakeCache.txt:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSB_SANITIZE=OFF -DSB_BENCH=ON
 
+# Every benchmark runs; the target fails, naming them, when any of them does not end with 0.
 bench: bootstrap build-bench/CMakeCache.txt
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@failed=""; for b in build-bench/bench/bench_*; do [ -x "$$b" ] || continue; \
+	  "$$b"; rc=$$?; [ $$rc -eq 0 ] || failed="$$failed $${b##*/} (status $$rc)"; done; \
+	  if [ -n "$$failed" ]; then echo "make bench: failed:$$failed" >&2; exit 1; fi
 
 build-fuzz/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=OFF -DSB_FUZZ=ON

@@ -15,7 +15,13 @@
 #include <cstring>
 #include <string>
 
+#include "textview.h"
+
 namespace {
+
+using bench_text::Boot;
+
+// A text edit without a window: layout only.
 
 struct Doc {
     struct WinContext wc;
@@ -49,26 +55,7 @@ struct Doc {
         te->te_FontDefs = &ad->ad_FontDefs;
         te->te_FontNames = &ad->ad_DocFonts;
         te->te_FontCount = &ad->ad_DocFontCount;
-        static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
-                                             "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
-        for (long w = 0; w < words;) {
-            std::string text;
-            for (int i = 0; i < 100 && w < words; ++i, ++w) {
-                if (i) text += ' ';
-                text += kWords[(w * 7 + w / 13) % 14];
-            }
-            struct TextPara *p = te_NewPara(te);
-            if (hyphenate) p->tpFlags |= TPF_HYPHEN;
-            struct TextAttr a;
-            std::memset(&a, 0, sizeof(a));
-            a.Len = LONG(text.size());
-            a.FSize = 12;
-            a.Width = 100;
-            a.Leading = 12;
-            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
-            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
-            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
-        }
+        bench_text::AddWords(te, words, hyphenate);
     }
     ~Doc() {
         tei_Dispose(te);
@@ -91,17 +78,6 @@ struct Doc {
         return bytes + blocks * 16;
     }
 };
-
-struct Setup {
-    Setup() {
-        rt_Boot(0, nullptr);
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
-        if (!QvShellBase || !GlyphForgeBase) std::abort();
-    }
-};
-
-void Boot() { static Setup s; }
 
 void BM_FullReflow(benchmark::State &state) {
     Boot();
@@ -140,4 +116,4 @@ BENCHMARK(BM_MemoryOf100Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench_text::Main(argc, argv); }

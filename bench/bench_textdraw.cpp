@@ -58,4 +58,4 @@ BENCHMARK(BM_CaretThrough100Pages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench_text::Main(argc, argv); }

@@ -138,4 +138,4 @@ BENCHMARK(BM_TypeAtARewrappingLineEnd)->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench_text::Main(argc, argv); }

@@ -1,6 +1,6 @@
-// What the text benchmarks share: the runtime booted with the shell and font libraries open, and a text edit of
-// `words` words of justified 12-point text on a 640 x 800 window of an 8-plane screen, drawn through the band
-// buffer.
+// What the text benchmarks share: the runtime booted with the shell, font and bitmap libraries open (and shut
+// down again at the end of the run), the words of a test text in paragraphs, and a text edit of `words` words
+// of justified 12-point text on a 640 x 800 window of an 8-plane screen, drawn through the band buffer.
 #pragma once
 
 #include "app/window.h"
@@ -14,6 +14,8 @@
 #include "plat/stubs/glyphforge.h"
 #include "plat/stubs/pixstore.h"
 #include "plat/stubs/qvshell.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,51 @@ struct Setup {
         if (!QvShellBase || !GlyphForgeBase || !PixStoreBase) std::abort();
     }
 };
-void Boot() { static Setup s; }
+inline void Boot() { static Setup s; }
+
+// The libraries closed and the runtime down before the program's statics go.
+inline void Shutdown() {
+    if (PixStoreBase) CloseLibrary(PixStoreBase);
+    if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
+    if (QvShellBase) CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
+    PixStoreBase = GlyphForgeBase = nullptr;
+    QvShellBase = nullptr;
+    rt_Shutdown();
+}
+
+// The main of every text benchmark.
+inline int Main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Shutdown();
+    return 0;
+}
+
+// `words` words of 12-point text, 100 to a paragraph, appended to the text edit (not laid out).
+inline void AddWords(struct te *te, long words, bool hyphenate) {
+    static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
+                                         "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
+    for (long w = 0; w < words;) {
+        std::string text;
+        for (int i = 0; i < 100 && w < words; ++i, ++w) {
+            if (i) text += ' ';
+            text += kWords[(w * 7 + w / 13) % 14];
+        }
+        struct TextPara *p = te_NewPara(te);
+        if (hyphenate) p->tpFlags |= TPF_HYPHEN;
+        struct TextAttr a;
+        std::memset(&a, 0, sizeof(a));
+        a.Len = LONG(text.size());
+        a.FSize = 12;
+        a.Width = 100;
+        a.Leading = 12;
+        AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
+        AppendDataStream(&p->tpAttrs, &a, sizeof(a));
+        AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+    }
+}
 
 struct View {
     struct WinContext wc;
@@ -85,26 +131,7 @@ struct View {
         te->te_FontNames = &ad->ad_DocFonts;
         te->te_FontCount = &ad->ad_DocFontCount;
         ad->ad_CurTE = te;
-        static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
-                                             "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
-        for (long w = 0; w < words;) {
-            std::string text;
-            for (int i = 0; i < 100 && w < words; ++i, ++w) {
-                if (i) text += ' ';
-                text += kWords[(w * 7 + w / 13) % 14];
-            }
-            struct TextPara *p = te_NewPara(te);
-            if (hyphenate) p->tpFlags |= TPF_HYPHEN;
-            struct TextAttr a;
-            std::memset(&a, 0, sizeof(a));
-            a.Len = LONG(text.size());
-            a.FSize = 12;
-            a.Width = 100;
-            a.Leading = 12;
-            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
-            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
-            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
-        }
+        AddWords(te, words, hyphenate);
         tei_Relayout(te);
     }
     ~View() {
