@@ -3,9 +3,19 @@
 #include "shell_fixture.h"
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plat/diskfont.h"
@@ -13,6 +23,9 @@
 #include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 #include "testkit/fixture.h"
+#include "testkit/input.h"
+
+extern char **environ;
 
 namespace {
 
@@ -820,6 +833,99 @@ TEST_F(QvRequester, AFieldNeverHoldsMoreThanItsMaximum) {
     DoModalRequester(nullptr, &d);
     EXPECT_NE(dumpLine(3).find("\"" + std::string(4096, 'x') + "\""), std::string::npos);
     EXPECT_EQ(dumpLine(3).find(std::string(4097, 'x')), std::string::npos);
+}
+
+// ---- modeless requesters ----------------------------------------------------------------------------------
+
+// Serves the parent's port (its loop) until the slot is empty or a second of real time has passed.
+bool serveUntilEmpty(struct WinContext *parent, struct ModelessSlot &slot) {
+    for (int i = 0; i < 200 && slot.ms_Requester; i++) {
+        rt_test::Tick();
+        DispatchPendingMsgs(parent);
+        if (slot.ms_Requester) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return slot.ms_Requester == nullptr;
+}
+
+TEST_F(QvRequester, AModelessRequesterStaysOpenUntilALaterAnswer) {
+    HookCalls calls;
+    g_calls = &calls;
+    struct AppWindowDesc wd;
+    std::memset(&wd, 0, sizeof wd);
+    wd.awd_ScreenType = WBENCHSCREEN;
+    wd.awd_Width = 400;
+    wd.awd_Height = 300;
+    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    struct WinContext *parent = OpenAppWindow(&wd, 1);
+    ASSERT_NE(parent, nullptr);
+    struct ModelessSlot slot;
+    InitModelessSlot(&slot);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    d.rd_EndHook = reinterpret_cast<APTR>(endCheck);
+
+    // opened into its slot and left open; a later answer presses OK
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modeless \"Test\"\n  set 3 \"find me\"\n  stay\n"));
+    struct WinContext *req = OpenModelessRequester(parent, &slot, &d);
+    ASSERT_NE(req, nullptr);
+    EXPECT_EQ(slot.ms_Requester, req);
+    EXPECT_EQ(req->wc_GUI.gui_IsRequester, GUIREQ_MODELESS);
+    EXPECT_EQ(req->wc_Window->UserPort, parent->wc_Window->UserPort);
+    char dump[512];
+    ASSERT_GT(DumpRequesterTree(req, reinterpret_cast<STRPTR>(dump), sizeof dump), 0);
+    EXPECT_NE(std::string(dump).find("requester modeless \"Test\""), std::string::npos) << dump;
+    EXPECT_NE(std::string(dump).find("field 0 \"find me\""), std::string::npos) << dump;
+    ASSERT_TRUE(rt_ReqScriptLoad("answer open modeless \"Test\"\n  press ok\n"));
+    EXPECT_TRUE(serveUntilEmpty(parent, slot));
+    EXPECT_EQ(calls.ends, 1);
+
+    // the close gadget runs the end check and empties the slot; the parent goes on
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modeless \"Test\"\n  stay\n"));
+    ASSERT_NE(OpenModelessRequester(parent, &slot, &d), nullptr);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer open modeless \"Test\"\n  close\n"));
+    EXPECT_TRUE(serveUntilEmpty(parent, slot));
+    EXPECT_EQ(calls.ends, 2);
+    EXPECT_NE(parent->wc_Window, nullptr);
+    CloseAppWindow(parent);
+    g_calls = nullptr;
+}
+
+// ---- an answer file for a child process ----------------------------------------------------------------------
+
+TEST_F(QvRequester, AnAnswerFileDrivesAChildProcessInTwoRounds) {
+    const std::string script = TmpDir() + "/answers.txt", out = TmpDir() + "/probe.out";
+    {
+        std::ofstream f(script);
+        f << "# the probe's requester\nanswer modal \"Probe\"\n  set 3 \"first\"\n  press ok\n"
+             "  set 3 \"second\"\n  press ok\nend\n";
+    }
+    setenv("SCRIBORA_REQSCRIPT", script.c_str(), 1);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const char *argv[] = {SB_REQ_PROBE, nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, SB_REQ_PROBE, &fa, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    unsetenv("SCRIBORA_REQSCRIPT");
+    ASSERT_EQ(spawned, 0);
+    int status = -1;
+    for (int i = 0; i < 3000; i++) {
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 2999) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    std::ifstream err(out + ".err");
+    const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "round 1 \"first\"\nround 2 \"second\"\nresult 0\n");
 }
 
 } // namespace
