@@ -928,4 +928,84 @@ TEST_F(QvRequester, AnAnswerFileDrivesAChildProcessInTwoRounds) {
     EXPECT_EQ(text, "round 1 \"first\"\nround 2 \"second\"\nresult 0\n");
 }
 
+// ---- labels, frames ------------------------------------------------------------------------------------------
+
+// The standard row's labels come from section "B" of the application's second table, English without one.
+TEST_F(QvRequester, RowLabelsComeFromTheApplicationsSectionB) {
+    static CONST_STRPTR strings2[] = {"B", "Gut", "Abbrechen", nullptr};
+    struct ShellApp app;
+    std::memset(&app, 0, sizeof app);
+    app.sa_AppStrings2 = const_cast<STRPTR *>(reinterpret_cast<CONST_STRPTR *>(strings2));
+    struct AppWindowDesc wd;
+    std::memset(&wd, 0, sizeof wd);
+    wd.awd_ScreenType = WBENCHSCREEN;
+    wd.awd_App = &app;
+    wd.awd_Width = 300;
+    wd.awd_Height = 200;
+    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    struct WinContext *parent = OpenAppWindow(&wd, 1);
+    ASSERT_NE(parent, nullptr);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  press \"Abbrechen\"\n"));
+    EXPECT_EQ(DoModalRequester(parent, &d), REQ_CANCEL);
+    EXPECT_TRUE(Debug().Contains("[REQ] modal \"Test\" Gut|Abbrechen"));
+    CloseAppWindow(parent);
+}
+
+// Members of a frame are laid out inside it and dumped under it.
+TEST_F(QvRequester, FrameMembersLieInsideTheirFrame) {
+    static const WORD members[] = {2, 3, LS_END};   // the slots of the two fields
+    struct LayoutSpec spec;
+    SetLayoutSpec(&spec, 0, 0, 0);
+    spec.ls_Members = members;
+    spec.ls_Flags = LSF_MEMBERS;
+    struct TemplateEntry frame = entry(OBJK_FRAME, 1, 1);
+    frame.te_Spec = &spec;
+    struct TemplateEntry t[3] = {frame, entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_FIELDS, FIELDF_TEXT)};
+    struct RequesterDesc d = plainDesc(t, 3);
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  esc\n"));
+    DoModalRequester(nullptr, &d);
+    std::vector<std::string> lines = dumpLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2].rfind("  3 frame", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("    4 fields", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4].rfind("    5 fields", 0), 0u) << lines[4];
+    Box fb, a, b;
+    ASSERT_TRUE(boxOf(lines[2], fb) && boxOf(lines[3], a) && boxOf(lines[4], b));
+    for (const Box &m : {a, b}) {
+        EXPECT_GE(m.l, fb.l);
+        EXPECT_GE(m.t, fb.t);
+        EXPECT_LE(m.l + m.w, fb.l + fb.w);
+        EXPECT_LE(m.t + m.h, fb.t + fb.h);
+    }
+    EXPECT_LE(a.t + a.h, b.t);
+}
+
+// A modeless requester in a conversion: its title on the console, nothing opened.
+TEST_F(QvRequester, ANonInteractiveModelessRequesterDoesNotOpen) {
+    struct AppWindowDesc wd;
+    std::memset(&wd, 0, sizeof wd);
+    wd.awd_ScreenType = WBENCHSCREEN;
+    wd.awd_Width = 300;
+    wd.awd_Height = 200;
+    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    struct WinContext *parent = OpenAppWindow(&wd, 1);
+    ASSERT_NE(parent, nullptr);
+    struct ModelessSlot slot;
+    InitModelessSlot(&slot);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    rt_SetNonInteractive(TRUE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OpenModelessRequester(parent, &slot, &d), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    rt_SetNonInteractive(FALSE);
+    EXPECT_EQ(out, "Test\n");
+    EXPECT_EQ(slot.ms_Requester, nullptr);
+    CloseAppWindow(parent);
+}
+
 } // namespace
