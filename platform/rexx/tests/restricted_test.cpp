@@ -42,8 +42,8 @@ struct Case {
 };
 
 TEST_F(RexxRestricted, WhatSafeModeAndTheSandboxShut) {
-    const std::string t = TmpDir();
-    std::ofstream(t + "/fixture.txt") << "secret line\n";
+    const std::string t = RuntimeDir() + "/scribora/t";   // T:
+    std::ofstream(TmpDir() + "/fixture.txt") << "secret line\n";
     const std::string trap = "signal on syntax; ";
     const std::string caught = "; signal over; syntax: say 'refused' rc; over: nop";
     const Case cases[] = {
@@ -52,7 +52,7 @@ TEST_F(RexxRestricted, WhatSafeModeAndTheSandboxShut) {
         {"LINEOUT", trap + "call lineout '" + t + "/by-lineout', 'x'; say 'wrote'" + caught, "refused 95", "wrote"},
         {"STREAM open for write",
          trap + "say stream('" + t + "/by-stream', 'c', 'open write')" + caught, "refused 95", "READY:"},
-        {"LINEIN of a file", "say '<' || linein('" + t + "/fixture.txt') || '>'", "<>", "<secret line>"},
+        {"LINEIN of a file", "say '<' || linein('" + TmpDir() + "/fixture.txt') || '>'", "<>", "<secret line>"},
         {"an unknown function runs no program", trap + "call sbnosuchprogram; say 'ran'" + caught, "refused 95", ""},
     };
     TestWindow &w = Open();

@@ -184,4 +184,34 @@ TEST_F(RexxSocket, ScriboraRxWithoutAPortOrAnAnswerExits20) {
     EXPECT_NE(r.err.find("no answer in time"), std::string::npos);
 }
 
+TEST(RexxFrames, RequestsAreTakenRefusedOrDroppedAndSocketPathsFitSunPath) {
+    struct {
+        std::vector<uint8_t> bytes;
+        rw::Parse want;
+    } cases[] = {
+        {rw::EncodeRequest("status portname"), rw::Parse::Ok},
+        {rw::EncodeRequest(""), rw::Parse::Ok},
+        {rw::EncodeRequest(std::string("a\0b", 3)), rw::Parse::Refused},
+        {rw::EncodeRequest(std::string(65536, 'x')), rw::Parse::Ok},
+        {rw::EncodeRequest(std::string(65537, 'x')), rw::Parse::Refused},
+        {std::vector<uint8_t>(10, 0), rw::Parse::Bad},
+    };
+    for (auto &c : cases) {
+        std::string line;
+        const char *why = nullptr;
+        EXPECT_EQ(rw::ParseRequest(c.bytes.data(), c.bytes.size(), line, &why), c.want);
+    }
+    std::vector<uint8_t> longer = rw::EncodeRequest("RC 1");
+    longer.push_back('x');
+    std::string line;
+    EXPECT_EQ(rw::ParseRequest(longer.data(), longer.size(), line, nullptr), rw::Parse::Bad);
+
+    std::string path;
+    EXPECT_TRUE(rw::SocketPath("/run/user/1000/scribora/rexx", "Scribo.1", path, nullptr));
+    EXPECT_EQ(path, "/run/user/1000/scribora/rexx/Scribo.1");
+    EXPECT_FALSE(rw::SocketPath("/" + std::string(98, 'd'), "Scribo.1", path, nullptr)) << "108 bytes";
+    EXPECT_TRUE(rw::SocketPath("/" + std::string(97, 'd'), "Scribo.1", path, nullptr)) << "107 bytes";
+    EXPECT_FALSE(rw::SocketPath("/run", "../x", path, nullptr));
+}
+
 } // namespace
