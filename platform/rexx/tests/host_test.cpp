@@ -1,6 +1,8 @@
 // Hosts and ports: names, sockets, the window's side of a command, error reports, teardown.
 #include "rexx_fixture.h"
 
+#include "testkit/input.h"
+
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -138,6 +140,18 @@ TEST_F(RexxHost, AStreamOfCommandsDoesNotKeepTheWindowFromClosing) {
         ASSERT_TRUE(SendARexxCommand(w.host, "do forever; 'RC 0'; end", REXXF_COMMANDLINE));
     ASSERT_TRUE(WaitFor([&] { return w.count() > 10; }));
     Close(w);
+}
+
+// A modal requester runs its own loop: the window's commands wait on the port until it has ended.
+TEST_F(RexxHost, CommandsWaitWhileTheWindowRunsAModalRequester) {
+    TestWindow &w = Open();
+    w.modalOnKey = true;
+    ASSERT_TRUE(rt_test::TypeText("a"));
+    ASSERT_TRUE(WaitFor([&] { return w.inModal.load(); }));
+    ASSERT_TRUE(RunLine(w, "'RC 3'; say rc"));
+    EXPECT_EQ(w.servedInModal.load(), 0);
+    EXPECT_EQ(w.count(), 1u);
+    EXPECT_FALSE(w.inModal.load());
 }
 
 } // namespace

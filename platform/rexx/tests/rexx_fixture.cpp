@@ -2,6 +2,8 @@
 
 #include "testkit/fixture.h"
 
+#include "plat/reqscript.h"
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -24,11 +26,44 @@ void setResult(struct WinContext *wc, const std::string &text) {
 
 // RC n · RESULT text · RESULTRC n text · ECHO text ([text]) · STATUS PORTNAME · WAIT ms · BIGRC (0x10005) ·
 // ENDLOOP ms (ends the loop after waiting)
+CONST_STRPTR const kModalStrings[] = {"T", "Modal", nullptr};
+
+UWORD modalInit(struct WinContext *req, struct RequesterLayout *layout, APTR hookData) {
+    struct TemplateEntry buf;
+    if (!InitRequesterGroup(req, &buf, 2, 0, -1, ROWSTYLE_OK_CANCEL)) return 0;
+    return FinishRequesterLayout(req, layout, hookData) ? 1 : 0;
+}
+
+UWORD modalEnd(struct EndCheckMsg *) {
+    rt_WaitTimeout(0, 300000);   // the requester stays open a while: commands arrive meanwhile
+    return 0;
+}
+
+void runModal(TestWindow *w, struct WinContext *wc) {
+    struct RequesterDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.rd_StringTable = kModalStrings;
+    d.rd_Section = "T";
+    d.rd_InitHook = reinterpret_cast<APTR>(modalInit);
+    d.rd_EndHook = reinterpret_cast<APTR>(modalEnd);
+    d.rd_DataSize = 8;
+    rt_ReqScriptLoad("answer modal \"Modal\"\n  press ok\n");
+    w->inModal = true;
+    DoModalRequester(wc, &d);
+    w->inModal = false;
+}
+
 IPTR hook(struct Hook *h, APTR object, APTR message) {
     auto *w = static_cast<TestWindow *>(h->h_Data);
     auto *wc = static_cast<struct WinContext *>(object);
     auto *ev = static_cast<struct WinEvent *>(message);
+    if (ev->we_Type == WEV_IDCMP && w->modalOnKey.load()) {
+        auto *im = static_cast<struct IntuiMessage *>(ev->we_Message);
+        if (im->Class == IDCMP_RAWKEY && !(im->Code & 0x80)) runModal(w, wc);
+        return IPTR(-2);
+    }
     if (ev->we_Type != WEV_REXX) return 1;
+    if (w->inModal.load()) w->servedInModal++;
     std::string name = static_cast<const char *>(ev->we_Message);
     std::string args = static_cast<const char *>(ev->we_Extra);
     {

@@ -33,6 +33,9 @@ struct TestWindow {
     std::atomic<int> errorsElsewhere {0};         // ... on another process than the window's
     std::atomic<bool> finished {false};
     std::atomic<int> holdInHook {0};              // the hook sleeps this many milliseconds per command
+    std::atomic<bool> modalOnKey {false};         // a key press runs a modal requester (answered "press ok")
+    std::atomic<bool> inModal {false};
+    std::atomic<int> servedInModal {0};           // commands the hook saw while the requester was open
 
     size_t count() {
         std::lock_guard<std::mutex> lk(lock);
