@@ -1,6 +1,7 @@
 /* Slot calls of loadable libraries. Slot n of a library lies at ((void **)base)[-n]; every slot takes the
- * library base as its last argument. A library's stub header (plat/stubs/<lib>.h) wraps each slot in a
- * static inline function, so its names never become symbols of the program:
+ * library base as its last argument. A library's stub header (plat/stubs/<lib>.h, generated from its slot
+ * list by cmake/SlotTable.cmake) wraps each slot in a static inline function, so its names never become
+ * symbols of the program:
  *
  *     static inline LONG TestAdd(LONG a, LONG b) {
  *         return rt::LVO<LONG(LONG, LONG, struct Library *)>(TestBase, 5)(a, b, TestBase);
