@@ -1019,17 +1019,29 @@ PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Document) == 80, "lm_Document a
 #define FRQA_Formats     0x99000007UL   /* struct List * of format names */
 #define FRQA_Format      0x99000008UL   /* selected format index (also read back with GetGuiAttr) */
 #define FRQA_SaveMode    0x99000009UL
-#define FRQA_Pattern     0x9900000AUL   /* a pattern of dos ParsePatternNoCase, "#?" all */
+#define FRQA_Pattern     0x9900000AUL   /* files shown: "#?" (or "*") any run, "?" one character, any case */
 #define FRQA_RejectIcons 0x9900000BUL   /* ".info" files hidden (the default) */
 #define FRQA_DrawersOnly 0x9900000CUL
-#define FRQM_REQUEST     0x221          /* {method, id, BPTR *lock, STRPTR *name} -> non-zero when chosen */
+#define FRQA_SleepWindow 0x9900000DUL   /* struct Window *: busy while the browser runs */
+#define FRQA_MsgHook     0x9900000EUL   /* struct Hook *: (hook, IntuiMessage *, object) for that window's
+                                           messages meanwhile */
+#define FRQA_Left        0x9900000FUL   /* the browser's box: given, and read back after a run */
+#define FRQA_Top         0x99000010UL
+#define FRQA_Width       0x99000011UL
+#define FRQA_Height      0x99000012UL
+#define FRQA_Drawer      0x99000013UL   /* the chosen drawer (read) or the start drawer by name (given) */
+#define FRQA_File        0x99000014UL   /* the chosen file name (read) */
+#define FRQM_REQUEST     0x221          /* {method, id, BPTR *lock, STRPTR *name} -> non-zero when chosen; the
+                                           caller unlocks the lock, the name lives until the object goes */
 
 #define FONTREQ_CLASS    "fontreqclass"
 #define FNTA_Title       0x99100001UL
 #define FNTA_PositiveText 0x99100002UL
 #define FNTA_InitialName 0x99100003UL
 #define FNTA_InitialSize 0x99100004UL
-#define FNTM_REQUEST     0x222          /* {method, STRPTR *name, LONG *size} -> non-zero when chosen */
+#define FNTA_SleepWindow 0x99100005UL
+#define FNTM_REQUEST     0x222          /* {method, STRPTR *name, LONG *size} -> non-zero when chosen; the name
+                                           ("Vera Sans.font") lives until the object goes */
 
 /* A shell gadget record: an intuition gadget the loop hands its messages to the hook for. */
 struct ShellGadget {

@@ -17,8 +17,11 @@ struct ClassDef {
 extern const ClassDef kIconStripClass;   // gui/iconstrip.cpp
 extern const ClassDef kPopupClass;       // gui/popup.cpp
 extern const ClassDef kDragImageClass;   // gui/dragimage.cpp ("panelclass")
+extern const ClassDef kFileReqClass;     // gui/filereq.cpp
+extern const ClassDef kFontReqClass;
 
-inline const ClassDef *const kClassDefs[] = {&kIconStripClass, &kPopupClass, &kDragImageClass};
+inline const ClassDef *const kClassDefs[] = {&kIconStripClass, &kPopupClass, &kDragImageClass, &kFileReqClass,
+                                             &kFontReqClass};
 
 template <class T> GuiObject *MakeInstance(void *memory) { return new (memory) T(); }
 

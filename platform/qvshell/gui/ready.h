@@ -1,0 +1,51 @@
+// What the ready-made requesters (message, list, file and font) share: a string table of their own texts
+// (so labels from several sections and catalogs are shown as they are, never formatted) and the building
+// calls they make through the engine's public side.
+#pragma once
+
+#include "gui/engine.h"
+
+#include <string>
+#include <vector>
+
+namespace qvs::ready {
+
+// A keyed table with one section, "R": the texts are copied and indexed from 0.
+class Texts {
+public:
+    LONG add(const std::string &text) {
+        texts_.push_back(text);
+        return LONG(texts_.size()) - 1;
+    }
+    // The table for RequesterDesc/TemplateEntry (valid while this object lives and nothing is added).
+    CONST_STRPTR const *table() {
+        ptrs_.clear();
+        ptrs_.push_back(reinterpret_cast<CONST_STRPTR>(kSection));
+        for (const std::string &t : texts_) ptrs_.push_back(reinterpret_cast<CONST_STRPTR>(t.c_str()));
+        ptrs_.push_back(nullptr);
+        return ptrs_.data();
+    }
+    const std::string &at(LONG i) const { return texts_[size_t(i)]; }
+    static constexpr const char *kSection = "R";
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<CONST_STRPTR> ptrs_;
+};
+
+// A table string, "" for a missing one.
+std::string TableText(CONST_STRPTR const *table, CONST_STRPTR section, LONG index, struct QvShellBase *base);
+// The application's program name of the window (or its parents), "" without one.
+std::string ProgName(struct WinContext *wc);
+
+// A main row of buttons with the labels at these text indices (a spec per button, kept in `specs`).
+struct TemplateEntry RowEntry(const std::vector<LONG> &labels, std::vector<struct LayoutSpec> &specs,
+                              CONST_STRPTR const *table);
+// One line of text shown as it is.
+struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars);
+
+// The row text a list requester's row format makes of a label: only "%s", with an optional precision,
+// is honoured ("%%" is one "%"); every other character, "%" ones too, is shown as it is.
+std::string FormatRow(const char *format, const char *label);
+
+} // namespace qvs::ready

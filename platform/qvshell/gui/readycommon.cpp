@@ -1,0 +1,95 @@
+// Helpers of the ready-made requesters.
+#include "gui/ready.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qvs::ready {
+
+std::string TableText(CONST_STRPTR const *table, CONST_STRPTR section, LONG index, struct QvShellBase *base) {
+    if (!table || !section || index < 0) return "";
+    CONST_STRPTR s = qvs_GetTableString(table, section, index, base);
+    return s ? reinterpret_cast<const char *>(s) : "";
+}
+
+std::string ProgName(struct WinContext *wc) {
+    for (int depth = 0; wc && depth < 16; depth++) {
+        if (wc->wc_App) return std::string(wc->wc_App->sa_ProgName, strnlen(wc->wc_App->sa_ProgName, sizeof wc->wc_App->sa_ProgName));
+        wc = wc->wc_GUI.gui_Parent;
+    }
+    return "";
+}
+
+struct TemplateEntry RowEntry(const std::vector<LONG> &labels, std::vector<struct LayoutSpec> &specs,
+                              CONST_STRPTR const *table) {
+    specs.assign(labels.size(), LayoutSpec {});
+    for (size_t i = 0; i < labels.size(); i++) {
+        specs[i].ls_A = WORD(i);
+        specs[i].ls_B = WORD(labels[i]);
+    }
+    struct TemplateEntry e {};
+    e.te_Kind = OBJK_ROW;
+    e.te_W1 = 2;
+    e.te_W2 = UWORD(labels.size());
+    e.te_W3 = TEL_NONE;
+    e.te_W4 = -1;
+    e.te_W5 = TEF_MAINROW;
+    e.te_W6 = -1;
+    e.te_StringTable = table;
+    e.te_Section = Texts::kSection;
+    e.te_Value = -1;
+    e.te_Aux1 = e.te_Aux2 = -1;
+    e.te_Spec = specs.data();
+    return e;
+}
+
+struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars) {
+    struct TemplateEntry e {};
+    e.te_Kind = OBJK_DISPLAY;
+    e.te_W1 = 1;
+    e.te_W2 = 1;
+    e.te_W3 = TEL_NONE;
+    e.te_W4 = WORD(std::min<LONG>(std::max<LONG>(chars, 1), 200));
+    e.te_W6 = -1;
+    e.te_StringTable = table;
+    e.te_Section = Texts::kSection;
+    e.te_Value = -1;
+    e.te_Aux1 = e.te_Aux2 = -1;
+    return e;
+}
+
+std::string FormatRow(const char *format, const char *label) {
+    if (!label) label = "";
+    if (!format) return label;
+    std::string out;
+    for (const char *p = format; *p; p++) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        if (p[1] == '%') {
+            out += '%';
+            p++;
+            continue;
+        }
+        // %s or %.Ns
+        const char *q = p + 1;
+        long precision = -1;
+        if (*q == '.') {
+            char *end = nullptr;
+            precision = std::strtol(q + 1, &end, 10);
+            if (end == q + 1 || precision < 0) precision = 0;
+            q = end;
+        }
+        if (*q != 's') {
+            out += *p;   // not ours: shown as it is
+            continue;
+        }
+        const size_t n = std::strlen(label);
+        out.append(label, precision >= 0 && size_t(precision) < n ? size_t(precision) : n);
+        p = q;
+    }
+    return out;
+}
+
+} // namespace qvs::ready
