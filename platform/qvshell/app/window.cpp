@@ -204,6 +204,7 @@ struct WinContext *qvs::OpenContext(const struct AppWindowDesc *d, ULONG kind, c
         ModifyIDCMP(w, kWindowIDCMP);
     }
     wc->wc_Window = w;
+    w->UserData = reinterpret_cast<BYTE *>(wc);   // the shell's windows name their context (tests find a requester's objects so)
     wc->wc_Kind = kind;
     wc->wc_App = d->awd_App;
     wc->wc_CloseFn = d->awd_CloseFn;

@@ -51,6 +51,9 @@ bool InitInstances(struct QvShellBase *base);
 void FreeInstances(struct QvShellBase *base);   // ends listeners and proxies, frees what is left
 void FreeToolHandlers(struct QvShellBase *base);   // handlers nobody deleted
 
+// DoShellMethodA on a requester object (a list's 0x211-0x213): its kind's method. False: no such object.
+bool RequesterObjectMethod(struct QvShellBase *base, APTR object, APTR message, IPTR *result);
+
 // Pool blocks for the shell's own records (nodes, classes, streams): exec memory, cleared.
 APTR AllocClear(IPTR size);
 void FreeBlock(APTR block);

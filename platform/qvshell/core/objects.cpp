@@ -137,8 +137,10 @@ extern "C" BOOL qvs_FreeShellClass(struct ShellClass *cl, struct QvShellBase *ba
     return TRUE;
 }
 
-extern "C" IPTR qvs_DoShellMethodA(APTR object, APTR message, struct QvShellBase *) {
+extern "C" IPTR qvs_DoShellMethodA(APTR object, APTR message, struct QvShellBase *base) {
     if (!object || !message) return 0;
+    // requester objects are no shell objects: their kind answers
+    if (IPTR r = 0; qvs::RequesterObjectMethod(base, object, message, &r)) return r;
     return dispatch(SHELL_OBJECT_CLASS(object), object, message);
 }
 

@@ -3,6 +3,7 @@
 #include "gui/guiobj.h"
 #include "gui/classes.h"
 #include "app/window.h"
+#include "gui/engine.h"
 
 #include "plat/graphics.h"
 
@@ -190,6 +191,14 @@ struct ShellGadget *shellGadget(struct WinContext *wc, APTR address) {
 }
 
 } // namespace
+
+bool RequesterObjectMethod(struct QvShellBase *base, APTR object, APTR message, IPTR *result) {
+    APTR owner = nullptr;
+    if (qvs::gui::TargetOf(base, object, &owner) != qvs::gui::TGT_OBJECT || !owner) return false;
+    auto *o = static_cast<qvs::gui::Obj *>(owner);
+    *result = o->ops && o->ops->method ? o->ops->method(*o, static_cast<const IPTR *>(message)) : 0;
+    return true;
+}
 
 IPTR TagValue(const struct TagItem *tags, Tag tag, IPTR def) {
     const struct TagItem *t = FindTagItem(tag, tags);

@@ -5,10 +5,11 @@ namespace qvs::gui {
 
 namespace {
 
+// The application's section "B" in its order: the file browser takes 9-18.
 const char *const kEnglish[] = {
-    "OK", "Cancel", "Save", "Use", "Yes", "No", "Retry", "Select...", "Stop",
-    "Drawer", "File", "Pattern", "Parent", "Volumes", "Show icons", "Drawers", "Files", "Save Mode", "Format",
-    "Save As", "Open",
+    "OK", "Cancel", "Save", "Use", "Yes", "No", "Select", "Select...", "Stop", "Select a file",
+    "OK", "Volumes", "Parent", "Cancel", "Drawer", "File", "Extra...", "Files...", "Extra List", "Save As",
+    "Open", "Invalid String",
 };
 
 struct ShellApp *appOf(struct WinContext *wc) {

@@ -73,6 +73,7 @@ qvs::gui::StepResult step(qvs::gui::Req &r, const qvs::gui::Step &s, std::string
     const LONG n = LONG(run->buttons.size());
     LONG k = -1;
     if (s.verb == "button" && !s.args.empty()) k = std::atol(s.args[0].c_str());
+    else if (s.verb == "return") k = run->defaultButton;   // as the event hook does for the key
     else if (s.verb == "ok") k = 0;
     else if (s.verb == "cancel") k = n - 1;
     else return qvs::gui::STEP_UNKNOWN;

@@ -45,6 +45,14 @@ protected:
         for (int i = 0; i < 500 && !jobDone_.load(); i++) Delay(1);
     }
 
+    // Runs fn on the loop's process without waiting for it (it may run a modal requester there).
+    void post(std::function<void(struct WinContext *)> fn) {
+        job_ = std::move(fn);
+        jobDone_ = false;
+        Signal(proc_, ipcSig_);
+    }
+    bool posted() const { return jobDone_.load(); }
+
     struct WinContext *wc_ = nullptr;
     std::function<void(struct WinContext *)> teardown_;
 
