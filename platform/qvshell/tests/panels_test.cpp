@@ -419,3 +419,76 @@ TEST_F(QvPanels, ScrollerMethodMovesTheKnobWithoutTheMoveCallBack) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- shell gadget records and scroller attributes --------------------------------------------------
+
+struct GadgetSeen {
+    std::mutex lock;
+    std::vector<ULONG> classes;
+};
+GadgetSeen *g_gadgetSeen = nullptr;
+
+LONG gadgetHook(struct ShellGadget *, struct IntuiMessage *im) {
+    std::lock_guard<std::mutex> g(g_gadgetSeen->lock);
+    g_gadgetSeen->classes.push_back(im->Class);
+    return -2;
+}
+
+TEST_F(QvPanels, TheLoopHandsAShellGadgetsMessagesToItsHook) {
+    GadgetSeen seen;
+    g_gadgetSeen = &seen;
+    struct ShellGadget sg {};
+    ASSERT_TRUE(startWindow([&](struct WinContext *wc) {
+        sg.sg_Gadget.LeftEdge = 100;
+        sg.sg_Gadget.TopEdge = 150;
+        sg.sg_Gadget.Width = 40;
+        sg.sg_Gadget.Height = 12;
+        sg.sg_Gadget.Activation = GACT_RELVERIFY | GACT_IMMEDIATE;
+        sg.sg_Gadget.GadgetType = GTYP_BOOLGADGET;
+        sg.sg_Gadget.GadgetID = 1;
+        sg.sg_Owner = wc;
+        sg.sg_Hook = gadgetHook;
+        AddGadget(wc->wc_Window, &sg.sg_Gadget, 0);
+    }));
+    rt_test::ClickIn(wc_->wc_Window, 110, 155);
+    rt_test::Settle();
+    {
+        std::lock_guard<std::mutex> g(seen.lock);
+        EXPECT_EQ(seen.classes, (std::vector<ULONG> {IDCMP_GADGETDOWN, IDCMP_GADGETUP}));
+    }
+    onLoop([&](struct WinContext *wc) { RemoveGadget(wc->wc_Window, &sg.sg_Gadget); });
+    stopWindow();
+    g_gadgetSeen = nullptr;
+}
+
+TEST_F(QvPanels, ScrollerAttributesMoveTheKnobWithoutTheMoveCallBack) {
+    struct AppWindowDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.awd_ScreenType = WBENCHSCREEN;
+    d.awd_Width = 300;
+    d.awd_Height = 200;
+    d.awd_MaxWidth = d.awd_MaxHeight = -1;
+    d.awd_Flags[AWDF_SCROLLERS] = -1;
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    static int moves;
+    moves = 0;
+    struct ShellScroller *s = wc->wc_VScroller;
+    s->ss_Move = [](struct ShellScroller *, LONG, LONG) { moves++; };
+    struct TagItem tags[] = {{GUIA_Total, 1000}, {GUIA_Visible, 250}, {GUIA_Top, 750}, {TAG_DONE, 0}};
+    EXPECT_NE(SetGuiAttrsA(s, tags), 0u);
+    EXPECT_EQ(wc->wc_TotalHeight, 1000);
+    EXPECT_EQ(wc->wc_VisibleHeight, 250);
+    EXPECT_EQ(wc->wc_Top, 750);
+    EXPECT_EQ(s->ss_Prop.VertPot, MAXPOT);
+    EXPECT_EQ(s->ss_Prop.VertBody, 16383);
+    IPTR v = 0;
+    EXPECT_TRUE(GetGuiAttr(s, GUIA_Top, &v));
+    EXPECT_EQ(v, 750u);
+    EXPECT_EQ(moves, 0);
+    CloseAppWindow(wc);
+}
+
+} // namespace
