@@ -60,7 +60,8 @@ void atProcessExit(int status, void *) {
         return;
     }
     runExitSet();
-    rt_Debug("rt: exit(%d) while other tasks run: the process ends without a shutdown\n", status);
+    rt_Debug("rt: exit(%d) away from the booting thread or inside another task's Forbid: the process ends "
+             "without a shutdown\n", status);
     std::fflush(nullptr);
     std::_Exit(status);
 }
