@@ -309,10 +309,12 @@ bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead) {
     default: break;
     }
     Obj *target = r.focus;
-    if (!target && (code == 0x4C || code == 0x4D)) {   // cursor keys move a list's selection
+    if (code == 0x4C || code == 0x4D) {   // cursor up and down move a list's selection: the one last clicked
+        Obj *list = r.lastClickObj && r.lastClickObj->entry.te_Kind == OBJK_LIST ? r.lastClickObj : nullptr;
         ForEachObject(r, [&](Obj &o) {
-            if (!target && o.entry.te_Kind == OBJK_LIST && !o.hidden && !o.disabled) target = &o;
+            if (!list && o.entry.te_Kind == OBJK_LIST && !o.hidden && !o.disabled) list = &o;
         });
+        if (list) target = list;
     }
     if (!target || !target->ops || !target->ops->key) return false;
     char chars[16];

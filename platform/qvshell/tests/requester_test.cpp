@@ -532,6 +532,19 @@ UWORD refusingInit(struct WinContext *req, struct RequesterLayout *layout, APTR 
     AddGroupObject(g, &f);
     struct TemplateEntry f2 = entry(OBJK_FIELDS, FIELDF_TEXT);
     AddGroupObject(g, &f2);
+    static struct List items;
+    static struct Node nodes[2];
+    NewList(&items);
+    for (struct Node &n : nodes) {
+        std::memset(&n, 0, sizeof n);
+        n.ln_Name = const_cast<char *>("row");
+        AddTail(&items, &n);
+    }
+    struct TemplateEntry l = entry(OBJK_LIST);
+    l.te_Hook = kindHook;
+    struct RequesterObject *list = SetupListObject(req, &l, &items, 2, -1);
+    const struct TagItem valid[] = {{GUIA_ListValidHook, IPTR(&g_refuse)}, {TAG_DONE, 0}};
+    SetGuiAttrsA(list, valid);
     const struct TagItem tags[] = {{GUIA_CycleChanging, IPTR(&g_refuse)}, {TAG_DONE, 0}};
     SetGuiAttrsA(c, tags);
     SetObjectValue(c, 1);   // no hook
@@ -545,8 +558,8 @@ TEST_F(QvRequester, DisabledAndRefusingObjectsKeepTheirValues) {
     struct RequesterDesc d = hookDesc();
     d.rd_InitHook = reinterpret_cast<APTR>(refusingInit);
     d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
-    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  choose 3 2\n  expect 3 value 1\n  expect 5 focus\n  tab\n"
-                                 "  expect 5 focus\n  set 4 \"x\"\n  esc\n"));
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  choose 3 2\n  expect 3 value 1\n  click 6 1\n"
+                                 "  expect 6 value -1\n  expect 5 focus\n  tab\n  expect 5 focus\n  set 4 \"x\"\n  esc\n"));
     EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
     EXPECT_TRUE(hooks.calls.empty());
     expectFailedLine("disabled");
@@ -1006,6 +1019,61 @@ TEST_F(QvRequester, ANonInteractiveModelessRequesterDoesNotOpen) {
     EXPECT_EQ(out, "Test\n");
     EXPECT_EQ(slot.ms_Requester, nullptr);
     CloseAppWindow(parent);
+}
+
+// ---- a person's input ------------------------------------------------------------------------------------
+
+// Keys and clicks injected into a polled requester (it needs no answer), served by DispatchPendingMsgs: typing
+// fills the focused field, Tab moves on, a click toggles a box, cursor keys move a list's selection.
+TEST_F(QvRequester, InjectedKeysAndClicksReachTheObjects) {
+    static CONST_STRPTR const names[] = {"one", "two", "three", nullptr};
+    struct List items;
+    NewList(&items);
+    struct Node nodes[3];
+    for (int i = 0; i < 3; i++) {
+        std::memset(&nodes[i], 0, sizeof nodes[i]);
+        nodes[i].ln_Name = const_cast<char *>(reinterpret_cast<const char *>(names[i]));
+        AddTail(&items, &nodes[i]);
+    }
+    struct LayoutSpec ls;
+    SetLayoutSpec(&ls, 0, 0, 0);
+    ls.ls_Items = &items;
+    struct TemplateEntry t[4] = {entry(OBJK_FIELDS, FIELDF_TEXT), entry(OBJK_FIELDS, FIELDF_DIGITS),
+                                 entry(OBJK_CHECK, 1, 1), entry(OBJK_LIST)};
+    t[3].te_Spec = &ls;
+    t[3].te_Value = 0;
+    struct RequesterDesc d = plainDesc(t, 4);
+    d.rd_Kind = RDK_POLLED;
+    d.rd_ButtonStyle = ROWSTYLE_STOP;
+    struct WinContext *req = OpenRequester(nullptr, &d);
+    ASSERT_NE(req, nullptr);
+    auto dump = [&] {
+        char buf[2048];
+        DumpRequesterTree(req, reinterpret_cast<STRPTR>(buf), sizeof buf);
+        return std::string(buf);
+    };
+    auto serveUntil = [&](const std::string &part) {
+        for (int i = 0; i < 400; i++) {
+            DispatchPendingMsgs(req);
+            if (dump().find(part) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    ASSERT_TRUE(rt_test::TypeText("ab\t1x2"));
+    EXPECT_TRUE(serveUntil("field 0 \"12\"")) << dump();
+    EXPECT_NE(dump().find("field 0 \"ab\""), std::string::npos) << dump();
+    auto *g = static_cast<struct ObjectGroup *>(req->wc_GUI.gui_Group);
+    struct RequesterObject *box = g->og_Objects[3];
+    rt_test::ClickIn(req->wc_Window, box->ro_Left + 5, box->ro_Top + box->ro_Height - 4);
+    EXPECT_TRUE(serveUntil("boxes +")) << dump();
+    struct RequesterObject *list = g->og_Objects[4];
+    rt_test::ClickIn(req->wc_Window, list->ro_Left + 10, list->ro_Top + list->ro_Height / 2);
+    rt_test::KeyDown(0x4D);
+    rt_test::KeyUp(0x4D);
+    EXPECT_TRUE(serveUntil("sel 2")) << dump();
+    EXPECT_EQ(req->wc_GUI.gui_EndFlag, 0);
+    CloseRequester(req, -3);
 }
 
 } // namespace
