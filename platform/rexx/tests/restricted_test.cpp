@@ -52,6 +52,7 @@ TEST_F(RexxRestricted, WhatSafeModeAndTheSandboxShut) {
         {"LINEOUT", trap + "call lineout '" + t + "/by-lineout', 'x'; say 'wrote'" + caught, "refused 95", "wrote"},
         {"STREAM open for write",
          trap + "say stream('" + t + "/by-stream', 'c', 'open write')" + caught, "refused 95", "READY:"},
+        {"LINEOUT to the standard output", trap + "call lineout , 'x'; say 'wrote'" + caught, "refused 95", ""},
         {"LINEIN of a file", "say '<' || linein('" + TmpDir() + "/fixture.txt') || '>'", "<>", "<secret line>"},
         {"an unknown function runs no program", trap + "call sbnosuchprogram; say 'ran'" + caught, "refused 95", ""},
     };
