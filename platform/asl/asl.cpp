@@ -119,6 +119,7 @@ bool runFile(FileReq *r) {
         {r->patterns ? FRQA_Pattern : TAG_IGNORE, IPTR(r->pattern.empty() ? "#?" : r->pattern.c_str())},
         {FRQA_SleepWindow, IPTR(r->sleep ? r->window : nullptr)},
         {FRQA_MsgHook, IPTR(r->msgHook)},
+        {FRQA_Window, IPTR(r->window)},
         {FRQA_Left, IPTR(r->left)}, {FRQA_Top, IPTR(r->top)},
         {FRQA_Width, IPTR(r->width)}, {FRQA_Height, IPTR(r->height)},
         {TAG_DONE, 0}};

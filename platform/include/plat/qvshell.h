@@ -1023,8 +1023,9 @@ PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Document) == 80, "lm_Document a
 #define FRQA_RejectIcons 0x9900000BUL   /* ".info" files hidden (the default) */
 #define FRQA_DrawersOnly 0x9900000CUL
 #define FRQA_SleepWindow 0x9900000DUL   /* struct Window *: busy while the browser runs */
-#define FRQA_MsgHook     0x9900000EUL   /* struct Hook *: (hook, IntuiMessage *, object) for that window's
-                                           messages meanwhile */
+#define FRQA_MsgHook     0x9900000EUL   /* struct Hook *: (hook, IntuiMessage *, requester) for the messages
+                                           of FRQA_Window while a person answers the browser */
+#define FRQA_Window      0x99000015UL
 #define FRQA_Left        0x9900000FUL   /* the browser's box: given, and read back after a run */
 #define FRQA_Top         0x99000010UL
 #define FRQA_Width       0x99000011UL

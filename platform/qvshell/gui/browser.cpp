@@ -365,7 +365,11 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     if (!(run->patternField = qvs_AddGroupObject(g, &p, base))) return 0;
     struct TemplateEntry f = field(*run, run->fileLabel, fileHook, run->opt->drawersOnly);
     if (!(run->fileField = qvs_AddGroupObject(g, &f, base))) return 0;
-    if (qvs::gui::Req *r = qvs::gui::ReqOf(req)) r->doubleClickOK = true;
+    if (qvs::gui::Req *r = qvs::gui::ReqOf(req)) {
+        r->doubleClickOK = true;
+        r->sideWindow = run->opt->msgWindow;   // its messages go to the caller's hook meanwhile
+        r->sideHook = run->opt->parentMsgHook;
+    }
     req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(endCheck);   // desc 88 is the close hook now
     req->wc_GUI.gui_OpenedHook = reinterpret_cast<APTR>(openedHook);
     req->wc_GUI.gui_ObjectsReady = 1;

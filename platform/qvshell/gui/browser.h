@@ -39,7 +39,8 @@ struct Options {
     std::vector<std::string> formats;
     LONG format = 0;
     struct Window *sleep = nullptr;          // made busy while it runs
-    struct Hook *parentMsgHook = nullptr;    // the sleeping window's messages meanwhile
+    struct Hook *parentMsgHook = nullptr;    // msgWindow's messages meanwhile
+    struct Window *msgWindow = nullptr;
     LONG left = -1, top = -1, width = -1, height = -1;
 };
 

@@ -625,12 +625,21 @@ UWORD RunModal(struct WinContext *parent, const struct RequesterDesc *desc, cons
     if (!RunAnswer(*r) && !Ended(*r)) {
         // no answer: a person answers it (in test mode it was cancelled already)
         struct MsgPort *port = wc->wc_Window->UserPort;
+        struct MsgPort *side = r->sideWindow && r->sideHook ? r->sideWindow->UserPort : nullptr;
+        if (side == port) side = nullptr;
         while (!Ended(*r)) {
             if (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port))) {
                 DispatchMsg(wc, im);
                 continue;
             }
-            Wait(1UL << port->mp_SigBit);
+            if (side) {
+                if (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(side))) {
+                    CallHookPkt(r->sideHook, im, wc);
+                    ReplyMsg(&im->ExecMessage);
+                    continue;
+                }
+            }
+            Wait((1UL << port->mp_SigBit) | (side ? 1UL << side->mp_SigBit : 0));
         }
     }
     const LONG result = wc->wc_GUI.gui_Result;

@@ -143,6 +143,10 @@ struct Req {
     LONG hGap = 4, vGap = 4;
     int beeps = 0;
     bool doubleClickOK = false;                  // a double click in a list presses the default button
+    // A window whose messages go to a hook while a person answers a modal requester (asl's
+    // ASLFR_IntuiMsgFunc): (hook, IntuiMessage *, requester), replied after the hook.
+    struct Window *sideWindow = nullptr;
+    struct Hook *sideHook = nullptr;
 };
 Req *ReqOf(struct WinContext *wc);   // NULL for a window that is no requester of the engine
 

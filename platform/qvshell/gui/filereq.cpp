@@ -39,6 +39,7 @@ bool fileSet(qvs::GuiObject *o, Tag tag, IPTR v) {
     case FRQA_DrawersOnly: opt.drawersOnly = v != 0; return true;
     case FRQA_SleepWindow: opt.sleep = reinterpret_cast<struct Window *>(v); return true;
     case FRQA_MsgHook: opt.parentMsgHook = reinterpret_cast<struct Hook *>(v); return true;
+    case FRQA_Window: opt.msgWindow = reinterpret_cast<struct Window *>(v); return true;
     case FRQA_Left: opt.left = LONG(v); return true;
     case FRQA_Top: opt.top = LONG(v); return true;
     case FRQA_Width: opt.width = LONG(v); return true;

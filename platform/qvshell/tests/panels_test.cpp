@@ -492,3 +492,55 @@ TEST_F(QvPanels, ScrollerAttributesMoveTheKnobWithoutTheMoveCallBack) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- drag images ---------------------------------------------------------------------------------------
+
+IPTR dragDraw(struct Hook *h, APTR, APTR message) {
+    struct DragMsg {
+        ULONG type, pad;
+        struct RastPort *rp;
+        struct WinBox box;
+    };
+    auto *m = static_cast<DragMsg *>(message);
+    ++*static_cast<int *>(h->h_Data);
+    if (m->type != PNLMSG_DRAW) return 0;
+    SetAPen(m->rp, 3);
+    RectFill(m->rp, m->box.wb_Left, m->box.wb_Top, m->box.wb_Right, m->box.wb_Bottom);
+    return 0;
+}
+
+TEST_F(QvPanels, ADragImageIsDrawnByItsOwnerAndPutsBackWhatItCovered) {
+    ASSERT_TRUE(startWindow());
+    int draws = 0;
+    struct Hook owner {};
+    owner.h_Entry = rt_HookEntry;
+    owner.h_SubEntry = dragDraw;
+    owner.h_Data = &draws;
+    struct RastPort *rp = wc_->wc_Window->RPort;
+    const LONG before = ReadPixel(rp, 55, 65);
+    ASSERT_NE(before, 3);
+    APTR image = nullptr;
+    onLoop([&](struct WinContext *) {
+        struct TagItem tags[] = {{PNLA_RastPort, IPTR(rp)}, {PNLA_Owner, IPTR(&owner)}, {GA_Width, 10},
+                                 {GA_Height, 10}, {TAG_DONE, 0}};
+        image = NewShellObjectA(nullptr, PANEL_CLASS, tags);
+        const IPTR show[3] = {PNLM_SHOW, 50, 60};
+        DoShellMethodA(image, const_cast<IPTR *>(show));
+    });
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(ReadPixel(rp, 55, 65), 3);
+    onLoop([&](struct WinContext *) {
+        struct TagItem move[] = {{GA_Left, 100}, {GA_Top, 60}, {TAG_DONE, 0}};
+        SetShellAttrsA(image, move);
+    });
+    EXPECT_EQ(ReadPixel(rp, 55, 65), before);   // put back
+    EXPECT_EQ(ReadPixel(rp, 105, 65), 3);
+    onLoop([&](struct WinContext *) { DisposeShellObject(image); });
+    EXPECT_EQ(ReadPixel(rp, 105, 65), before);
+    stopWindow();
+}
+
+} // namespace

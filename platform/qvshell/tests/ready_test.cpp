@@ -177,8 +177,10 @@ protected:
             Close(h);
         }
     }
-    APTR newRequester(struct WinContext *wc, BPTR start, struct List *formats = nullptr) {
+    APTR newRequester(struct WinContext *wc, BPTR start, struct List *formats = nullptr, struct Hook *msgHook = nullptr) {
         struct TagItem tags[] = {{GUIA_Context, IPTR(wc)}, {FRQA_StartLock, IPTR(start)},
+                                 {msgHook ? FRQA_MsgHook : TAG_IGNORE, IPTR(msgHook)},
+                                 {msgHook ? FRQA_Window : TAG_IGNORE, IPTR(wc ? wc->wc_Window : nullptr)},
                                  {FRQA_Title, IPTR("Save a document")}, {FRQA_PositiveText, IPTR("Save")},
                                  {formats ? FRQA_FormatText : TAG_IGNORE, IPTR("Export...")},
                                  {formats ? FRQA_FormatTitle : TAG_IGNORE, IPTR("Select a file format")},
@@ -237,7 +239,16 @@ TEST_F(QvBrowser, UnscriptedBrowseByClicksOverATree) {
     ASSERT_TRUE(startWindow());
     BPTR start = Lock("Home:tree", ACCESS_READ);
     APTR o = nullptr;
-    onLoop([&](struct WinContext *wc) { o = newRequester(wc, start); });
+    // the loop window's messages go to a hook while the browser is up
+    static std::atomic<int> parentMsgs;
+    parentMsgs = 0;
+    struct Hook msgHook {};
+    msgHook.h_Entry = rt_HookEntry;
+    msgHook.h_SubEntry = [](struct Hook *, APTR, APTR) -> IPTR {
+        parentMsgs++;
+        return 0;
+    };
+    onLoop([&](struct WinContext *wc) { o = newRequester(wc, start, nullptr, &msgHook); });
     ASSERT_NE(o, nullptr);
     setenv("SCRIBORA_TEST", "0", 1);
     BPTR lock = 0;
@@ -301,6 +312,7 @@ TEST_F(QvBrowser, UnscriptedBrowseByClicksOverATree) {
     EXPECT_EQ(SameLock(lock, docs), LOCK_SAME);
     UnLock(docs);
     EXPECT_STREQ(name, "b.sb");
+    EXPECT_GE(parentMsgs.load(), 1);   // the loop window lost the activation to the browser
     UnLock(lock);
     rt_test::Settle();
     onLoop([&](struct WinContext *) { DisposeGuiObject(o); });
