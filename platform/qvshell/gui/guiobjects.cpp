@@ -461,9 +461,17 @@ extern "C" BOOL qvs_RemoveGuiObject(struct WinContext *wc, APTR object, struct Q
     return TRUE;
 }
 
+// A GUI object redraws when attached; a requester object, or one of its gadgets (a refresh hook's
+// argument), redraws its object.
 extern "C" void qvs_RefreshGuiObject(APTR object, struct QvShellBase *base) {
-    GuiObject *o = AsGuiObject(base, object);
-    if (o && o->attached && o->ops->render) o->ops->render(o);
+    if (GuiObject *o = AsGuiObject(base, object)) {
+        if (o->attached && o->ops->render) o->ops->render(o);
+        return;
+    }
+    APTR owner = nullptr;
+    const qvs::gui::TargetType t = qvs::gui::TargetOf(base, object, &owner);
+    if ((t == qvs::gui::TGT_OBJECT || t == qvs::gui::TGT_ELEMENT) && owner)
+        qvs::gui::DrawObject(*static_cast<qvs::gui::Obj *>(owner));
 }
 
 extern "C" void qvs_DisposeGuiObject(APTR object, struct QvShellBase *base) {
