@@ -96,7 +96,7 @@ Obj *NewObject(Req &r, struct ObjectGroup *g, int slot, const struct TemplateEnt
     o->group = g;
     o->slot = slot;
     o->entry = entry;
-    if (labels) o->entry.te_StringTable = labels;
+    if (labels && !entry.te_StringTable) o->entry.te_StringTable = labels;   // the table is for entries without one
     if (section && !entry.te_Section) o->entry.te_Section = section;
     o->pub->ro_Group = g;
     o->pub->ro_Id = OBJECT_ID(slot);
