@@ -86,10 +86,10 @@ std::string LockName(BPTR lock) {
 }
 
 bool Drawer::Read(const std::string &drawer, const std::string &pattern, bool rejectIcons, bool drawersOnly) {
+    BPTR lock = Lock(drawer.c_str(), ACCESS_READ);
+    if (!lock) return false;   // the drawer shown stays
     entries.clear();
     path = drawer;
-    BPTR lock = Lock(drawer.c_str(), ACCESS_READ);
-    if (!lock) return false;
     auto fib = std::make_unique<struct FileInfoBlock>();
     bool ok = Examine(lock, fib.get()) && fib->fib_DirEntryType > 0;
     if (ok) {
@@ -380,6 +380,7 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     setField(*run, run->patternField, run->pattern);
     setField(*run, run->fileField, run->opt->file);
     enter(*run, run->opt->drawer);
+    if (run->drawer.path != run->opt->drawer) enter(*run, "");   // no such drawer: the volumes
     return 1;
 }
 

@@ -16,10 +16,12 @@ struct FontRun {
     struct QvShellBase *base = nullptr;
     Texts texts;
     LONG sizeLabel = 0;
+    std::vector<LONG> buttons;
+    std::vector<struct LayoutSpec> rowSpecs;
     std::vector<std::string> names;   // "Vera Sans" (shown), the file is names[i] + ".font"
     struct List rows;
     std::vector<struct Node> nodes;
-    struct TemplateEntry buffer[3] {};
+    struct TemplateEntry buffer[4] {};
     struct RequesterObject *list = nullptr, *sizeField = nullptr;
     std::string initialName;
     LONG initialSize = 12;
@@ -66,9 +68,13 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     struct QvShellBase *base = run->base;
     if (req->wc_Data) *static_cast<FontRun **>(req->wc_Data) = run;
     req->wc_GUI.gui_EndHook = nullptr;   // desc 88 is the close hook
-    struct ObjectGroup *g = qvs_InitRequesterGroup(req, run->buffer, 2, 0, -1, ROWSTYLE_OK_CANCEL, base);
+    // no standard row: the main row below carries the positive text
+    struct ObjectGroup *g = qvs_InitRequesterGroup(req, run->buffer, 2, 0, -1, 0, base);
     if (!g) return 0;
     CONST_STRPTR const *table = run->texts.table();
+    struct TemplateEntry row = qvs::ready::RowEntry(run->buttons, run->rowSpecs, table);
+    row.te_W5 = TEF_MAINROW | TEF_LASTCANCELS;
+    if (!qvs_AddGroupObject(g, &row, base)) return 0;
     LONG selected = -1;
     for (size_t i = 0; i < run->names.size(); i++)
         if (strcasecmp(run->names[i].c_str(), baseName(run->initialName).c_str()) == 0) selected = LONG(i);
@@ -153,7 +159,8 @@ FontResult ChooseFont(struct WinContext *parent, const std::string &title, const
     readFonts(run);
     const LONG titleIndex = run.texts.add(t);
     run.sizeLabel = run.texts.add("Size");
-    (void)positive;
+    run.buttons.push_back(run.texts.add(positive.empty() ? qvs::gui::ShellLabel(parent, 0) : positive));
+    run.buttons.push_back(run.texts.add(qvs::gui::ShellLabel(parent, 1)));
     NewList(&run.rows);
     run.nodes.assign(run.names.size(), Node {});
     for (size_t i = 0; i < run.names.size(); i++) {

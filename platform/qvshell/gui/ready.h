@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/engine.h"
+#include "gui/rowformat.h"
 
 #include <string>
 #include <vector>
@@ -44,8 +45,5 @@ struct TemplateEntry RowEntry(const std::vector<LONG> &labels, std::vector<struc
 // One line of text shown as it is.
 struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars);
 
-// The row text a list requester's row format makes of a label: only "%s", with an optional precision,
-// is honoured ("%%" is one "%"); every other character, "%" ones too, is shown as it is.
-std::string FormatRow(const char *format, const char *label);
 
 } // namespace qvs::ready

@@ -4,6 +4,7 @@
 
 #include "plat/dos.h"
 #include "plat/reqscript.h"
+#include "gui/rowformat.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,23 @@ TEST_F(QvReady, ListRequesterAnswersZeroAndTheRowOrMinusOne) {
         EXPECT_EQ(sel, c.selected);
         EXPECT_EQ(rt_ReqScriptPending(), 0u);
     }
+}
+
+TEST(QvRowFormat, OnlyPercentSWithAPrecisionIsHonoured) {
+    struct {
+        const char *format, *label, *row;
+    } cases[] = {
+        {nullptr, "Plain", "Plain"},
+        {"%s", "Plain", "Plain"},
+        {"%.3s", "Plainly", "Pla"},
+        {"%.20s", "Short", "Short"},
+        {"[%s] 100%%", "x", "[x] 100%"},
+        {"%d %n %x %s", "ok", "%d %n %x ok"},   // never a format of its own
+        {"%s %s", "a%sb", "a%sb a%sb"},         // the label is text, never a format
+        {"%", "x", "%"},
+        {"%.s", "abc", ""},
+    };
+    for (auto &c : cases) EXPECT_EQ(qvs::ready::FormatRow(c.format, c.label), c.row) << (c.format ? c.format : "NULL");
 }
 
 // ---- the file browser ----------------------------------------------------------------------------------
