@@ -23,3 +23,5 @@ void gob_app_DrawSelection(struct te *a1, LONG a2, LONG a3, LONG, LONG, LONG, LO
 void gob_app_DrawEditRect(struct CTAppData *a1, const WORD *a2) {
     pnd_Report("gob_app_DrawEditRect", 0, IPTR(a1), IPTR(a2));
 }
+void gob_app_MakeClasses(void) { pnd_Report("gob_app_MakeClasses", 0); }
+void gob_app_FreeClasses(void) { pnd_Report("gob_app_FreeClasses", 0); }

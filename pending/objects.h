@@ -12,4 +12,7 @@ void gob_app_RedrawSelection(struct CTAppData *ad);                             
 void gob_app_DrawObjects(struct te *te, LONG x, LONG y, LONG a, LONG b, LONG width, LONG rows);
 void gob_app_DrawSelection(struct te *te, LONG x, LONG y, LONG left, LONG top, LONG width, LONG rows);
 void gob_app_DrawEditRect(struct CTAppData *ad, const WORD *rect);
+/* the twelve document-object classes of the application: none made, none freed */
+void gob_app_MakeClasses(void);
+void gob_app_FreeClasses(void);
 PLAT_EXTERN_C_END
