@@ -17,5 +17,5 @@ struct Library *PopupMenuBase = nullptr;
 struct Library *SbSpellBase = nullptr;
 struct Library *SbPdfBase = nullptr;
 struct Library *AslBase = nullptr;
+struct Library *GlyphForgeBase = nullptr;
 }
-struct Library *GlyphForgeBase = nullptr;   // the stub header declares it with C++ linkage

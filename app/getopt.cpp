@@ -6,7 +6,6 @@
 #include "plat/icon.h"
 #include "plat/stubs/qvshell.h"
 
-#include <cstdarg>
 #include <cstring>
 
 LONG m_OptInd = 1;
@@ -54,14 +53,6 @@ void printf1(BPTR console, CONST_STRPTR format, IPTR value) {
     IPTR args[1] = {value};
     VFPrintf(console, format, args);
     Flush(console);
-}
-
-STRPTR formatText(STRPTR buffer, CONST_STRPTR format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    STRPTR r = FormatText(buffer, format, ap);
-    va_end(ap);
-    return r;
 }
 
 BPTR lockDrawer(CONST_STRPTR name) { return name ? Lock(name, SHARED_LOCK) : 0; }
@@ -152,7 +143,7 @@ void m_PrintHelp(BPTR console, CONST_STRPTR progName) {
     if (!console) return;
     m_ConsoleWrite(console, kBanner);
     char usage[sizeof kUsage + SD_NAMELEN];
-    formatText(usage, kUsage, progName);
+    FormatText(usage, kUsage, progName);
     m_ConsoleWrite(console, usage);
     m_ConsoleWrite(console, kHelp);
 }

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/bases.h"
 
+#include "plat/calllog.h"
 #include "plat/intuition.h"
 #include "plat/timer.h"
 
@@ -19,6 +20,7 @@ LONG m_ConsoleWrite(BPTR file, CONST_STRPTR text) {
 // The text is the argument of a fixed "%s" body, never a format: a file name with '%' in it stays a name.
 void m_StartupMessage(CONST_STRPTR text) {
     if (!text) text = "";
+    rt_ReportCall("m_StartupMessage", RT_CALL_STR1, IPTR(text), 0, 0);   // the gui tests look at it
     if (IntuitionBase) {
         struct EasyStruct es = {sizeof(struct EasyStruct), 0, "Scribora 7.0", "%s", "Ok"};
         IPTR args[1] = {IPTR(text)};

@@ -9,6 +9,7 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
+#include <initializer_list>
 
 LONG m_StartStatus = M_EXIT_OK;
 

@@ -1,7 +1,7 @@
 // The icon image file loader: five big-endian header words, the planar pixel block as stored, the palette.
 #include "gui/iconimage.h"
 #include "app/stddir.h"
-#include "pending/app.h"
+#include "app/startup.h"
 #include "plat/dos.h"
 
 #include <cstring>

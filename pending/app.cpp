@@ -38,4 +38,3 @@ void ms_SetPointer(struct WinContext *a1, LONG a2) { pnd_Report("ms_SetPointer",
 void ms_MoveRulerMarkers(struct WinContext *a1, LONG a2, LONG a3) {
     pnd_Report("ms_MoveRulerMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-void m_StartupMessage(CONST_STRPTR text) { pnd_Report("m_StartupMessage", PND_S1, IPTR(text)); }

@@ -24,6 +24,4 @@ PLAT_EXTERN_C_BEGIN
 /* the window's mouse pointer (14 typing) and the rulers' mouse-position markers (-1: taken away): nothing */
 void ms_SetPointer(struct WinContext *window, LONG pointer);
 void ms_MoveRulerMarkers(struct WinContext *window, LONG x, LONG y);
-/* the start-up message (requester or console): its debug line carries the text */
-void m_StartupMessage(CONST_STRPTR text);
 PLAT_EXTERN_C_END

@@ -18,7 +18,7 @@ extern struct Library *PixStoreBase;
 extern struct Library *SbSpellBase;
 extern struct Library *SbPdfBase;
 extern struct Library *AslBase;
+extern struct Library *GlyphForgeBase;
 PLAT_EXTERN_C_END
-extern struct Library *GlyphForgeBase;   /* declared so by glyphforge's stubs */
 
 #endif

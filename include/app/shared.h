@@ -5,9 +5,14 @@
 
 #include "prefs/area.h"
 #include "gui/iconimage.h"
+#include "plat/graphics.h"
+
+#define ASF_OLDPAGEEJECT (1UL << 2)
 
 struct Locale;
 struct Catalog;
+struct TextFont;
+struct ToolWinServer;
 
 /* as_Catalogs slots; catalog numbers are another order (1 main, 2 General, 3 Ackn, 4 GCS) */
 #define LOC_SLOT_MAIN    0
@@ -18,6 +23,24 @@ struct Catalog;
 
 struct AppShared {
     struct PrefArea as_Prefs;
+
+    /* the drawers of the application (locks; as_MacroDrawer2 a second lock of the macro drawer) */
+    BPTR            as_DocDrawer;
+    BPTR            as_FontDrawer;
+    BPTR            as_GfxDrawer;
+    BPTR            as_MacroDrawer;
+    BPTR            as_MacroDrawer2;
+    BPTR            as_TextClipDrawer;
+    BPTR            as_TemplateDrawer;
+    /* the screen font (also the own screen's) and the ruler font */
+    struct TextFont *as_ScrFont;
+    struct TextFont *as_RulerFont;
+    struct FontAttr as_ScrFontAttr;
+    struct FontAttr as_RulerFontAttr;
+    struct ToolWinServer *as_ToolWinServer;
+    ULONG           as_Flags;              /* ASF_ */
+    WORD            as_FileReqBox[4];      /* the file requester's last left, top, width, height; -1 none */
+    WORD            as_ConvertResult;      /* what the automatic conversion answered (1 done) */
 
     /* localisation: the preset names are compared by address */
     CONST_STRPTR    as_LocaleName;         /* preset of the catalog locale, NULL the user's default */
