@@ -1,0 +1,92 @@
+// The binary as a user meets it from a shell: help, option errors, the refused conversions, exit statuses.
+#include "appfixture/program.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const char kHelpAfterBanner[] =
+    "USAGE: scribora [-BIWOH] [-C mode] [-D dir] [-F dir] [-G dir] [-M dir] [-T dir] [-P dir] [-N colors] "
+    "[-A target] <document>\n"
+    "Options:\n\t -H  Show this help\n\t -B  Save backup files\n\t -I  Do NOT save icons\n\t -W  Use Workbench "
+    "Screen\n\t -O  Turn custom screen border OFF\n\t -C  Use Custom Screen\n\t    C = Clone Workbench screen\n\t"
+    "    L = Interlace screen\n\t    N = Non-Interlace screen\n\t -D  Document directory\n\t -F  Font "
+    "directory\n\t -G  Graphics directory\n\t -M  ARexx macro directory\n\t -T  Text clip directory\n\t -P  "
+    "Template directory\n\t -N  number of colors (2,4,8,etc.)\n\t -A  Automatic (non-interactive) conversion to "
+    "target file,\n\t     suffix defines target format (valid suffix required)\nAll options are "
+    "case-insensitive.\n";
+
+class Child : public sb_test::ProgramFixture {
+protected:
+    std::string afterBanner(const std::string &out) {
+        size_t at = out.find("USAGE:");
+        return at == std::string::npos ? "" : out.substr(at);
+    }
+    bool prefsWritten() {
+        char env[1024], envarc[1024];
+        rt_HostPath("ENV:Scribora.prefs", env, sizeof env);
+        rt_HostPath("ENVARC:Scribora.prefs", envarc, sizeof envarc);
+        return std::filesystem::exists(env) || std::filesystem::exists(envarc);
+    }
+    bool instanceSocket() {
+        for (auto &e : std::filesystem::recursive_directory_iterator(RuntimeDir()))
+            if (e.path().extension() == ".sock") return true;
+        return false;
+    }
+};
+
+TEST_F(Child, HelpIsExactAndEndsTheStart) {
+    for (auto args : {std::vector<std::string>{"-h"}, {"-H"}, {"-Hx"}, {"-BIH", "-x"}}) {
+        sb_test::ChildResult r = RunChild(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(afterBanner(r.out), kHelpAfterBanner) << args[0];
+        EXPECT_EQ(r.out.rfind("\x1b[32mScribora 7.0\x1b[39m\n", 0), 0u) << args[0];
+        EXPECT_FALSE(prefsWritten());
+        EXPECT_FALSE(instanceSocket());
+    }
+}
+
+// Each case ends in -h or converts (-A): a start that goes on would wait for its window to be closed.
+TEST_F(Child, OptionErrorsInOrder) {
+    const struct {
+        std::vector<std::string> args;
+        const char *lines;
+    } cases[] = {
+        {{"-x", "-h"}, "scribora: illegal option: x\nInvalid Option '?' -- ignored!\n"},
+        {{"-Bxq", "-h"},
+         "scribora: illegal option: x\nInvalid Option '?' -- ignored!\n"
+         "scribora: illegal option: q\nInvalid Option '?' -- ignored!\n"},
+        {{"-Cx", "-h"}, "Error: Illegal parameter for option -C -- ignored\n"},
+        // -C takes the next argument: "-h" is its mode, an illegal one; the help comes from the second
+        {{"-C", "-h", "-h"}, "Error: Illegal parameter for option -C -- ignored\n"},
+        {{"-A", "T:out.txt", "-D"}, "scribora: option requires an argument: D\nInvalid Option '?' -- ignored!\n"},
+        {{"-A", "T:out.txt", "-C"}, "scribora: option requires an argument: C\nInvalid Option '?' -- ignored!\n"},
+    };
+    for (const auto &c : cases) {
+        sb_test::ChildResult r = RunChild(c.args);
+        std::string before = r.out.substr(0, std::min(r.out.find("\x1b[32m"), r.out.size()));
+        EXPECT_EQ(before, c.lines) << c.args[0];
+        EXPECT_EQ(r.status, c.args[0] == "-A" ? 10 : 0) << c.args[0];
+    }
+}
+
+TEST_F(Child, RefusedConversions) {
+    sb_test::ChildResult r = RunChild({"-A", "T:" + std::string(130, 'n') + ".rtf"});
+    EXPECT_EQ(r.out, "Scribora: Target file name too long\n");
+    EXPECT_EQ(r.status, 10);
+    r = RunChild({"-A", "T:out.rtf", "Home:missing.sb"});
+    EXPECT_EQ(r.out, "Scribora: Could not open the document to convert\n");
+    EXPECT_EQ(r.status, 10);
+    EXPECT_FALSE(prefsWritten());
+}
+
+TEST_F(Child, StartUpFailuresEndWithTwenty) {
+    // no qvshell anywhere: the console says so and the start ends before any instance
+    std::filesystem::remove(SysDir() + "/Libs/qvshell.library");
+    sb_test::ChildResult r = RunChild({"-W"});
+    EXPECT_EQ(r.out, "Can't find \"qvshell.library\"!\n");
+    EXPECT_EQ(r.status, 20);
+}
+
+} // namespace

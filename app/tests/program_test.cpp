@@ -1,0 +1,226 @@
+// The program in-process: the first window, the set-up's choices, the hand-over from a second start and the
+// shutdown.
+#include "appfixture/program.h"
+
+#include "app/bases.h"
+#include "app/setup.h"
+#include "app/stddir.h"
+#include "plat/icon.h"
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+#include "prefs/prefs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Program : public sb_test::ProgramFixture {
+protected:
+    struct AppShared *shared() {
+        struct ShellApp *app = App();
+        return app ? static_cast<struct AppShared *>(app->sa_Shared) : nullptr;
+    }
+    std::string host(CONST_STRPTR path) {
+        char b[1024] = "";
+        rt_HostPath(path, b, sizeof b);
+        return b;
+    }
+    // The height word of a picture file's header (its fourth u32).
+    UWORD pictureHeight(const std::string &name) {
+        std::ifstream in(ProgDir() + "/SBFiles/" + name, std::ios::binary);
+        unsigned char h[16] = {};
+        in.read(reinterpret_cast<char *>(h), 16);
+        return UWORD(h[14] << 8 | h[15]);
+    }
+    bool prefsFiles() { return fs::exists(host("ENV:Scribora.prefs")) && fs::exists(host("ENVARC:Scribora.prefs")); }
+};
+
+TEST_F(Program, FirstWindowAndAnOrderlyEnd) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    std::vector<struct WinContext *> w = Windows();
+    ASSERT_EQ(w.size(), 1u);
+    struct AppShared *s = shared();
+    ASSERT_NE(s, nullptr);
+    // the default public screen is 1024x768: laced pictures and fonts 13 and 9
+    EXPECT_STREQ(s->as_ScrFontAttr.ta_Name, "QVScrFont.font");
+    EXPECT_EQ(s->as_ScrFontAttr.ta_YSize, 13);
+    EXPECT_EQ(s->as_RulerFontAttr.ta_YSize, 9);
+    EXPECT_EQ(s->as_ButtonImages.ImgHeight, pictureHeight("buttlace.b"));
+    EXPECT_EQ(s->as_IconImages.ImgHeight, pictureHeight("iconlace.b"));
+    EXPECT_STREQ(reinterpret_cast<const char *>(w[0]->wc_Window->Title), "Scribora 7.0");
+    EXPECT_EQ(w[0]->wc_Window->Width, w[0]->wc_Window->WScreen->Width);
+    EXPECT_EQ(End(), 0);
+
+    // everything it opened is closed, no instance is left, the preferences are saved
+    for (struct Library *b : {GfxBase, IntuitionBase, IconBase, PopupMenuBase, GlyphForgeBase, SbPdfBase})
+        EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(QvShellBase, nullptr);
+    EXPECT_TRUE(prefsFiles());
+    EXPECT_TRUE(Debug().Contains("pending: gob_app_FreeClasses"));
+
+    // and it runs again in the same process
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    EXPECT_EQ(End(), 0);
+    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+    EXPECT_EQ(App(), nullptr);
+    CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
+    QvShellBase = nullptr;
+}
+
+TEST_F(Program, TheCloseGadgetEndsTheProgram) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    CloseWindow(Windows()[0]);
+    EXPECT_EQ(Join(), 0);
+}
+
+TEST_F(Program, AMissingPictureFileFailsTheSetUpButThePreferencesAreSaved) {
+    fs::remove(ProgDir() + "/SBFiles/buttlace.b");
+    char dir[256] = "";
+    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+    EXPECT_NE(m_GetStdDirPath(STDDIR_FILES, dir, sizeof dir), 0);
+    CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
+    QvShellBase = nullptr;
+    AnswerEasy(std::string("ERROR: Unable to open \"") + dir + "buttlace.b\"", 0);
+    Start({"-W"});
+    EXPECT_EQ(Join(), 0);   // no window was asked for: the loop ends at once
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_TRUE(Debug().Contains("\"Scribora 7.0\" Ok"));
+    EXPECT_FALSE(Debug().Contains("pending: tw_StartServer"));
+    EXPECT_TRUE(prefsFiles());
+}
+
+TEST_F(Program, TheOwnScreenFromTheStartUpPreferences) {
+    // a preferences file whose start-up choice is a screen of our own
+    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+    auto *s = static_cast<struct AppShared *>(AllocVec(sizeof(struct AppShared), MEMF_CLEAR));
+    prf_PresetPrefs(s);
+    s->as_Prefs.as_StartPrefs.st_ScreenType = 1;
+    s->as_Prefs.as_StartPrefs.st_ModeFlags = 0;
+    ASSERT_EQ(prf_SavePrefsFile(s, "ENVARC:Scribora.prefs", PRF_FLAG_USER), 0);
+    prf_FreePrefs(s);
+    FreeVec(s);
+    CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
+    QvShellBase = nullptr;
+
+    Start({});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct Screen *own = LockPubScreen("ScriboraPubScreen");
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(own->DefaultTitle), "Scribora 7.0");
+    EXPECT_EQ(Windows()[0]->wc_Window->WScreen, own);
+    EXPECT_TRUE(App()->sa_Flags & SAF_OWNSCREEN);
+    UnlockPubScreen(nullptr, own);
+    EXPECT_FALSE(Debug().Contains("pending: stprf_ScreenModeRequester"));
+    EXPECT_EQ(End(), 0);
+}
+
+TEST_F(Program, WithoutPreferencesTheScreenModeRequesterChooses) {
+    Start({});
+    ASSERT_TRUE(WaitForWindows(1));
+    EXPECT_TRUE(Debug().Contains("pending: stprf_ScreenModeRequester"));
+    EXPECT_FALSE(App()->sa_Flags & SAF_OWNSCREEN);
+    EXPECT_EQ(End(), 0);
+}
+
+class SmallScreen : public Program {
+protected:
+    void PrepareSysroot() override {
+        Program::PrepareSysroot();
+        ::setenv("SCRIBORA_WBMODE", "640x256x8", 1);
+    }
+    void TearDown() override {
+        Program::TearDown();
+        ::unsetenv("SCRIBORA_WBMODE");
+    }
+};
+
+TEST_F(SmallScreen, NonLacedFontsAndPictures) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct AppShared *s = shared();
+    EXPECT_EQ(s->as_ScrFontAttr.ta_YSize, 8);
+    EXPECT_EQ(s->as_RulerFontAttr.ta_YSize, 5);
+    EXPECT_EQ(s->as_ButtonImages.ImgHeight, pictureHeight("buttnonlace.b"));
+    EXPECT_EQ(s->as_IconImages.ImgHeight, pictureHeight("iconnonlace.b"));
+    EXPECT_EQ(Windows()[0]->wc_Window->Height, 256 - Windows()[0]->wc_Window->TopEdge);
+    EXPECT_EQ(End(), 0);
+}
+
+// PROGDIR:Fonts without QVScrFont.font: the first opening takes topaz 8.
+class NoScreenFont : public Program {
+protected:
+    void PrepareSysroot() override {
+        Program::PrepareSysroot();
+        const std::string fonts = ProgDir() + "/Fonts";
+        const fs::path shared = fs::read_symlink(fonts);
+        fs::remove(fonts);
+        fs::create_directory(fonts);
+        for (auto &e : fs::directory_iterator(shared))
+            if (e.path().filename().string().rfind("QVScrFont", 0) != 0)
+                fs::create_symlink(e.path(), fonts + "/" + e.path().filename().string());
+    }
+};
+
+TEST_F(NoScreenFont, TopazStandsIn) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct AppShared *s = shared();
+    EXPECT_STREQ(s->as_ScrFontAttr.ta_Name, "topaz.font");
+    EXPECT_EQ(s->as_ScrFontAttr.ta_YSize, 8);
+    EXPECT_NE(s->as_ScrFont, nullptr);
+    EXPECT_EQ(s->as_RulerFontAttr.ta_YSize, 9);
+    EXPECT_EQ(End(), 0);
+}
+
+TEST_F(Program, ASecondStartHandsItsDocumentOver) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    std::ofstream(HomeDir() + "/letter.txt") << "Dear reader";
+    sb_test::ChildResult b = RunChild({HomeDir() + "/letter.txt"});
+    EXPECT_EQ(b.status, 0);
+    EXPECT_EQ(b.out, "");
+    ASSERT_TRUE(WaitForWindows(2));
+    b = RunChild({});   // without a document: an empty window
+    EXPECT_EQ(b.status, 0);
+    ASSERT_TRUE(WaitForWindows(3));
+    EXPECT_EQ(End(), 0);
+    // no lock of the document is left on either side (a second unlock would have shown under ASan)
+    BPTR l = Lock("Home:letter.txt", EXCLUSIVE_LOCK);
+    EXPECT_NE(l, BPTR(0));
+    UnLock(l);
+}
+
+TEST_F(Program, AConversionNeverHandsOver) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    std::ofstream(HomeDir() + "/letter.txt") << "Dear reader";
+    sb_test::ChildResult b = RunChild({"-W", "-A", "T:letter.rtf", HomeDir() + "/letter.txt"});
+    EXPECT_EQ(b.status, 10);   // nothing converts yet
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(End(), 0);
+}
+
+TEST_F(Program, AWorkbenchStartTakesOnlyTheToolTypes) {
+    STRPTR types[] = {const_cast<STRPTR>("NOICON"), nullptr};
+    struct DiskObject icon = {};
+    icon.do_Magic = WB_DISKMAGIC;
+    icon.do_Version = WB_DISKVERSION;
+    icon.do_Type = WBTOOL;
+    icon.do_ToolTypes = types;
+    ASSERT_TRUE(PutDiskObject("PROGDIR:scribora", &icon));
+    std::ofstream(HomeDir() + "/letter.txt") << "Dear reader";
+    StartFromIcon("Home:", "letter.txt");
+    ASSERT_TRUE(WaitForWindows(1));
+    EXPECT_EQ(App()->sa_Flags & SDF_SAVEICONS, 0u);
+    EXPECT_EQ(std::string(App()->sa_ProgName), "scribora");
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
