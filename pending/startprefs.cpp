@@ -1,7 +1,8 @@
 #include "pending/startprefs.h"
+#include "pending/report.h"
 
-WORD stprf_ScreenModeRequester(struct ShellApp *, struct FontAttr *, APTR record) {
-    rt_Debug("pending: stprf_ScreenModeRequester\n");
+WORD stprf_ScreenModeRequester(struct ShellApp *app, struct FontAttr *font, APTR record) {
+    pnd_Report("stprf_ScreenModeRequester", 0, IPTR(app), IPTR(font), IPTR(record));
     *static_cast<UWORD *>(record) = 0;
     return 0;
 }

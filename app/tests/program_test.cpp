@@ -61,7 +61,7 @@ TEST_F(Program, FirstWindowAndAnOrderlyEnd) {
         EXPECT_EQ(b, nullptr);
     EXPECT_EQ(QvShellBase, nullptr);
     EXPECT_TRUE(prefsFiles());
-    EXPECT_TRUE(Debug().Contains("pending: gob_app_FreeClasses"));
+    EXPECT_TRUE(Calls().Count("gob_app_FreeClasses"));
 
     // and it runs again in the same process
     Start({"-W"});
@@ -92,7 +92,7 @@ TEST_F(Program, AMissingPictureFileFailsTheSetUpButThePreferencesAreSaved) {
     EXPECT_EQ(Join(), 0);   // no window was asked for: the loop ends at once
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_TRUE(Debug().Contains("\"Scribora 7.0\" Ok"));
-    EXPECT_FALSE(Debug().Contains("pending: tw_StartServer"));
+    EXPECT_FALSE(Calls().Count("tw_StartServer"));
     EXPECT_TRUE(prefsFiles());
 }
 
@@ -117,14 +117,14 @@ TEST_F(Program, TheOwnScreenFromTheStartUpPreferences) {
     EXPECT_EQ(Windows()[0]->wc_Window->WScreen, own);
     EXPECT_TRUE(App()->sa_Flags & SAF_OWNSCREEN);
     UnlockPubScreen(nullptr, own);
-    EXPECT_FALSE(Debug().Contains("pending: stprf_ScreenModeRequester"));
+    EXPECT_FALSE(Calls().Count("stprf_ScreenModeRequester"));
     EXPECT_EQ(End(), 0);
 }
 
 TEST_F(Program, WithoutPreferencesTheScreenModeRequesterChooses) {
     Start({});
     ASSERT_TRUE(WaitForWindows(1));
-    EXPECT_TRUE(Debug().Contains("pending: stprf_ScreenModeRequester"));
+    EXPECT_TRUE(Calls().Count("stprf_ScreenModeRequester"));
     EXPECT_FALSE(App()->sa_Flags & SAF_OWNSCREEN);
     EXPECT_EQ(End(), 0);
 }
