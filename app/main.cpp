@@ -5,9 +5,9 @@
 #include "app/setup.h"
 #include "app/startup.h"
 
-#include "pending/engine.h"
 #include "pending/objects.h"
 #include "pending/toolwin.h"
+#include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 #include "prefs/prefs.h"
 
@@ -88,7 +88,7 @@ LONG m_Main(LONG argc, char **argv) {
         app->sa_AppStrings2 = ShellTexts;
         const BPTR oldDir = CurrentDir(sd->sd_ProgDir);
         // A conversion asks nobody: requesters say their text on the console and end cancelled.
-        if (convert) rq_SetNonInteractive(TRUE);
+        if (convert) rt_SetNonInteractive(TRUE);
         if (m_AppSetup(app, sd)) {
             doc = lockDocument(sd);
             tw_StartServer(app);
@@ -109,7 +109,7 @@ LONG m_Main(LONG argc, char **argv) {
         CurrentDir(oldDir);
         UnLock(progDir);
         DeleteShellApp(app);
-        if (convert) rq_SetNonInteractive(FALSE);
+        if (convert) rt_SetNonInteractive(FALSE);
     }
 
 end:

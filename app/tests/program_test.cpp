@@ -96,6 +96,21 @@ TEST_F(Program, AMissingPictureFileFailsTheSetUpButThePreferencesAreSaved) {
     EXPECT_TRUE(prefsFiles());
 }
 
+// A conversion says on the console what a requester would ask, and the start after it asks again.
+TEST_F(Program, AConversionAsksNobody) {
+    fs::remove(ProgDir() + "/SBFiles/buttlace.b");
+    sb_test::ChildResult r = RunChild({"-W", "-A", "T:x.rtf"});
+    EXPECT_EQ(r.status, 10);   // the set-up failed: nothing was converted
+    EXPECT_NE(r.out.find("Scribora 7.0\nERROR: Unable to open \""), std::string::npos) << r.out;
+    Start({"-W", "-A", "T:x.rtf"});
+    EXPECT_EQ(Join(), 10);
+    EXPECT_FALSE(Debug().Contains("[REQ] unscripted"));
+    AnswerEasy("ERROR: Unable to open \"SYS:Scribora/SBFiles/buttlace.b\"", 0);
+    Start({"-W"});
+    EXPECT_EQ(Join(), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+}
+
 TEST_F(Program, TheOwnScreenFromTheStartUpPreferences) {
     // a preferences file whose start-up choice is a screen of our own
     QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
