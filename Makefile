@@ -22,9 +22,15 @@ build: configure
 test: build
 	@bash scripts/test build $(JOBS)
 
-# Until the program itself starts: the text engine's layout driver on a sample text.
+# The program on the Workbench screen: in an SDL window when there is a display, else headless to its first
+# window, whose screen goes to build/run.png.
 run: build
-	build/tools/sblayout -j -H 2 -p build/page1.png samples/layout.txt
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  SCRIBORA_DISPLAY=$${SCRIBORA_DISPLAY:-sdl} build/sysroot/Scribora/scribora -W; \
+	else \
+	  echo "No display: run it in a desktop session, or as 'xvfb-run -a make run', for a window; now headless to build/run.png."; \
+	  build/tools/sbrun build/run.png && echo "build/run.png written."; \
+	fi
 
 build-bench/CMakeCache.txt:
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DSB_SANITIZE=OFF -DSB_BENCH=ON

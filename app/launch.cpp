@@ -86,6 +86,7 @@ void ctm_LaunchCode(void) {
 
     struct WinContext *wc = OpenAppWindow(&d, 1);
     if (wc) {
+        rt_Debug("[Scribora] %s(): window open\n", __func__);
         wc->wc_Window->UserData = reinterpret_cast<BYTE *>(wc);
         struct MsgPort *port = CreateIPCPort(nullptr, 0, 0);
         LockShellApp(app);

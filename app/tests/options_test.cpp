@@ -2,7 +2,9 @@
 #include "app/startup.h"
 #include "testkit/fixture.h"
 
+#include "app/bases.h"
 #include "plat/icon.h"
+#include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
@@ -200,6 +202,21 @@ TEST_F(Options, FullPathOfALock) {
     m_ExpandPath(root, &fib, b, sizeof b);
     EXPECT_STREQ(b, "Home:");
     UnLock(root);
+}
+
+// The text is the body, never its format: per-cent signs in a file name stay as they are.
+TEST_F(Options, StartupMessageTakesItsTextAsItStands) {
+    const char text[] = "Unable to open \"100% %s%n%p.b\"";
+    struct rt_ReqAnswer a = {};
+    a.ra_Kind = RQK_EASY;
+    std::strcpy(a.ra_Match, text);
+    rt_ReqScriptPush(&a);
+    IntuitionBase = OpenLibrary("intuition.library", 36);
+    m_StartupMessage(text);
+    CloseLibrary(IntuitionBase);
+    IntuitionBase = nullptr;
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_TRUE(Debug().Contains("[REQ] easy \"Scribora 7.0\" Ok"));
 }
 
 TEST_F(Options, TimeStamp) {
