@@ -230,7 +230,7 @@ void Cancel(Req &r) {
 }
 
 // A press of button `index` of a row, as a person's click or a script makes it.
-bool PressButton(Obj &row, LONG index) {
+bool PressButton(Obj &row, LONG index, bool fieldChecked) {
     Req &r = *row.req;
     if (row.disabled || row.hidden || index < 0 || index >= LONG(row.elems.size())) return false;
     if (row.pub->ro_Gadgets[index].gs_Flags & GSF_DISABLED) return false;
@@ -239,7 +239,7 @@ bool PressButton(Obj &row, LONG index) {
         Cancel(r);
         return true;
     }
-    if (!LeaveField(r)) return false;   // a refused field keeps the focus and drops the press
+    if (!fieldChecked && !LeaveField(r)) return false;   // a refused field keeps the focus and drops the press
     row.pub->ro_Value = index;
     if (!IsMainRow(row)) {
         CallObjectHook(row, IPTR(index), 0, 0);
@@ -259,10 +259,10 @@ bool PressButton(Obj &row, LONG index) {
     return true;
 }
 
-void PressDefault(Req &r) {
-    if (!LeaveField(r)) return;
+void PressDefault(Req &r, bool fieldChecked) {
+    if (!fieldChecked && !LeaveField(r)) return;
     Obj *row = mainRow(r);
-    if (row && !row->elems.empty()) PressButton(*row, 0);   // without a row there is no default button
+    if (row && !row->elems.empty()) PressButton(*row, 0, true);   // without a row there is no default button
 }
 
 // The close gadget: a modal requester cancels; a modeless one runs the end check first.
@@ -303,7 +303,7 @@ bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead) {
                 return true;
             }
         }
-        if (r.wc->wc_GUI.gui_DefaultButton == 1) PressDefault(r);
+        if (r.wc->wc_GUI.gui_DefaultButton == 1) PressDefault(r, r.focus != nullptr);
         return true;
     }
     default: break;

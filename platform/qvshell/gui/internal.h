@@ -19,8 +19,9 @@ void WalkFocus(Req &r, int dir);
 void FocusFirst(Req &r);
 bool IsMainRow(const Obj &o);
 LONG CancelIndex(const Obj &row);
-bool PressButton(Obj &row, LONG index);
-void PressDefault(Req &r);
+// fieldChecked: the field's exit check already ran for this press
+bool PressButton(Obj &row, LONG index, bool fieldChecked = false);
+void PressDefault(Req &r, bool fieldChecked = false);
 bool CloseGadget(Req &r);
 void Cancel(Req &r);
 bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead);

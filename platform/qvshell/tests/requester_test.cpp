@@ -309,6 +309,7 @@ struct HookCase {
 TEST_F(QvRequester, HooksRunInTheirOrder) {
     const HookCase cases[] = {
         {"text and OK", "set 3 \"12.5\"\npress ok\n", false, false, false, 0, 0, 0, "check0 end0 ", 0},
+        {"return in the last field", "set 3 \"5\"\nreturn\n", false, false, false, 0, 0, 0, "check0 end0 ", 0},
         {"end check keeps it open once", "set 3 \"1\"\npress ok\nset 3 \"2\"\npress ok\n", false, false, false, 0, 1, 0,
          "check0 end0 check0 end0 ", 0},
         {"refused check drops the press", "set 3 \"x\"\npress ok\nexpect 3 focus\npress ok\n", false, false, false, 1, 0,
@@ -1074,6 +1075,35 @@ TEST_F(QvRequester, InjectedKeysAndClicksReachTheObjects) {
     EXPECT_TRUE(serveUntil("sel 2")) << dump();
     EXPECT_EQ(req->wc_GUI.gui_EndFlag, 0);
     CloseRequester(req, -3);
+}
+
+// The parent of a modal requester is busy while it runs and usable afterwards.
+struct WinContext *g_busyParent = nullptr;
+ULONG g_pointerSeen = 99;
+
+UWORD pointerCheck(struct EndCheckMsg *) {
+    g_pointerSeen = rt_PointerKind(g_busyParent->wc_Window);
+    return 0;
+}
+
+TEST_F(QvRequester, TheParentIsBusyWhileAModalRequesterRuns) {
+    struct AppWindowDesc wd;
+    std::memset(&wd, 0, sizeof wd);
+    wd.awd_ScreenType = WBENCHSCREEN;
+    wd.awd_Width = 300;
+    wd.awd_Height = 200;
+    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    g_busyParent = OpenAppWindow(&wd, 1);
+    ASSERT_NE(g_busyParent, nullptr);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
+    struct RequesterDesc d = plainDesc(&f, 1);
+    d.rd_EndHook = reinterpret_cast<APTR>(pointerCheck);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  press ok\n"));
+    EXPECT_EQ(DoModalRequester(g_busyParent, &d), 0);
+    EXPECT_EQ(g_pointerSeen, 1u);
+    EXPECT_EQ(rt_PointerKind(g_busyParent->wc_Window), 0u);
+    CloseAppWindow(g_busyParent);
+    g_busyParent = nullptr;
 }
 
 } // namespace
