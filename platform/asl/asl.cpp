@@ -116,7 +116,7 @@ bool runFile(FileReq *r) {
         {FRQA_SaveMode, IPTR(r->save)},
         {FRQA_RejectIcons, IPTR(r->rejectIcons)},
         {FRQA_DrawersOnly, IPTR(r->drawersOnly)},
-        {r->patterns ? FRQA_Pattern : TAG_IGNORE, IPTR(r->pattern.empty() ? "#?" : r->pattern.c_str())},
+        {Tag(r->patterns ? FRQA_Pattern : TAG_IGNORE), IPTR(r->pattern.empty() ? "#?" : r->pattern.c_str())},
         {FRQA_SleepWindow, IPTR(r->sleep ? r->window : nullptr)},
         {FRQA_MsgHook, IPTR(r->msgHook)},
         {FRQA_Window, IPTR(r->window)},

@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <pthread.h>
-#include <source_location>
+#include "exec/srcloc.h"
 #include <string>
 
 namespace rt {
@@ -15,16 +15,16 @@ namespace rt {
 // The exec lock behind Forbid/Disable: mutex + owner + depth, so that Wait can drop the whole nesting
 // and a task ending inside Forbid can be released for. It is the outermost lock of the layer
 // (exec/lockorder.h); `at` names the caller when it would wait for it under an inner lock.
-void LockExec(const std::source_location &at = std::source_location::current());
+void LockExec(const rt::SourceLoc &at = rt::SourceLoc::current());
 void UnlockExec();
 int DropExecLock();              // releases the caller's whole depth; answers it (0 if not held)
-void RetakeExecLock(int depth, const std::source_location &at = std::source_location::current());
+void RetakeExecLock(int depth, const rt::SourceLoc &at = rt::SourceLoc::current());
 int ExecLockDepth();             // the caller's depth
 bool ForbidWithin(UQUAD micros); // Forbid, or false after `micros` of real time
 void ResetExecLock();            // shutdown
 
 struct ExecGuard {
-    explicit ExecGuard(const std::source_location &at = std::source_location::current()) { LockExec(at); }
+    explicit ExecGuard(const rt::SourceLoc &at = rt::SourceLoc::current()) { LockExec(at); }
     ~ExecGuard() { UnlockExec(); }
     ExecGuard(const ExecGuard &) = delete;
     ExecGuard &operator=(const ExecGuard &) = delete;

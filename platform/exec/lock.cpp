@@ -16,7 +16,7 @@ thread_local char tl_id;   // its address tells threads apart
 
 // A wait for the exec lock under an inner lock is named before it starts (outside g_m: the debug
 // output must not run under it).
-void LockExec(const std::source_location &at) {
+void LockExec(const rt::SourceLoc &at) {
     std::unique_lock<std::mutex> lk(g_m);
     if (g_owner == &tl_id) {
         ++g_depth;
@@ -40,7 +40,7 @@ bool ForbidWithin(UQUAD micros) {
     }
     if (InnerLockHeld()) {
         lk.unlock();
-        ReportExecWait(std::source_location::current());
+        ReportExecWait(rt::SourceLoc::current());
         lk.lock();
     }
     if (!g_cv.wait_for(lk, std::chrono::microseconds(micros), [] { return g_depth == 0; })) return false;
@@ -74,7 +74,7 @@ int DropExecLock() {
     return d;
 }
 
-void RetakeExecLock(int depth, const std::source_location &at) {
+void RetakeExecLock(int depth, const rt::SourceLoc &at) {
     if (depth <= 0) return;
     if (InnerLockHeld()) ReportExecWait(at);
     std::unique_lock<std::mutex> lk(g_m);

@@ -12,7 +12,7 @@ namespace {
 struct Held {
     const void *lock;
     const char *name;
-    std::source_location where;
+    rt::SourceLoc where;
 };
 // Plain thread-local data without a destructor: locks are still taken at exit(), after the thread's own
 // destructors ran (the exit set shuts the layer down).
@@ -29,7 +29,7 @@ std::set<std::string> g_reported;   // each path is named once per run
 
 } // namespace
 
-void InnerLockTaken(const void *lock, const char *name, const std::source_location &where) {
+void InnerLockTaken(const void *lock, const char *name, const rt::SourceLoc &where) {
     HeldSet &h = tl_held;
     if (h.count < kHeldMax) h.held[h.count++] = {lock, name, where};
     else ++h.beyond;
@@ -48,7 +48,7 @@ void InnerLockReleased(const void *lock) {
 
 bool InnerLockHeld() { return tl_held.count > 0 || tl_held.beyond > 0; }
 
-void ReportExecWait(const std::source_location &waiter) {
+void ReportExecWait(const rt::SourceLoc &waiter) {
     const HeldSet &h = tl_held;
     if (!h.count && !h.beyond) return;
     std::string line = FunctionName(waiter) + " waits for the exec lock while holding ";
@@ -70,7 +70,7 @@ void LockOrderReset() {
     g_reported.clear();
 }
 
-std::string FunctionName(const std::source_location &where) {
+std::string FunctionName(const rt::SourceLoc &where) {
     std::string s = where.function_name();
     const size_t paren = s.find('(');
     if (paren != std::string::npos) s.erase(paren);

@@ -8,18 +8,18 @@
 // the exec call that would wait: that path can deadlock against a task inside Forbid.
 #pragma once
 
-#include <source_location>
+#include "exec/srcloc.h"
 #include <string>
 
 namespace rt {
 
-void InnerLockTaken(const void *lock, const char *name, const std::source_location &where);
+void InnerLockTaken(const void *lock, const char *name, const rt::SourceLoc &where);
 void InnerLockReleased(const void *lock);
 bool InnerLockHeld();                                    // by the calling thread
-void ReportExecWait(const std::source_location &waiter);  // exec: the caller is about to wait for its lock
+void ReportExecWait(const rt::SourceLoc &waiter);  // exec: the caller is about to wait for its lock
 void LockOrderReset();                                    // shutdown: lines already written may come again
 
 // "MoveSizeLayer" from a source location's function signature.
-std::string FunctionName(const std::source_location &where);
+std::string FunctionName(const rt::SourceLoc &where);
 
 } // namespace rt

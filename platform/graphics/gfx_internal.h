@@ -149,7 +149,7 @@ inline BitMap *targetOf(const RastPort *rp) { return rp->Layer ? rp->Layer->BitM
 class LayerLock {
 public:
     explicit LayerLock(const RastPort *a, const RastPort *b = nullptr,
-                       const std::source_location &at = std::source_location::current()) {
+                       const rt::SourceLoc &at = rt::SourceLoc::current()) {
         a_ = a ? a->Layer : nullptr;
         b_ = b ? b->Layer : nullptr;
         if (a_ == b_) b_ = nullptr;

@@ -5,7 +5,7 @@
 #include "plat/keymap.h"
 
 #include <mutex>
-#include <source_location>
+#include "exec/srcloc.h"
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace rt::intui {
 // after its last level is released (lock.cpp).
 class IntuiLock {
 public:
-    void lock(const std::source_location &at = std::source_location::current());
+    void lock(const rt::SourceLoc &at = rt::SourceLoc::current());
     void unlock();
 };
 IntuiLock &Lock();
@@ -25,7 +25,7 @@ int LockDepth();   // the calling thread's levels
 
 class Guard {
 public:
-    explicit Guard(IntuiLock &l, const std::source_location &at = std::source_location::current()) : l_(l) {
+    explicit Guard(IntuiLock &l, const rt::SourceLoc &at = rt::SourceLoc::current()) : l_(l) {
         l_.lock(at);
     }
     ~Guard() { l_.unlock(); }

@@ -44,7 +44,7 @@ IntuiLock &Lock() { return g_lock; }
 
 int LockDepth() { return tl_depth; }
 
-void IntuiLock::lock(const std::source_location &at) {
+void IntuiLock::lock(const rt::SourceLoc &at) {
     g_mutex.lock();
     if (tl_depth++ == 0) InnerLockTaken(this, "the intuition lock", at);
 }

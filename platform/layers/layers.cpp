@@ -24,7 +24,7 @@ namespace {
 class Lock {
 public:
     explicit Lock(const char *name) : name_(name) {}
-    void lock(const std::source_location &at = std::source_location::current()) {
+    void lock(const rt::SourceLoc &at = rt::SourceLoc::current()) {
         std::unique_lock<std::mutex> g(m_);
         const auto me = std::this_thread::get_id();
         if (depth_ && owner_ == me) {
@@ -36,7 +36,7 @@ public:
         depth_ = 1;
         InnerLockTaken(this, name_, at);
     }
-    void unlock(const std::source_location &at = std::source_location::current()) {
+    void unlock(const rt::SourceLoc &at = rt::SourceLoc::current()) {
         {
             std::unique_lock<std::mutex> g(m_);
             if (depth_ && owner_ == std::this_thread::get_id()) {
@@ -244,7 +244,7 @@ void composeLayer(Layer *l, uint32_t *dst, int width, int height, size_t pitch) 
     blitToXrgb(l->BitMap, cm, 0, 0, l->Width, l->Height, dst, width, height, pitch);
 }
 
-void lockLayerAt(Layer *l, const std::source_location &at) {
+void lockLayerAt(Layer *l, const rt::SourceLoc &at) {
     if (l) lp(l)->lock.lock(at);
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
+#include "exec/srcloc.h"
 
 namespace rt::layers {
 
@@ -27,7 +27,7 @@ void composeLayerInfo(Layer_Info *li, uint32_t *dst, int width, int height, size
 void composeLayer(Layer *l, uint32_t *dst, int width, int height, size_t pitch);
 
 // LockLayer for graphics' primitives, naming the primitive in the lock order's record (exec/lockorder.h).
-void lockLayerAt(Layer *l, const std::source_location &at);
+void lockLayerAt(Layer *l, const rt::SourceLoc &at);
 
 // The layers in z-order, front first (count answered; at most `max` stored). Takes the Layer_Info lock.
 int layersFrontToBack(Layer_Info *li, Layer **out, int max);

@@ -200,9 +200,9 @@ protected:
                                  {msgHook ? FRQA_MsgHook : TAG_IGNORE, IPTR(msgHook)},
                                  {msgHook ? FRQA_Window : TAG_IGNORE, IPTR(wc ? wc->wc_Window : nullptr)},
                                  {FRQA_Title, IPTR("Save a document")}, {FRQA_PositiveText, IPTR("Save")},
-                                 {formats ? FRQA_FormatText : TAG_IGNORE, IPTR("Export...")},
-                                 {formats ? FRQA_FormatTitle : TAG_IGNORE, IPTR("Select a file format")},
-                                 {formats ? FRQA_Formats : TAG_IGNORE, IPTR(formats)},
+                                 {Tag(formats ? FRQA_FormatText : TAG_IGNORE), IPTR("Export...")},
+                                 {Tag(formats ? FRQA_FormatTitle : TAG_IGNORE), IPTR("Select a file format")},
+                                 {Tag(formats ? FRQA_Formats : TAG_IGNORE), IPTR(formats)},
                                  {FRQA_Format, 0}, {TAG_DONE, 0}};
         return NewGuiObjectA(nullptr, FILEREQ_CLASS, tags);
     }
