@@ -55,6 +55,8 @@ struct Gateway {
     std::atomic<bool> stop {false};
     std::atomic<bool> done {false};
     struct MsgPort *replies = nullptr;        // the gateway task's own
+    int inFlight = 0;                         // commands posted and not back yet (the gateway task's)
+    bool leaked = false;                      // some never came back: port and pipe must stay
     std::atomic<bool> ready {false};
 };
 
@@ -156,6 +158,7 @@ bool nextFrame(Gateway *g, Conn &c, uint64_t tag) {
             continue;
         }
         c.busy = true;
+        g->inFlight++;
     }
     return !c.closeAfterReply;
 }
@@ -191,6 +194,7 @@ void gatewayMain(APTR arg) {
         while (struct Message *raw = GetMsg(g->replies)) {
             RexxMsg *m = AsRexxMsg(raw);
             if (!m) continue;
+            g->inFlight--;
             auto it = conns.find(m->tag);
             if (it != conns.end()) {
                 Conn &c = it->second;
@@ -278,8 +282,18 @@ void gatewayMain(APTR arg) {
         close(l.fd);
         unlinkIfOurs(l);
     }
-    // commands still at windows come back later: nobody frees them here, the hosts are gone first
-    if (g->replies) {
+    // Commands still at windows come back to this port and write into the pipe: wait for them (the hosts
+    // are gone by now, so they are answered); the port and the pipe stay if one never comes.
+    for (int waited = 0; g->replies && g->inFlight > 0 && waited < 2000; waited += 5) {
+        while (struct Message *raw = GetMsg(g->replies)) {
+            delete AsRexxMsg(raw);
+            g->inFlight--;
+        }
+        if (g->inFlight > 0) rt_WaitTimeout(0, 5000);
+    }
+    g->leaked = g->inFlight > 0;
+    if (g->leaked) rt_Debug("[REXX] the gateway ends with %d commands still at windows", g->inFlight);
+    if (g->replies && !g->leaked) {
         while (struct Message *raw = GetMsg(g->replies)) delete AsRexxMsg(raw);
         DeleteMsgPort(g->replies);
     }
@@ -410,6 +424,7 @@ void GatewayStop() {
         unlinkIfOurs(a);
         close(a.fd);
     }
+    if (g->leaked) return;   // a late reply still finds its port and pipe
     close(g->wake[0]);
     close(g->wake[1]);
     delete g;

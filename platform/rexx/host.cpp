@@ -196,8 +196,10 @@ bool ServeOne(struct WinContext *wc, struct QvShellBase *base) {
 }
 
 void Shutdown(struct QvShellBase *) {
-    GatewayStop();
+    // Hosts first: their queued commands (the gateway's among them) are answered while the gateway still
+    // takes replies; then the gateway, then the scripts.
     std::vector<std::shared_ptr<HostCore>> left;
+    std::vector<struct MsgPort *> ports;
     Forbid();
     if (g_hosts) left = *g_hosts;
     for (auto &h : left) {
@@ -205,7 +207,9 @@ void Shutdown(struct QvShellBase *) {
         if (h->port) {
             RemPort(h->port);
             refuseQueued(h->port);
+            ports.push_back(h->port);
         }
+        h->port = nullptr;
     }
     Permit();
     std::vector<struct ARexxHost *> handles;
@@ -215,9 +219,10 @@ void Shutdown(struct QvShellBase *) {
     for (struct ARexxHost *h : handles) delete h;
     for (auto &h : left) {
         rt_Debug("[REXX] %s: still there at shutdown", h->name.c_str());
-        if (h->port) DeleteMsgPort(h->port);
-        h->port = nullptr;
+        GatewayRemove(h->name);
     }
+    for (struct MsgPort *p : ports) DeleteMsgPort(p);
+    GatewayStop();
     HaltScripts(nullptr, 2000000);
     Forbid();
     delete g_hosts;

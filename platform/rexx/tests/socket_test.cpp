@@ -4,6 +4,8 @@
 #include "rexx/frame.h"
 #include "instance/wire.h"
 
+#include "plat/boot.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -182,6 +184,34 @@ TEST_F(RexxSocket, ScriboraRxWithoutAPortOrAnAnswerExits20) {
     r = rx({"--wait", "0.3", "Scribo.1", "WAIT 1500"});
     EXPECT_EQ(r.status, 20);
     EXPECT_NE(r.err.find("no answer in time"), std::string::npos);
+}
+
+// A socket command queued at a host nobody serves when the runtime ends: it is answered 20, and the gateway
+// has its reply before it goes.
+TEST_F(RexxSocket, ShutdownAnswersASocketCommandStillQueued) {
+    struct ARexxHost *host = CreateARexxHost("Scribo", 0);   // this task runs no loop: commands stay queued
+    ASSERT_NE(host, nullptr);
+    int fd = connectPort("Scribo.1");
+    ASSERT_GE(fd, 0);
+    const std::vector<uint8_t> frame = rw::EncodeRequest("RC 0");
+    ASSERT_TRUE(qvs::wire::WriteFull(fd, frame.data(), frame.size()));
+    ASSERT_TRUE(WaitFor([&] {
+        Forbid();
+        struct MsgPort *p = FindPort("Scribo.1");
+        const bool queued = p && !IsListEmpty(&p->mp_MsgList);
+        Permit();
+        return queued;
+    }));
+    CloseLibrary(&QvShellBase->qb_Library);
+    QvShellBase = nullptr;
+    rt_Shutdown();
+    uint8_t h[rw::kReplyHeader];
+    rw::Reply r;
+    uint32_t n = 0;
+    ASSERT_TRUE(qvs::wire::ReadFull(fd, h, sizeof h, 2000));
+    ASSERT_TRUE(rw::ParseReplyHeader(h, r, n));
+    EXPECT_EQ(r.rc, 20u);
+    close(fd);
 }
 
 TEST(RexxFrames, RequestsAreTakenRefusedOrDroppedAndSocketPathsFitSunPath) {
