@@ -277,26 +277,31 @@ void gatewayMain(APTR arg) {
             }
         }
     }
+    // Commands still at windows come back to this port (the hosts are gone by now, so they are answered):
+    // their answers still go out. The port and the pipe stay if one never comes.
+    auto answerReplies = [&] {
+        while (struct Message *raw = g->replies ? GetMsg(g->replies) : nullptr) {
+            RexxMsg *m = AsRexxMsg(raw);
+            if (!m) continue;
+            g->inFlight--;
+            auto it = conns.find(m->tag);
+            if (it != conns.end()) sendReply(it->second, m->rc, m->hasResult, m->result);
+            delete m;
+        }
+    };
+    answerReplies();
+    for (int waited = 0; g->replies && g->inFlight > 0 && waited < 2000; waited += 5) {
+        rt_WaitTimeout(0, 5000);
+        answerReplies();
+    }
     for (auto &[tag, c] : conns) close(c.fd);
     for (auto &l : listening) {
         close(l.fd);
         unlinkIfOurs(l);
     }
-    // Commands still at windows come back to this port and write into the pipe: wait for them (the hosts
-    // are gone by now, so they are answered); the port and the pipe stay if one never comes.
-    for (int waited = 0; g->replies && g->inFlight > 0 && waited < 2000; waited += 5) {
-        while (struct Message *raw = GetMsg(g->replies)) {
-            delete AsRexxMsg(raw);
-            g->inFlight--;
-        }
-        if (g->inFlight > 0) rt_WaitTimeout(0, 5000);
-    }
     g->leaked = g->inFlight > 0;
     if (g->leaked) rt_Debug("[REXX] the gateway ends with %d commands still at windows", g->inFlight);
-    if (g->replies && !g->leaked) {
-        while (struct Message *raw = GetMsg(g->replies)) delete AsRexxMsg(raw);
-        DeleteMsgPort(g->replies);
-    }
+    else if (g->replies) DeleteMsgPort(g->replies);
     g->done.store(true);
 }
 
