@@ -219,6 +219,23 @@ TEST_F(Options, StartupMessageTakesItsTextAsItStands) {
     EXPECT_TRUE(Debug().Contains("[REQ] easy \"Scribora 7.0\" Ok"));
 }
 
+// A glyphforge left in the library list is taken out before the program opens its own.
+TEST_F(Options, FlushLibraryRemovesAResidentCopy) {
+    struct Library *gf = OpenLibrary("glyphforge.library", 39);
+    ASSERT_NE(gf, nullptr);
+    CloseLibrary(gf);
+    Forbid();
+    struct Node *resident = FindName(&SysBase->LibList, "glyphforge.library");
+    Permit();
+    ASSERT_NE(resident, nullptr);   // a closed library stays in the list
+    m_FlushLibrary("glyphforge.library");
+    Forbid();
+    struct Node *left = FindName(&SysBase->LibList, "glyphforge.library");
+    Permit();
+    EXPECT_EQ(left, nullptr);
+    m_FlushLibrary("nothing.library");
+}
+
 TEST_F(Options, TimeStamp) {
     rt_test::Clock::FreezeAt(1234567890, 123456);
     char b[100];

@@ -36,6 +36,19 @@ protected:
         in.read(reinterpret_cast<char *>(h), 16);
         return UWORD(h[14] << 8 | h[15]);
     }
+    // A preferences file whose start-up choice is the screen kind given.
+    void writeStartPrefs(WORD kind) {
+        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+        auto *s = static_cast<struct AppShared *>(AllocVec(sizeof(struct AppShared), MEMF_CLEAR));
+        prf_PresetPrefs(s);
+        s->as_Prefs.as_StartPrefs.st_ScreenType = kind;
+        s->as_Prefs.as_StartPrefs.st_ModeFlags = 0;
+        EXPECT_EQ(prf_SavePrefsFile(s, "ENVARC:Scribora.prefs", PRF_FLAG_USER), 0);
+        prf_FreePrefs(s);
+        FreeVec(s);
+        CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
+        QvShellBase = nullptr;
+    }
     bool prefsFiles() { return fs::exists(host("ENV:Scribora.prefs")) && fs::exists(host("ENVARC:Scribora.prefs")); }
 };
 
@@ -112,18 +125,7 @@ TEST_F(Program, AConversionAsksNobody) {
 }
 
 TEST_F(Program, TheOwnScreenFromTheStartUpPreferences) {
-    // a preferences file whose start-up choice is a screen of our own
-    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-    auto *s = static_cast<struct AppShared *>(AllocVec(sizeof(struct AppShared), MEMF_CLEAR));
-    prf_PresetPrefs(s);
-    s->as_Prefs.as_StartPrefs.st_ScreenType = 1;
-    s->as_Prefs.as_StartPrefs.st_ModeFlags = 0;
-    ASSERT_EQ(prf_SavePrefsFile(s, "ENVARC:Scribora.prefs", PRF_FLAG_USER), 0);
-    prf_FreePrefs(s);
-    FreeVec(s);
-    CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
-    QvShellBase = nullptr;
-
+    writeStartPrefs(1);
     Start({});
     ASSERT_TRUE(WaitForWindows(1));
     struct Screen *own = LockPubScreen("ScriboraPubScreen");
@@ -132,6 +134,16 @@ TEST_F(Program, TheOwnScreenFromTheStartUpPreferences) {
     EXPECT_EQ(Windows()[0]->wc_Window->WScreen, own);
     EXPECT_TRUE(App()->sa_Flags & SAF_OWNSCREEN);
     UnlockPubScreen(nullptr, own);
+    EXPECT_FALSE(Calls().Count("stprf_ScreenModeRequester"));
+    EXPECT_EQ(End(), 0);
+}
+
+TEST_F(Program, TheWorkbenchScreenFromTheStartUpPreferences) {
+    writeStartPrefs(0);
+    Start({});
+    ASSERT_TRUE(WaitForWindows(1));
+    EXPECT_EQ(LockPubScreen("ScriboraPubScreen"), nullptr);
+    EXPECT_FALSE(App()->sa_Flags & SAF_OWNSCREEN);
     EXPECT_FALSE(Calls().Count("stprf_ScreenModeRequester"));
     EXPECT_EQ(End(), 0);
 }
@@ -193,6 +205,17 @@ TEST_F(NoScreenFont, TopazStandsIn) {
     EXPECT_EQ(s->as_RulerFontAttr.ta_YSize, 9);
     EXPECT_EQ(End(), 0);
 }
+
+// Without the screen font the own screen cannot open (topaz stands in only at the first opening).
+TEST_F(NoScreenFont, TheOwnScreenNeedsTheScreenFont) {
+    writeStartPrefs(1);
+    Start({});
+    EXPECT_EQ(Join(), 0);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(LockPubScreen("ScriboraPubScreen"), nullptr);
+    EXPECT_NE(Console().find("topaz.font / QVScrFont.font"), std::string::npos) << Console();
+}
+
 
 TEST_F(Program, ASecondStartHandsItsDocumentOver) {
     Start({"-W"});
