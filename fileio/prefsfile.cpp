@@ -1,6 +1,7 @@
 // The preferences file: the chunk table, the reader of FORM QVPF and the writer of its rows.
 #include "fileio/prefsfile.h"
 #include "prefs/prefs.h"
+#include "app/cmd.h"
 #include "pending/app.h"
 #include "pending/proofing.h"
 #include "text/te.h"

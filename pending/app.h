@@ -2,12 +2,6 @@
 #pragma once
 #include "prefs/prefs.h"
 PLAT_EXTERN_C_BEGIN
-void cmd_Defer(struct WinContext *window, LONG command, IPTR a, IPTR b, IPTR c);
-/* The document copies of a window's data and its application; NULL while there is no window code. */
-struct DocPrefsArea *ctx_DocPrefs(struct WinContext *window);
-struct ShellApp *ctx_ShellApp(struct WinContext *window);
-void ctx_SetBusyPointer(struct WinContext *window);
-void ctx_ClearBusyPointer(struct WinContext *window);
 /* Asks to save a modified document: 0 cancel, otherwise go on (saved or discarded). */
 LONG dw_AskSaveChanges(struct WinContext *window);
 void dw_CloseDocument(struct WinContext *window);
@@ -17,8 +11,6 @@ struct CTAppData;
 LONG cmd_SetAttrValue(struct WinContext *window, struct CTAppData *ad, WORD value, WORD flag);   /* 1, nothing set */
 struct te;
 void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
-/* the screen pen of a document colour: -1, none (the text keeps the te's pen) */
-LONG ctm_GetPen(struct WinContext *window, LONG colour);
 PLAT_EXTERN_C_END
 PLAT_EXTERN_C_BEGIN
 /* the window's mouse pointer (14 typing) and the rulers' mouse-position markers (-1: taken away): nothing */

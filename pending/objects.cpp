@@ -1,6 +1,12 @@
 #include "pending/objects.h"
 #include "pending/report.h"
 
+void gob_app_ReleasePens(struct CTAppData *a1) { pnd_Report("gob_app_ReleasePens", 0, IPTR(a1)); }
+LONG gob_app_ObtainPens(struct CTAppData *a1) {
+    pnd_Report("gob_app_ObtainPens", 0, IPTR(a1));
+    return 0;
+}
+
 WORD gob_app_WrapSpan(struct te *a1, LONG a2, LONG a3, LONG *, LONG *) {
     pnd_Report("gob_app_WrapSpan", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

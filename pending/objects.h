@@ -4,6 +4,9 @@
 PLAT_EXTERN_C_BEGIN
 struct te;
 struct CTAppData;
+/* the document objects' pens: nothing held, nothing changed */
+void gob_app_ReleasePens(struct CTAppData *ad);
+LONG gob_app_ObtainPens(struct CTAppData *ad);                                          /* 0 */
 WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
 LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */
 LONG gob_app_TextChanged(struct te *te, LONG change);                                 /* 0: refused */

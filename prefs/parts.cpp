@@ -138,11 +138,11 @@ LONG prf_SavePrefs(struct WinContext *window, struct ShellApp *app, struct DocPr
     PRF_LOG_FN();
     if (!app || !app->sa_Shared) return -4;
     auto *shared = static_cast<struct AppShared *>(app->sa_Shared);
-    if (window) ctx_SetBusyPointer(window);
+    if (window) SetBusyPointer(window->wc_Window);
     LockShellApp(app);
     prf_CopyPrefsToShared(shared, doc, part);
     LONG r = prf_SavePrefsToFile(shared);
     UnlockShellApp(app);
-    if (window) ctx_ClearBusyPointer(window);
+    if (window) ClearBusyPointer(window->wc_Window);
     return r;
 }

@@ -1,6 +1,7 @@
 // The preferences file and preference sets.
 #include "prefs/internal.h"
 #include "app/stddir.h"
+#include "app/window.h"
 #include "fileio/prefsfile.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
@@ -121,15 +122,15 @@ void prf_OpenPrefSet(struct WinContext *window) {
     }
     // the document is replaced: a modified one is offered for saving first, and cancel stops here
     if (!dw_AskSaveChanges(window)) return;
-    struct ShellApp *app = ctx_ShellApp(window);
+    struct ShellApp *app = window->wc_App;
     if (!app || !app->sa_Shared) return;
-    ctx_SetBusyPointer(window);
+    SetBusyPointer(window->wc_Window);
     LockShellApp(app);
     prf_OpenPrefsFile(static_cast<struct AppShared *>(app->sa_Shared), window, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
     dw_CloseDocument(window);
     dw_NewDocument(window, 2);
     UnlockShellApp(app);
-    ctx_ClearBusyPointer(window);
+    ClearBusyPointer(window->wc_Window);
 }
 
 void prf_SavePrefSet(struct WinContext *window) {
@@ -137,14 +138,15 @@ void prf_SavePrefSet(struct WinContext *window) {
     char path[256];
     m_GetStdDir(path, STDDIR_FILES);
     if (!ctf_SaveFileReq(window, path, 0, nullptr, 12, 3)) return;
-    struct ShellApp *app = ctx_ShellApp(window);
-    struct DocPrefsArea *doc = ctx_DocPrefs(window);
+    struct ShellApp *app = window->wc_App;
+    auto *ad = static_cast<struct CTAppData *>(window->wc_Data);
+    struct DocPrefsArea *doc = ad ? &ad->ad_Prefs : nullptr;
     if (!app || !app->sa_Shared || !doc) return;
     auto *shared = static_cast<struct AppShared *>(app->sa_Shared);
-    ctx_SetBusyPointer(window);
+    SetBusyPointer(window->wc_Window);
     LockShellApp(app);
     for (WORD part = 0; part < PP_COUNT; part++) prf_CopyPrefsToShared(shared, doc, part);
     prf_SavePrefsFile(shared, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
     UnlockShellApp(app);
-    ctx_ClearBusyPointer(window);
+    ClearBusyPointer(window->wc_Window);
 }

@@ -50,7 +50,7 @@ struct TextLine *lineLike(struct te *te, const struct TextLine *l) {
 } // namespace
 
 LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *target, WORD adjust) {
-    ctx_SetBusyPointer(wc);
+    SetBusyPointer(wc->wc_Window);
     te->te_Flags |= TEF_CHANGEDLINE;
     LONG result = 0;
     struct TextCaret t = *target;
@@ -91,7 +91,7 @@ LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *t
         }
     }
     te->te_Flags &= ~ULONG(TEF_CHANGEDLINE);
-    ctx_ClearBusyPointer(wc);
+    ClearBusyPointer(wc->wc_Window);
     return result;
 }
 

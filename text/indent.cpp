@@ -136,7 +136,7 @@ LONG te_SetParaIndent(struct WinContext *wc, LONG value, WORD kind, WORD flag) {
 LONG te_IndentBy(struct WinContext *wc, LONG delta) {
     struct te *te = curTE(wc);
     if (!te) return 1;
-    ctx_SetBusyPointer(wc);
+    SetBusyPointer(wc->wc_Window);
     const LONG limit = stepLimit(wc, te);
     eachSelected(te, [&](struct TextPara *p) {
         LONG *v[2] = {&p->tpFirst, &p->tpLeft};
@@ -148,7 +148,7 @@ LONG te_IndentBy(struct WinContext *wc, LONG delta) {
         return true;
     });
     te_FinishParaFormat(wc, appData(wc), te, lastSelected(te));
-    ctx_ClearBusyPointer(wc);
+    ClearBusyPointer(wc->wc_Window);
     return 1;
 }
 
@@ -158,9 +158,9 @@ LONG te_IndentRight(struct WinContext *wc) { return te_IndentBy(wc, indentStep(w
 LONG te_HangingIndent(struct WinContext *wc) {
     struct te *te = curTE(wc);
     if (!te) return 0;
-    ctx_SetBusyPointer(wc);
+    SetBusyPointer(wc->wc_Window);
     if (!eachSelected(te, reserveStop)) {
-        ctx_ClearBusyPointer(wc);
+        ClearBusyPointer(wc->wc_Window);
         return 0;
     }
     const LONG step = indentStep(wc);
@@ -169,21 +169,21 @@ LONG te_HangingIndent(struct WinContext *wc) {
         return true;
     });
     te_FinishParaFormat(wc, appData(wc), te, lastSelected(te));
-    ctx_ClearBusyPointer(wc);
+    ClearBusyPointer(wc->wc_Window);
     return 1;
 }
 
 LONG te_AddBullets(struct WinContext *wc) {
     struct te *te = curTE(wc);
     if (!te) return 0;
-    ctx_SetBusyPointer(wc);
+    SetBusyPointer(wc->wc_Window);
     const bool ok = eachSelected(te, [&](struct TextPara *p) {
         if (!te_NeedsBullet(te, p)) return true;
         return AppendDataStream(&p->tpAttrs, nullptr, 2 * kRun) && AppendDataStream(&p->tpData, nullptr, 2) &&
                reserveStop(p);
     });
     if (!ok) {
-        ctx_ClearBusyPointer(wc);
+        ClearBusyPointer(wc->wc_Window);
         return 0;
     }
     const LONG step = indentStep(wc);
@@ -220,6 +220,6 @@ LONG te_AddBullets(struct WinContext *wc) {
         return true;
     });
     if (added) te_FinishParaFormat(wc, appData(wc), te, lastSelected(te));
-    ctx_ClearBusyPointer(wc);
+    ClearBusyPointer(wc->wc_Window);
     return 1;
 }

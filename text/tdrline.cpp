@@ -5,6 +5,7 @@
 #include "text/tdraw.h"
 
 #include "graphics/render.h"
+#include "app/pens.h"
 #include "pending/app.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"

@@ -122,7 +122,7 @@ LONG und_End(struct CTAppData *ad, WORD) {
 
 LONG und_UndoRedo(struct CTAppData *ad) {
     struct UndoCtx *u = &ad->ad_Undo;
-    ctx_SetBusyPointer(u->uc_Window);
+    if (u->uc_Window) SetBusyPointer(u->uc_Window->wc_Window);
     const WORD state = u->uc_State == 2 ? 3 : 2;
     const IPTR ok = u->uc_Hook.ush_Hook.h_Entry ? send(u, state == 3 ? UM_REDO : UM_UNDO, nullptr) : 1;
     if (ok) {
@@ -130,7 +130,7 @@ LONG und_UndoRedo(struct CTAppData *ad) {
         if (state == 3) und_SetUndoMenu(ad, u->uc_Action);
         else und_SetRedoMenu(ad, u->uc_Action);
     }
-    ctx_ClearBusyPointer(u->uc_Window);
+    if (u->uc_Window) ClearBusyPointer(u->uc_Window->wc_Window);
     return 1;
 }
 

@@ -1,5 +1,6 @@
-/* The document window data, as far as the modules built so far use them (the window context is the shell's,
- * plat/qvshell.h). The application core owns the record and adds its fields when it is built. */
+/* The document window data (wc_Data of a document window's context, plat/qvshell.h): zeroed by the shell,
+ * sized by sizeof. The command hook comes first: the hook that cmd_Dispatch is handed is the window data.
+ * Field groups of modules not built yet are added by them. */
 #ifndef SCRIBORA_APP_WINDOW_H
 #define SCRIBORA_APP_WINDOW_H
 
@@ -7,6 +8,7 @@
 #include "plat/qvshell.h"
 #include "prefs/area.h"
 #include "text/undo.h"
+#include "app/pens.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -15,8 +17,20 @@ struct te;
 struct Section;
 struct RenderContext;
 struct TextPara;
+struct WinHandlerList;
+struct SpellEngine;
+struct MenuHandle;
+
+/* ad_DocStatus */
+#define DOCSTATUS_NEW      0
+#define DOCSTATUS_LOADED   1
+#define DOCSTATUS_MODIFIED 2
+
+/* ad_Busy */
+#define ADBUSY_BUSY 0x01
 
 struct CTAppData {
+    struct Hook       ad_CmdHook;        /* cmd_Dispatch, data AppShared */
     struct te        *ad_CurTE;
     struct te        *ad_TextEdits[3];   /* body, right master, left master of the current section */
     struct Section   *ad_CurSection;
@@ -29,8 +43,8 @@ struct CTAppData {
     struct DocPrefsArea ad_Prefs;        /* the document's copies of the preference records */
     UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields */
     WORD              ad_ScreenXDpi, ad_ScreenYDpi;
-    APTR              ad_HyphRec;
-    WORD              ad_HyphActive;
+    struct SpellEngine *ad_SpellEngine;
+    WORD              ad_HyphActive;     /* 1 while hyphenation is active */
     struct UndoCtx    ad_Undo;           /* the window's one undo step */
     WORD              ad_AttrValue;      /* the value of the last attribute command */
     WORD              ad_ParaAlign, ad_ParaSpacing, ad_ParaHyphen;
@@ -43,7 +57,40 @@ struct CTAppData {
     UWORD             ad_DisplayOptions; /* 0x10 smoothed glyphs */
     struct TextPara  *ad_CurPara;        /* the paragraph the rulers and menus show; NULL: refresh them */
     UBYTE             ad_GuideFlags;     /* guide boxes: 0x1 page, 0x2 section margins, 0x4 header/footer, 0x8 columns */
+
+    struct WinHandlerList *ad_Handlers;
+    APTR              ad_ObjectHolder;
+    struct List       DeferredCmdQueue;  /* DeferredCmd nodes, first in first out */
+    struct List       ad_SpareList;      /* the second list header the after-open step makes empty */
+    struct MenuHandle *ad_MenuHandle;
+    APTR              ad_ToolBar;        /* the tool bar panel */
+    APTR              ad_ToolStrip;
+    APTR              ad_ButtonBar;
+    APTR              ad_PageTabs;
+    APTR              ad_AslRequest;
+    APTR              ad_SavedWindowPtr; /* pr_WindowPtr before the window, restored last */
+    struct ModelessSlot ad_Slots[2];     /* two modeless slots, then ad_Modeless (attention closes those) */
+    struct ModelessSlot ad_Modeless[3];
+    WORD              ad_DocFormat;      /* the kind of file the document came from */
+    WORD              ad_DocStatus;      /* DOCSTATUS_ */
+    APTR              ad_MacroFuncs;     /* the MacroFunctionTable */
+    UWORD             ad_Qualifiers;
+    WORD              ad_PointerShape;   /* -1: none remembered */
+    WORD              ad_Tool;           /* the selected drawing tool */
+    WORD              ad_ObjectMode;     /* non-zero: keys go to the object tools */
+    WORD              ad_RulerMode;      /* 0 top ruler, 1 both, 2 none */
+    struct DataStream ad_TabStream;      /* the tab-stop stream */
+    struct PrefList   ad_IndexLists[3];  /* index entries and the two generated-content lists after it */
+    struct PrefList   ad_GuideLists[2];  /* horizontal and vertical guides */
+    struct PenTable   ad_Pens;
+    UBYTE             ad_Busy;           /* ADBUSY_BUSY while a command, a key or an update is handled */
+    UBYTE             ad_CtrlHeld;       /* 1 while Control is held */
+    ULONG             ad_FirstChangeTime; /* seconds: first change since the save, or the last reminder */
 };
+PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
+
+/* Fills a hook: the shell's entry glue when a function is given (else none), the function and the data. */
+void ops_init(struct Hook *hook, HOOKFUNC function, APTR data);
 
 PLAT_EXTERN_C_END
 

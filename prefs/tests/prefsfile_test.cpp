@@ -3,6 +3,8 @@
 #include "prefs/tests/testutil.h"
 #include "plat/dos.h"
 #include "plat/stubs/qvshell.h"
+#include "app/cmd.h"
+#include "app/window.h"
 
 #include <fstream>
 #include <iterator>
@@ -339,6 +341,45 @@ TEST_F(PrefsFiles, HeaderOnlyFileIsALoadedDefault) {
     EXPECT_EQ(Differences(a.p(), preset.p()), "");
     EXPECT_TRUE(Debug().Contains("[Scribora] prf_OpenPrefsFile(): prefsFile T:empty.prefs"));
     EXPECT_TRUE(Debug().Contains("[Scribora] prf_OpenPrefsFile: setting user style prefs"));
+}
+
+// A set naming another speller language queues the language command on the window that loads it.
+TEST_F(PrefsFiles, ALoadedSetsSpellerLanguageQueuesItsCommand) {
+    Bytes b(16, 0);
+    b[8] = 'd';
+    b[9] = 'e';
+    const Bytes f = Form({{"SPEL", b}});
+    BPTR fh = Open("T:set.prefs", MODE_NEWFILE);
+    ASSERT_NE(fh, 0u);
+    Write(fh, f.data(), LONG(f.size()));
+    Close(fh);
+    struct Case {
+        const char *current;
+        LONG queued;   // command 130 with the stand-ins: no command of the language's own
+    } cases[] = {{"none", 1}, {"de", 0}, {"en", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current);
+        Area a;
+        std::memset(a.a->as_SpellLanguage, 0, 8);
+        std::memcpy(a.a->as_SpellLanguage, c.current, std::strlen(c.current));
+        auto ad = std::make_unique<CTAppData>();
+        std::memset(ad.get(), 0, sizeof(CTAppData));
+        InitList(&ad->DeferredCmdQueue);
+        struct WinContext wc;
+        std::memset(&wc, 0, sizeof wc);
+        wc.wc_Data = ad.get();
+        Calls().Clear();
+        EXPECT_EQ(prf_OpenPrefsFile(a.a, &wc, "T:set.prefs", 3), 0);
+        LONG n = 0;
+        for (struct Node *node = ad->DeferredCmdQueue.lh_Head; node->ln_Succ; node = node->ln_Succ) {
+            EXPECT_EQ(reinterpret_cast<struct DeferredCmd *>(node->ln_Name)->dc_Msg.cm_Command, 130u);
+            ++n;
+        }
+        EXPECT_EQ(n, c.queued);
+        EXPECT_EQ((wc.wc_Attention & ATTN_DEFERREDCMD) != 0, c.queued > 0);
+        EXPECT_EQ(Calls().Count("sp_ask_language_change"), std::strcmp(c.current, "en") == 0 ? 1u : 0u);
+        FreeNodeList(&ad->DeferredCmdQueue);
+    }
 }
 
 TEST_F(PrefsFiles, SaveThenReadBack) {

@@ -2,6 +2,8 @@
 // column starts 72 pixels from the view's left and is 468 pixels wide, the first line's top is at 72 pixels.
 #include "draw_fixture.h"
 
+#include "app/pens.h"
+
 using namespace txt_test;
 
 class Draw : public DrawFixture {};
@@ -328,4 +330,31 @@ TEST_F(Draw, VeraLinesStartAndEndWhereGlyphforgeMeasuresThem) {
         tei_Dispose(te);
         tes_.clear();
     }
+}
+
+// A run in a document colour is drawn with the window's pen for that colour; without a pen table the te's
+// text pen stays.
+TEST_F(Draw, ARunInADocumentColourIsDrawnInTheWindowsPen) {
+    ScreenPens();
+    wc_.wc_App = app_;
+    ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[3].ce_RGB = 0x0000FF;   // pen 3 of the screen is pure blue
+    auto inked = [&](ULONG pen) {
+        int n = 0;
+        for (LONG y = 72; y <= 100; ++y)
+            for (LONG x = 72; x <= 200; ++x) n += At(x, y) == pen;
+        return n;
+    };
+    for (bool table : {false, true}) {
+        if (table) ctm_InitPenEntries(&wc_, ad_);
+        struct te *te = MakeTE();
+        te->te_TextPen = 1;
+        struct TextPara *p = AddPara(te, {{"HHHH"}});
+        TA_ARRAY(p)[0].Color = 3;
+        Shown(te);
+        EXPECT_EQ(inked(3) > 20, table);
+        EXPECT_EQ(inked(1) > 20, !table);
+        tei_Dispose(te);
+        tes_.clear();
+    }
+    ctm_FreePens(&wc_, ad_);
 }

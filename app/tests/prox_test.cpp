@@ -1,0 +1,69 @@
+// The speller engine record and the hyphenation set-up of a window.
+#include "window_fixture.h"
+
+#include "app/prox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Prox : public win_test::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        for (int i = 0; i < 3; ++i) {
+            tes_[i] = std::make_unique<te>();
+            std::memset(tes_[i].get(), 0, sizeof(te));
+            ad_->ad_TextEdits[i] = tes_[i].get();
+        }
+        ad_->ad_Prefs.dp_HyPrefs.hy_On = 1;   // the defaults: on, mode 0, engine started
+        ad_->ad_Prefs.dp_HyPrefs.hy_Memory = 0;
+        ad_->ad_Prefs.dp_HyPrefs.hy_Method = 0;
+    }
+    std::vector<int> Bytes() const {
+        return {tes_[0]->teHyphInit, tes_[1]->teHyphInit, tes_[2]->teHyphInit};
+    }
+    std::unique_ptr<te> tes_[3];
+};
+
+TEST_F(Prox, DefaultsMakeTheRecordAndStartHyphenation) {
+    const IPTR blocks = MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool);
+    ctm_InitProx(&wc_, ad_.get());
+    ASSERT_NE(ad_->ad_SpellEngine, nullptr);
+    EXPECT_EQ(ad_->ad_SpellEngine->se_Pool, &wc_.wc_GUI.gui_Pool);
+    EXPECT_EQ(ad_->ad_HyphActive, 1);
+    EXPECT_EQ(Bytes(), (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(Debug().Contains("[Speller] top_init()"));
+    EXPECT_TRUE(Debug().Contains("[Speller] sah_init()"));
+
+    ctm_ExitSAHyph(&wc_, ad_.get());
+    EXPECT_EQ(ad_->ad_HyphActive, 0);
+    EXPECT_EQ(Bytes(), (std::vector<int>{1, 1, 1}));   // kept until the next start
+    EXPECT_TRUE(Debug().Contains("[Speller] sah_exit()"));
+    ctm_ExitProx(&wc_, ad_.get());
+    EXPECT_EQ(ad_->ad_SpellEngine, nullptr);
+    EXPECT_TRUE(Debug().Contains("[Speller] top_exit()"));
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&wc_.wc_GUI.gui_Pool), blocks);
+}
+
+TEST_F(Prox, TheDoNotStartByteAndHyphenationOff) {
+    struct Case {
+        const char *what;
+        WORD on;
+        UBYTE noStart;
+    } cases[] = {{"do not start", 1, 1}, {"hyphenation off", 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Debug().Clear();
+        ad_->ad_Prefs.dp_HyPrefs.hy_On = c.on;
+        ad_->ad_Prefs.dp_HyPrefs.hy_Method = c.noStart;
+        ctm_InitProx(&wc_, ad_.get());
+        EXPECT_NE(ad_->ad_SpellEngine, nullptr);   // the window can still open
+        EXPECT_EQ(ad_->ad_HyphActive, 0);
+        EXPECT_EQ(Bytes(), (std::vector<int>{0, 0, 0}));
+        EXPECT_FALSE(Debug().Contains("[Speller] sah_init()"));
+        ctm_ExitProx(&wc_, ad_.get());
+    }
+}
+
+} // namespace

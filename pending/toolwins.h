@@ -1,0 +1,12 @@
+// Stand-ins for the tool-window palettes: nothing to bring up to date, no server port to send to.
+#pragma once
+#include "plat/exec.h"
+PLAT_EXTERN_C_BEGIN
+struct WinContext;
+struct AppShared;
+struct MsgPort;
+/* brings the tool windows up to date for the window; bits 0-2: tool windows 201-203 open (0: none) */
+ULONG tw_SyncToolWindows(struct WinContext *window);
+/* the running tool-window process's IPC port (twh_ipcPort of the server record), NULL while none runs */
+struct MsgPort *tw_ServerPort(struct AppShared *shared);
+PLAT_EXTERN_C_END
