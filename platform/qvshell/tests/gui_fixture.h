@@ -5,8 +5,10 @@
 #include "testkit/input.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace qvs_test {
 
@@ -42,7 +44,8 @@ protected:
         jobDone_ = false;
         Signal(proc_, ipcSig_);
         rt_test::Settle();
-        for (int i = 0; i < 500 && !jobDone_.load(); i++) Delay(1);
+        // real time: a frozen clock makes Delay return at once
+        for (int i = 0; i < 500 && !jobDone_.load(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     // Runs fn on the loop's process without waiting for it (it may run a modal requester there).

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -254,6 +256,7 @@ TEST_F(QvBrowser, ScriptedFileGivesALockOnTheDrawerAndTheNameAndTheFormat) {
 
 // Nobody scripted it: a person browses by clicks (test mode off for this requester).
 TEST_F(QvBrowser, UnscriptedBrowseByClicksOverATree) {
+    rt_test::Clock::Freeze({2026, 12, 27, 10, 0});   // two clicks at one moment are a double click
     ASSERT_TRUE(startWindow());
     BPTR start = Lock("Home:tree", ACCESS_READ);
     APTR o = nullptr;
@@ -281,9 +284,9 @@ TEST_F(QvBrowser, UnscriptedBrowseByClicksOverATree) {
     // While the browser runs the loop's window keeps what came for it: no Settle meanwhile, the test waits
     // for what each click changes.
     auto waitUntil = [](const std::function<bool()> &cond) {
-        for (int i = 0; i < 250; i++) {
+        for (int i = 0; i < 500; i++) {
             if (cond()) return true;
-            Delay(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return cond();
     };
@@ -315,7 +318,7 @@ TEST_F(QvBrowser, UnscriptedBrowseByClicksOverATree) {
     clickRow(0);
     clickRow(0);
     EXPECT_TRUE(waitUntil([&] { return text(drawer) == "Home:tree/docs"; })) << text(drawer);
-    Delay(60);   // past the double-click time: the next click is a click of its own
+    rt_test::Clock::Advance(2);   // past the double-click time: the next click is a click of its own
     clickRow(2);
     EXPECT_TRUE(waitUntil([&] { return done.load() || text(file) == "b.sb"; }));
     ASSERT_FALSE(done.load());
