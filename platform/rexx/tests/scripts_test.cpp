@@ -57,6 +57,16 @@ TEST_F(RexxScripts, LinesAreSplitAtTheFirstBlankOrTabAndRcAndResultComeBack) {
     }
 }
 
+// The host frees each RESULT block it copied: a script that polls does not grow the window's pool.
+TEST_F(RexxScripts, PollingForResultsDoesNotGrowTheWindowsPool) {
+    TestWindow &w = Open();
+    ASSERT_TRUE(RunLine(w, "'ECHO warm'"));
+    const IPTR before = MEMPOOL_LIVE_BLOCKS(&w.wc->wc_GUI.gui_Pool);
+    ASSERT_TRUE(RunLine(w, "do 200; 'STATUS portname'; end"));
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&w.wc->wc_GUI.gui_Pool), before);
+    EXPECT_EQ(w.wc->wc_MacroResult, nullptr);
+}
+
 TEST_F(RexxScripts, AnUnknownPortAnswers20AndAnotherWindowsPortIsReached) {
     TestWindow &a = Open();
     TestWindow &b = Open();
