@@ -32,6 +32,21 @@ void DrawRequester(Req &r) {
     if (r.desc.rd_RefreshHook) reinterpret_cast<ReqLayoutHook>(r.desc.rd_RefreshHook)(r.wc);
 }
 
+// The kind places its elements in the box; width added left of the contents shifts them right.
+void PlaceObject(Obj &o) {
+    if (!o.ops->place) return;
+    if (!o.extraLeft) {
+        o.ops->place(o);
+        return;
+    }
+    struct RequesterObject *p = o.pub;
+    p->ro_Left += o.extraLeft;
+    p->ro_Width -= o.extraLeft;
+    o.ops->place(o);
+    p->ro_Left -= o.extraLeft;
+    p->ro_Width += o.extraLeft;
+}
+
 namespace {
 
 // Object coordinates are inside the window's borders: objects are moved by the border when laid out.
@@ -67,8 +82,8 @@ extern "C" void qvs_ResizeObject(struct RequesterObject *object, LONG dw, LONG d
     if (!o) return;
     object->ro_Width = std::max<LONG>(0, object->ro_Width + dw);
     object->ro_Height = std::max<LONG>(0, object->ro_Height + dh);
-    (void)flags;   // added width lies left of the contents (1) or right (8); the kinds place from the box
-    if (o->ops->place) o->ops->place(*o);
+    if (flags & RSZ_LEFT) o->extraLeft += dw;   // the contents keep their width and move right
+    PlaceObject(*o);
 }
 
 extern "C" void qvs_EnableObject(struct RequesterObject *object, struct QvShellBase *) {

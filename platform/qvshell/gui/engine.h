@@ -85,6 +85,7 @@ struct Obj {
     std::vector<Element> elems;
     bool hidden = false, disabled = false;
     bool placed = false;                    // moved by the program: layout keeps its box
+    LONG extraLeft = 0;                     // ResizeObject's width added left of the contents
     LONG minimum = 0, maximum = 0;          // sliders, gauges
     LONG top = 0, visible = 0, total = 0;   // lists, sliders
     struct List *items = nullptr;           // lists, cycles from a List

@@ -41,6 +41,9 @@ bool BuildPlain(Req &r, const struct TemplateEntry *table, LONG count, struct Ho
 bool BuildObjects(Req &r, struct ObjectGroup *g, LONG first, const struct TemplateEntry *table, LONG count,
                   CONST_STRPTR const *labels, CONST_STRPTR section, struct Hook *itemHook, bool layoutAfter);
 
+// calls.cpp: the kind's placing of the elements in the object's box
+void PlaceObject(Obj &o);
+
 // layout.cpp
 void LayoutGroup(Req &r, struct ObjectGroup *g, struct RequesterLayout *layout);
 

@@ -70,12 +70,13 @@ struct Layouter {
             return s;
         }
         if (o.ops->measure) o.ops->measure(o, s.w, s.h);
+        s.w += o.extraLeft;
         return s;
     }
 
     void setBox(Obj &o, LONG x, LONG y, LONG w, LONG h) {
         o.pub->ro_Left = x, o.pub->ro_Top = y, o.pub->ro_Width = w, o.pub->ro_Height = h;
-        if (o.ops->place) o.ops->place(o);
+        PlaceObject(o);
     }
 
     // Places o at (x, y) in a cell of width w; answers its height.

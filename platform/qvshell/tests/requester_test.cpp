@@ -1106,4 +1106,42 @@ TEST_F(QvRequester, TheParentIsBusyWhileAModalRequesterRuns) {
     g_busyParent = nullptr;
 }
 
+// Width added left of the contents moves a field right and keeps its width: a click where it was lands on
+// its label.
+LONG g_oldX = 0, g_oldY = 0, g_newX = 0;
+
+UWORD resizeInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
+    struct TemplateEntry buf;
+    struct ObjectGroup *g = InitRequesterGroup(req, &buf, 2, 0, -1, 1);
+    struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT, 1, TEL_NONE);
+    f.te_W4 = 10;
+    struct RequesterObject *a = AddGroupObject(g, &f);
+    AddGroupObject(g, &f);
+    FinishRequesterLayout(req, layout, data);
+    g_oldX = a->ro_Left + 4;
+    g_oldY = a->ro_Top + a->ro_Height / 2;
+    const LONG width = a->ro_Width;
+    ResizeObject(a, 60, 0, 1);
+    if (a->ro_Width != width + 60) return 0;
+    g_newX = a->ro_Left + 64;
+    req->wc_GUI.gui_ActiveObject = 4;
+    return 1;
+}
+
+TEST_F(QvRequester, WidthAddedLeftMovesTheContents) {
+    struct RequesterDesc d = hookDesc();
+    d.rd_InitHook = reinterpret_cast<APTR>(resizeInit);
+    d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
+    d.rd_EndHook = nullptr;
+    // the coordinates are known once the init hook ran: the steps read them from a second answer
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  expect 4 focus\n  dump\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    ASSERT_GT(g_newX, g_oldX);
+    const std::string steps = "answer modal \"Test\"\n  mouse " + std::to_string(g_oldX) + " " + std::to_string(g_oldY) +
+                              "\n  expect 4 focus\n  mouse " + std::to_string(g_newX) + " " + std::to_string(g_oldY) +
+                              "\n  expect 3 focus\n  esc\n";
+    ASSERT_TRUE(rt_ReqScriptLoad(steps.c_str()));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+}
+
 } // namespace
