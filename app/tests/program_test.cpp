@@ -37,13 +37,14 @@ protected:
         return UWORD(h[14] << 8 | h[15]);
     }
     // A preferences file whose start-up choice is the screen kind given.
-    void writeStartPrefs(WORD kind) {
+    void writeStartPrefs(WORD kind, ULONG flags = 0, ULONG mode = 0, CONST_STRPTR file = "ENVARC:Scribora.prefs") {
         QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
         auto *s = static_cast<struct AppShared *>(AllocVec(sizeof(struct AppShared), MEMF_CLEAR));
         prf_PresetPrefs(s);
         s->as_Prefs.as_StartPrefs.st_ScreenType = kind;
-        s->as_Prefs.as_StartPrefs.st_ModeFlags = 0;
-        EXPECT_EQ(prf_SavePrefsFile(s, "ENVARC:Scribora.prefs", PRF_FLAG_USER), 0);
+        s->as_Prefs.as_StartPrefs.st_ModeFlags = flags;
+        s->as_Prefs.as_StartPrefs.st_ModeID = mode;
+        EXPECT_EQ(prf_SavePrefsFile(s, file, PRF_FLAG_USER), 0);
         prf_FreePrefs(s);
         FreeVec(s);
         CloseLibrary(reinterpret_cast<struct Library *>(QvShellBase));
@@ -136,6 +137,34 @@ TEST_F(Program, TheOwnScreenFromTheStartUpPreferences) {
     UnlockPubScreen(nullptr, own);
     EXPECT_FALSE(Calls().Count("stprf_ScreenModeRequester"));
     EXPECT_EQ(End(), 0);
+}
+
+// The own screen's size and mode by the start-up choice; its interlace picks the fonts. Each case is a new start
+// in the same process (the saved ENV: file of one start is replaced before the next).
+TEST_F(Program, OwnScreenSizes) {
+    const struct {
+        ULONG flags, mode;
+        WORD width, height;
+        UWORD font;
+    } cases[] = {
+        {0, 0, 640, 256, 8},                           // the normal display, not interlaced
+        {SSF_INTERLACE, 0, 640, 512, 13},              // interlaced: twice as high
+        {SSF_MODEID, 0x50011001, 1024, 768, 13},       // a chosen mode: its text overscan
+        {SSF_MODEID | SSF_INTERLACE, HIRES_KEY, 640, 256, 8},
+        {SSF_CLONEWB, 0, 1024, 768, 13},               // the Workbench screen's size
+    };
+    for (const auto &c : cases) {
+        writeStartPrefs(1, c.flags, c.mode, "ENV:Scribora.prefs");
+        Start({});
+        ASSERT_TRUE(WaitForWindows(1));
+        struct Screen *own = LockPubScreen("ScriboraPubScreen");
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->Width, c.width) << c.flags;
+        EXPECT_EQ(own->Height, c.height) << c.flags;
+        EXPECT_EQ(shared()->as_ScrFontAttr.ta_YSize, c.font) << c.flags;
+        UnlockPubScreen(nullptr, own);
+        EXPECT_EQ(End(), 0);
+    }
 }
 
 TEST_F(Program, TheWorkbenchScreenFromTheStartUpPreferences) {
