@@ -95,6 +95,9 @@ void launchEntry(APTR arg) {
     auto *start = static_cast<LaunchStart *>(arg);
     std::shared_ptr<Launch> l = std::move(start->launch);
     delete start;
+    // The run posts the LaunchMsg once this process exists: an entry that ended before it came would have it
+    // replied here and then posted to its dead port as well, one message on two lists.
+    WaitPort(&reinterpret_cast<struct Process *>(FindTask(nullptr))->pr_MsgPort);
     reinterpret_cast<void (*)(void)>(l->entry)();
     Forbid();
     struct Message *msg = &l->msg.lm_Message;
