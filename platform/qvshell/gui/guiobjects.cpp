@@ -61,10 +61,9 @@ bool commonGet(GuiObject *o, Tag tag, IPTR *store) {
 void setTags(GuiObject *o, const struct TagItem *tags) {
     struct TagItem *cursor = const_cast<struct TagItem *>(tags);
     while (struct TagItem *t = NextTagItem(&cursor)) {
-        // The class sees every tag (it may resize on a box change); the common words are read first.
-        bool common = commonSet(o, t->ti_Tag, t->ti_Data);
+        // The class sees every tag (it may lay out again on a box change); the common words are read first.
+        commonSet(o, t->ti_Tag, t->ti_Data);
         if (o->ops->set) o->ops->set(o, t->ti_Tag, t->ti_Data);
-        (void)common;
     }
 }
 

@@ -83,21 +83,21 @@ bool input(qvs::GuiObject *o, struct IntuiMessage *im) {
         qvs::PanelPress(s->panel, b, rpOf(s));
         return true;
     }
-    case IDCMP_MOUSEMOVE: {
+    case IDCMP_MOUSEMOVE:
+    case IDCMP_INTUITICKS: {
+        // ticks carry the pointer too, so help works in windows that do not report moves
         const LONG b = inBox ? qvs::PanelButtonAt(s->panel, x, y) : -1;
         if (b != s->hover) {
             helpOff(s);
             s->hover = b;
             s->hoverTicks = 0;
         }
-        return false;
-    }
-    case IDCMP_INTUITICKS:
-        if (s->hover >= 0 && !s->helpOn && ++s->hoverTicks >= kHelpTicks) {
+        if (im->Class == IDCMP_INTUITICKS && s->hover >= 0 && !s->helpOn && ++s->hoverTicks >= kHelpTicks) {
             s->helpOn = true;
             qvs::PanelHelp(s->panel, s->hover, true);
         }
         return false;
+    }
     default: return false;
     }
 }

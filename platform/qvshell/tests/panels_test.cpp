@@ -194,6 +194,30 @@ TEST_F(QvPanels, HitsFollowTheirGroupKind) {
     stopWindow();
 }
 
+TEST_F(QvPanels, HelpComesWhileThePointerRestsOnAButtonAndGoesWhenItLeaves) {
+    rt_test::Clock::Freeze({2026, 12, 27, 10, 0});   // only the ticks the test sends
+    ASSERT_TRUE(startStrip());
+    struct Window *w = wc_->wc_Window;
+    rt_test::MouseMove(w->LeftEdge + cellX(2), w->TopEdge + kCellY);
+    rt_test::Tick(1);
+    rt_test::Settle();
+    EXPECT_TRUE(heard_.take(true).empty());   // not yet: it has to rest
+    rt_test::Tick(2);
+    rt_test::Settle();
+    auto on = heard_.take(true);
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(on[0].type, ULONG(PNLMSG_HELPON));
+    EXPECT_EQ(on[0].index, 2);
+    rt_test::MouseMove(w->LeftEdge + cellX(2), w->TopEdge + kCellY + 60);
+    rt_test::Tick(1);
+    rt_test::Settle();
+    auto off = heard_.take(true);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].type, ULONG(PNLMSG_HELPOFF));
+    EXPECT_EQ(off[0].index, 2);
+    stopWindow();
+}
+
 TEST_F(QvPanels, SelectPanelButtonsSetsTheGroupWithoutTheHookAndShowsIt) {
     ASSERT_TRUE(startStrip());
     onLoop([this](struct WinContext *) { SelectPanelButtons(panel_, 0, 0x2); });
