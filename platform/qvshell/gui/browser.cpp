@@ -129,7 +129,7 @@ namespace {
 using qvs::ready::Texts;
 
 enum Slot { SLOT_ROW = 0, SLOT_DRAWER = 1, SLOT_LIST = 2, SLOT_PATTERN = 3, SLOT_FILE = 4 };
-enum Button { BTN_OK = 0, BTN_VOLUMES = 1, BTN_PARENT = 2, BTN_FORMAT = 3 };
+enum Button { BTN_OK = 0, BTN_VOLUMES = 1, BTN_PARENT = 2, BTN_FORMAT = 3 };   // then Cancel, the last
 
 struct Run {
     const Options *opt = nullptr;
@@ -223,6 +223,11 @@ IPTR rowHook(struct RequesterObject *o, IPTR index, IPTR, IPTR) {
     Run *run = runOf(o);
     qvs::gui::Req *r = run ? qvs::gui::ReqOf(OBJECT_REQUESTER(o)) : nullptr;
     if (!r) return 0;
+    // the row has a hook of its own, so every press comes here, Cancel's too
+    if (LONG(index) == LONG(run->buttons.size()) - 1) {
+        qvs::gui::EndRequester(*r, REQ_CANCEL);
+        return 0;
+    }
     switch (LONG(index)) {
     case BTN_OK: accept(*run, *r); break;
     case BTN_VOLUMES: enter(*run, ""); break;

@@ -232,7 +232,9 @@ TEST_F(QvBrowser, ScriptedFileGivesALockOnTheDrawerAndTheNameAndTheFormat) {
     APTR o = newRequester(nullptr, start, &formats);
     ASSERT_NE(o, nullptr);
     ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Save a document\"\n  file \"Home:docs/a.sb\" format 2\nend\n"
-                                 "answer file \"\"\n  cancel\nend\n"));
+                                 "answer file \"\"\n  cancel\nend\n"
+                                 "answer file \"\"\n  press cancel\nend\n"
+                                 "answer file \"\"\n  esc\nend\n"));
     BPTR lock = 0;
     STRPTR name = nullptr;
     ASSERT_TRUE(request(o, &lock, &name));
@@ -246,10 +248,14 @@ TEST_F(QvBrowser, ScriptedFileGivesALockOnTheDrawerAndTheNameAndTheFormat) {
     EXPECT_TRUE(GetGuiAttr(o, FRQA_Format, &format));
     EXPECT_EQ(format, 2u);
     EXPECT_TRUE(Debug().Contains("[REQ] file \"Save a document\" Save|Volumes|Parent|Export...|Cancel"));
-    lock = 1;
-    EXPECT_FALSE(request(o, &lock, &name));
-    EXPECT_EQ(lock, 0);
-    EXPECT_EQ(name, nullptr);
+    for (const char *how : {"cancel", "press cancel", "esc"}) {
+        SCOPED_TRACE(how);
+        lock = 1;
+        EXPECT_FALSE(request(o, &lock, &name));
+        EXPECT_EQ(lock, 0);
+        EXPECT_EQ(name, nullptr);
+    }
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
     DisposeGuiObject(o);
     UnLock(start);
 }
