@@ -704,6 +704,26 @@ PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Requester) == 56, "ihm_Reque
 #define RQM_LISTNONE      0x213
 #define RQM_SCROLLERTOP   0x204   /* {id, top}: knob moved, no move call-back */
 
+/* A panel list's render hook (its spec's ls_Hook): CallHookPkt(hook, object, &msg). */
+#define PLMSG_ITEMSIZE  592   /* answer in plm_Box: right = item width - 1, bottom = item height - 1 */
+#define PLMSG_ITEMWIDTH 593   /* the same box, for the row's width */
+#define PLMSG_DRAWROW   594   /* draw row plm_Row (plm_Node) into plm_Box of plm_RastPort */
+#define PLMSG_PRESS     598   /* a press on row plm_Row (negative: on no row) */
+struct PanelListMsg {
+    ULONG            plm_Type;       /* 0: PLMSG_ */
+    LONG             plm_Row;        /* 4 */
+    struct Node     *plm_Node;       /* 8 */
+    WORD             plm_Box[4];     /* 16: left, top, right, bottom (inclusive) */
+    struct RastPort *plm_RastPort;   /* 24 */
+    const UBYTE     *plm_Pens;       /* 32: the basic pens (STDPEN_ order) */
+    LONG             plm_Selected;   /* 40 */
+    LONG             plm_Pad44;
+};
+PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Node) == 8, "plm_Node at 8");
+PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Box) == 16, "plm_Box at 16");
+PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_RastPort) == 24, "plm_RastPort at 24");
+PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Selected) == 40, "plm_Selected at 40");
+
 /* ResizeObject flags */
 #define RSZ_LEFT  1   /* added width left of the contents */
 #define RSZ_BELOW 4

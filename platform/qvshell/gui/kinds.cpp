@@ -757,12 +757,39 @@ struct Node *nodeAt(const Obj &o, LONG index) {
 }
 
 LONG visibleRows(const Obj &o) { return o.visible > 0 ? o.visible : 5; }
-LONG rowHeight(const Obj &o) { return fh(o) + 1; }
+
+bool isPanel(const Obj &o) { return o.entry.te_Kind == OBJK_PANELLIST && o.rowHook; }
+
+// A panel list's render hook: the item's size and width, its rows, its presses.
+IPTR panelSend(const Obj &o, ULONG type, LONG row, struct Node *node, LONG l, LONG t, LONG r, LONG b, bool selected,
+               struct PanelListMsg *out = nullptr) {
+    struct PanelListMsg m;
+    std::memset(&m, 0, sizeof m);
+    m.plm_Type = type;
+    m.plm_Row = row;
+    m.plm_Node = node;
+    m.plm_Box[0] = WORD(l), m.plm_Box[1] = WORD(t), m.plm_Box[2] = WORD(r), m.plm_Box[3] = WORD(b);
+    m.plm_RastPort = o.req->wc->wc_Window ? o.req->wc->wc_Window->RPort : nullptr;
+    m.plm_Pens = o.req->wc->wc_DrawInfo ? o.req->wc->wc_DrawInfo->pi_StdPens : nullptr;
+    m.plm_Selected = selected ? 1 : 0;
+    const IPTR res = CallHookPkt(o.rowHook, o.pub, &m);
+    if (out) *out = m;
+    return res;
+}
+
+LONG rowHeight(const Obj &o) {
+    if (isPanel(o)) {
+        struct PanelListMsg m;
+        panelSend(o, PLMSG_ITEMSIZE, -1, nullptr, 0, 0, 0, 0, false, &m);
+        if (m.plm_Box[3] > m.plm_Box[1]) return m.plm_Box[3] - m.plm_Box[1] + 1;
+    }
+    return fh(o) + 1;
+}
 
 // The text of a row: the row-text hook, else the node's name; a row format honours only %s with a precision.
 std::string rowText(const Obj &o, struct Node *nd) {
     if (!nd) return "";
-    if (o.rowHook) {
+    if (o.rowHook && o.entry.te_Kind == OBJK_LIST) {
         char buf[256] = {0};
         CallHookPkt(o.rowHook, nd, buf);
         buf[sizeof buf - 1] = 0;
@@ -789,7 +816,12 @@ bool listCreate(Obj &o) {
 void listMeasure(Obj &o, LONG &w, LONG &h) {
     LONG units = o.entry.te_W4 > 0 ? o.entry.te_W4 : 20;
     if (!o.specs.empty() && o.specs[0].ls_Width > 0) units = o.specs[0].ls_Width;
-    if (!o.specs.empty() && (o.specs[0].ls_Flags & LSF_PIXELS) && o.specs[0].ls_Width > 0) {
+    if (isPanel(o) && !(!o.specs.empty() && (o.specs[0].ls_Flags & LSF_PIXELS))) {
+        struct PanelListMsg m;
+        panelSend(o, PLMSG_ITEMWIDTH, -1, nullptr, 0, 0, 0, 0, false, &m);
+        w = std::max<LONG>(m.plm_Box[2] - m.plm_Box[0] + 1, 16) + 12;
+        h = visibleRows(o) * rowHeight(o) + 8;
+    } else if (!o.specs.empty() && (o.specs[0].ls_Flags & LSF_PIXELS) && o.specs[0].ls_Width > 0) {
         w = o.specs[0].ls_Width;
         h = o.specs[0].ls_MaxLen > 0 ? o.specs[0].ls_MaxLen : visibleRows(o) * rowHeight(o) + 8;
     } else {
@@ -815,8 +847,11 @@ void listDraw(Obj &o, struct RastPort *rp) {
     for (LONG i = 0; i < rows && nd && nd->ln_Succ; i++, nd = nd->ln_Succ) {
         const LONG y = e.top + 4 + i * rowHeight(o);
         const bool sel = o.top + i == o.pub->ro_Value;
+        if (isPanel(o)) {
+            panelSend(o, PLMSG_DRAWROW, o.top + i, nd, e.left + 2, y, e.left + e.width - 3, y + rowHeight(o) - 1, sel);
+            continue;
+        }
         if (sel) fill(o, rp, e.left + 2, y, e.width - 4, rowHeight(o), STDPEN_FILL);
-        if (o.entry.te_Kind == OBJK_PANELLIST && o.rowHook) continue;
         text(o, rp, e.left + 4, y, rowText(o, nd), sel ? STDPEN_FILLTEXT : STDPEN_TEXT);
     }
     if (o.disabled) ghost(o, rp, o.pub->ro_Left, o.pub->ro_Top, o.pub->ro_Width, o.pub->ro_Height);
@@ -836,9 +871,13 @@ bool selectRow(Obj &o, LONG row) {
 bool listClick(Obj &o, LONG, LONG y, bool down, bool twice) {
     if (!down) return true;
     const Element &e = o.elems[0];
-    const LONG row = o.top + (y - e.top - 4) / rowHeight(o);
-    if (row < o.top || row >= rowCount(o)) return true;
+    const LONG row = y >= e.top + 4 ? o.top + (y - e.top - 4) / rowHeight(o) : -1;
+    if (row < o.top || row >= rowCount(o)) {
+        if (isPanel(o)) panelSend(o, PLMSG_PRESS, -2, nullptr, 0, 0, 0, 0, false);   // inside, on no row
+        return true;
+    }
     selectRow(o, row);
+    if (isPanel(o)) panelSend(o, PLMSG_PRESS, row, nodeAt(o, row), 0, 0, 0, 0, true);
     if (twice && o.pub->ro_Value == row) {
         CallObjectHook(o, IPTR(row), IPTR(row), 1);
         if (o.req->doubleClickOK) PressDefault(*o.req);
@@ -877,6 +916,7 @@ StepResult listStep(Obj &o, const Step &s, std::string &why) {
         const LONG row = std::atol(s.args[2].c_str());
         if (row < 0 || row >= rowCount(o)) return why = "no such row", STEP_FAILED;
         selectRow(o, row);
+        if (isPanel(o)) panelSend(o, PLMSG_PRESS, row, nodeAt(o, row), 0, 0, 0, 0, true);
         return STEP_DONE;
     }
     return STEP_UNKNOWN;

@@ -1144,4 +1144,56 @@ TEST_F(QvRequester, WidthAddedLeftMovesTheContents) {
     EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
 }
 
+// A panel list asks its render hook for the item's size, has it draw each visible row and tells it of presses.
+struct PanelLog {
+    std::vector<std::string> seen;
+};
+
+ULONG panelRender(struct Hook *hook, APTR, APTR message) {
+    auto *log = static_cast<PanelLog *>(hook->h_Data);
+    auto *m = static_cast<struct PanelListMsg *>(message);
+    switch (m->plm_Type) {
+    case PLMSG_ITEMSIZE: case PLMSG_ITEMWIDTH:
+        m->plm_Box[0] = m->plm_Box[1] = 0;
+        m->plm_Box[2] = 33;   // 34 x 20
+        m->plm_Box[3] = 19;
+        break;
+    case PLMSG_DRAWROW:
+        log->seen.push_back("draw " + std::to_string(m->plm_Row) + (m->plm_Selected ? "*" : "") + " h" +
+                            std::to_string(m->plm_Box[3] - m->plm_Box[1] + 1) + (m->plm_RastPort ? "" : " norp"));
+        break;
+    case PLMSG_PRESS: log->seen.push_back("press " + std::to_string(m->plm_Row)); break;
+    default: break;
+    }
+    return 0;
+}
+
+TEST_F(QvRequester, APanelListDrawsThroughItsRenderHook) {
+    struct List items;
+    NewList(&items);
+    struct Node nodes[3];
+    for (struct Node &n : nodes) {
+        std::memset(&n, 0, sizeof n);
+        AddTail(&items, &n);
+    }
+    PanelLog log;
+    struct Hook render = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(panelRender), nullptr, &log};
+    struct LayoutSpec ls;
+    SetLayoutSpec(&ls, 0, 0, 0);
+    ls.ls_Items = &items;
+    ls.ls_Hook = &render;
+    struct TemplateEntry p = entry(OBJK_PANELLIST, 0, 1, TEL_NONE);
+    p.te_Aux1 = 2;   // two rows shown
+    p.te_Spec = &ls;
+    struct RequesterDesc d = plainDesc(&p, 1);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  panel 3 press 1\n  expect 3 value 1\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    std::string all;
+    for (const std::string &l : log.seen) all += l + "|";
+    EXPECT_NE(all.find("draw 0 h20|draw 1 h20|"), std::string::npos) << all;
+    EXPECT_EQ(all.find("draw 2"), std::string::npos) << all;   // not shown
+    EXPECT_NE(all.find("press 1|"), std::string::npos) << all;
+    EXPECT_NE(all.find("draw 1* h20"), std::string::npos) << all;
+}
+
 } // namespace
