@@ -1,116 +1,130 @@
-// A document window's process, in its first form: it takes its LaunchMsg (the directory lock made current, the
-// document lock taken over), opens one window and runs it until it is closed, then replies.
+// A document window's process: it takes its LaunchMsg, opens and sets up its window, opens the document,
+// converts it and ends when the program was started with a target, otherwise serves the window until it
+// closes; then it tears the window down and replies the LaunchMsg as its last action.
 #include "app/launch.h"
+#include "app/cmd.h"
 #include "app/shared.h"
+#include "app/startup.h"
 #include "app/window.h"
+#include "app/winproc.h"
 
-#include "app/loc.h"
+#include "pending/toolwins.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
+#include "plat/utility.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Requests on the window's IPC port: the end of the application closes the window; replies are ours to free.
-void serveIPC(struct WinContext *wc) {
-    while (struct Message *m = GetMsg(wc->wc_IPCPort)) {
-        auto *im = reinterpret_cast<struct qvIPCM *>(m);
-        if (m->mn_Node.ln_Type == NT_REPLYMSG) {
-            FreeIPCMsg(im);
-            continue;
-        }
-        const bool end = im->im_Command == IPCCMD_QUIT || im->im_Command == IPCCMD_SHUTDOWN;
-        if (end) wc->wc_GUI.wc_EndLoop = 1;
-        im->im_Res1 = end ? 0 : 1;
-        ReplyMsg(m);
+void console(CONST_STRPTR text) {
+    if (BPTR out = Output()) m_ConsoleWrite(out, text);
+}
+
+// The conversion of a start with a target: 1 only when the conversion command answered 1. With a document
+// that did not open nothing is converted (an empty document would be written over the target).
+WORD convert(struct WinContext *wc, const char *target, bool documentFailed) {
+    if (documentFailed) {
+        console("Scribora: Could not open the document to convert\n");
+        return 0;
     }
+    const char *dot = std::strrchr(target, '.');
+    if (!dot || !dot[1]) return 0;   // no suffix: nothing to say
+    ULONG command;
+    if (Stricmp(dot + 1, "pdf") == 0) {
+        command = CMD_EXPORTPDF;
+    } else if (Stricmp(dot + 1, "sb") == 0) {
+        command = CMD_SAVETARGET;
+    } else {
+        console("Scribora: Unknown target file suffix\n");
+        return 0;
+    }
+    if (cmd_RunNow(wc, command, IPTR(target), 0, 0) == 1) return 1;
+    console("Scribora: Could not write the target file\n");
+    return 0;
 }
 
-IPTR eventHook(struct Hook *, APTR object, APTR message) {
-    auto *wc = static_cast<struct WinContext *>(object);
-    auto *ev = static_cast<struct WinEvent *>(message);
-    if (ev && ev->we_Type == WEV_IPC && wc->wc_IPCPort) serveIPC(wc);
-    return 1;
+IPTR shutdownEntry(struct Hook *hook, APTR object, APTR message) {
+    return IPTR(ctm_ShutDownHook(hook, static_cast<struct ShellApp *>(object), static_cast<ULONG *>(message)));
 }
-
-WORD closeWin(struct WinContext *) { return 1; }
 
 } // namespace
 
 void ctm_LaunchCode(void) {
+    // 1-2: the LaunchMsg; its directory is ours for the process's life, the document lock too
     auto *me = reinterpret_cast<struct Process *>(FindTask(nullptr));
     WaitPort(&me->pr_MsgPort);
     auto *lm = reinterpret_cast<struct LaunchMsg *>(GetMsg(&me->pr_MsgPort));
     const BPTR oldDir = CurrentDir(lm->lm_DirLock);
     BPTR doc = BPTR(lm->lm_Document);
+    const ULONG docArg = lm->lm_DocArg;
     lm->lm_Document = 0;
     lm->lm_DocArg = 0;
     lm->lm_Result = 0;
     struct ShellApp *app = lm->lm_App;
-
-    struct AppWindowDesc d = {};
-    bool converting = false;
-    LockShellApp(app);
     auto *shared = static_cast<struct AppShared *>(app->sa_Shared);
-    auto *screen = static_cast<struct Screen *>(app->sa_Screen);
-    if (app->sa_Flags & SAF_OWNSCREEN) {
-        d.awd_Screen = screen;
-        d.awd_ScreenType = CUSTOMSCREEN;
-    } else {
-        d.awd_ScreenType = WBENCHSCREEN;
-    }
-    if (shared) d.awd_Font = shared->as_ScrFontAttr;
-    converting = app->sa_Target[0] != 0;
-    const bool tall = screen && ((screen->ViewPort.Modes & LACE) || screen->Height > 399);
-    if (screen) {
-        d.awd_Left = 0;
-        d.awd_Top = WORD(screen->BarHeight + 1);
-        d.awd_Width = screen->Width;
-        d.awd_Height = WORD(std::max(0, screen->Height - d.awd_Top));
-    }
-    UnlockShellApp(app);
-    d.awd_App = app;
-    d.awd_Strings = AppStrings;
-    d.awd_Section = "APPLTEXT";
-    d.awd_LaunchMsg = lm;
-    d.awd_EventHook.h_Entry = eventHook;
-    d.awd_CloseFn = closeWin;
-    d.awd_DataSize = CTM_WINDATA_SIZE;
-    d.awd_Words[2] = d.awd_Words[3] = ULONG(-1);
-    d.awd_MaxWidth = d.awd_MaxHeight = -1;
-    d.awd_MinWidth = 212;
-    d.awd_MinHeight = tall ? 251 : 173;
-    const WORD flags[7] = {1, 1, 1, 1, 0, 1, -1};
-    std::copy(flags, flags + 7, d.awd_Flags);
+    // 3-4
+    char target[sizeof app->sa_Target] = {0};
+    if (app->sa_Target[0]) std::memcpy(target, app->sa_Target, sizeof target - 1);
+    ops_init(&lm->lm_IPC->pir_ShutdownHook, shutdownEntry, nullptr);
 
-    struct WinContext *wc = OpenAppWindow(&d, 1);
+    // 5-6
+    LockShellApp(app);
+    bool locked = true;
+    struct WinContext *wc = nullptr;
+    struct MsgPort *port = CreateIPCPort(nullptr, 0, 0);
+    if (port) {
+        lm->lm_IPC->pir_Port = port;
+        lm->lm_IPC->pir_Flags |= PIRF_PORT;
+        wc = ctm_OpenWindow(app, lm);
+    }
     if (wc) {
-        rt_Debug("[Scribora] %s(): window open\n", __func__);
-        wc->wc_Window->UserData = reinterpret_cast<BYTE *>(wc);
-        struct MsgPort *port = CreateIPCPort(nullptr, 0, 0);
-        LockShellApp(app);
-        if (port) {
-            wc->wc_IPCPort = port;
-            wc->wc_IPCSigMask = 1UL << port->mp_SigBit;
-            lm->lm_IPC->pir_Port = port;
-            lm->lm_IPC->pir_Flags |= PIRF_PORT;
+        wc->wc_IPCPort = port;
+        wc->wc_IPCSigMask = 1UL << port->mp_SigBit;
+        // 7-8
+        if (ctm_AppInit(wc, doc)) {
+            const bool kind2 = lm->lm_Kind == LAUNCH_WINDOW;
+            UnlockShellApp(app);
+            locked = false;
+            ScreenToFront(wc->wc_Window->WScreen);
+            // 9-10
+            if (kind2) tw_OpenToolWindows(wc);
+            LONG result = 1;
+            bool documentFailed = false;
+            if (doc) {
+                result = cmd_RunNow(wc, CMD_OPEN, IPTR(doc), docArg, 0);
+                documentFailed = result == 0;
+                if (kind2 && result == 0) result = 1;   // such a window stays open, empty
+                UnLock(doc);
+                doc = 0;
+            }
+            // 11: a conversion never enters the loop; main reads the outcome after the application loop
+            if (target[0]) {
+                const WORD outcome = convert(wc, target, documentFailed);
+                LockShellApp(app);
+                if (shared) shared->as_ConvertResult = outcome;
+                UnlockShellApp(app);
+                result = 0;
+            }
+            lm->lm_Result = ULONG(result);
+            // 12
+            if (result) RunWindowLoop(wc);
         }
-        UnlockShellApp(app);
-        // A conversion keeps no window: nothing is converted yet, so it answers that it did not convert.
-        if (!converting) {
-            RunWindowLoop(wc);
-            lm->lm_Result = 1;
-        }
+        // 13
         LockShellApp(app);
         lm->lm_IPC->pir_Flags &= ~PIRF_PORT;
         lm->lm_IPC->pir_Port = nullptr;
         UnlockShellApp(app);
         CloseAppWindow(wc);
-        if (port) DeleteIPCPort(port);
+    } else if (port) {
+        lm->lm_IPC->pir_Flags &= ~PIRF_PORT;
+        lm->lm_IPC->pir_Port = nullptr;
     }
+    // 14
+    if (locked) UnlockShellApp(app);
+    if (port) DeleteIPCPort(port);
     if (doc) UnLock(doc);
     CurrentDir(oldDir);
-    Forbid();
+    // 15: the reply is the last thing the process does; it ends without holding Forbid
     ReplyMsg(&lm->lm_Message);
 }

@@ -8,7 +8,10 @@ LONG dw_AskSaveChanges(struct WinContext *a1) {
     return 0;
 }
 void dw_CloseDocument(struct WinContext *a1) { pnd_Report("dw_CloseDocument", 0, IPTR(a1)); }
-void dw_NewDocument(struct WinContext *a1, LONG a2) { pnd_Report("dw_NewDocument", 0, IPTR(a1), IPTR(a2)); }
+WORD dw_NewDocument(struct WinContext *a1, struct CTAppData *a2, WORD a3) {
+    pnd_Report("dw_NewDocument", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 1;
+}
 void ctm_NotEnufMemMsg(struct WinContext *a1) { pnd_Report("ctm_NotEnufMemMsg", 0, IPTR(a1)); }
 void vs_ScrollBy(struct te *a1, LONG a2, LONG a3, LONG, LONG) {
     pnd_Report("vs_ScrollBy", 0, IPTR(a1), IPTR(a2), IPTR(a3));

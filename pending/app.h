@@ -5,7 +5,9 @@ PLAT_EXTERN_C_BEGIN
 /* Asks to save a modified document: 0 cancel, otherwise go on (saved or discarded). */
 LONG dw_AskSaveChanges(struct WinContext *window);
 void dw_CloseDocument(struct WinContext *window);
-void dw_NewDocument(struct WinContext *window, LONG mode);
+struct CTAppData;
+/* 1: a document is ready */
+WORD dw_NewDocument(struct WinContext *window, struct CTAppData *ad, WORD mode);
 void ctm_NotEnufMemMsg(struct WinContext *window);   /* no requester yet */
 struct CTAppData;
 LONG cmd_SetAttrValue(struct WinContext *window, struct CTAppData *ad, WORD value, WORD flag);   /* 1, nothing set */

@@ -13,3 +13,5 @@ LONG freq_FontRequest(struct WinContext *a1, struct FontName *a2, CONST_STRPTR a
     pnd_Report("freq_FontRequest", PND_S3, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
+void ctf_close(struct WinContext *a1) { pnd_Report("ctf_close", 0, IPTR(a1)); }
+void freq_FreeAslRequest(struct WinContext *a1) { pnd_Report("freq_FreeAslRequest", 0, IPTR(a1)); }

@@ -9,4 +9,7 @@ LONG ctf_SaveFileReq(struct WinContext *window, STRPTR path, LONG flag, APTR unu
 struct FontName;
 /* the font requester: 0 cancelled (the only answer until it exists), else the record holds the chosen font */
 LONG freq_FontRequest(struct WinContext *window, struct FontName *rec, CONST_STRPTR title, CONST_STRPTR button);
+/* the window's document contents and its file requester: nothing to free */
+void ctf_close(struct WinContext *window);
+void freq_FreeAslRequest(struct WinContext *window);
 PLAT_EXTERN_C_END

@@ -5,6 +5,9 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 void mnu_AddUserItem(struct WinContext *window, WORD menu, WORD item, CONST_STRPTR text, CONST_STRPTR key,
                      LONG command);                                                    /* nothing */
-/* 1 for the first button, 0 for the last */
-LONG rq_EasyRequest(struct WinContext *window, CONST_STRPTR title, CONST_STRPTR body, CONST_STRPTR buttons);   /* 0 */
+/* the easy requester: body lines firstLine.. of lineSection, buttons firstButton.. of buttonSection; answers the
+ * index of the chosen button from the left; the stand-in answers its last button */
+WORD rq_EasyRequest(struct WinContext *window, WORD buttons, WORD mark, WORD beep, WORD lines,
+                    CONST_STRPTR const *table, CONST_STRPTR buttonSection, CONST_STRPTR lineSection, WORD firstButton,
+                    WORD firstLine);
 PLAT_EXTERN_C_END

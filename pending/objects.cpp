@@ -31,3 +31,24 @@ void gob_app_DrawEditRect(struct CTAppData *a1, const WORD *a2) {
 }
 void gob_app_MakeClasses(void) { pnd_Report("gob_app_MakeClasses", 0); }
 void gob_app_FreeClasses(void) { pnd_Report("gob_app_FreeClasses", 0); }
+BOOL doh_Setup(struct WinHandlerList *a1) {
+    pnd_Report("doh_Setup", 0, IPTR(a1));
+    return TRUE;
+}
+void doh_Delete(struct WinContext *a1, APTR a2) { pnd_Report("doh_Delete", 0, IPTR(a1), IPTR(a2)); }
+void gob_app_NewRenderContext(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("gob_app_NewRenderContext", 0, IPTR(a1), IPTR(a2));
+}
+void gob_app_FreeRenderContext(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("gob_app_FreeRenderContext", 0, IPTR(a1), IPTR(a2));
+}
+LONG gob_app_ActiveSettingsKind(struct CTAppData *a1) {
+    pnd_Report("gob_app_ActiveSettingsKind", 0, IPTR(a1));
+    return 0;
+}
+void gob_app_DeleteSelection(struct CTAppData *a1) { pnd_Report("gob_app_DeleteSelection", 0, IPTR(a1)); }
+void gob_app_NudgeSelection(struct WinContext *a1, LONG a2, UWORD a3) {
+    pnd_Report("gob_app_NudgeSelection", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+void gob_app_DeselectAll(struct CTAppData *a1) { pnd_Report("gob_app_DeselectAll", 0, IPTR(a1)); }
+void gob_app_UpdateToolFlags(struct CTAppData *a1) { pnd_Report("gob_app_UpdateToolFlags", 0, IPTR(a1)); }

@@ -17,3 +17,13 @@ LONG sc_isword(CONST_STRPTR a1, LONG count, WORD *known, APTR) {
         *known = 1;
     return 0;
 }
+void sp_kill_thread(struct AppShared *a1, struct WinContext *a2, LONG a3) {
+    pnd_Report("sp_kill_thread", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+void sp_StartAtCaret(struct WinContext *a1) { pnd_Report("sp_StartAtCaret", 0, IPTR(a1)); }
+void sp_right_mouse(struct CTAppData *a1, struct WinContext *a2, struct TextCaret *a3) {
+    pnd_Report("sp_right_mouse", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+void sp_set_spell_style(struct te *a1, struct TextLine *a2, LONG a3, LONG, LONG) {
+    pnd_Report("sp_set_spell_style", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}

@@ -13,4 +13,13 @@ void sp_spell_line(struct te *te, struct TextLine *line);
 /* the dictionary lookup of a word (not terminated): 0 answered, *known non-zero for a known word; answers
  * every word as known */
 LONG sc_isword(CONST_STRPTR word, LONG length, WORD *known, APTR speller);
+struct CTAppData;
+struct AppShared;
+struct WinContext;
+/* the speller process for a window: none runs; no word is marked */
+struct TextCaret;
+void sp_kill_thread(struct AppShared *shared, struct WinContext *window, LONG how);
+void sp_StartAtCaret(struct WinContext *window);
+void sp_right_mouse(struct CTAppData *ad, struct WinContext *window, struct TextCaret *caret);
+void sp_set_spell_style(struct te *te, struct TextLine *line, LONG offset, LONG length, LONG answer);
 PLAT_EXTERN_C_END

@@ -6,4 +6,14 @@ STRPTR dtf_DateText(STRPTR buffer, const UBYTE *date, WORD format, WORD order); 
 STRPTR dtf_TimeText(STRPTR buffer, const UBYTE *date, WORD hours24);             /* "" */
 struct te;
 void dtf_PageNumberText(struct te *te, LONG page);   /* nothing: the fields keep their text */
+/* the window's section tab strip, index page numbers and sections: none made */
+struct WinContext;
+struct IntuiMessage;
+struct PrefList;
+struct CTAppData;
+void ptab_Free(APTR tabs);
+void ptab_Relayout(struct WinContext *window);
+void ptab_Click(struct WinContext *window, struct IntuiMessage *message);
+void idx_FreePageRefs(struct PrefList *list);
+void sect_Delete(struct CTAppData *ad, WORD mode, APTR section);
 PLAT_EXTERN_C_END

@@ -12,3 +12,4 @@ WORD stg_ActiveStoryAttr3(struct CTAppData *a1) {
     pnd_Report("stg_ActiveStoryAttr3", 0, IPTR(a1));
     return 0;
 }
+void stg_ActivateFirstFrame(struct CTAppData *a1) { pnd_Report("stg_ActivateFirstFrame", 0, IPTR(a1)); }

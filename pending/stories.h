@@ -10,4 +10,5 @@ void stg_CheckFit(struct te *te, struct TextLine *last);
 void stg_SetPageFields(struct te *te, LONG page);   /* nothing */
 struct CTAppData;
 WORD stg_ActiveStoryAttr3(struct CTAppData *ad);     /* 0: no story text is being edited */
+void stg_ActivateFirstFrame(struct CTAppData *ad);
 PLAT_EXTERN_C_END

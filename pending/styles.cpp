@@ -18,3 +18,4 @@ BOOL sty_ApplyToPara(struct WinContext *a1, struct TextPara *a2, WORD a3) {
     return FALSE;
 }
 void bp_DrawRulerMarkers(struct CTAppData *a1) { pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1)); }
+void bp_FreeToolBar(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("bp_FreeToolBar", 0, IPTR(a1), IPTR(a2)); }

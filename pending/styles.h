@@ -10,4 +10,7 @@ BOOL sty_OpenStyleFont(struct WinContext *window, APTR style);            /* TRU
 BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* FALSE: not applied */
 struct CTAppData;
 void bp_DrawRulerMarkers(struct CTAppData *ad);                           /* nothing (no ruler yet) */
+/* the tool bar and the rulers of a window: none made */
+struct WinContext;
+void bp_FreeToolBar(struct WinContext *window, struct CTAppData *ad);
 PLAT_EXTERN_C_END

@@ -128,7 +128,7 @@ void prf_OpenPrefSet(struct WinContext *window) {
     LockShellApp(app);
     prf_OpenPrefsFile(static_cast<struct AppShared *>(app->sa_Shared), window, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
     dw_CloseDocument(window);
-    dw_NewDocument(window, 2);
+    dw_NewDocument(window, static_cast<struct CTAppData *>(window->wc_Data), 2);
     UnlockShellApp(app);
     ClearBusyPointer(window->wc_Window);
 }

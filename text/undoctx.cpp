@@ -101,12 +101,9 @@ LONG und_Begin(struct CTAppData *ad, WORD id, HOOKFUNC hook, LONG value, APTR da
         send(u, UM_FREE, nullptr);
         und_SetStepHook(&u->uc_Hook, nullptr, nullptr);
         if (u->uc_Window && u->uc_Window->wc_Window) DisplayBeep(nullptr);
-        result = rq_EasyRequest(u->uc_Window, reinterpret_cast<CONST_STRPTR>("Scribora"),
-                                reinterpret_cast<CONST_STRPTR>("Not enough memory to undo this action.\n"
-                                                               "Do you wish to continue?"),
-                                reinterpret_cast<CONST_STRPTR>("Yes|No"))
-                     ? 1
-                     : 0;
+        CONST_STRPTR const table[] = {"E", "Not enough memory to undo this action.", "Do you wish to continue?",
+                                      "Yes", "No", nullptr};
+        result = rq_EasyRequest(u->uc_Window, 2, 1, 0, 2, table, "E", "E", 2, 0) == 0 ? 1 : 0;   // 0 is Yes
         id = UA_NONE;
     }
     u->uc_Action = id;

@@ -4,9 +4,6 @@
 
 #include "plat/exec.h"
 
-/* Bytes of a document window's data (the CTAppData). */
-#define CTM_WINDATA_SIZE 10896
-
 PLAT_EXTERN_C_BEGIN
 void ctm_LaunchCode(void);
 PLAT_EXTERN_C_END

@@ -54,6 +54,7 @@ struct AppShared {
     struct IconImageSet as_ButtonImages;
     struct IconImageSet as_IconImages;
 
+    UWORD           spell_active;          /* background spell checking is on */
     char            as_SpellLanguage[8];   /* the running speller's language, "none" when none */
 };
 

@@ -53,6 +53,8 @@ struct RenderContext {
     LONG                    rc_MarkPen;              /* the screen pen of the speller's marks ... */
     ULONG                   rc_MarkRGB;              /* ... obtained for this colour ... */
     BOOL                    rc_MarkHeld;             /* ... while this is set */
+    APTR                    rc_DisposeObject;        /* parked by the story class; the window's event hook
+                                                        disposes of it after the event */
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is

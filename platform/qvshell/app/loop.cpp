@@ -143,14 +143,13 @@ extern "C" struct IntuiMessage *qvs_GetWindowMsg(struct MsgPort *port, struct Qv
     return port ? reinterpret_cast<struct IntuiMessage *>(GetMsg(port)) : nullptr;
 }
 
-// WEV_AFTEROPEN, then every message of the window's port, one WEV_IPC per IPC signal, until wc_EndLoop, a
+// Every message of the window's port (WEV_AFTEROPEN came from OpenAppWindow), one WEV_IPC per IPC signal, until wc_EndLoop, a
 // requester's end flag or an accepted close (the close gadget or CTRL-C ask the close function); then one
 // WEV_QUIESCE. Commands on the window's ARexx port come as WEV_REXX, one per turn.
 extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
     if (!wc || !wc->wc_Window || !wc->wc_Window->UserPort) return 0;
     struct MsgPort *port = wc->wc_Window->UserPort;
     const ULONG windowSig = 1UL << port->mp_SigBit;
-    send(wc, WEV_AFTEROPEN, nullptr);
     attention(wc);
     while (!ending(wc)) {
         if (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port))) {

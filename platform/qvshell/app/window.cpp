@@ -143,8 +143,18 @@ extern "C" void qvs_UpdateWindowScrollers(struct WinContext *wc, struct QvShellB
     qvs::UpdateScroller(wc, wc->wc_HScroller);
 }
 
+// The window is complete before WEV_AFTEROPEN (its data, its size): the program sets the window up there, so
+// that the window's data exists before anything is run in it. A 0 answer fails the open.
 extern "C" struct WinContext *qvs_OpenAppWindow(const struct AppWindowDesc *d, ULONG kind, struct QvShellBase *base) {
-    return qvs::OpenContext(d, kind, qvs::OpenOptions{}, base);
+    struct WinContext *wc = qvs::OpenContext(d, kind, qvs::OpenOptions{}, base);
+    if (wc && wc->wc_EventHook.h_Entry) {
+        struct WinEvent ev = {WEV_AFTEROPEN, nullptr, nullptr, 0};
+        if (qvs_InvokeHook(&wc->wc_EventHook, wc, &ev, base) == 0) {
+            qvs_CloseAppWindow(wc, base);
+            return nullptr;
+        }
+    }
+    return wc;
 }
 
 struct WinContext *qvs::OpenContext(const struct AppWindowDesc *d, ULONG kind, const OpenOptions &opt,

@@ -68,7 +68,7 @@ private:
             self->job_ = nullptr;
             self->jobDone_ = true;
         }
-        return 0;
+        return ev->we_Type == WEV_AFTEROPEN ? 1 : 0;   // 0 would fail the open
     }
     static WORD closeFn(struct WinContext *) { return 1; }
     static void process(APTR arg) {

@@ -34,6 +34,8 @@ struct LoopRun {
     std::atomic<int> sized {0};
     std::atomic<int> freed {0};
     std::atomic<bool> finished {false};
+    IPTR afterOpenAnswer = 1;           // what the hook answers WEV_AFTEROPEN
+    int sizedAtAfterOpen = -1;          // the size calls made when it came
 
     int count(ULONG type) {
         std::lock_guard<std::mutex> lk(lock);
@@ -54,6 +56,10 @@ IPTR eventHook(struct Hook *hook, APTR object, APTR message) {
     std::lock_guard<std::mutex> lk(run->lock);
     run->events.push_back(ev->we_Type);
     if (ev->we_Type == WEV_ATTENTION && run->clearAttention) wc->wc_Attention = 0;
+    if (ev->we_Type == WEV_AFTEROPEN) {
+        run->sizedAtAfterOpen = run->sized.load();
+        return run->afterOpenAnswer;
+    }
     if (ev->we_Type != WEV_IDCMP) return 1;
     auto *im = static_cast<struct IntuiMessage *>(ev->we_Message);
     if (im->Class != IDCMP_RAWKEY) return static_cast<IPTR>(-2);
@@ -139,6 +145,30 @@ protected:
 };
 
 // ---- the loop ------------------------------------------------------------------------------------
+
+// WEV_AFTEROPEN comes once, from OpenAppWindow when the window is complete (sized), before it returns; a 0
+// answer closes the window again through its free function, and the open answers NULL.
+TEST_F(QvWindow, AfterOpenComesFromOpenAppWindowAndAZeroAnswerFailsTheOpen) {
+    for (IPTR answer : {IPTR(1), IPTR(0)}) {
+        LoopRun run;
+        run.afterOpenAnswer = answer;
+        struct AppWindowDesc d = describe(&run);
+        struct WinContext *wc = OpenAppWindow(&d, 1);
+        EXPECT_EQ(run.count(WEV_AFTEROPEN), 1);
+        EXPECT_EQ(run.sizedAtAfterOpen, 1);
+        EXPECT_EQ(wc != nullptr, answer != 0);
+        EXPECT_EQ(run.freed.load(), answer ? 0 : 1);
+        if (wc) CloseAppWindow(wc);
+        EXPECT_EQ(run.freed.load(), 1);
+    }
+    // a window without an event hook opens as before
+    LoopRun run;
+    struct AppWindowDesc d = describe(&run);
+    d.awd_EventHook.h_Entry = nullptr;
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    CloseAppWindow(wc);
+}
 
 TEST_F(QvWindow, TypingThroughTheLoopSeesEachRawKeyOnceAndOneAttentionPerRaise) {
     LoopRun run;

@@ -1,0 +1,20 @@
+// Stand-ins for the window's later parts: the dispatcher, drawing and sizing, closing, function keys and
+// control keys, the pointer, the menu states, the macros. Each lets a window live: nothing is run or drawn.
+#pragma once
+#include "plat/utility.h"
+PLAT_EXTERN_C_BEGIN
+struct WinContext;
+struct CTAppData;
+struct IntuiMessage;
+IPTR cmd_Dispatch(struct Hook *hook, APTR object, APTR message);                       /* 0: not done */
+void ctm_SizeWin(struct WinContext *window);
+void ctm_DrawMain(struct WinContext *window);
+void ctm_SizePrepare(struct WinContext *window, struct IntuiMessage *message);
+WORD ctm_CloseWin(struct WinContext *window);                                          /* 1: it may close */
+void ctm_HandleFunctionKey(struct WinContext *window, struct CTAppData *ad, LONG key, UWORD qualifier);
+LONG ctrl_key(struct WinContext *window, struct IntuiMessage *message);                /* 0: not taken */
+void ms_setmouse(struct WinContext *window, struct IntuiMessage *message);
+void mnu_UpdateMenus(struct WinContext *window);
+LONG ctm_doMacro(struct WinContext *window, APTR entry, LONG mode);                    /* 0: nothing run */
+void ctm_ReportArexxError(struct WinContext *window, LONG error, LONG severity);
+PLAT_EXTERN_C_END
