@@ -1196,4 +1196,23 @@ TEST_F(QvRequester, APanelListDrawsThroughItsRenderHook) {
     EXPECT_NE(all.find("draw 1* h20"), std::string::npos) << all;
 }
 
+// One element ghosted: its button refuses presses and is dumped with "-"; enabled again it presses.
+UWORD ghostInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
+    struct TemplateEntry buf;
+    struct ObjectGroup *g = InitRequesterGroup(req, &buf, 2, 0, -1, 1);
+    DisableGuiGadget(g->og_Objects[0]->ro_Gadgets[0].gs_Element);
+    return FinishRequesterLayout(req, layout, data) ? 1 : 0;
+}
+
+TEST_F(QvRequester, AGhostedButtonRefusesPresses) {
+    struct RequesterDesc d = hookDesc();
+    d.rd_InitHook = reinterpret_cast<APTR>(ghostInit);
+    d.rd_LayoutHook = d.rd_RefreshHook = nullptr;
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  press ok\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_NE(dumpLine(2).find("buttons -\"OK\" \"Cancel\""), std::string::npos) << dumpLine(2);
+    expectFailedLine("disabled");
+}
+
 } // namespace
