@@ -5,6 +5,9 @@
 #include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
+
+using text_list::nextParaOrTail;
 
 namespace {
 
@@ -15,7 +18,6 @@ LONG runStart(struct TextPara *p, LONG k) {
     for (LONG i = 0; i < k && i < TA_COUNT(p); ++i) s += TA_ARRAY(p)[i].Len;
     return s;
 }
-struct TextPara *nextPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
 
 } // namespace
 
@@ -191,7 +193,7 @@ LONG tat_ChangeSelAttr(struct te *te, WORD kind, LONG value) {
         tat_SplitRun(E, ei, e, 1, n);
     }
     const WORD match = kind == TAK_FONT && !(te->te_Flags & TEF_EXACTFONT);
-    for (struct TextPara *p = S;; p = nextPara(p)) {
+    for (struct TextPara *p = S;; p = nextParaOrTail(p)) {
         const bool last = p == E;
         if (!(last && endsAtZero)) {
             const LONG lo = p == S ? first : 0, hi = last ? ei : TA_COUNT(p) - 1;
@@ -212,7 +214,7 @@ LONG tat_ChangeSelAttr(struct te *te, WORD kind, LONG value) {
     struct ReflowRange rr{};
     rr.rr_TE = te;
     rr.rr_FirstPara = S;
-    rr.rr_StopPara = nextPara(E);
+    rr.rr_StopPara = nextParaOrTail(E);
     te_ReflowParas(&rr);
     from->Line = to->Line = nullptr;
     struct TextLine *h = nullptr;

@@ -7,6 +7,7 @@
 #include "pending/app.h"
 #include "pending/clipboard.h"
 #include "text/tdraw.h"
+#include "text/tlist.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -31,19 +32,10 @@ const struct TextLine *earlier(struct te *te, const struct TextLine *a, const st
     return a->tlYOff <= b->tlYOff ? a : b;
 }
 
-bool inLineList(struct te *te, const struct TextLine *l) {
-    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ)
-        if (reinterpret_cast<struct TextLine *>(n)->tlPara == l->tlPara &&
-            reinterpret_cast<struct TextLine *>(n)->tlDataOff == l->tlDataOff)
-            return true;
-    return false;
-}
-
+// the line of the list that starts where the copied record did, or none
 struct TextLine *lineLike(struct te *te, const struct TextLine *l) {
-    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
-        auto *x = reinterpret_cast<struct TextLine *>(n);
+    for (struct TextLine *x = text_list::firstLine(te); x; x = text_list::nextLine(x))
         if (x->tlPara == l->tlPara && x->tlDataOff == l->tlDataOff) return x;
-    }
     return nullptr;
 }
 
@@ -84,7 +76,7 @@ LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *t
             findLine(te, &te->te_CaretFrom);
             te->te_CaretMode = TCM_SELECT;
             const struct TextLine *first = haveA && haveB ? earlier(te, &a, &b) : haveA ? &a : haveB ? &b : nullptr;
-            struct TextLine *live = first && inLineList(te, first) ? lineLike(te, first) : nullptr;
+            struct TextLine *live = first ? lineLike(te, first) : nullptr;
             if (live) tg_RedrawFromLine(te, live, 0, 1, 0);
             else tdr_UpdateRect(te, te->teRect, 2);
             result = 1;

@@ -10,13 +10,14 @@
 #include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
+
+using text_list::nextParaOrTail;
 
 namespace {
 
 constexpr ULONG kRun = sizeof(struct TextAttr);
 constexpr UBYTE kBullet = 183;
-
-struct TextPara *nextPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
 
 struct te *curTE(struct WinContext *wc) {
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
@@ -31,7 +32,7 @@ struct TextPara *lastSelected(struct te *te) {
 // calls f for every selected paragraph, in order; stops when f answers false
 template <typename F> bool eachSelected(struct te *te, F f) {
     struct TextPara *last = lastSelected(te);
-    for (struct TextPara *p = te->te_CaretFrom.Para; p && p->tp_Node.mln_Succ; p = nextPara(p)) {
+    for (struct TextPara *p = te->te_CaretFrom.Para; p && p->tp_Node.mln_Succ; p = nextParaOrTail(p)) {
         if (!f(p)) return false;
         if (p == last) break;
     }
@@ -56,7 +57,7 @@ void relayout(struct te *te, struct TextPara *last) {
     struct ReflowRange rr{};
     rr.rr_TE = te;
     rr.rr_FirstPara = te->te_CaretFrom.Para;
-    rr.rr_StopPara = nextPara(last);
+    rr.rr_StopPara = nextParaOrTail(last);
     te_ReflowParas(&rr);
 }
 

@@ -13,16 +13,14 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
+#include "text/tlist.h"
+
+using text_list::prevLine;
+using text_list::nextParaOrTail;
 
 namespace {
 
 constexpr ULONG kRun = sizeof(struct TextAttr);
-
-struct TextPara *nextPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
-struct TextLine *prevLine(struct TextLine *l) {
-    auto *p = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Pred);
-    return p && p->tl_Node.mln_Pred ? p : nullptr;
-}
 
 LONG runStart(struct TextPara *p, LONG k) {
     LONG s = 0;
@@ -157,8 +155,8 @@ LONG tcb_JoinAdjacent(struct te *te, struct TextCaret *start, struct TextCaret *
 }
 
 LONG tcb_DeleteMiddleParas(struct te *te, struct TextCaret *start, struct TextCaret *end) {
-    for (struct TextPara *p = nextPara(start->Para); p != end->Para && p->tp_Node.mln_Succ;) {
-        struct TextPara *n = nextPara(p);
+    for (struct TextPara *p = nextParaOrTail(start->Para); p != end->Para && p->tp_Node.mln_Succ;) {
+        struct TextPara *n = nextParaOrTail(p);
         Remove(reinterpret_cast<struct Node *>(p));
         tei_FreePara(te_Pool(te), p);
         p = n;
@@ -179,7 +177,7 @@ LONG tcb_DeleteSel(struct te *te) {
         tcb_DeleteInPara(te, from, to);
     } else if (!tcb_ReserveJoin(from, to)) {
         failed = 1;
-    } else if (nextPara(from->Para) == to->Para) {
+    } else if (nextParaOrTail(from->Para) == to->Para) {
         failed = tcb_JoinAdjacent(te, from, to);
     } else {
         failed = tcb_DeleteMiddleParas(te, from, to);
@@ -196,7 +194,7 @@ LONG tcb_DeleteSel(struct te *te) {
     te->te_CaretMode = TCM_INSERT;
     from->Attr = tmv_AttrIndexAt(S, from->DataOff);
     if (markers) en_DeleteRange(te, first, markers);
-    rr.rr_StopPara = nextPara(S);
+    rr.rr_StopPara = nextParaOrTail(S);
     if ((te->te_Flags & TEF_STORY) && rr.rr_FirstLine) stg_SetFrame(te, rr.rr_FirstLine->tlFrame);
     if (rr.rr_FirstLine && rr.rr_FirstLine->tlPara != S) rr.rr_FirstLine = nullptr;
     te_ReflowParas(&rr);
@@ -264,7 +262,7 @@ LONG tcb_InsertStream(struct te *te, LONG count, struct ReflowRange *rr, CONST_S
             err = 1;
             return;
         }
-        c->Para = nextPara(c->Para);
+        c->Para = nextParaOrTail(c->Para);
         c->DataOff = 0;
         c->Attr = 0;
         c->Line = nullptr;   // the new paragraph has no lines until the re-flow
@@ -302,7 +300,7 @@ LONG tcb_InsertStream(struct te *te, LONG count, struct ReflowRange *rr, CONST_S
     }
     flush(count);
     if (err) return err;
-    rr->rr_StopPara = nextPara(c->Para);
+    rr->rr_StopPara = nextParaOrTail(c->Para);
     return 0;
 }
 

@@ -7,25 +7,17 @@
 #include "pending/stories.h"
 #include "text/tdraw.h"
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
+
+using text_list::nextLine;
+using text_list::prevLine;
+using text_list::lastLine;
+using text_list::nextParaOrTail;
 
 namespace {
 
 bool isStory(struct te *te) { return (te->te_Flags & TEF_STORY) != 0; }
 bool isCell(struct te *te) { return (te->te_Flags & TEF_CELL) != 0; }
-
-struct TextLine *nextLine(struct TextLine *l) {
-    auto *n = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Succ);
-    return n && n->tl_Node.mln_Succ ? n : nullptr;
-}
-struct TextLine *prevLine(struct TextLine *l) {
-    auto *p = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Pred);
-    return p && p->tl_Node.mln_Pred ? p : nullptr;
-}
-struct TextLine *lastLine(struct te *te) {
-    auto *l = reinterpret_cast<struct TextLine *>(te->te_Lines.mlh_TailPred);
-    return l->tl_Node.mln_Pred ? l : nullptr;
-}
-struct TextPara *nextPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
 
 void copyLine(struct TextLine *dst, const struct TextLine *src) {
     const struct MinNode links = dst->tl_Node;
@@ -212,7 +204,7 @@ LONG te_ReflowParas(struct ReflowRange *rr) {
     LONG status = 0;
 
     for (struct TextPara *para = rr->rr_FirstPara; para != rr->rr_StopPara && para->tp_Node.mln_Succ;
-         para = nextPara(para)) {
+         para = nextParaOrTail(para)) {
         fs.fsPara = para;
         fs.fsRemaining = TP_CHARS(para) - fs.fsOffset;
         do {

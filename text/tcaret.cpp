@@ -4,6 +4,11 @@
 
 #include "plat/intuition.h"
 #include "plat/stubs/glyphforge.h"
+#include "text/tlist.h"
+
+using text_list::nextLine;
+using text_list::lastLine;
+using text_list::lineOrNull;
 
 namespace {
 
@@ -11,12 +16,6 @@ bool isStory(const struct te *te) { return (te->te_Flags & TEF_STORY) != 0; }
 bool isFieldRun(const struct TextAttr *a) {
     return a->Mode == TAM_DATE || a->Mode == TAM_TIME || a->Mode == TAM_PAGE || a->Mode == TAM_MERGE ||
            a->Mode == TAM_NUMBER;
-}
-struct TextLine *lineOf(struct MinNode *n) { return n && n->mln_Succ ? reinterpret_cast<struct TextLine *>(n) : nullptr; }
-struct TextLine *nextLine(struct TextLine *l) { return lineOf(l->tl_Node.mln_Succ); }
-struct TextLine *lastLine(struct te *te) {
-    struct MinNode *t = te->te_Lines.mlh_TailPred;
-    return t->mln_Pred ? reinterpret_cast<struct TextLine *>(t) : nullptr;
 }
 LONG upx(struct te *te, LONG v) { return tei_UnitsToPixelsX(te, v); }
 LONG alignShift(struct te *te, struct TextLine *l) {
@@ -74,7 +73,7 @@ LONG tcr_FindFieldRun(struct TextPara *para, LONG offset, struct TextAttr **run)
 
 struct TextLine *tcr_FirstLine(struct te *te) {
     if (isStory(te)) return tdr_FirstFrameLine(te, te->te_CurFrame);
-    return lineOf(te->te_Lines.mlh_Head);
+    return lineOrNull(te->te_Lines.mlh_Head);
 }
 
 LONG tcr_WinToViewX(struct te *te, WORD x) { return x + *te->teLftValPtr - te->teRect[0]; }
@@ -218,7 +217,7 @@ void tcr_LineExtent(struct te *te, struct TextLine *line, LONG *left, LONG *righ
 LONG tcr_CompareCarets(struct te *te, const struct TextCaret *a, const struct TextCaret *b) {
     LONG r = 0;
     if (te->teColumns > 1 || isStory(te)) {
-        for (struct TextLine *l = lineOf(te->te_Lines.mlh_Head); l; l = nextLine(l)) {
+        for (struct TextLine *l = lineOrNull(te->te_Lines.mlh_Head); l; l = nextLine(l)) {
             if (l == a->Line) {
                 r = l == b->Line ? 0 : -1;
                 break;

@@ -5,6 +5,16 @@
 #include "text/edit.h"
 #include "pending/stories.h"
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
+
+using text_list::nextPara;
+using text_list::prevPara;
+using text_list::nextLine;
+using text_list::prevLine;
+using text_list::firstPara;
+using text_list::lastPara;
+using text_list::firstLine;
+using text_list::lastLine;
 
 namespace {
 
@@ -30,26 +40,6 @@ bool isFieldRun(const struct TextAttr *a) {
            a->Mode == TAM_NUMBER;
 }
 
-struct TextPara *paraOf(struct MinNode *n) { return n && n->mln_Succ ? reinterpret_cast<struct TextPara *>(n) : nullptr; }
-struct TextLine *lineOf(struct MinNode *n) { return n && n->mln_Succ ? reinterpret_cast<struct TextLine *>(n) : nullptr; }
-struct TextPara *nextPara(struct TextPara *p) { return paraOf(p->tp_Node.mln_Succ); }
-struct TextPara *prevPara(struct TextPara *p) {
-    struct MinNode *n = p->tp_Node.mln_Pred;
-    return n && n->mln_Pred ? reinterpret_cast<struct TextPara *>(n) : nullptr;
-}
-struct TextLine *nextLine(struct TextLine *l) { return lineOf(l->tl_Node.mln_Succ); }
-struct TextLine *prevLine(struct TextLine *l) {
-    struct MinNode *n = l->tl_Node.mln_Pred;
-    return n && n->mln_Pred ? reinterpret_cast<struct TextLine *>(n) : nullptr;
-}
-struct TextPara *firstPara(struct te *te) { return paraOf(te->te_Paras.mlh_Head); }
-struct TextPara *lastPara(struct te *te) {
-    return IsMinListEmpty(&te->te_Paras) ? nullptr : reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_TailPred);
-}
-struct TextLine *firstLine(struct te *te) { return lineOf(te->te_Lines.mlh_Head); }
-struct TextLine *lastLine(struct te *te) {
-    return IsMinListEmpty(&te->te_Lines) ? nullptr : reinterpret_cast<struct TextLine *>(te->te_Lines.mlh_TailPred);
-}
 LONG lineEnd(const struct TextLine *l) { return l->tlDataOff + l->tlBytes; }
 
 UBYTE charAt(struct TextPara *p, LONG off) { return off < TP_CHARS(p) ? TP_TEXT(p)[off] : UBYTE(13); }

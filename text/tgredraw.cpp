@@ -1,6 +1,7 @@
 // After an edit: the caret placed and scrolled into view, the changed line drawn at once and the rest of the
 // view below and beside it in the mode that stops while keys wait.
 #include "text/tdraw.h"
+#include "text/tlist.h"
 
 #include "pending/app.h"
 #include "plat/graphics.h"
@@ -158,13 +159,10 @@ void tg_RedrawFromLine(struct te *te, struct TextLine *line, WORD place, WORD li
 void tg_FirstVisibleLine(struct ReflowRange *range) {
     struct te *te = range->rr_TE;
     WORD r[4];
-    for (struct TextLine *l = range->rr_OutFirst; l;) {
+    for (struct TextLine *l = range->rr_OutFirst; l; l = text_list::nextLine(l)) {
         if (tg_LineRect(te, l, r)) {
             range->rr_OutFirst = l;
             return;
         }
-        struct MinNode *n = l->tl_Node.mln_Succ;
-        if (!n || !n->mln_Succ) return;   // the last line: unchanged
-        l = reinterpret_cast<struct TextLine *>(n);
-    }
+    }   // none visible: unchanged
 }

@@ -5,13 +5,11 @@
 #include "pending/app.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
+#include "text/tlist.h"
+
+using text_list::lastLine;
 
 namespace {
-
-struct TextLine *lastLine(struct te *te) {
-    struct MinNode *t = te->te_Lines.mlh_TailPred;
-    return t->mln_Pred ? reinterpret_cast<struct TextLine *>(t) : nullptr;
-}
 
 // Draws a rectangle of the story through its view te.
 void drawThroughView(struct te *te, struct te *view, WORD *r, WORD mode) {

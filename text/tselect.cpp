@@ -6,16 +6,15 @@
 #include "pending/stories.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
+#include "text/tlist.h"
+
+using text_list::nextLine;
+using text_list::prevLine;
+using text_list::lineOrNull;
 
 namespace {
 
 bool isStory(const struct te *te) { return (te->te_Flags & TEF_STORY) != 0; }
-struct TextLine *lineOf(struct MinNode *n) { return n && n->mln_Succ ? reinterpret_cast<struct TextLine *>(n) : nullptr; }
-struct TextLine *nextLine(struct TextLine *l) { return lineOf(l->tl_Node.mln_Succ); }
-struct TextLine *prevLine(struct TextLine *l) {
-    struct MinNode *p = l->tl_Node.mln_Pred;
-    return p && p->mln_Pred ? reinterpret_cast<struct TextLine *>(p) : nullptr;
-}
 
 struct RastPort *windowRP(struct te *te) {
     struct Window *w = te->te_Window ? te->te_Window->wc_Window : nullptr;
@@ -121,7 +120,7 @@ void tcr_SetCaretMode(struct te *te, WORD mode) {
 
 void tcr_RelocateCaret(struct te *te) {
     if (!te || te->te_CaretMode == 2 || !te->te_CaretFrom.Para) return;
-    struct TextLine *hint = lineOf(te->te_Lines.mlh_Head);
+    struct TextLine *hint = lineOrNull(te->te_Lines.mlh_Head);
     te_FindCaretLine(te, &te->te_CaretFrom, &hint, 0);
     if (te->te_CaretMode == 1 && te->te_CaretTo.Para) te_FindCaretLine(te, &te->te_CaretTo, &hint, 0);
 }
@@ -246,7 +245,7 @@ struct te *tcr_SelectAll(struct te *te) {
     auto *lp = reinterpret_cast<struct TextPara *>(last);
     struct TextCaret *from = &te->te_CaretFrom, *to = &te->te_CaretTo;
     from->Para = fp;
-    from->Line = lineOf(te->te_Lines.mlh_Head);
+    from->Line = lineOrNull(te->te_Lines.mlh_Head);
     from->Attr = 0;
     from->DataOff = 0;
     to->Para = lp;

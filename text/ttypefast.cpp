@@ -11,23 +11,16 @@
 #include "pending/stories.h"
 #include "plat/exec.h"
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
+
+using text_list::prevPara;
+using text_list::nextLine;
+using text_list::prevLine;
 
 namespace {
 
 constexpr ULONG kRun = sizeof(struct TextAttr);
 
-struct TextLine *nextLine(struct TextLine *l) {
-    auto *n = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Succ);
-    return n && n->tl_Node.mln_Succ ? n : nullptr;
-}
-struct TextLine *prevLine(struct TextLine *l) {
-    auto *p = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Pred);
-    return p && p->tl_Node.mln_Pred ? p : nullptr;
-}
-struct TextPara *prevPara(struct TextPara *p) {
-    auto *q = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Pred);
-    return q && q->tp_Node.mln_Pred ? q : nullptr;
-}
 bool isStory(const struct te *te) { return (te->te_Flags & TEF_STORY) != 0; }
 bool isField(UBYTE mode) {
     return mode == TAM_DATE || mode == TAM_TIME || mode == TAM_PAGE || mode == TAM_MERGE || mode == TAM_NUMBER;

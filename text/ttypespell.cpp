@@ -8,6 +8,7 @@
 #include "plat/exec.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ void tg_TypeNSpell(struct WinContext *wc, struct te *te, LONG start, WORD fromTy
     struct TextPara *p = te->te_CaretFrom.Para;
     if (!p) return;
     if (!fromTyping) {
-        auto *prev = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Pred);
-        if (!prev || !prev->tp_Node.mln_Pred) return;   // the caret's is the first paragraph
+        struct TextPara *prev = text_list::prevPara(p);
+        if (!prev) return;   // the caret's is the first paragraph
         p = prev;
         start = TP_CHARS(p);
         checkWord(wc, p, start, lowerLimit(p, start));

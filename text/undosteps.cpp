@@ -12,6 +12,11 @@
 #include "plat/stubs/qvshell.h"
 
 #include <utility>
+#include "text/tlist.h"
+
+using text_list::nextParaOrTail;
+using text_list::prevParaOrHead;
+using text_list::isPara;
 
 namespace {
 
@@ -33,7 +38,6 @@ struct UndoStepRecord {
 #define URF_ENDNOTES   0x02
 #define URF_FORMATONLY 0x04
 #define URF_COPIED     0x08
-#define URF_TYPEDOUT   0x10
 
 struct UndoRecord {
     struct UndoStepRecord step;
@@ -47,9 +51,6 @@ struct UndoRecord {
 struct UndoStepHook *stepHook(struct Hook *h) { return reinterpret_cast<struct UndoStepHook *>(h); }
 struct MemPool *pool(struct UndoStepHook *h) { return &h->ush_Window->wc_GUI.gui_Pool; }
 struct te *curTE(struct UndoStepHook *h) { return h->ush_AppData->ad_CurTE; }
-struct TextPara *nextPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
-struct TextPara *prevPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Pred); }
-bool isPara(struct TextPara *p) { return p && p->tp_Node.mln_Succ && p->tp_Node.mln_Pred; }
 struct List *list(struct MinList *l) { return reinterpret_cast<struct List *>(l); }
 struct Node *node(struct TextPara *p) { return reinterpret_cast<struct Node *>(p); }
 LONG msgValue(APTR msg) {
@@ -91,7 +92,7 @@ void callCaretHooks(struct te *te) {
 void relayoutFrom(struct te *te, struct TextPara *first, struct TextPara *stop) {
     struct ReflowRange rr{};
     rr.rr_TE = te;
-    struct TextPara *before = prevPara(first);
+    struct TextPara *before = prevParaOrHead(first);
     if (isPara(before)) {
         rr.rr_FirstPara = before;
         rr.rr_FirstLine = tei_FirstLineOfPara(te, before);
@@ -140,7 +141,7 @@ bool copySelParas(struct UndoStepHook *h, struct UndoRecord *r) {
     const WORD what = (r->flags & URF_FORMATONLY) ? (UCP_FORMAT | UCP_TABS) : (UCP_FORMAT | UCP_CHARS | UCP_RUNS | UCP_TABS);
     if (!(r->flags & URF_FORMATONLY) || r->kind == UT_PASTE) r->rangeFirst = te->te_CaretFrom.Para;
     struct TextPara *last = te->te_CaretMode == TCM_SELECT ? te->te_CaretTo.Para : te->te_CaretFrom.Para;
-    for (struct TextPara *p = te->te_CaretFrom.Para; isPara(p); p = nextPara(p)) {
+    for (struct TextPara *p = te->te_CaretFrom.Para; isPara(p); p = nextParaOrTail(p)) {
         struct TextPara *c = und_CopyPara(h->ush_Window, p, what);
         if (!c) {
             freeCopies(pool(h), &r->copies);
@@ -156,7 +157,7 @@ bool copySelParas(struct UndoStepHook *h, struct UndoRecord *r) {
 
 bool copyPrevPara(struct UndoStepHook *h, struct UndoRecord *r) {
     struct TextCaret *c = &r->te->te_CaretFrom;
-    struct TextPara *p = prevPara(c->Para);
+    struct TextPara *p = prevParaOrHead(c->Para);
     if (c->DataOff != 0 || !isPara(p)) return true;
     struct TextPara *copy = und_CopyPara(h->ush_Window, p, UCP_FORMAT | UCP_CHARS | UCP_RUNS | UCP_TABS);
     if (!copy) return false;
@@ -166,7 +167,7 @@ bool copyPrevPara(struct UndoStepHook *h, struct UndoRecord *r) {
 
 bool copyNextPara(struct UndoStepHook *h, struct UndoRecord *r) {
     struct TextCaret *c = &r->te->te_CaretFrom;
-    struct TextPara *n = nextPara(c->Para);
+    struct TextPara *n = nextParaOrTail(c->Para);
     if (c->DataOff != TP_CHARS(c->Para) || !isPara(n)) return true;
     struct TextPara *copy = und_CopyPara(h->ush_Window, n, UCP_FORMAT | UCP_CHARS | UCP_RUNS | UCP_TABS);
     if (!copy) return false;
@@ -210,17 +211,17 @@ bool caretMoved(struct UndoRecord *r) {
 // the heart of text and typing steps: the record's paragraphs and the text's range change places
 void swapParas(struct UndoRecord *r, IPTR msg) {
     struct te *te = r->te;
-    struct TextPara *p0 = prevPara(r->rangeFirst);
+    struct TextPara *p0 = prevParaOrHead(r->rangeFirst);
     struct Node *n;
     while ((n = list(&r->copies)->lh_TailPred)->ln_Pred) {
         Remove(n);
         Insert(list(&te->te_Paras), n, reinterpret_cast<struct Node *>(p0));
     }
-    struct TextPara *insFirst = nextPara(p0);
-    struct TextPara *insLast = prevPara(r->rangeFirst);
+    struct TextPara *insFirst = nextParaOrTail(p0);
+    struct TextPara *insLast = prevParaOrHead(r->rangeFirst);
     if (!r->rangeLast) r->rangeLast = r->rangeFirst;
     for (struct TextPara *p = r->rangeFirst; isPara(p);) {
-        struct TextPara *next = nextPara(p);
+        struct TextPara *next = nextParaOrTail(p);
         const bool end = p == r->rangeLast;
         Remove(node(p));
         AddTail(list(&r->copies), node(p));
@@ -229,30 +230,30 @@ void swapParas(struct UndoRecord *r, IPTR msg) {
     }
     if (msg == UM_UNDO) {
         restore(te, &r->step.before);
-        if (!(r->flags & URF_TYPEDOUT)) {
-            te->te_CaretFrom.Para = r->firstCopy;
-            te->te_CaretTo.Para = r->lastCopy;
-        }
+        te->te_CaretFrom.Para = r->firstCopy;
+        te->te_CaretTo.Para = r->lastCopy;
     } else {
         restore(te, &r->step.after);
-        if (r->flags & URF_TYPEDOUT) te->te_CaretFrom.Para = te->te_CaretTo.Para = r->lastCopy;
     }
     // the nodes now in the text are the ones the next exchange takes out
     r->rangeFirst = insFirst;
     r->rangeLast = insLast;
     r->flags |= URF_FINISHED;
-    relayoutFrom(te, insFirst, nextPara(insLast));
+    relayoutFrom(te, insFirst, nextParaOrTail(insLast));
     relinkCarets(te);
     tcr_RelocateCaret(te);
     redraw(te);
     callCaretHooks(te);
 }
 
+// The paragraphs typing starts in, copied whole when the step begins: undo exchanges them with what the typing
+// made of them, so the text comes back byte for byte (taking the typed text out again with a deletion would
+// merge runs that meet, which the text before need not have had merged).
 bool copyTypedParas(struct UndoStepHook *h, struct UndoRecord *r) {
     struct TextPara *first = r->step.before.from.Para;
-    struct TextPara *last = r->step.before.mode == TCM_SELECT ? r->step.before.to.Para : r->step.after.from.Para;
+    struct TextPara *last = r->step.before.mode == TCM_SELECT ? r->step.before.to.Para : first;
     r->rangeFirst = first;
-    for (struct TextPara *p = first; isPara(p); p = nextPara(p)) {
+    for (struct TextPara *p = first; isPara(p); p = nextParaOrTail(p)) {
         struct TextPara *c = und_CopyPara(h->ush_Window, p, UCP_FORMAT | UCP_CHARS | UCP_RUNS | UCP_TABS);
         if (!c) {
             freeCopies(pool(h), &r->copies);
@@ -276,7 +277,7 @@ bool newTypingStep(struct UndoStepHook *h) {
     }
     snap(r->te, &r->step.before, 0, 0);
     h->ush_Hook.h_Data = r;
-    if (r->te->te_CaretMode == TCM_SELECT && !copyTypedParas(h, r)) {
+    if (!copyTypedParas(h, r)) {
         freeTextStep(h);
         return false;
     }
@@ -292,7 +293,7 @@ bool typingMoved(struct UndoRecord *r) {
 void swapFormats(struct UndoRecord *r, IPTR msg) {
     struct te *te = r->te;
     struct TextPara *t = r->rangeFirst, *last = r->rangeFirst;
-    for (struct TextPara *c = r->firstCopy; isPara(c) && isPara(t); c = nextPara(c), t = nextPara(t)) {
+    for (struct TextPara *c = r->firstCopy; isPara(c) && isPara(t); c = nextParaOrTail(c), t = nextParaOrTail(t)) {
         std::swap(t->tpLeft, c->tpLeft);
         std::swap(t->tpRight, c->tpRight);
         std::swap(t->tpFirst, c->tpFirst);
@@ -307,7 +308,7 @@ void swapFormats(struct UndoRecord *r, IPTR msg) {
     rr.rr_TE = te;
     rr.rr_FirstPara = r->rangeFirst;
     rr.rr_FirstLine = tei_FirstLineOfPara(te, r->rangeFirst);
-    rr.rr_StopPara = nextPara(last);
+    rr.rr_StopPara = nextParaOrTail(last);
     te_ReflowParas(&rr);
     relinkCarets(te);
     tcr_RelocateCaret(te);
@@ -392,27 +393,8 @@ IPTR und_TypingHook(struct Hook *hook, APTR, APTR msg) {
     case UM_UNDO: {
         if (!r) return 0;
         r->kind = 0;
-        struct te *te = r->te;
-        if (r->flags & URF_COPIED) {
-            if (!r->rangeLast) r->rangeLast = r->step.after.from.Para;
-            swapParas(r, UM_UNDO);
-            return 1;
-        }
-        if (!copyTypedParas(h, r)) return 0;
-        te->te_CaretMode = TCM_SELECT;
-        te->te_CaretFrom = r->step.before.from;
-        te->te_CaretTo = r->step.after.from;
-        relinkCarets(te);
-        if (tcb_DeleteSel(te) == 0) {
-            r->rangeFirst = r->rangeLast = te->te_CaretFrom.Para;
-        } else {
-            // the text keeps what was typed: the copies stand for the same paragraphs
-            restore(te, &r->step.after);
-            relinkCarets(te);
-            r->rangeLast = r->step.after.from.Para;
-        }
-        r->flags |= URF_TYPEDOUT | URF_FINISHED;
-        callCaretHooks(te);
+        if (!r->rangeLast) r->rangeLast = r->step.after.from.Para;
+        swapParas(r, UM_UNDO);
         return 1;
     }
     case UM_REDO:
