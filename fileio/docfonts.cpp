@@ -24,25 +24,26 @@ bool eqNoCase(const char *a, const char *b) {
     return CompareStringsNoCase(reinterpret_cast<CONST_STRPTR>(a), reinterpret_cast<CONST_STRPTR>(b)) == 0;
 }
 
-// Ids are never reused: a table read back from a file need not hold its largest id last, so the next id is
-// one above the largest there is.
-UWORD nextId(struct CTAppData *ad) {
-    const LONG n = count(ad);
-    if (n == 0) return 0;
-    UWORD top = 0;
-    for (LONG i = 0; i < n; ++i)
-        if (WORD(records(ad)[i].fn_ID) >= 0 && records(ad)[i].fn_ID > top) top = records(ad)[i].fn_ID;
-    return UWORD(top + 1);
-}
-
 bool append(struct CTAppData *ad, struct FontName *rec) {
-    rec->fn_ID = nextId(ad);
+    rec->fn_ID = ctf_NextFontId(&ad->ad_DocFonts);
     if (!AppendDataStream(&ad->ad_DocFonts, rec, sizeof(*rec))) return false;
     ad->ad_DocFontCount = UWORD(ad->ad_DocFontCount + 1);
     return true;
 }
 
 } // namespace
+
+// Ids are never reused: a table read back from a file need not hold its largest id last, so the next id is
+// one above the largest there is.
+UWORD ctf_NextFontId(const struct DataStream *fonts) {
+    const LONG n = fonts ? LONG(fonts->DataLength / sizeof(struct FontName)) : 0;
+    if (n == 0) return 0;
+    const auto *rec = reinterpret_cast<const struct FontName *>(fonts->Data);
+    UWORD top = 0;
+    for (LONG i = 0; i < n; ++i)
+        if (WORD(rec[i].fn_ID) >= 0 && rec[i].fn_ID > top) top = rec[i].fn_ID;
+    return UWORD(top + 1);
+}
 
 BOOL ctf_InitDefaultSans(struct WinContext *wc) {
     struct CTAppData *ad = dataOf(wc);
@@ -184,5 +185,10 @@ WORD ctf_openFont(struct WinContext *wc) {
 
 void ctf_CloseFonts(struct CTAppData *ad) {
     const LONG n = LONG(ad->ad_FontDefs.DataLength / sizeof(struct FontDef));
-    for (LONG i = 0; i < n; ++i) tf_CloseCacheFont(reinterpret_cast<struct FontDef *>(ad->ad_FontDefs.Data) + i);
+    for (LONG i = 0; i < n; ++i) {
+        // closed here rather than through the text engine, so that this library needs nothing of it
+        struct FontDef *def = reinterpret_cast<struct FontDef *>(ad->ad_FontDefs.Data) + i;
+        if (def->glyphforgespec) CloseSizedFont(def->glyphforgespec);
+        def->glyphforgespec = nullptr;
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/cmd.h"
 #include "pending/app.h"
 #include "pending/proofing.h"
+#include "text/fontnames.h"
 #include "text/te.h"
 #include "plat/stubs/qvshell.h"
 

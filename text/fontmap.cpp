@@ -1,6 +1,7 @@
 // The font remapping of text pasted from another document: pasted font ids become document font ids, fonts the
 // document lacks are added. Pasted ids come from outside, so every lookup is bounds-checked.
 #include "text/edit.h"
+#include "fileio/docfonts.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -68,13 +69,11 @@ LONG tcb_MapFontId(struct te *te, struct FontRemap *map, LONG id) {
     struct FontRemapEntry *e = &map->fr_Entries[id];
     if (!e->fre_Record) return 0;
     if (e->fre_NewId != FRE_UNKNOWN) return e->fre_NewId;
-    LONG n = 0;
-    struct FontName *f = docFonts(te, &n);
     struct FontName rec;
     std::memset(&rec, 0, sizeof(rec));
     std::memcpy(rec.fn_Name, e->fre_Record->fn_Name, sizeof(rec.fn_Name) - 1);
     std::memcpy(rec.fn_Path, e->fre_Path, sizeof(rec.fn_Path) - 1);
-    rec.fn_ID = n ? UWORD(f[n - 1].fn_ID + 1) : 0;
+    rec.fn_ID = ctf_NextFontId(te->te_FontNames);
     if (!te->te_FontNames || !AppendDataStream(te->te_FontNames, &rec, sizeof(rec))) return -1;
     if (te->te_FontCount) ++*te->te_FontCount;
     te->te_FontsChanged = 1;

@@ -1,4 +1,5 @@
 // The built-in font names of older documents and preference files, mapped onto the Vera families.
+#include "text/fontnames.h"
 #include "text/te.h"
 #include "text/nocase.h"
 

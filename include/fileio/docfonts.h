@@ -25,6 +25,10 @@ BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontNa
 WORD ctf_ChooseFont(struct WinContext *wc, struct CTAppData *ad, struct FontName *rec, WORD flag);
 WORD ctf_openFont(struct WinContext *wc);
 void ctf_CloseFonts(struct CTAppData *ad);
+/* The id a new font of a table of FontName records gets: one above the largest id there is (a table read back
+ * from a file need not hold its largest id last; ids marked unused by negation do not count); 0 for an empty
+ * table. Document fonts and pasted fonts both take it, so no two fonts ever share an id. */
+UWORD ctf_NextFontId(const struct DataStream *fonts);
 
 PLAT_EXTERN_C_END
 

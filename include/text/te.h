@@ -6,6 +6,7 @@
 #include "text/textmodel.h"
 #include "app/window.h"
 #include "glyphforge/glyphforge.h"
+#include "text/fontnames.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -232,7 +233,6 @@ BOOL  tf_IsPlainFile(CONST_STRPTR path);
 WORD  tf_FontNameVariant(struct te *te, WORD id, const struct FontName *rec);
 WORD  tf_VariantFontId(struct te *te, WORD id, WORD variant, WORD strip);
 WORD  tf_ApplyStyleChange(WORD variant, WORD change);
-BOOL  tf_MapBuiltinFont(char *name, WORD size);
 LONG  tf_LineTextWidth(struct te *te, struct TextLine *line, CONST_STRPTR text, LONG count);
 LONG  tf_LineCharsAtX(struct te *te, LONG x, struct TextLine *line);
 LONG  tf_CharWidth(struct FontDef *def, UBYTE c);                 /* 0 for no font */

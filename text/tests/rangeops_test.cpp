@@ -1,6 +1,8 @@
 // Deleting selections, string and stream insertion with tabs and line ends, and the font remapping of pasted text.
 #include "edit_fixture.h"
 
+#include <algorithm>
+
 using namespace txt_test;
 
 class RangeOps : public EditFixture {
@@ -212,6 +214,39 @@ TEST_F(RangeOps, PastedFontsAreRemapped) {
     EXPECT_EQ(tcb_MapFontId(te, map, 4), 0);
     EXPECT_EQ(ad_->ad_DocFontCount, before + 1);
     tcb_FreeFontMap(te, map);
+}
+
+// A document table read back out of id order (0, 2, 1): a pasted font takes the id above the largest, never
+// the last record's id + 1 (which is 2, the id of a font the text already uses); the table's own next font
+// continues above it.
+TEST_F(RangeOps, PastedFontIdsNeverCollideInATableOutOfIdOrder) {
+    struct te *te = Prepare();
+    struct FontName a{}, b{};
+    std::strcpy(a.fn_Name, "A.font");
+    std::strcpy(b.fn_Name, "B.font");
+    ASSERT_TRUE(ctf_AddDocFont(&wc_, &a));
+    ASSERT_TRUE(ctf_AddDocFont(&wc_, &b));
+    auto *doc = reinterpret_cast<struct FontName *>(ad_->ad_DocFonts.Data);
+    std::swap(doc[1], doc[2]);
+    ASSERT_EQ(doc[2].fn_ID, 1);
+    struct FontName pasted{};
+    std::strcpy(pasted.fn_Name, "Gothic.font");
+    pasted.fn_ID = 0;
+    const UWORD header = 1;
+    struct FontRemap *map = tcb_MapFonts(te, &header, &pasted);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(tcb_MapFontId(te, map, 0), 3);
+    tcb_FreeFontMap(te, map);
+    struct FontName c{};
+    std::strcpy(c.fn_Name, "C.font");
+    ASSERT_TRUE(ctf_AddDocFont(&wc_, &c));
+    EXPECT_EQ(c.fn_ID, 4);
+    // every id of the table once
+    std::vector<UWORD> ids;
+    for (UWORD i = 0; i < ad_->ad_DocFontCount; ++i)
+        ids.push_back(reinterpret_cast<struct FontName *>(ad_->ad_DocFonts.Data)[i].fn_ID);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<UWORD>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(RangeOps, DragMoveWithoutAClipboardMovesNothingAndClosesTheStep) {
