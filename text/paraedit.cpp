@@ -10,27 +10,16 @@
 #include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
+#include "text/tlist.h"
+
+using text_list::nextLine;
+using text_list::prevLine;
+using text_list::nextParaOrTail;
+using text_list::prevParaOrHead;
 
 namespace {
 
 constexpr ULONG kRun = sizeof(struct TextAttr);
-
-struct TextLine *nextLine(struct TextLine *l) {
-    auto *n = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Succ);
-    return n && n->tl_Node.mln_Succ ? n : nullptr;
-}
-struct TextLine *prevLine(struct TextLine *l) {
-    auto *p = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Pred);
-    return p && p->tl_Node.mln_Pred ? p : nullptr;
-}
-struct TextPara *nextPara(struct TextPara *p) {
-    auto *n = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ);
-    return n;   // the list's tail sentinel stands for "the end"
-}
-
-struct TextPara *prevParaOf(struct TextPara *p) {
-    return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Pred);
-}
 
 LONG runStart(struct TextPara *p, LONG k) {
     LONG s = 0;
@@ -170,12 +159,12 @@ void te_NewParagraph(struct te *te, WORD mode) {
     rr.rr_TE = te;
     rr.rr_FirstPara = c->Para;
     rr.rr_FirstLine = te_ReflowStartLine(te);
-    rr.rr_StopPara = nextPara(c->Para);
+    rr.rr_StopPara = nextParaOrTail(c->Para);
     if (te_SplitPara(te, 1, keep)) {
         ctm_NotEnufMemMsg(te->te_Window);
         return;
     }
-    struct TextPara *N = nextPara(c->Para);
+    struct TextPara *N = nextParaOrTail(c->Para);
     const LONG oldTotal = te->teTotHtPtr ? *te->teTotHtPtr : 0;
     const UBYTE oldStyle = c->Para->tpStyleId;
     if (mode) N->tpFlags |= TPF_PAGEBREAK;
@@ -204,7 +193,7 @@ void te_NewParagraph(struct te *te, WORD mode) {
         tdr_UpdateRect(te, te->teRect, 2);
         tcr_ToggleInsertCaret(te);
     }
-    if (!mode && tg_SpellOnType(te)) tg_TypeNSpell(te->te_Window, te, TP_CHARS(prevParaOf(N)), 0);
+    if (!mode && tg_SpellOnType(te)) tg_TypeNSpell(te->te_Window, te, TP_CHARS(prevParaOrHead(N)), 0);
 }
 
 LONG te_JoinParas(struct te *te, struct TextPara *Q, struct TextCaret *caret, struct TextLine **outLine) {
@@ -283,12 +272,14 @@ LONG te_InsertChars(struct te *te, CONST_STRPTR chars, LONG n, struct TextLine *
     if (grow && c->Attr >= 0 && c->Attr < TA_COUNT(P)) TA_ARRAY(P)[c->Attr].Len += n;
     if (c->Line)
         for (struct TextLine *l = nextLine(c->Line); l && l->tlPara == P; l = nextLine(l)) l->tlDataOff += n;
+    // a blank or a tab is a break: the text before it may move up onto the line before
+    auto breaks = [](UBYTE ch) { return ch == ' ' || ch == 9; };
     struct TextLine *line = c->Line;
-    if (chars[0] == ' ') {
+    if (breaks(chars[0])) {
         line = te_ReflowStartLine(te);
     } else if (n >= 2) {
         for (LONG i = 0; i < n; ++i)
-            if (chars[i] == ' ') {
+            if (breaks(chars[i])) {
                 c->DataOff = off + i;
                 line = te_ReflowStartLine(te);
                 c->DataOff = off;

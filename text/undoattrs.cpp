@@ -11,6 +11,9 @@
 #include "plat/stubs/qvshell.h"
 
 #include <vector>
+#include "text/tlist.h"
+
+using text_list::nextParaOrTail;
 
 namespace {
 
@@ -26,9 +29,9 @@ struct ValueStep {
     LONG   count;
     Snap   before, after;
     UndoCmdFunc function;
+    bool   splitFrom, splitTo;   // the selection's end lay inside a run: the change split it there
 };
 
-struct TextPara *nextPara(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
 struct UndoStepHook *stepHook(struct Hook *h) { return reinterpret_cast<struct UndoStepHook *>(h); }
 struct MemPool *pool(struct UndoStepHook *h) { return &h->ush_Window->wc_GUI.gui_Pool; }
 IPTR msgId(APTR msg) { return static_cast<struct UndoMsg *>(msg)->um_Id; }
@@ -84,7 +87,19 @@ bool allocValues(struct UndoStepHook *h, ValueStep *r, LONG n) {
     return !n || r->values;
 }
 
-// runs a change split at a selection end join again once their values are back
+// whether an offset lies inside a run (not at a run's edge): a change of the selection splits the run there
+bool insideRun(struct TextPara *p, LONG offset) {
+    LONG start = 0;
+    for (LONG i = 0; i < TA_COUNT(p); ++i) {
+        if (offset == start) return false;
+        start += TA_ARRAY(p)[i].Len;
+        if (offset < start) return true;
+    }
+    return false;
+}
+
+// runs a change split at a selection end join again once their values are back (and only those: runs
+// that met there before the change stay apart)
 void mergeAt(struct TextPara *p, LONG offset) {
     const WORD k = tmv_AttrIndexAt(p, offset);
     if (k < 0 || k + 1 >= TA_COUNT(p)) return;
@@ -100,7 +115,7 @@ void relayout(struct te *te, struct TextPara *first, struct TextPara *last) {
     struct ReflowRange rr{};
     rr.rr_TE = te;
     rr.rr_FirstPara = first;
-    rr.rr_StopPara = nextPara(last);
+    rr.rr_StopPara = nextParaOrTail(last);
     te_ReflowParas(&rr);
 }
 
@@ -109,7 +124,7 @@ void relayout(struct te *te, struct TextPara *first, struct TextPara *last) {
 std::vector<struct TextAttr *> selectedRuns(struct te *te) {
     std::vector<struct TextAttr *> v;
     struct TextCaret *from = &te->te_CaretFrom, *to = &te->te_CaretTo;
-    for (struct TextPara *p = from->Para; p && p->tp_Node.mln_Succ; p = nextPara(p)) {
+    for (struct TextPara *p = from->Para; p && p->tp_Node.mln_Succ; p = nextParaOrTail(p)) {
         const bool first = p == from->Para, last = p == to->Para;
         const LONG len = TP_CHARS(p);
         const LONG lo = first ? from->DataOff : 0, hi = last ? to->DataOff : len;
@@ -170,6 +185,8 @@ bool saveAttrs(struct UndoStepHook *h, ValueStep *r, struct te *te) {
         const LONG per = id == UA_STYLE2 ? 2 : 1;
         if (!allocValues(h, r, LONG(runs.size()) * per)) return false;
         snap(te, &r->before, 0, 0);
+        r->splitFrom = insideRun(te->te_CaretFrom.Para, te->te_CaretFrom.DataOff);
+        r->splitTo = insideRun(te->te_CaretTo.Para, te->te_CaretTo.DataOff);
         for (size_t i = 0; i < runs.size(); ++i) {
             r->values[i * size_t(per)] = getField(id, runs[i], true);
             if (per == 2) r->values[i * 2 + 1] = runs[i]->Style;
@@ -188,14 +205,14 @@ bool saveAttrs(struct UndoStepHook *h, ValueStep *r, struct te *te) {
 bool saveFlags(struct UndoStepHook *h, ValueStep *r, struct te *te, UWORD mask, WORD value) {
     struct TextPara *last = te->te_CaretMode == TCM_SELECT ? te->te_CaretTo.Para : te->te_CaretFrom.Para;
     LONG n = 0;
-    for (struct TextPara *p = te->te_CaretFrom.Para; p && p->tp_Node.mln_Succ; p = nextPara(p)) {
+    for (struct TextPara *p = te->te_CaretFrom.Para; p && p->tp_Node.mln_Succ; p = nextParaOrTail(p)) {
         ++n;
         if (p == last) break;
     }
     if (!allocValues(h, r, n)) return false;
     snap(te, &r->before, value, 0);
     LONG i = 0;
-    for (struct TextPara *p = te->te_CaretFrom.Para; i < n; p = nextPara(p)) r->values[i++] = UWORD(p->tpFlags & mask);
+    for (struct TextPara *p = te->te_CaretFrom.Para; i < n; p = nextParaOrTail(p)) r->values[i++] = UWORD(p->tpFlags & mask);
     return true;
 }
 
@@ -225,7 +242,7 @@ IPTR flagHook(struct Hook *hook, APTR msg, UWORD mask) {
         restore(te, &r->before);
         *windowValue(ad, mask) = r->before.value;
         struct TextPara *p = te->te_CaretFrom.Para, *last = p;
-        for (LONG i = 0; i < r->count && p && p->tp_Node.mln_Succ; ++i, p = nextPara(p)) {
+        for (LONG i = 0; i < r->count && p && p->tp_Node.mln_Succ; ++i, p = nextParaOrTail(p)) {
             p->tpFlags = UWORD((p->tpFlags & ~mask) | r->values[i]);
             last = p;
         }
@@ -278,8 +295,8 @@ IPTR und_AttrHook(struct Hook *hook, APTR, APTR msg) {
                 setField(id, runs[i], r->values[i * per]);
                 if (per == 2) runs[i]->Style = UBYTE(r->values[i * 2 + 1]);
             }
-            mergeAt(te->te_CaretTo.Para, te->te_CaretTo.DataOff);
-            mergeAt(te->te_CaretFrom.Para, te->te_CaretFrom.DataOff);
+            if (r->splitTo) mergeAt(te->te_CaretTo.Para, te->te_CaretTo.DataOff);
+            if (r->splitFrom) mergeAt(te->te_CaretFrom.Para, te->te_CaretFrom.DataOff);
             relayout(te, te->te_CaretFrom.Para, te->te_CaretTo.Para);
             restore(te, &r->before);
             tdr_UpdateRect(te, te->teRect, 2);
