@@ -1,0 +1,270 @@
+// The window's event hook: the menu walk, the raw-key paths and the busy flag, the IPC table, the word check,
+// attention and an ARexx command without the macro library.
+#include "window_fixture.h"
+
+#include "app/handlers.h"
+#include "app/winproc.h"
+#include "plat/intuition.h"
+#include "plat/keymap.h"
+#include "text/te.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A menu item followed by its user data, as the shell builds them.
+struct Item {
+    struct MenuItem item;
+    APTR command;
+};
+
+class EventHook : public win_test::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        window_ = std::make_unique<struct Window>();
+        std::memset(window_.get(), 0, sizeof(struct Window));
+        wc_.wc_Window = window_.get();
+    }
+    void TearDown() override {
+        if (wc_.wc_IPCPort) {
+            while (struct Message *m = GetMsg(wc_.wc_IPCPort)) (void)m;
+            DeleteIPCPort(wc_.wc_IPCPort);
+        }
+        WindowFixture::TearDown();
+    }
+    WORD Event(ULONG cls, UWORD code, UWORD qual = 0) {
+        struct IntuiMessage im;
+        std::memset(&im, 0, sizeof im);
+        im.Class = cls;
+        im.Code = code;
+        im.Qualifier = qual;
+        return ctm_DoEvent(&wc_, &im);
+    }
+    std::unique_ptr<struct Window> window_;
+};
+
+TEST_F(EventHook, AMultiSelectPickQueuesInNextSelectOrderAndStopsAfterASectionCommand) {
+    // items 0..5 of menu 0; item 5 has sub-items, whose 2 is command 54
+    Item items[6] = {}, subs[3] = {};
+    const ULONG commands[6] = {10, 54, 20, 44, 166, 0};
+    for (int i = 0; i < 6; ++i) {
+        items[i].command = reinterpret_cast<APTR>(IPTR(commands[i]));
+        if (i < 5) items[i].item.NextItem = &items[i + 1].item;
+    }
+    for (int i = 0; i < 3; ++i) {
+        subs[i].command = reinterpret_cast<APTR>(IPTR(i == 2 ? 54 : 30));
+        if (i < 2) subs[i].item.NextItem = &subs[i + 1].item;
+    }
+    items[5].item.SubItem = &subs[0].item;
+    struct Menu menu = {};
+    menu.FirstItem = &items[0].item;
+    window_->MenuStrip = &menu;
+    auto code = [](int item, int sub = NOSUB) { return UWORD(FULLMENUNUM(0, item, sub)); };
+    items[2].item.NextSelect = code(0);
+    items[0].item.NextSelect = code(4);
+    items[4].item.NextSelect = code(5, 2);
+    subs[2].item.NextSelect = code(1);   // after command 54 the walk ends
+    items[1].item.NextSelect = code(2);
+    EXPECT_EQ(Event(IDCMP_MENUPICK, code(2)), -2);
+    items[3].item.NextSelect = code(0);
+    Event(IDCMP_MENUPICK, code(3));   // 44 ends it too
+    Attention();
+    std::vector<std::pair<ULONG, IPTR>> got;
+    for (const auto &s : seen_) got.emplace_back(s.command, s.a1);
+    // only 54, 166 and 184 keep their item (or sub-item) number
+    EXPECT_EQ(got, (std::vector<std::pair<ULONG, IPTR>>{{20, 0}, {10, 0}, {166, 4}, {54, 2}, {44, 0}}));
+}
+
+TEST_F(EventHook, KeyPathsAndTheBusyFlagComesBackAsItWas) {
+    struct Case {
+        const char *what;
+        UWORD code, qual;
+        WORD objectMode;
+        const char *callee;   // the call the path makes
+    } cases[] = {
+        {"F5", 0x54, 0, 0, "ctm_HandleFunctionKey"},
+        {"a Control shortcut", 0x33, IEQUALIFIER_CONTROL, 0, "ctrl_key"},
+        {"Del in object mode", 0x46, 0, 1, "gob_app_ActiveSettingsKind"},
+        {"a letter leaves object mode", 0x20, 0, 1, "gob_app_DeselectAll"},
+        {"Alt released", 0xE4, 0, 0, "ms_setmouse"},
+    };
+    for (const Case &c : cases) {
+        for (UBYTE busy : {UBYTE(0), UBYTE(0x81)}) {
+            SCOPED_TRACE(c.what);
+            Calls().Clear();
+            ad_->ad_Busy = busy;
+            ad_->ad_ObjectMode = c.objectMode;
+            ad_->ad_CtrlHeld = 0;
+            Event(IDCMP_RAWKEY, c.code, c.qual);
+            EXPECT_EQ(ad_->ad_Busy, busy);
+            EXPECT_EQ(Calls().Count(c.callee), 1u);
+        }
+    }
+    Calls().Clear();
+    Event(IDCMP_RAWKEY, 0x54, 0);
+    ASSERT_EQ(Calls().Count("ctm_HandleFunctionKey"), 1u);
+    EXPECT_EQ(LONG(Calls().Of("ctm_HandleFunctionKey")[0].args[1]), 4);   // F5 is key 4
+    EXPECT_EQ(ad_->ad_ObjectMode, 0);
+    // Control is held until its release
+    Event(IDCMP_RAWKEY, 0x63, IEQUALIFIER_CONTROL);
+    EXPECT_EQ(ad_->ad_CtrlHeld, 1);
+    Event(IDCMP_RAWKEY, 0xE3, 0);
+    EXPECT_EQ(ad_->ad_CtrlHeld, 0);
+}
+
+TEST_F(EventHook, AHandlerThatTakesTheEventKeepsItFromTheWindow) {
+    ad_->ad_Handlers = hl_NewList(&wc_);
+    struct WinHandler *h = hl_AllocHandler(&wc_);
+    h->wh_Func = [](struct WinHandler *, struct WinHandlerMsg *m) -> LONG { return m->wm_Event ? 1 : 0; };
+    hl_AddHandler(ad_->ad_Handlers, h);
+    struct IntuiMessage im = {};
+    im.Class = IDCMP_RAWKEY;
+    im.Code = 0x54;
+    struct WinEvent ev = {WEV_IDCMP, &im, nullptr, 0};
+    EXPECT_EQ(ctm_EventHook(nullptr, &wc_, &ev), 1);
+    EXPECT_EQ(Calls().Count("ctm_HandleFunctionKey"), 0u);
+    hl_FreeHandler(&wc_, h);
+}
+
+TEST_F(EventHook, AttentionDrainsFirstThenClosesTheModelessSlots) {
+    for (struct ModelessSlot &s : ad_->ad_Modeless) InitModelessSlot(&s);
+    ULONG during = 0;
+    onCommand_ = [&](const CommandMsg &) { during = wc_.wc_Attention; };
+    cmd_Defer(&wc_, 10, 0, 0, 0);
+    wc_.wc_Attention |= ATTN_CLOSEMODELESS1 | ATTN_CLOSEMODELESS2 | ATTN_CLOSEMODELESS3 | 0x4;
+    struct WinEvent ev = {WEV_ATTENTION, nullptr, nullptr, 0};
+    EXPECT_EQ(ctm_EventHook(nullptr, &wc_, &ev), 1);
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(during, ULONG(ATTN_CLOSEMODELESS1 | ATTN_CLOSEMODELESS2 | ATTN_CLOSEMODELESS3 | 0x4));
+    EXPECT_EQ(wc_.wc_Attention, 0x4u);   // a flag of nobody's is left as it is
+}
+
+// A line of a te whose paragraph holds "hello world".
+struct WordFixture {
+    struct te te = {};
+    struct TextPara para = {};
+    struct TextLine line = {}, other = {};
+    char text[12] = "hello world";
+    WordFixture() {
+        NewList(reinterpret_cast<struct List *>(&te.te_Lines));
+        AddTail(reinterpret_cast<struct List *>(&te.te_Lines), reinterpret_cast<struct Node *>(&line));
+        para.tpData.Data = reinterpret_cast<UBYTE *>(text);
+        para.tpData.DataLength = 11;
+        line.tlPara = &para;
+        other.tlPara = &para;
+    }
+};
+
+TEST_F(EventHook, WordCheck) {
+    WordFixture w;
+    ad_->ad_CurTE = &w.te;
+    struct Case {
+        const char *what;
+        bool otherLine;
+        ULONG offset, length;
+        const char *word;
+        WORD valid;
+    } cases[] = {
+        {"the word is there", false, 6, 5, "world", 1},
+        {"length 0", false, 6, 0, "", 0},
+        {"a line no longer in the list", true, 6, 5, "world", 0},
+        {"past the paragraph's characters", false, 8, 5, "rld", 0},
+        {"the bytes changed", false, 6, 5, "worle", 0},
+        {"longer than the word field", false, 0, 64, "hello world", 0},
+    };
+    for (const Case &c : cases) {
+        struct SpellRequest r = {};
+        r.sr_Doc = ad_.get();
+        r.sr_Line = c.otherLine ? &w.other : &w.line;
+        r.sr_Offset = c.offset;
+        r.sr_Length = c.length;
+        std::strncpy(r.sr_Word, c.word, sizeof r.sr_Word - 1);
+        EXPECT_EQ(verify_data(&r), c.valid) << c.what;
+    }
+    ad_->ad_CurTE = nullptr;
+}
+
+TEST_F(EventHook, TheIPCTable) {
+    WordFixture w;
+    ad_->ad_CurTE = &w.te;
+    wc_.wc_IPCPort = CreateIPCPort(nullptr, 0, 0);
+    struct MsgPort *reply = CreateMsgPort();
+    ASSERT_TRUE(wc_.wc_IPCPort && reply);
+    struct SpellRequest live = {};
+    live.sr_Doc = ad_.get();
+    live.sr_Line = &w.line;
+    live.sr_Offset = 0;
+    live.sr_Length = 5;
+    std::strcpy(live.sr_Word, "hello");
+    struct SpellRequest gone = live;
+    gone.sr_Line = &w.other;
+    struct Case {
+        ULONG command;
+        UQUAD a0, a1;
+        QUAD res;   // after the reply (SendIPCMsg starts it at 0)
+    } cases[] = {
+        {IPCCMD_NOP, 0, 0, 0},
+        {IPCCMD_RUNCOMMAND, 19, 7, 0},
+        {IPCCMD_RUNCOMMAND, 330, 0, 0},
+        {IPCCMD_RUNCOMMAND, UQUAD(-5), 0, 0},
+        {IPCCMD_RUNCOMMAND, 0, 0, 0},
+        {IPCCMD_SPELL_IS_ACT, UQUAD(IPTR(&live)), 0, 1},
+        {IPCCMD_SPELL_IS_ACT, UQUAD(IPTR(&gone)), 0, 0},
+        {0x4711, 0, 0, 1},
+    };
+    std::vector<struct qvIPCM *> sent;
+    for (const Case &c : cases)
+        sent.push_back(SendIPCMsg(&app_.sa_LaunchBlock, reply, wc_.wc_IPCPort, c.command, c.a0, c.a1, 0, 0));
+    // a foreign message is replied unread
+    struct Message foreign = {};
+    foreign.mn_Node.ln_Name = const_cast<char *>("other");
+    foreign.mn_ReplyPort = reply;
+    PutMsg(wc_.wc_IPCPort, &foreign);
+    EXPECT_EQ(ctm_HandleIPC(&wc_), 1);
+    std::vector<struct Message *> back;
+    while (struct Message *m = GetMsg(reply)) back.push_back(m);
+    ASSERT_EQ(back.size(), sent.size() + 1);
+    EXPECT_EQ(back.back(), &foreign);
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i]->im_Res1, cases[i].res) << i;
+        FreeIPCMsg(sent[i]);
+    }
+    EXPECT_EQ(Queued(), 1);   // queued, not run
+    EXPECT_TRUE(seen_.empty());
+    EXPECT_EQ(Debug().Count("ctm_HandleIPC: command"), 2u);
+    Attention();
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].command, 19u);
+    EXPECT_EQ(seen_[0].a1, 7u);
+
+    // a speller's reply: the request is freed with it; no mark while the background check is off
+    struct MsgPort *speller = CreateMsgPort();
+    auto *req = static_cast<struct SpellRequest *>(AllocVec(sizeof(struct SpellRequest), MEMF_CLEAR));
+    *req = live;
+    SendIPCMsg(&app_.sa_LaunchBlock, wc_.wc_IPCPort, speller, IPCCMD_SPELL_SPELL, UQUAD(IPTR(req)), 0, 0, 0);
+    struct Message *asked = GetMsg(speller);
+    ASSERT_NE(asked, nullptr);
+    reinterpret_cast<struct qvIPCM *>(asked)->im_Res1 = 0;
+    ReplyMsg(asked);
+    ctm_HandleIPC(&wc_);
+    EXPECT_EQ(Calls().Count("sp_set_spell_style"), 0u);
+    EXPECT_EQ(w.line.tlSpellDirty, 0);
+    DeleteMsgPort(speller);
+    DeleteMsgPort(reply);
+    ad_->ad_CurTE = nullptr;
+}
+
+TEST_F(EventHook, ARexxCommandWithoutTheMacroLibraryAnswers200AndFlashes) {
+    struct Screen *screen = LockPubScreen(nullptr);
+    ASSERT_NE(screen, nullptr);
+    window_->WScreen = screen;
+    const ULONG beeps = rt_BeepCount(screen);
+    char name[] = "GETTEXT", args[] = "";
+    struct WinEvent ev = {WEV_REXX, name, args, 0};
+    EXPECT_EQ(ctm_EventHook(nullptr, &wc_, &ev), 200);
+    EXPECT_EQ(rt_BeepCount(screen), beeps + 1);
+    UnlockPubScreen(nullptr, screen);
+}
+
+} // namespace
