@@ -1,0 +1,138 @@
+// A document window's process through the program: after-open before the set-up, a kind-2 window that stays
+// open without its document, the teardown's order, the required font, the shutdown hook, and conversion on
+// start in-process and through the binary.
+#include "appfixture/program.h"
+
+#include "app/cmd.h"
+#include "app/winproc.h"
+#include "plat/dos.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WinProc : public sb_test::ProgramFixture {
+protected:
+    // the debug lines that contain `part`, in order
+    std::vector<std::string> Lines(const std::string &part) {
+        std::vector<std::string> out;
+        for (const std::string &l : Debug().Lines())
+            if (l.find(part) != std::string::npos) out.push_back(l);
+        return out;
+    }
+    size_t IndexOf(const std::string &part) {
+        const auto lines = Debug().Lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos) return i;
+        return size_t(-1);
+    }
+};
+
+TEST_F(WinProc, AKindTwoWindowStaysOpenWithoutItsDocumentAndTearsDownInOrder) {
+    std::ofstream(HomeDir() + "/letter.txt") << "Dear reader";
+    Start({"-W", "Home:letter.txt"});
+    ASSERT_TRUE(WaitForWindows(1));
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(End(), 0);
+    // the after-open step came first, then the set-up, then the document (which the dispatcher refused)
+    const size_t after = IndexOf("[Scribora] ctm_AftOpenWin()"), init = IndexOf("[Scribora] ctm_AppInit()");
+    ASSERT_NE(after, size_t(-1));
+    EXPECT_LT(after, init);
+    bool opened = false;
+    for (const rt_test::Call &c : Calls().Of("cmd_Dispatch")) opened |= c.args[1] == CMD_OPEN;
+    EXPECT_TRUE(opened);
+
+    std::vector<int> steps;
+    for (const std::string &l : Lines("[Scribora] ctm_FreeMain: ")) steps.push_back(std::stoi(l.substr(l.find(": ") + 2)));
+    std::vector<int> want;
+    for (int n = 1; n <= 27; ++n)
+        if (n != 7) want.push_back(n);
+    EXPECT_EQ(steps, want);
+    // each group's calls come after its line: the speller process goes before the undo context
+    EXPECT_LT(IndexOf("ctm_FreeMain: 3 "), IndexOf("ctm_FreeMain: 4 "));
+}
+
+TEST_F(WinProc, TheShutdownHookOfTheLastWindowEndsTheApplication) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    ULONG other = IPCCMD_NOP;
+    EXPECT_EQ(ctm_ShutDownHook(nullptr, App(), &other), 0);   // ignored
+    ULONG shutdown = IPCCMD_SHUTDOWN;
+    EXPECT_EQ(ctm_ShutDownHook(nullptr, App(), &shutdown), 0);   // returns without waiting
+    EXPECT_EQ(Join(), 0);   // the broadcast quit reached the window: the program ended by itself
+}
+
+class NoRequiredFont : public WinProc {
+protected:
+    void PrepareSysroot() override {
+        WinProc::PrepareSysroot();
+        const std::string fonts = SysDir() + "/Fonts";
+        const fs::path shared = fs::read_symlink(fonts);
+        fs::remove(fonts);
+        fs::create_directory(fonts);
+        for (auto &e : fs::directory_iterator(shared))
+            if (e.path().filename().string().rfind("Vera Sans.font", 0) != 0)
+                fs::create_symlink(e.path(), fonts + "/" + e.path().filename().string());
+    }
+};
+
+TEST_F(NoRequiredFont, TheWindowClosesAndTheProgramEnds) {
+    Start({"-W"});
+    EXPECT_EQ(Join(), 0);
+    bool asked = false;
+    for (const rt_test::Call &c : Calls().Of("rq_EasyRequest")) asked |= c.text[2] == "FONTERR";
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Windows().empty());
+}
+
+// In-process: the conversion command of the suffix runs with the target, the window never enters its loop.
+TEST_F(WinProc, AConversionRunsTheCommandOfItsSuffixAndNeverTheLoop) {
+    const struct {
+        const char *target;
+        ULONG command;
+    } cases[] = {{"T:out.PDF", CMD_EXPORTPDF}, {"T:x.sb", CMD_SAVETARGET}};
+    for (const auto &c : cases) {
+        Calls().Clear();
+        Debug().Clear();
+        Start({"-W", "-A", c.target});
+        EXPECT_EQ(Join(), 10) << c.target;   // the dispatcher does not convert yet
+        int runs = 0;
+        for (const rt_test::Call &call : Calls().Of("cmd_Dispatch"))
+            if (call.args[1] == c.command) {
+                ++runs;
+                const std::string name = std::string(c.target).substr(2);
+                EXPECT_EQ(call.text[2].substr(call.text[2].size() - name.size()), name);
+            }
+        EXPECT_EQ(runs, 1) << c.target;
+        EXPECT_FALSE(Debug().Contains("ctm_DoEvent")) << c.target;
+        EXPECT_NE(Console().find("Scribora: Could not write the target file\n"), std::string::npos) << Console();
+    }
+}
+
+TEST_F(WinProc, ConversionsThroughTheBinarySayWhatWentWrongAndEndWithTen) {
+    std::ofstream(HomeDir() + "/letter.sb") << "not a document";
+    const struct {
+        const char *target;
+        bool document;
+        const char *line;   // "" nothing
+    } cases[] = {
+        {"T:x.doc", false, "Scribora: Unknown target file suffix\n"},
+        {"T:x", false, ""},
+        {"T:x.", false, ""},
+        {"T:out.pdf", true, "Scribora: Could not open the document to convert\n"},
+        {"T:out.pdf", false, "Scribora: Could not write the target file\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"-W", "-A", c.target};
+        if (c.document) args.push_back(HomeDir() + "/letter.sb");
+        sb_test::ChildResult r = RunChild(args);
+        EXPECT_EQ(r.status, 10) << c.target;
+        if (*c.line) EXPECT_NE(r.out.find(c.line), std::string::npos) << c.target << ": " << r.out;
+        else EXPECT_EQ(r.out.find("Scribora: "), std::string::npos) << c.target << ": " << r.out;
+    }
+}
+
+} // namespace
