@@ -9,6 +9,7 @@
 #include "prefs/area.h"
 #include "text/undo.h"
 #include "app/pens.h"
+#include "gui/layout.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -86,6 +87,9 @@ struct CTAppData {
     UBYTE             ad_Busy;           /* ADBUSY_BUSY while a command, a key or an update is handled */
     UBYTE             ad_CtrlHeld;       /* 1 while Control is held */
     ULONG             ad_FirstChangeTime; /* seconds: first change since the save, or the last reminder */
+
+    /* the window's face: com_InitDisplayData's boxes */
+    struct DisplayLayout ad_Layout;
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 
