@@ -708,6 +708,10 @@ PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Requester) == 56, "ihm_Reque
 #define PLMSG_ITEMSIZE  592   /* answer in plm_Box: right = item width - 1, bottom = item height - 1 */
 #define PLMSG_ITEMWIDTH 593   /* the same box, for the row's width */
 #define PLMSG_DRAWROW   594   /* draw row plm_Row (plm_Node) into plm_Box of plm_RastPort */
+#define PLMSG_DRAGBEGIN 595   /* after the press on a row: a drag of row plm_Row begins at plm_MouseX/Y */
+#define PLMSG_RELEASE   596   /* the press that began it is let go: plm_Message is the select-up (or the
+                                 window going inactive, or NULL when the requester goes meanwhile) */
+#define PLMSG_DRAGMOVE  597   /* the pointer moves while the press is held */
 #define PLMSG_PRESS     598   /* a press on row plm_Row (negative: on no row) */
 struct PanelListMsg {
     ULONG            plm_Type;       /* 0: PLMSG_ */
@@ -717,12 +721,16 @@ struct PanelListMsg {
     struct RastPort *plm_RastPort;   /* 24 */
     const UBYTE     *plm_Pens;       /* 32: the basic pens (STDPEN_ order) */
     LONG             plm_Selected;   /* 40 */
-    LONG             plm_Pad44;
+    WORD             plm_MouseX;     /* 44: the pointer in the window (press, drag messages) */
+    WORD             plm_MouseY;     /* 46 */
+    struct IntuiMessage *plm_Message; /* 48: the message behind a press, move or release */
 };
 PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Node) == 8, "plm_Node at 8");
 PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Box) == 16, "plm_Box at 16");
 PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_RastPort) == 24, "plm_RastPort at 24");
 PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Selected) == 40, "plm_Selected at 40");
+PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_MouseX) == 44, "plm_MouseX at 44");
+PLAT_STATIC_ASSERT(offsetof(struct PanelListMsg, plm_Message) == 48, "plm_Message at 48");
 
 /* ResizeObject flags */
 #define RSZ_LEFT  1   /* added width left of the contents */
@@ -1025,7 +1033,8 @@ PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Document) == 80, "lm_Document a
 /* "panelclass": a drag image drawn by its owner's hook */
 #define PANEL_CLASS      "panelclass"   /* PNLA_; the owner hook draws the image on message 591 */
 #define PNLM_SHOW        577            /* {method, x, y}: shows the image there */
-#define PNLM_ROWAT       578            /* {method, x, y}: row under the point, -1 outside */
+#define PNLM_ROWAT       578            /* {method, x, y}: row under the point, -1 outside; on a panel list
+                                           (a requester object) the row, -1 outside it, -2 inside on no row */
 #define PNLMSG_DRAW      591
 
 /* "filereqclass" and the font requester of asl */

@@ -97,6 +97,46 @@ void EndRequester(Req &r, LONG result) {
 
 bool Ended(const Req &r) { return Ending(r.wc) || r.wc->wc_GUI.gui_EndFlag; }
 
+namespace {
+thread_local const struct IntuiMessage *tInputMsg = nullptr;
+}
+
+const struct IntuiMessage *InputMessage() { return tInputMsg; }
+
+void HoldMouse(Obj &o) {
+    Req &r = *o.req;
+    struct Window *w = r.wc->wc_Window;
+    if (!r.held && w) {
+        r.heldReportedMouse = (w->Flags & WFLG_REPORTMOUSE) != 0;
+        w->Flags |= WFLG_REPORTMOUSE;
+    }
+    r.held = &o;
+}
+
+namespace {
+
+void letGo(Req &r) {
+    struct Window *w = r.wc->wc_Window;
+    if (r.held && w && !r.heldReportedMouse) w->Flags &= ~ULONG(WFLG_REPORTMOUSE);
+    r.held = nullptr;
+}
+
+bool isRelease(const struct IntuiMessage *im) {
+    return !im || (im->Class == IDCMP_MOUSEBUTTONS && im->Code == SELECTUP) || im->Class == IDCMP_GADGETUP ||
+           im->Class == IDCMP_INACTIVEWINDOW;
+}
+
+} // namespace
+
+bool TrackHeld(Req &r, const struct IntuiMessage *im) {
+    Obj *o = r.held;
+    if (!o) return false;
+    const bool release = isRelease(im);
+    if (release) letGo(r);   // first: the kind may end the requester or free objects from its hook
+    if (o->ops && o->ops->track) o->ops->track(*o, im);
+    return true;
+}
+
 IPTR CallObjectHook(Obj &o, IPTR a, IPTR b, IPTR c) {
     ObjectHookFunc fn = o.entry.te_Hook;
     if (!fn) fn = reinterpret_cast<ObjectHookFunc>(o.req->wc->wc_GUI.gui_ButtonHook);
@@ -331,6 +371,16 @@ bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead) {
 }
 
 bool HandleClick(Req &r, LONG x, LONG y, bool down, ULONG secs, ULONG micros) {
+    if (!down && r.held) {   // a scripted release: as the select-up a person's would be
+        struct IntuiMessage im;
+        std::memset(&im, 0, sizeof im);
+        im.Class = IDCMP_MOUSEBUTTONS;
+        im.Code = SELECTUP;
+        im.MouseX = WORD(x), im.MouseY = WORD(y);
+        im.Seconds = secs, im.Micros = micros;
+        im.IDCMPWindow = r.wc->wc_Window;
+        return TrackHeld(r, &im);
+    }
     Obj *o = ObjectAt(r, x, y);
     bool twice = false;
     if (down) {
@@ -354,9 +404,18 @@ extern "C" IPTR qvs_DefaultRequesterEvent(struct WinContext *wc, struct WinEvent
     Req *r = ReqOf(wc);
     if (!r || !ev || ev->we_Type != WEV_IDCMP || !ev->we_Message) return 0;
     auto *im = static_cast<struct IntuiMessage *>(ev->we_Message);
+    // not kept in the requester: a hook may close it while the message is served
+    struct Restore {
+        const struct IntuiMessage *was;
+        ~Restore() { tInputMsg = was; }
+    } restore{tInputMsg};
+    tInputMsg = im;
     switch (im->Class) {
     case IDCMP_RAWKEY: return HandleKey(*r, im->Code, im->Qualifier, im->IAddress) ? 1 : 0;
+    case IDCMP_MOUSEMOVE: return TrackHeld(*r, im) ? 1 : 0;
+    case IDCMP_INACTIVEWINDOW: return TrackHeld(*r, im) ? 1 : 0;
     case IDCMP_MOUSEBUTTONS:
+        if (im->Code == SELECTUP && r->held) return TrackHeld(*r, im) ? 1 : 0;
         if (im->Code == SELECTDOWN || im->Code == SELECTUP)
             return HandleClick(*r, im->MouseX, im->MouseY, im->Code == SELECTDOWN, im->Seconds, im->Micros) ? 1 : 0;
         return 0;
@@ -392,6 +451,7 @@ void engineFree(struct WinContext *wc) {
     Req *r = ReqOf(wc);
     if (!r) return;
     struct QvShellBase *base = r->base;
+    if (r->held) TrackHeld(*r, nullptr);   // a drag still held is let go before anything goes
     const LONG result = wc->wc_GUI.gui_Result;
     const bool accepted = r->built && wc->wc_GUI.gui_EndFlag && result != LONG(REQ_CANCEL) && result >= 0;
     if (accepted && r->valueHook) r->valueHook(wc);

@@ -70,6 +70,9 @@ struct KindOps {
     IPTR (*method)(Obj &o, const IPTR *msg);   // DoShellMethodA-style messages: msg[0] is the id
     void (*dispose)(Obj &o);
     bool focusable;   // takes part in Tab (fields, text boxes)
+    // After a press the kind took hold of (HoldMouse): the moves and the release (a select-up, the window
+    // going inactive, NULL when the requester goes first); the engine lets go after a release.
+    void (*track)(Obj &o, const struct IntuiMessage *im) = nullptr;
 };
 const KindOps *KindFor(UWORD kind);   // NULL for an unknown kind
 
@@ -89,6 +92,7 @@ struct Obj {
     LONG minimum = 0, maximum = 0;          // sliders, gauges
     LONG top = 0, visible = 0, total = 0;   // lists, sliders
     struct List *items = nullptr;           // lists, cycles from a List
+    LONG pressedRow = -1;                   // panel lists: the row of the press held, for its drag messages
     struct Hook *rowHook = nullptr, *selectHook = nullptr, *validHook = nullptr, *changeHook = nullptr;
     APTR moveFunc = nullptr;                // slider move call-back (object, level)
     std::vector<int> members;               // frames and grids: member slots (-1 next row)
@@ -148,11 +152,19 @@ struct Req {
     // ASLFR_IntuiMsgFunc): (hook, IntuiMessage *, requester), replied after the hook.
     struct Window *sideWindow = nullptr;
     struct Hook *sideHook = nullptr;
+    Obj *held = nullptr;                         // holds the mouse: moves and the release go to it
+    bool heldReportedMouse = false;              // the window's own WFLG_REPORTMOUSE meanwhile
 };
 Req *ReqOf(struct WinContext *wc);   // NULL for a window that is no requester of the engine
 
 // The object that holds window point (x, y) in the current group, or NULL.
 Obj *ObjectAt(Req &r, LONG x, LONG y);
+// The message the default handling serves now (NULL: a scripted step).
+const struct IntuiMessage *InputMessage();
+// An object takes the mouse until the release: the window reports moves meanwhile.
+void HoldMouse(Obj &o);
+// Hands a move or release to the object holding the mouse (true when one held it); a release lets go.
+bool TrackHeld(Req &r, const struct IntuiMessage *im);
 // Ends the requester with result (the end flag and GUI 48), as a hook would.
 void EndRequester(Req &r, LONG result);
 // Redraws one object / the whole requester.

@@ -777,6 +777,21 @@ IPTR panelSend(const Obj &o, ULONG type, LONG row, struct Node *node, LONG l, LO
     return res;
 }
 
+// A press, drag or release message: the row pressed, the pointer and the message behind it.
+void panelPointer(const Obj &o, ULONG type, LONG row, LONG x, LONG y, const struct IntuiMessage *im) {
+    struct PanelListMsg m;
+    std::memset(&m, 0, sizeof m);
+    m.plm_Type = type;
+    m.plm_Row = row;
+    m.plm_Node = row >= 0 ? nodeAt(o, row) : nullptr;
+    m.plm_RastPort = o.req->wc->wc_Window ? o.req->wc->wc_Window->RPort : nullptr;
+    m.plm_Pens = o.req->wc->wc_DrawInfo ? o.req->wc->wc_DrawInfo->pi_StdPens : nullptr;
+    m.plm_Selected = row >= 0 && row == o.pub->ro_Value ? 1 : 0;
+    m.plm_MouseX = WORD(x), m.plm_MouseY = WORD(y);
+    m.plm_Message = const_cast<struct IntuiMessage *>(im);
+    CallHookPkt(o.rowHook, o.pub, &m);
+}
+
 LONG rowHeight(const Obj &o) {
     if (isPanel(o)) {
         struct PanelListMsg m;
@@ -868,7 +883,17 @@ bool selectRow(Obj &o, LONG row) {
     return true;
 }
 
-bool listClick(Obj &o, LONG, LONG y, bool down, bool twice) {
+// The row under window point (x, y): -1 outside the list's box, -2 inside on no row.
+LONG rowAt(const Obj &o, LONG x, LONG y) {
+    if (o.elems.empty()) return -1;
+    const Element &e = o.elems[0];
+    if (x < e.left || y < e.top || x >= e.left + e.width || y >= e.top + e.height) return -1;
+    if (y < e.top + 4) return -2;
+    const LONG row = o.top + (y - e.top - 4) / rowHeight(o);
+    return row < o.top + visibleRows(o) && row < rowCount(o) ? row : -2;
+}
+
+bool listClick(Obj &o, LONG x, LONG y, bool down, bool twice) {
     if (!down) return true;
     const Element &e = o.elems[0];
     const LONG row = y >= e.top + 4 ? o.top + (y - e.top - 4) / rowHeight(o) : -1;
@@ -877,7 +902,15 @@ bool listClick(Obj &o, LONG, LONG y, bool down, bool twice) {
         return true;
     }
     selectRow(o, row);
-    if (isPanel(o)) panelSend(o, PLMSG_PRESS, row, nodeAt(o, row), 0, 0, 0, 0, true);
+    if (isPanel(o)) {
+        // every press on a row begins a drag, also one that never moves: the release decides what it was
+        o.pressedRow = row;
+        HoldMouse(o);
+        const struct IntuiMessage *im = InputMessage();
+        panelPointer(o, PLMSG_PRESS, row, x, y, im);
+        if (o.req->held == &o) panelPointer(o, PLMSG_DRAGBEGIN, row, x, y, im);
+        return true;
+    }
     if (twice && o.pub->ro_Value == row) {
         CallObjectHook(o, IPTR(row), IPTR(row), 1);
         if (o.req->doubleClickOK) PressDefault(*o.req);
@@ -892,6 +925,60 @@ bool listKey(Obj &o, UWORD code, UWORD, const char *, LONG) {
     LONG row = o.pub->ro_Value < 0 ? 0 : o.pub->ro_Value + (code == 0x4D ? 1 : -1);
     selectRow(o, std::clamp<LONG>(row, 0, n - 1));
     return true;
+}
+
+// The middle of a shown row in window coordinates; false when it is not shown. A row at or past the last
+// one names the free place where it would be (a drop there appends).
+bool rowPoint(const Obj &o, LONG row, LONG &x, LONG &y) {
+    if (o.elems.empty() || row < o.top || row >= o.top + visibleRows(o)) return false;
+    const Element &e = o.elems[0];
+    const LONG yy = e.top + 4 + (row - o.top) * rowHeight(o) + rowHeight(o) / 2;
+    if (yy >= e.top + e.height - 1) return false;
+    x = e.left + e.width / 2, y = yy;
+    return true;
+}
+
+// panel <id> drag <row> to <id2> <row|out>: the press, one move and the release a person's mouse makes.
+StepResult panelDragStep(Obj &o, const Step &s, std::string &why) {
+    if (!isPanel(o)) return why = "not a panel list", STEP_FAILED;
+    Req &r = *o.req;
+    const LONG from = std::atol(s.args[2].c_str());
+    if (from < 0 || from >= rowCount(o)) return why = "no such row", STEP_FAILED;
+    Obj *to = ObjectById(r, std::atol(s.args[4].c_str()));
+    if (!to || !to->ops || to->elems.empty()) return why = "no object " + s.args[4], STEP_FAILED;
+    if (from < o.top || from >= o.top + visibleRows(o)) o.top = std::max<LONG>(0, from - visibleRows(o) / 2), DrawObject(o);
+    LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!rowPoint(o, from, x0, y0)) return why = "row not shown", STEP_FAILED;
+    if (s.args[5] == "out") {
+        const Element &e = to->elems[0];
+        x1 = e.left > 0 ? e.left - 1 : e.left + e.width, y1 = e.top + e.height / 2;
+    } else if (!rowPoint(*to, std::atol(s.args[5].c_str()), x1, y1)) {
+        return why = "row " + s.args[5] + " of " + s.args[4] + " not shown", STEP_FAILED;
+    }
+    ULONG secs = 0, micros = 0;
+    CurrentTime(&secs, &micros);
+    HandleClick(r, x0, y0, true, secs, micros);
+    if (r.held != &o) return STEP_DONE;   // refused (a field kept the focus)
+    struct IntuiMessage im;
+    std::memset(&im, 0, sizeof im);
+    im.Class = IDCMP_MOUSEMOVE;
+    im.MouseX = WORD(x1), im.MouseY = WORD(y1);
+    im.IDCMPWindow = r.wc->wc_Window;
+    TrackHeld(r, &im);
+    if (r.held == &o) HandleClick(r, x1, y1, false, secs, micros);
+    return Ended(r) ? STEP_ENDED : STEP_DONE;
+}
+
+void listTrack(Obj &o, const struct IntuiMessage *im) {
+    if (!isPanel(o)) return;
+    const LONG x = im ? im->MouseX : 0, y = im ? im->MouseY : 0;
+    if (im && im->Class == IDCMP_MOUSEMOVE) {
+        panelPointer(o, PLMSG_DRAGMOVE, o.pressedRow, x, y, im);
+        return;
+    }
+    const LONG row = o.pressedRow;
+    o.pressedRow = -1;
+    panelPointer(o, PLMSG_RELEASE, row, x, y, im);
 }
 
 StepResult listStep(Obj &o, const Step &s, std::string &why) {
@@ -912,6 +999,8 @@ StepResult listStep(Obj &o, const Step &s, std::string &why) {
         CallObjectHook(o, IPTR(from), IPTR(to), 2);
         return STEP_DONE;
     }
+    if (s.verb == "panel" && s.args.size() >= 6 && s.args[1] == "drag" && s.args[3] == "to")
+        return panelDragStep(o, s, why);
     if (s.verb == "panel" && s.args.size() >= 3 && s.args[1] == "press") {
         const LONG row = std::atol(s.args[2].c_str());
         if (row < 0 || row >= rowCount(o)) return why = "no such row", STEP_FAILED;
@@ -966,6 +1055,7 @@ IPTR listMethod(Obj &o, const IPTR *msg) {
         DrawObject(o);
         return 1;
     case RQM_LISTNONE: o.pub->ro_Value = -1; DrawObject(o); return 1;
+    case PNLM_ROWAT: return IPTR(rowAt(o, LONG(msg[1]), LONG(msg[2])));
     default: return 0;
     }
 }
@@ -1001,7 +1091,7 @@ const KindOps kGrid = {"grid", groupCreate, nullptr, nullptr, groupDraw, nullptr
 const KindOps kList = {"list", listCreate, listMeasure, listPlace, listDraw, listClick, listKey, listStep, listDump,
                        listSet, listGet, listMethod, nullptr, false};
 const KindOps kPanelList = {"panel", listCreate, listMeasure, listPlace, listDraw, listClick, listKey, listStep,
-                            listDump, listSet, listGet, listMethod, nullptr, false};
+                            listDump, listSet, listGet, listMethod, nullptr, false, listTrack};
 
 } // namespace
 

@@ -61,6 +61,7 @@ void FreeObject(Req &r, Obj *o) {
     for (Element &e : o->elems) UnregisterTarget(r.base, &e);
     if (r.focus == o) r.focus = nullptr;
     if (r.lastClickObj == o) r.lastClickObj = nullptr;
+    if (r.held == o) r.held = nullptr;
     void *block = o;
     o->~Obj();
     ::operator delete(block);

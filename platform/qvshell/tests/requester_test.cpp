@@ -1196,6 +1196,151 @@ TEST_F(QvRequester, APanelListDrawsThroughItsRenderHook) {
     EXPECT_NE(all.find("draw 1* h20"), std::string::npos) << all;
 }
 
+// A drag between panel lists: press, drag begins, moves and the release in that order, each with the pressed
+// row; the release asks the row under the pointer of the target panel (method 578), as the buttons page does.
+struct DragLog {
+    std::vector<std::string> seen;
+    struct RequesterObject *target = nullptr;   // the panel asked at the release
+};
+
+IPTR dragRender(struct Hook *hook, APTR object, APTR message) {
+    auto *log = static_cast<DragLog *>(hook->h_Data);
+    auto *m = static_cast<struct PanelListMsg *>(message);
+    auto *self = static_cast<struct RequesterObject *>(object);
+    const std::string who = self == log->target ? "s" : "i";
+    switch (m->plm_Type) {
+    case PLMSG_ITEMSIZE: case PLMSG_ITEMWIDTH:
+        m->plm_Box[0] = m->plm_Box[1] = 0;
+        m->plm_Box[2] = 39;
+        m->plm_Box[3] = 11;
+        break;
+    case PLMSG_PRESS: log->seen.push_back(who + " press " + std::to_string(m->plm_Row)); break;
+    case PLMSG_DRAGBEGIN:
+        log->seen.push_back(who + " begin " + std::to_string(m->plm_Row) + (m->plm_Node ? "" : " nonode"));
+        break;
+    case PLMSG_DRAGMOVE:
+        if (log->seen.empty() || log->seen.back() != who + " move") log->seen.push_back(who + " move");
+        break;
+    case PLMSG_RELEASE: {
+        const bool up = m->plm_Message && m->plm_Message->Class == IDCMP_MOUSEBUTTONS &&
+                        m->plm_Message->Code == SELECTUP;
+        const IPTR at[3] = {PNLM_ROWAT, IPTR(m->plm_MouseX), IPTR(m->plm_MouseY)};
+        const LONG row = LONG(DoShellMethodA(log->target, const_cast<IPTR *>(at)));
+        log->seen.push_back(who + " release " + std::to_string(m->plm_Row) + (up ? " up" : " other") + " at " +
+                            std::to_string(row));
+        break;
+    }
+    default: break;
+    }
+    return 0;
+}
+
+struct DragFixture {
+    struct List strip, icons;
+    struct Node nodes[7];
+    DragLog log;
+    struct Hook render = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(dragRender), nullptr, &log};
+    struct LayoutSpec ls[2];
+    struct TemplateEntry t[2];
+    DragFixture() {
+        NewList(&strip);
+        NewList(&icons);
+        for (int i = 0; i < 7; i++) {
+            std::memset(&nodes[i], 0, sizeof nodes[i]);
+            AddTail(i < 4 ? &strip : &icons, &nodes[i]);
+        }
+        for (int i = 0; i < 2; i++) {
+            SetLayoutSpec(&ls[i], 0, 0, 0);
+            ls[i].ls_Items = i == 0 ? &strip : &icons;
+            ls[i].ls_Hook = &render;
+            t[i] = entry(OBJK_PANELLIST, 0, 1, TEL_NONE);
+            t[i].te_Aux1 = 6;   // the strip shows free room under its 4 rows
+            t[i].te_Spec = &ls[i];
+        }
+    }
+    std::string seen() {
+        std::string all;
+        for (const std::string &l : log.seen) all += l + "|";
+        log.seen.clear();
+        return all;
+    }
+};
+
+TEST_F(QvRequester, PanelListDragsByScript) {
+    DragFixture f;
+    struct RequesterDesc d = plainDesc(f.t, 2);
+    // the strip is object 3, the icon panel 4: within the strip, out of it, from the icons past its end, a
+    // press let go where it was
+    struct Hook capture = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(+[](struct Hook *h, APTR, APTR msg) -> IPTR {
+                               auto *m = static_cast<struct ItemHookMsg *>(msg);
+                               if (m->ihm_Event == 4 && m->ihm_Slot == 1)
+                                   static_cast<DragLog *>(h->h_Data)->target = m->ihm_Object;
+                               return 0;
+                           }),
+                           nullptr, &f.log};
+    d.rd_ItemHook = &capture;
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  panel 3 drag 1 to 3 3\n  panel 3 drag 0 to 3 out\n"
+                                 "  panel 4 drag 2 to 3 5\n  panel 3 drag 2 to 3 2\n  dump\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_EQ(f.seen(), "s press 1|s begin 1|s move|s release 1 up at 3|"
+                        "s press 0|s begin 0|s move|s release 0 up at -1|"
+                        "i press 2|i begin 2|i move|i release 2 up at -2|"
+                        "s press 2|s begin 2|s move|s release 2 up at 2|");
+    EXPECT_NE(dumpLine(3).find("panel"), std::string::npos) << dumpLine(3);
+    EXPECT_NE(dumpLine(3).find("rows 4 top 0 sel 2"), std::string::npos) << dumpLine(3);
+    // a drag to a row that is not shown, or from a list without a render hook, fails the answer
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  panel 3 drag 1 to 3 9\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    expectFailedLine("not shown");
+}
+
+TEST_F(QvRequester, PanelListDragsByInjectedMouse) {
+    DragFixture f;
+    struct RequesterDesc d = plainDesc(f.t, 2);
+    d.rd_Kind = RDK_POLLED;
+    d.rd_ButtonStyle = ROWSTYLE_STOP;
+    struct WinContext *req = OpenRequester(nullptr, &d);
+    ASSERT_NE(req, nullptr);
+    auto *g = static_cast<struct ObjectGroup *>(req->wc_GUI.gui_Group);
+    struct RequesterObject *strip = g->og_Objects[1], *icons = g->og_Objects[2];
+    f.log.target = strip;
+    f.seen();
+    struct Window *w = req->wc_Window;
+    auto rowY = [&](struct RequesterObject *o, int row) { return o->ro_Top + 4 + row * 12 + 6; };
+    auto serveUntil = [&](const std::string &part) {
+        for (int i = 0; i < 400; i++) {
+            DispatchPendingMsgs(req);
+            bool seen = false;
+            for (const std::string &l : f.log.seen) seen = seen || l.find(part) != std::string::npos;
+            if (seen) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    const LONG sx = w->LeftEdge, sy = w->TopEdge;
+    // row 0 of the icons dropped on row 2 of the strip
+    rt_test::MouseMove(sx + icons->ro_Left + 10, sy + rowY(icons, 0));
+    rt_test::MouseDown(sx + icons->ro_Left + 10, sy + rowY(icons, 0));
+    ASSERT_TRUE(serveUntil("begin"));
+    rt_test::MouseMove(sx + strip->ro_Left + 12, sy + rowY(strip, 1));
+    rt_test::MouseMove(sx + strip->ro_Left + 10, sy + rowY(strip, 2));
+    ASSERT_TRUE(serveUntil("move"));
+    rt_test::MouseUp(sx + strip->ro_Left + 10, sy + rowY(strip, 2));
+    ASSERT_TRUE(serveUntil("release"));
+    EXPECT_EQ(f.seen(), "i press 0|i begin 0|i move|i release 0 up at 2|");
+    // a press that never moves still begins and ends a drag
+    rt_test::MouseDown(sx + strip->ro_Left + 10, sy + rowY(strip, 3));
+    rt_test::MouseUp(sx + strip->ro_Left + 10, sy + rowY(strip, 3));
+    ASSERT_TRUE(serveUntil("release"));
+    EXPECT_EQ(f.seen(), "s press 3|s begin 3|s release 3 up at 3|");
+    // after the release moves reach nobody
+    rt_test::MouseMove(sx + strip->ro_Left + 14, sy + rowY(strip, 1));
+    rt_test::Settle();
+    DispatchPendingMsgs(req);
+    EXPECT_EQ(f.seen(), "");
+    CloseRequester(req, -3);
+}
+
 // One element ghosted: its button refuses presses and is dumped with "-"; enabled again it presses.
 UWORD ghostInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
     struct TemplateEntry buf;
