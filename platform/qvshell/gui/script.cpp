@@ -188,8 +188,23 @@ StepResult runStep(Req &r, const Step &s, std::string &why) {
         const std::string how = s.args.size() > 2 ? s.args[2] : "click";
         ULONG secs = 0, micros = 0;
         CurrentTime(&secs, &micros);
-        if (how != "up") HandleClick(r, x, y, true, secs, micros);
-        if (how != "down") HandleClick(r, x, y, false, secs, micros);
+        // through the description's event hook, as a person's click comes: the program draws its own tabs
+        auto click = [&](bool down) {
+            if (!r.userHook.h_Entry) return (void)HandleClick(r, x, y, down, secs, micros);
+            struct IntuiMessage im;
+            std::memset(&im, 0, sizeof im);
+            im.Class = IDCMP_MOUSEBUTTONS;
+            im.Code = down ? SELECTDOWN : SELECTUP;
+            im.MouseX = WORD(x);
+            im.MouseY = WORD(y);
+            im.Seconds = secs;
+            im.Micros = micros;
+            im.IDCMPWindow = r.wc->wc_Window;
+            struct WinEvent ev = {WEV_IDCMP, &im, nullptr, 0};
+            CallHookPkt(&r.userHook, r.wc, &ev);
+        };
+        if (how != "up") click(true);
+        if (how != "down") click(false);
         return STEP_DONE;
     }
     if (s.args.empty()) return why = "unknown step", STEP_FAILED;
@@ -259,6 +274,11 @@ void runSteps(Req &r, const std::vector<Step> &steps, bool modal) {
             break;
         }
         ServePort(r);
+        // a flag the step raised is served even when no message came (the loop serves it after messages)
+        if (r.wc->wc_Attention && !Ended(r)) {
+            struct WinEvent ev = {WEV_ATTENTION, nullptr, nullptr, 0};
+            CallHookPkt(&r.wc->wc_EventHook, r.wc, &ev);
+        }
     }
     r.inSteps = false;
     if (i < steps.size() && Ended(r)) fail(r, "steps left after the end");
