@@ -374,10 +374,10 @@ void serverMain(APTR) {
     }
     if (treq) DeleteIORequest(&treq->tr_node);
     if (timerPort) DeleteMsgPort(timerPort);
-    drainReplies();
     {
         ExecGuard e;   // no message is made without the port: the exec lock, then intuition's
         Guard g(Lock());
+        drainReplies();   // here, so that no reply comes to the port between the last look and its end
         g_replyPort = nullptr;
         FreeMem(replyPort, sizeof(struct MsgPort));
     }

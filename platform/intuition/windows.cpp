@@ -132,10 +132,12 @@ void SetActive(struct Window *w) {
     SetBaseActive(w, w ? w->WScreen : nullptr);
 }
 
-// Shutdown, under the exec lock and then the intuition lock.
+// Shutdown, under the exec lock and then the intuition lock. Messages still unread on a window's port are
+// intuition's to free, as in CloseWindow (a tick may have come just before the end).
 void WindowsForget(ScreenRec *sr) {
     for (WinRec *wr : sr->windows) {
         if (g_active == wr->win) g_active = nullptr;
+        StripMessages(wr->win);
         if (wr->win->WLayer) DeleteLayer(0, wr->win->WLayer);
         if (wr->ownUserPort && wr->win->UserPort) DeleteMsgPort(wr->win->UserPort);
         std::free(wr->win);

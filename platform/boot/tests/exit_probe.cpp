@@ -1,5 +1,6 @@
 // A program that boots by hand (as tools and benchmarks do), has the layer's threads running (a window: the
-// input server and its ticks) and then ends without rt_Shutdown, in the way its arguments name:
+// input server and its ticks, the first tick left unread on the window's port) and then ends without
+// rt_Shutdown, in the way its arguments name:
 //   exit_probe return N    main returns N
 //   exit_probe exit N      exit(N) from a function main called
 //   exit_probe process N   exit(N) from another process while main waits
@@ -32,7 +33,9 @@ int main(int argc, char **argv) {
     g_status = std::atoi(argv[2]);
     rt_AtExit(exitSetRan);
     const struct TagItem tags[] = {{WA_Width, 120}, {WA_Height, 60}, {WA_IDCMP, IDCMP_INTUITICKS}, {TAG_DONE, 0}};
-    if (!OpenWindowTagList(nullptr, tags)) return 98;
+    struct Window *w = OpenWindowTagList(nullptr, tags);
+    if (!w) return 98;
+    WaitPort(w->UserPort);
     if (std::strcmp(argv[1], "return") == 0) return g_status;
     if (std::strcmp(argv[1], "exit") == 0) endHere();
     if (std::strcmp(argv[1], "process") == 0 && rt_CreateProcess("quitter", quitter, nullptr, 0))
