@@ -296,8 +296,11 @@ TEST_F(QvBrowser, UnscriptedBrowseByClicksOverATree) {
         }
         return cond();
     };
+    // The browser's window is in the screen's list before it is laid out and moved over its parent; the
+    // requester is shown once its line is logged.
     struct Window *bw = nullptr;
     waitUntil([&] {
+        if (!Debug().Contains("[REQ] file \"Save a document\"")) return false;
         for (struct Window *w = wc_->wc_Window->WScreen->FirstWindow; w; w = w->NextWindow)
             if (w != wc_->wc_Window && w->Title &&
                 std::strcmp(reinterpret_cast<const char *>(w->Title), "Save a document") == 0)
