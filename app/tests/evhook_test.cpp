@@ -268,3 +268,66 @@ TEST_F(EventHook, ARexxCommandWithoutTheMacroLibraryAnswers200AndFlashes) {
 }
 
 } // namespace
+
+namespace {
+
+// The save reminder on the interval ticks, with the clock frozen.
+TEST_F(EventHook, TheSaveReminderAsksOnceAnIntervalAndTakesAZeroIntervalAsTheDefault) {
+    struct te te = {};
+    ad_->ad_CurTE = &te;
+    const ULONG t0 = 1000000;
+    rt_test::Clock::FreezeAt(t0);
+    auto tick = [&](ULONG seconds) {
+        struct IntuiMessage im = {};
+        im.Class = IDCMP_INTUITICKS;
+        im.Seconds = seconds;
+        ctm_DoEvent(&wc_, &im);
+    };
+    struct Case {
+        const char *what;
+        UWORD options;
+        WORD status, interval;
+        UBYTE silent;
+        ULONG at;         // seconds after the change of the tick
+        size_t asked, saves;
+    } cases[] = {
+        {"before the interval", DOCOPT_AUTOSAVE, DOCSTATUS_MODIFIED, 300, 0, 299, 0, 0},
+        {"at the interval: asked, Cancel", DOCOPT_AUTOSAVE, DOCSTATUS_MODIFIED, 300, 0, 300, 1, 0},
+        {"silent: saved without asking", DOCOPT_AUTOSAVE, DOCSTATUS_MODIFIED, 300, 1, 300, 0, 1},
+        {"a new document too", DOCOPT_AUTOSAVE, DOCSTATUS_NEW, 300, 1, 300, 0, 1},
+        {"loaded and unchanged: never", DOCOPT_AUTOSAVE, DOCSTATUS_LOADED, 300, 1, 5000, 0, 0},
+        {"reminder off", 0x11, DOCSTATUS_MODIFIED, 300, 1, 5000, 0, 0},
+        {"interval 0 is 300: not at 1", DOCOPT_AUTOSAVE, DOCSTATUS_MODIFIED, 0, 1, 1, 0, 0},
+        {"interval 0 is 300: at 300", DOCOPT_AUTOSAVE, DOCSTATUS_MODIFIED, 0, 1, 300, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Calls().Clear();
+        FreeNodeList(&ad_->DeferredCmdQueue);
+        ad_->ad_Prefs.dp_DocPrefs.dp_Options = c.options;
+        ad_->ad_Prefs.dp_DocPrefs.dp_AutoSave = c.interval;
+        ad_->ad_Prefs.dp_DocPrefs.dp_NoWarn = c.silent;
+        ad_->ad_DocStatus = c.status;
+        ad_->ad_FirstChangeTime = t0 - c.at;
+        tick(t0);
+        EXPECT_EQ(Calls().Count("rq_EasyRequest"), c.asked);
+        EXPECT_EQ(Queued(), LONG(c.saves));
+        if (c.saves) {
+            EXPECT_EQ(reinterpret_cast<struct DeferredCmd *>(ad_->DeferredCmdQueue.lh_Head->ln_Name)->dc_Msg.cm_Command,
+                      ULONG(CMD_SAVE));
+        }
+        // a reminder starts the next interval at the current time
+        EXPECT_EQ(ad_->ad_FirstChangeTime, c.asked || c.saves ? t0 : t0 - c.at);
+    }
+    // busy: no tick work at all
+    ad_->ad_Busy = ADBUSY_BUSY;
+    ad_->ad_FirstChangeTime = 0;
+    Calls().Clear();
+    tick(t0);
+    EXPECT_EQ(Calls().Count("bar_UpdateStatus"), 0u);
+    ad_->ad_Busy = 0;
+    ad_->ad_CurTE = nullptr;
+    rt_test::Clock::Thaw();
+}
+
+} // namespace
