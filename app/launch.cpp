@@ -83,6 +83,7 @@ void ctm_LaunchCode(void) {
         wc->wc_IPCSigMask = 1UL << port->mp_SigBit;
         // 7-8
         if (ctm_AppInit(wc, doc)) {
+            rt_Debug("[Scribora] %s(): window open\n", "ctm_LaunchCode");   // and drawn
             const bool kind2 = lm->lm_Kind == LAUNCH_WINDOW;
             UnlockShellApp(app);
             locked = false;
