@@ -1,6 +1,8 @@
 // The command table, packing deferred arguments, the drain's order, nesting and bound.
 #include "window_fixture.h"
 
+#include "app/winproc.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +147,23 @@ TEST_F(CmdQueue, RunNowHandsTheArgumentsAsTheyAreAndAnswersTheHook) {
     ASSERT_EQ(seen_.size(), 1u);
     EXPECT_EQ(seen_[0].a1, IPTR(target));   // no copy
     EXPECT_EQ(Queued(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The window's teardown drops what is still queued without running it (the nodes are freed: ASan shows a
+// leak otherwise).
+TEST_F(CmdQueue, TeardownDropsQueuedCommandsUnrun) {
+    static char text[] = "a string copied into the node";
+    cmd_Defer(&wc_, 10, 0, 0, 0);
+    cmd_Defer(&wc_, 216, 1, 2, IPTR(text));
+    ASSERT_EQ(Queued(), 2);
+    ctm_FreeMain(&wc_);
+    EXPECT_TRUE(seen_.empty());
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_TRUE(Debug().Contains("[Scribora] ctm_FreeMain: 26 queued commands"));
 }
 
 } // namespace
