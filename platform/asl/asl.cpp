@@ -33,7 +33,7 @@ std::set<void *> g_requests;
 // Everything a requester keeps; the record the caller sees is its first member.
 struct FileReq {
     struct FileRequester pub {};
-    std::string file, drawer, pattern, title, positive;
+    std::string file, drawer, pattern, title, positive, negative;
     struct Window *window = nullptr;
     bool sleep = false, save = false, patterns = false, rejectIcons = false, drawersOnly = false;
     struct Hook *msgHook = nullptr;
@@ -65,6 +65,7 @@ void applyFile(FileReq *r, const struct TagItem *tags) {
         case ASLFR_InitialDrawer: r->drawer = str(v); break;
         case ASLFR_InitialPattern: r->pattern = str(v); break;
         case ASLFR_PositiveText: r->positive = str(v); break;
+        case ASLFR_NegativeText: r->negative = str(v); break;
         case ASLFR_SleepWindow: r->sleep = v != 0; break;
         case ASLFR_DoSaveMode: r->save = v != 0; break;
         case ASLFR_DoPatterns: r->patterns = v != 0; break;
@@ -113,6 +114,7 @@ bool runFile(FileReq *r) {
         {FRQA_StartName, IPTR(r->file.c_str())},
         {FRQA_Title, IPTR(r->title.c_str())},
         {FRQA_PositiveText, IPTR(r->positive.c_str())},
+        {Tag(r->negative.empty() ? TAG_IGNORE : FRQA_NegativeText), IPTR(r->negative.c_str())},
         {FRQA_SaveMode, IPTR(r->save)},
         {FRQA_RejectIcons, IPTR(r->rejectIcons)},
         {FRQA_DrawersOnly, IPTR(r->drawersOnly)},

@@ -1055,6 +1055,7 @@ PLAT_STATIC_ASSERT(offsetof(struct LaunchMsg, lm_Document) == 80, "lm_Document a
 #define FRQA_MsgHook     0x9900000EUL   /* struct Hook *: (hook, IntuiMessage *, requester) for the messages
                                            of FRQA_Window while a person answers the browser */
 #define FRQA_Window      0x99000015UL
+#define FRQA_NegativeText 0x99000016UL  /* the Cancel button's label (the shell's without it) */
 #define FRQA_Left        0x9900000FUL   /* the browser's box: given, and read back after a run */
 #define FRQA_Top         0x99000010UL
 #define FRQA_Width       0x99000011UL

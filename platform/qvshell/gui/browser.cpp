@@ -260,12 +260,14 @@ IPTR rowHook(struct RequesterObject *o, IPTR index, IPTR, IPTR) {
 }
 
 // A click on a file row puts its name in the file field.
-IPTR listHook(struct RequesterObject *o, IPTR now, IPTR, IPTR) {
+IPTR listHook(struct RequesterObject *o, IPTR now, IPTR, IPTR twice) {
     Run *run = runOf(o);
     const LONG row = LONG(now);
     if (!run || row < 0 || size_t(row) >= run->drawer.entries.size()) return 0;
     const Entry &e = run->drawer.entries[size_t(row)];
     if (!e.drawer) setField(*run, run->fileField, e.name);
+    // saving: a double click never chooses a file that is there (the name is only taken); drawers open
+    else if (twice == 1 && run->opt->saveMode && !run->opt->drawersOnly) enter(*run, Join(run->drawer.path, e.name));
     return 0;
 }
 
@@ -371,7 +373,7 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     struct TemplateEntry f = field(*run, run->fileLabel, fileHook, run->opt->drawersOnly);
     if (!(run->fileField = qvs_AddGroupObject(g, &f, base))) return 0;
     if (qvs::gui::Req *r = qvs::gui::ReqOf(req)) {
-        r->doubleClickOK = true;
+        r->doubleClickOK = !run->opt->saveMode;
         r->sideWindow = run->opt->msgWindow;   // its messages go to the caller's hook meanwhile
         r->sideHook = run->opt->parentMsgHook;
     }
@@ -439,7 +441,7 @@ Result Browse(struct WinContext *parent, const Options &o, struct QvShellBase *b
     run.buttons.push_back(run.texts.add(qvs::gui::ShellLabel(parent, 12)));
     if (!o.formats.empty())
         run.buttons.push_back(run.texts.add(o.formatText.empty() ? qvs::gui::ShellLabel(parent, 16) : o.formatText));
-    run.buttons.push_back(run.texts.add(qvs::gui::ShellLabel(parent, 13)));
+    run.buttons.push_back(run.texts.add(o.negative.empty() ? qvs::gui::ShellLabel(parent, 13) : o.negative));
     run.drawerLabel = run.texts.add(qvs::gui::ShellLabel(parent, 14));
     run.patternLabel = run.texts.add("Pattern");
     run.fileLabel = run.texts.add(qvs::gui::ShellLabel(parent, 15));

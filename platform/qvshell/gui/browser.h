@@ -32,7 +32,7 @@ std::string ParentOf(const std::string &path);
 std::string LockName(BPTR lock);
 
 struct Options {
-    std::string title, positive, drawer, file, pattern;
+    std::string title, positive, negative, drawer, file, pattern;
     bool saveMode = false, rejectIcons = true, doPatterns = false, drawersOnly = false;
     // formats: a button that opens a list of them
     std::string formatText, formatTitle;

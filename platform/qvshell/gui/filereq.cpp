@@ -24,6 +24,7 @@ bool fileSet(qvs::GuiObject *o, Tag tag, IPTR v) {
     case FRQA_StartName: opt.file = str(v); return true;
     case FRQA_Title: opt.title = str(v); return true;
     case FRQA_PositiveText: opt.positive = str(v); return true;
+    case FRQA_NegativeText: opt.negative = str(v); return true;
     case FRQA_FormatText: opt.formatText = str(v); return true;
     case FRQA_FormatTitle: opt.formatTitle = str(v); return true;
     case FRQA_Formats: {

@@ -1,6 +1,7 @@
-// The font requester: the fonts of FONTS: in a list, a size field, OK and Cancel.
+// The font requester: the fonts of FONTS: in a list, a size field with the chosen font's sizes, OK and Cancel.
 #include "gui/browser.h"
 
+#include "plat/diskfont.h"
 #include "plat/dos.h"
 
 #include <algorithm>
@@ -22,7 +23,10 @@ struct FontRun {
     struct List rows;
     std::vector<struct Node> nodes;
     struct TemplateEntry buffer[4] {};
-    struct RequesterObject *list = nullptr, *sizeField = nullptr;
+    struct RequesterObject *list = nullptr, *sizeField = nullptr, *sizeList = nullptr;
+    std::vector<std::string> sizeNames;   // the chosen font's sizes, as shown
+    struct List sizeRows;
+    std::vector<struct Node> sizeNodes;
     std::string initialName;
     LONG initialSize = 12;
     FontResult result;
@@ -52,6 +56,67 @@ void readFonts(FontRun &run) {
     UnLock(lock);
     std::sort(run.names.begin(), run.names.end(),
               [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+}
+
+// Outline fonts take any size: the list offers the sizes the font's file names, else the common ones.
+constexpr LONG kCommonSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 48, 60, 72};
+
+std::vector<LONG> sizesOf(const std::string &name) {
+    std::vector<LONG> sizes;
+    if (BPTR fonts = Lock("FONTS:", ACCESS_READ)) {
+        const std::string file = name + ".font";
+        if (struct FontContentsHeader *fch = NewFontContents(fonts, reinterpret_cast<CONST_STRPTR>(file.c_str()))) {
+            const auto *fc = reinterpret_cast<const struct FontContents *>(fch + 1);
+            for (UWORD i = 0; i < fch->fch_NumEntries; i++)
+                if (fc[i].fc_YSize > 0) sizes.push_back(fc[i].fc_YSize);
+            DisposeFontContents(fch);
+        }
+        UnLock(fonts);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    if (sizes.empty()) sizes.assign(std::begin(kCommonSizes), std::end(kCommonSizes));
+    return sizes;
+}
+
+std::string fieldOf(struct RequesterObject *o);
+
+// The size list of font row `row` (none: the common sizes), the row of the field's size selected.
+void fillSizes(FontRun &run, LONG row) {
+    if (!run.sizeList) return;
+    const struct TagItem detach[] = {{GUIA_ListItems, IPTR(-1)}, {TAG_DONE, 0}};
+    qvs_SetGuiAttrsA(run.sizeList, detach, run.base);
+    const std::vector<LONG> sizes = sizesOf(row >= 0 && size_t(row) < run.names.size() ? run.names[size_t(row)] : "");
+    run.sizeNames.clear();
+    for (LONG s : sizes) run.sizeNames.push_back(std::to_string(s));
+    NewList(&run.sizeRows);
+    run.sizeNodes.assign(run.sizeNames.size(), Node {});
+    LONG selected = -1;
+    const std::string now = fieldOf(run.sizeField);
+    for (size_t i = 0; i < run.sizeNames.size(); i++) {
+        run.sizeNodes[i].ln_Name = const_cast<char *>(run.sizeNames[i].c_str());
+        AddTail(&run.sizeRows, &run.sizeNodes[i]);
+        if (run.sizeNames[i] == now) selected = LONG(i);
+    }
+    const struct TagItem attach[] = {{GUIA_ListItems, IPTR(&run.sizeRows)}, {GUIA_ListSelected, IPTR(selected)},
+                                     {TAG_DONE, 0}};
+    qvs_SetGuiAttrsA(run.sizeList, attach, run.base);
+    qvs_RefreshGuiObject(run.sizeList, run.base);
+}
+
+std::string fieldOf(struct RequesterObject *o) { return fieldText(o); }
+
+IPTR fontHook(struct RequesterObject *o, IPTR now, IPTR, IPTR) {
+    if (FontRun *run = runOf(OBJECT_REQUESTER(o))) fillSizes(*run, LONG(now));
+    return 0;
+}
+
+IPTR sizeHook(struct RequesterObject *o, IPTR now, IPTR, IPTR) {
+    FontRun *run = runOf(OBJECT_REQUESTER(o));
+    if (run && LONG(now) >= 0 && size_t(now) < run->sizeNames.size())
+        qvs_SetObjectText(run->sizeField, 0, reinterpret_cast<CONST_STRPTR>(run->sizeNames[size_t(now)].c_str()),
+                          run->base);
+    return 0;
 }
 
 UWORD closeHook(struct EndCheckMsg *msg) {
@@ -90,6 +155,7 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     l.te_Value = -1;
     l.te_Aux1 = 10;
     l.te_Aux2 = 0;
+    l.te_Hook = fontHook;
     if (!(run->list = qvs_SetupListObject(req, &l, &run->rows, 10, selected, base))) return 0;
     struct TemplateEntry f {};
     f.te_Kind = OBJK_FIELDS;
@@ -103,11 +169,18 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     f.te_Value = -1;
     f.te_Aux1 = f.te_Aux2 = -1;
     if (!(run->sizeField = qvs_AddGroupObject(g, &f, base))) return 0;
+    struct TemplateEntry s = l;
+    s.te_W4 = 5;
+    s.te_Aux1 = 5;
+    s.te_Hook = sizeHook;
+    NewList(&run->sizeRows);
+    if (!(run->sizeList = qvs_SetupListObject(req, &s, &run->sizeRows, 5, -1, base))) return 0;
     if (qvs::gui::Req *r = qvs::gui::ReqOf(req)) r->doubleClickOK = true;
     req->wc_GUI.gui_ObjectsReady = 1;
     if (!qvs_FinishRequesterLayout(req, layout, hookData, base)) return 0;
     const std::string size = std::to_string(run->initialSize);
     qvs_SetObjectText(run->sizeField, 0, reinterpret_cast<CONST_STRPTR>(size.c_str()), base);
+    fillSizes(*run, selected);
     return 1;
 }
 
