@@ -93,7 +93,7 @@ TEST_F(LocTest, BuiltInTextsByCatalogAndId) {
         {0, 652, "OK"}, {7, 652, "OK"}, {-3, 652, "OK"},   // any other number: the main catalog
         {2, 0, "One"}, {2, 32, "May"}, {2, 48, "US English"},
         {3, 42, "Scribora uses the following OpenSource packages:"}, {4, 0, "Could not initialise Grammar Checker."},
-        {1, 4, ""}, {3, 0, ""}, {4, 90, ""},       // numbers the catalogs use, without a text of ours
+        {1, 4, ""}, {3, 0, "Scribora"}, {4, 90, ""},   // numbers the catalogs use, with and without a text of ours
         {1, -1, ""}, {1, LOC_CATALOG1_COUNT, ""}, {1, 0x7fffffff, ""},   // outside the tables
         {2, 49, ""}, {3, 43, ""}, {4, 91, ""}, {2, -1, ""},
     };

@@ -156,6 +156,7 @@ struct TabStrip {
     CONST_STRPTR const     *ts_TitleTable;
     CONST_STRPTR            ts_TitleSection;
     TabChangeFunc           ts_Change;   /* non-zero allows; none allows */
+    WORD                    ts_Slots;    /* sub-object slots of the page object to look at (the dialog's) */
     struct TabStripTab      ts_Tabs[TPC_MAXTABS];
     WORD ts_FirstTitle;
     WORD ts_Count;
@@ -164,6 +165,7 @@ struct TabStrip {
     WORD ts_RowWidth, ts_FrameHeight, ts_TabWidth;
     WORD ts_Current, ts_Pressed;
     WORD ts_Fixed;
+    WORD ts_PageLeft, ts_PageTop;   /* the page object's place when the strip was laid out */
 };
 
 void tpc_Layout(struct WinContext *requester, struct ObjectGroup *group, struct RequesterObject *pageObject,

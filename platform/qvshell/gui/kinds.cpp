@@ -705,12 +705,21 @@ void displayDraw(Obj &o, struct RastPort *rp) {
     struct RequesterObject *p = o.pub;
     if (!o.label.empty()) text(o, rp, p->ro_Left, p->ro_Top + 2, o.label);
     fill(o, rp, p->ro_Left + labelWidth(o), p->ro_Top, p->ro_Width - labelWidth(o), p->ro_Height, STDPEN_BACKGROUND);
-    text(o, rp, p->ro_Left + labelWidth(o) + 2, p->ro_Top + 2, o.display);
+    if (o.entry.te_W1 != 2) return text(o, rp, p->ro_Left + labelWidth(o) + 2, p->ro_Top + 2, o.display);
+    // a text page: one line per "\n"
+    size_t from = 0;
+    for (LONG y = p->ro_Top + 2; from <= o.display.size(); y += fh(o) + 1) {
+        const size_t end = std::min(o.display.find('\n', from), o.display.size());
+        text(o, rp, p->ro_Left + labelWidth(o) + 2, y, o.display.substr(from, end - from));
+        from = end + 1;
+    }
 }
 
 void displayDump(const Obj &o, std::string &out) {
     if (!o.label.empty()) out += " label " + q(o.label);
-    out += " text " + q(o.display);
+    std::string shown;   // a text page's line breaks as \n, so the dump stays one line per object
+    for (char ch : o.display) shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    out += " text " + q(shown);
 }
 
 bool groupCreate(Obj &o) {
