@@ -205,6 +205,7 @@ TEST_F(EventHook, TheIPCTable) {
         QUAD res;   // after the reply (SendIPCMsg starts it at 0)
     } cases[] = {
         {IPCCMD_NOP, 0, 0, 0},
+        {IPCCMD_SHUTDOWN, 1, 0, 1},   // CMD_CLOSE at once: the hook's answer
         {IPCCMD_RUNCOMMAND, 19, 7, 0},
         {IPCCMD_RUNCOMMAND, 330, 0, 0},
         {IPCCMD_RUNCOMMAND, UQUAD(-5), 0, 0},
@@ -231,12 +232,14 @@ TEST_F(EventHook, TheIPCTable) {
         FreeIPCMsg(sent[i]);
     }
     EXPECT_EQ(Queued(), 1);   // queued, not run
-    EXPECT_TRUE(seen_.empty());
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].command, ULONG(CMD_CLOSE));
+    EXPECT_EQ(seen_[0].a1, 1u);
     EXPECT_EQ(Debug().Count("ctm_HandleIPC: command"), 2u);
     Attention();
-    ASSERT_EQ(seen_.size(), 1u);
-    EXPECT_EQ(seen_[0].command, 19u);
-    EXPECT_EQ(seen_[0].a1, 7u);
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_[1].command, 19u);
+    EXPECT_EQ(seen_[1].a1, 7u);
 
     // a speller's reply: the request is freed with it; no mark while the background check is off
     struct MsgPort *speller = CreateMsgPort();
