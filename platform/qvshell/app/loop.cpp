@@ -138,9 +138,33 @@ extern "C" LONG qvs_DispatchPendingMsgs(struct WinContext *wc, struct QvShellBas
     return count;
 }
 
-// The next message of a window port, or NULL: for loops that serve several windows on one port.
-extern "C" struct IntuiMessage *qvs_GetWindowMsg(struct MsgPort *port, struct QvShellBase *) {
-    return port ? reinterpret_cast<struct IntuiMessage *>(GetMsg(port)) : nullptr;
+namespace {
+
+// The modeless requester whose window this is, if any.
+struct WinContext *modelessOf(struct QvShellBase *base, struct Window *w) {
+    if (!base || !w) return nullptr;
+    qvs::State &st = qvs::state(base);
+    std::lock_guard<std::mutex> lk(st.modelessLock);
+    for (struct WinContext *c : st.modeless)
+        if (c->wc_Window == w) return c;
+    return nullptr;
+}
+
+} // namespace
+
+// The next message of a window port, or NULL: for loops that serve several windows on one port. Messages of
+// modeless requesters sharing the port are theirs: served here as their own events (a requester that ends
+// goes at once), so the caller's loop never sees them.
+extern "C" struct IntuiMessage *qvs_GetWindowMsg(struct MsgPort *port, struct QvShellBase *base) {
+    if (!port) return nullptr;
+    while (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(port))) {
+        struct WinContext *req = modelessOf(base, im->IDCMPWindow);
+        if (!req) return im;
+        qvs::priv(req)->dispatching++;
+        handle(req, im);
+        qvs::FinishDispatch(req);
+    }
+    return nullptr;
 }
 
 // Every message of the window's port (WEV_AFTEROPEN came from OpenAppWindow), one WEV_IPC per IPC signal, until wc_EndLoop, a

@@ -428,6 +428,58 @@ TEST_F(QvToolWin, GetWindowMsgGivesASharedPortsMessagesInOrder) {
     DeleteMsgPort(port);
 }
 
+// A loop of its own over a window's port (GetWindowMsg) serves the modeless requesters sharing it: their
+// messages reach their hooks, one closing itself goes; the loop gets only its own window's messages.
+TEST_F(QvToolWin, GetWindowMsgServesTheModelessRequestersOnThePort) {
+    CONST_STRPTR const strings[] = {"T", "Find", nullptr};
+    ModelessRun m;
+    g_modeless = &m;
+    InitModelessSlot(&m.slot);
+    std::memset(&m.desc, 0, sizeof m.desc);
+    m.desc.rd_StringTable = strings;
+    m.desc.rd_Section = "T";
+    m.desc.rd_EventEntry = childHook;
+    m.desc.rd_DataSize = 12;
+    m.desc.rd_EndHook = reinterpret_cast<APTR>(letEnd);
+    LoopRun run;
+    struct AppWindowDesc d = describe(&run, 40, 40, 320, 220);
+    struct WinContext *wc = OpenAppWindow(&d, 1);
+    ASSERT_NE(wc, nullptr);
+    struct Window *main = wc->wc_Window;
+    ModifyIDCMP(main, IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modeless \"Find\"\n  stay\n"));
+    struct WinContext *req = OpenModelessRequester(wc, &m.slot, &m.desc);
+    ASSERT_NE(req, nullptr);
+    struct Window *rw = req->wc_Window;
+    ModifyIDCMP(rw, IDCMP_MOUSEBUTTONS | IDCMP_RAWKEY | IDCMP_CLOSEWINDOW);
+    rt_test::Settle();
+    StripWindowMsgs(main, 0xFFFFFFFFu);
+    StripWindowMsgs(rw, 0xFFFFFFFFu);
+    m.childClasses.clear();
+    rt_test::ClickIn(rw, 20, rw->Height / 2);
+    rt_test::ClickIn(main, 50, 50);
+    rt_test::Settle();
+    std::vector<std::pair<struct Window *, UWORD>> got;
+    while (struct IntuiMessage *im = GetWindowMsg(main->UserPort)) {
+        got.emplace_back(im->IDCMPWindow, im->Code);
+        ReplyMsg(&im->ExecMessage);
+    }
+    const std::vector<std::pair<struct Window *, UWORD>> want = {{main, SELECTDOWN}, {main, SELECTUP}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(m.childClasses, (std::vector<ULONG> {IDCMP_MOUSEBUTTONS, IDCMP_MOUSEBUTTONS}));
+    // "q" in the requester closes it from its own hook: it goes once its message was served
+    rt_test::ClickIn(rw, 20, rw->Height / 2);
+    ASSERT_TRUE(rt_test::TypeText("q"));
+    rt_test::Settle();
+    while (struct IntuiMessage *im = GetWindowMsg(main->UserPort)) {
+        EXPECT_EQ(im->IDCMPWindow, main);
+        ReplyMsg(&im->ExecMessage);
+    }
+    EXPECT_EQ(m.slot.ms_Requester, nullptr);
+    CloseAppWindow(wc);
+    g_modeless = nullptr;
+}
+
 // ---- the screen ----------------------------------------------------------------------------------
 
 TEST_F(QvToolWin, GetScreenVisibleRectIsTheScreenBelowItsTitleBar) {
