@@ -1,12 +1,15 @@
-// Typing: 1,000 characters typed one key at a time into a 100-page justified, hyphenated text, in the middle
-// of a line of a middle paragraph, and at the end of a line so that the line re-wraps with every key. Each key
-// is one batch of the typing loop (its insertion, re-fit and redraw); the report gives the per-key time and
-// its 99th percentile. Goals: p99 under 2 ms per key, under 5 ms when the line re-wraps.
+// Typing: keys typed into a 100-page justified, hyphenated text through the typing loop (te_KeyInput), each
+// key's messages (down and up) put on the window's port directly, with the window's undo context set up so
+// that every batch runs its typing step. Three cases: one key at a time in the middle of a line of a middle
+// paragraph; one key at a time at the end of a line, so that the line re-wraps with every key; a burst of 32
+// queued keys taken as one batch. The report gives mean, p50, p99 and max per key (a burst's time shared by
+// its keys). Goals: p99 under 2 ms per key in the middle of a line, under 5 ms when the line re-wraps.
 #include "fileio/docfonts.h"
 #include "graphics/dbuf.h"
 #include "text/edit.h"
 #include "text/tdraw.h"
 #include "text/typing.h"
+#include "text/undo.h"
 
 #include "pixstore/pixstore.h"
 #include "plat/boot.h"
@@ -33,6 +36,7 @@ using bench_text::Boot;
 using bench_text::View;
 
 constexpr int kKeys = 1000;
+constexpr int kBurst = 32;
 constexpr long kWords = 50000;   // about 100 pages
 
 struct TextPara *MiddlePara(struct te *te) {
@@ -49,7 +53,7 @@ void PlaceCaret(struct te *te, struct TextPara *para, LONG off) {
     std::memset(c, 0, sizeof(*c));
     c->Para = para;
     c->DataOff = off;
-    c->Attr = 0;
+    c->Attr = tmv_AttrIndexAt(para, off);
     struct TextLine *hint = nullptr;
     te_FindCaretLine(te, c, &hint, 0);
     LONG x = 0, top = 0, bottom = 0;
@@ -74,7 +78,7 @@ LONG LineEnd(struct te *te, struct TextPara *para) {
     return TP_CHARS(para) / 2;
 }
 
-void Report(benchmark::State &state, std::vector<double> &us) {
+void Report(benchmark::State &state, std::vector<double> &us, const char *goal) {
     if (us.empty()) return;
     std::sort(us.begin(), us.end());
     double sum = 0;
@@ -84,36 +88,75 @@ void Report(benchmark::State &state, std::vector<double> &us) {
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[std::min(us.size() - 1, size_t(double(us.size()) * 0.99))];
     state.counters["max_us"] = us.back();
+    state.SetLabel(goal);
 }
 
-// one key: the typing loop's batch of one character
-double Key(struct te *te, UBYTE ch) {
-    struct WinContext *wc = te->te_Window;
-    wc->wc_KeyBuf[0] = ch;
-    wc->wc_KeyCount = 1;
+// The window's port, fed directly: a key's down and up messages, replied by the loop into nothing.
+struct Keys {
+    struct Window *win;
+    std::vector<struct IntuiMessage> msgs;
+    explicit Keys(struct Window *w) : win(w), msgs(2 * kBurst) {
+        if (!ModifyIDCMP(win, IDCMP_RAWKEY) || !win->UserPort) {
+            std::fprintf(stderr, "bench: no window port\n");
+            std::abort();
+        }
+    }
+    // the raw codes of the keymap's letters and the space
+    static UWORD Code(char ch) {
+        static const char row1[] = "qwertyuiop", row2[] = "asdfghjkl", row3[] = "zxcvbnm";
+        if (ch == ' ') return 0x40;
+        if (const char *p = std::strchr(row1, ch)) return UWORD(0x10 + (p - row1));
+        if (const char *p = std::strchr(row2, ch)) return UWORD(0x20 + (p - row2));
+        if (const char *p = std::strchr(row3, ch)) return UWORD(0x31 + (p - row3));
+        return 0x20;
+    }
+    void Queue(const char *text, int n) {
+        for (int i = 0; i < n; ++i)
+            for (int up = 0; up < 2; ++up) {
+                struct IntuiMessage *m = &msgs[size_t(2 * i + up)];
+                std::memset(m, 0, sizeof(*m));
+                m->ExecMessage.mn_Length = sizeof(*m);
+                m->Class = IDCMP_RAWKEY;
+                m->Code = UWORD(Code(text[i]) | (up ? 0x80 : 0));
+                m->IDCMPWindow = win;
+                PutMsg(win->UserPort, &m->ExecMessage);
+            }
+    }
+};
+
+// One call of the typing loop over what is queued; its time in microseconds.
+double Type(View &v, Keys &k, const char *text, int n) {
+    k.Queue(text, n);
     const auto t0 = std::chrono::steady_clock::now();
-    tg_GrowKeys(te);
+    te_KeyInput(&v.wc, v.te, nullptr);
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
 const char kTyped[] = "typing goes on ";
 
+struct Typist {
+    View v{kWords, true};
+    Keys keys{v.win};
+    Typist() { und_Init(&v.wc, v.ad); }
+    ~Typist() { und_Free(v.ad, 0); }
+};
+
 void BM_TypeInTheMiddle(benchmark::State &state) {
     Boot();
     std::vector<double> us;
     for (auto _ : state) {
         state.PauseTiming();
-        View v(kWords, true);
-        struct TextPara *p = MiddlePara(v.te);
-        PlaceCaret(v.te, p, LineEnd(v.te, p) - 20);
+        Typist t;
+        struct TextPara *p = MiddlePara(t.v.te);
+        PlaceCaret(t.v.te, p, LineEnd(t.v.te, p) - 20);
         state.ResumeTiming();
-        for (int k = 0; k < kKeys; ++k) us.push_back(Key(v.te, UBYTE(kTyped[k % (sizeof kTyped - 1)])));
+        for (int k = 0; k < kKeys; ++k) us.push_back(Type(t.v, t.keys, &kTyped[k % (sizeof kTyped - 1)], 1));
         state.PauseTiming();
-        state.counters["pages"] = double(te_PageCount(v.te));
+        state.counters["pages"] = double(te_PageCount(t.v.te));
         state.ResumeTiming();
     }
-    Report(state, us);
+    Report(state, us, "goal: p99 < 2 ms per key");
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -122,19 +165,39 @@ void BM_TypeAtARewrappingLineEnd(benchmark::State &state) {
     std::vector<double> us;
     for (auto _ : state) {
         state.PauseTiming();
-        View v(kWords, true);
-        struct TextPara *p = MiddlePara(v.te);
+        Typist t;
+        struct TextPara *p = MiddlePara(t.v.te);
         state.ResumeTiming();
         for (int k = 0; k < kKeys; ++k) {
             state.PauseTiming();
-            PlaceCaret(v.te, p, LineEnd(v.te, p));   // every key lengthens the line's last word past its end
+            PlaceCaret(t.v.te, p, LineEnd(t.v.te, p));   // every key lengthens the line's last word past its end
             state.ResumeTiming();
-            us.push_back(Key(v.te, 'x'));
+            us.push_back(Type(t.v, t.keys, "x", 1));
         }
     }
-    Report(state, us);
+    Report(state, us, "goal: p99 < 5 ms per key");
 }
 BENCHMARK(BM_TypeAtARewrappingLineEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TypeABurstOf32Keys(benchmark::State &state) {
+    Boot();
+    std::vector<double> us;
+    static const char burst[] = "the burst of keys typed ahead xy";
+    static_assert(sizeof burst - 1 == kBurst, "32 keys");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Typist t;
+        struct TextPara *p = MiddlePara(t.v.te);
+        PlaceCaret(t.v.te, p, LineEnd(t.v.te, p) - 20);
+        state.ResumeTiming();
+        for (int k = 0; k < kKeys / kBurst; ++k) {
+            const double call = Type(t.v, t.keys, burst, kBurst);
+            for (int i = 0; i < kBurst; ++i) us.push_back(call / kBurst);
+        }
+    }
+    Report(state, us, "a batch per burst; per key");
+}
+BENCHMARK(BM_TypeABurstOf32Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -203,6 +203,7 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
     const bool output = isOutput(te);
     const struct DbufView view = {ad && ad->ad_CurTE ? ad->ad_CurTE->te_DrawMode : te->te_DrawMode, te->te_BackPen};
 
+    bool stopped = false;
     while (rows > 0 && !noBuffer) {
         const LONG yunits = tei_PixelToDocY(te, y);
         LONG band = output ? rows : (te->te_DrawMode != TDM_SPELL && rows > kBandRows ? kBandRows : rows);
@@ -249,7 +250,10 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
             aborted = false;
         } while (false);
         // keys waiting: the rest counts as done, and a half-drawn band stays off screen
-        if (aborted) rows = band;
+        if (aborted) {
+            rows = band;
+            stopped = true;
+        }
         else if (!output && !te->te_Printing && tdr_ShiftLineRest(te, mode, rect, bandTop, band))
             ClipBlit(rp, offset, 0, wrp, rect[0], bandTop, width, band, 0xC0);
         rows -= band;
@@ -277,4 +281,9 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
         }
     }
     if (te->te_DrawMode == TDM_SPELL) te->te_DrawMode = TDM_NOSTOP;
+    // what a stop left undrawn is stale until the whole view has been drawn once more
+    if (stopped) te->te_ViewStale = 1;
+    else if (!noBuffer && rect[0] <= te->teRect[0] && rect[1] <= te->teRect[1] && rect[2] >= te->teRect[2] &&
+             rect[3] >= te->teRect[3])
+        te->te_ViewStale = 0;
 }

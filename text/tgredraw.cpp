@@ -109,51 +109,111 @@ void tg_DrawCaretLine(struct te *te) {
     SetDrMd(rp, mode);
 }
 
-void tg_RedrawFromLine(struct te *te, struct TextLine *line, WORD place, WORD lineMode, WORD force) {
-    if (!te || !line) return;
+namespace {
+
+// The area beside and below a line (its rectangle r): the rest of its band to the page's right edge and what
+// lies below it (one column), or below and right of it (several columns).
+void drawBelow(struct te *te, const WORD *r, WORD restMode, WORD force) {
+    const LONG pageRight0 = te->teRect[0] + te->tePageWdSPix - *te->teLftValPtr;
+    const WORD pageRight = WORD(pageRight0 < te->teRect[2] ? pageRight0 : te->teRect[2]);
+    const LONG pageLeft0 = te->teRect[0] - *te->teLftValPtr;
+    const WORD pageLeft = WORD(pageLeft0 > te->teRect[0] ? pageLeft0 : te->teRect[0]);
+    auto clear = [&]() { return force || te->te_DrawStopped <= 0; };
+    if (te->teColumns < 2) {
+        if (r[2] < pageRight) {
+            const WORD rest[4] = {WORD(r[2] + 1), r[1], pageRight, r[3]};
+            tdr_UpdateRect(te, rest, restMode);
+        }
+        if (r[3] < te->teRect[3]) {
+            if (!clear()) {
+                te->te_ViewStale = 1;
+                return;
+            }
+            const WORD below[4] = {te->teRect[0], WORD(r[3] + 1), pageRight, te->teRect[3]};
+            tdr_UpdateRect(te, below, restMode);
+        }
+    } else {
+        if (r[3] < te->teRect[3]) {
+            const WORD below[4] = {pageLeft, WORD(r[3] + 1), r[2], te->teRect[3]};
+            tdr_UpdateRect(te, below, restMode);
+        }
+        if (r[2] < pageRight) {
+            if (!clear()) {
+                te->te_ViewStale = 1;
+                return;
+            }
+            LONG top = te->teRect[1];
+            if (te->tePageHtSPix > 0) {
+                const LONG base = te->teRect[1] - *te->teTopValPtr;
+                const LONG vy = r[1] - base;
+                const LONG pageTop = base + (vy / te->tePageHtSPix) * te->tePageHtSPix;
+                if (pageTop > top) top = pageTop;
+            }
+            const WORD right[4] = {WORD(r[2] + 1), WORD(top), pageRight, r[3]};
+            tdr_UpdateRect(te, right, restMode);
+        }
+    }
+}
+
+// The redraw after an edit: the changed line at once; then, with a last line, the lines after it up to that one
+// and the area below only when it can differ; without one, everything below (the area below stops while keys
+// wait, and what it leaves marks the view stale, which the next such redraw makes good by drawing it whole).
+void redrawAfterEdit(struct te *te, struct TextLine *line, struct TextLine *last, WORD place, WORD lineMode,
+                     WORD force, bool moved) {
     te->te_DrawStopped = 0;
     if (place) tg_PlaceCaret(te, &te->te_CaretFrom);
     WORD r[4];
     const bool visible = tg_LineRect(te, line, r) != 0;
     if (visible) tdr_UpdateRect(te, r, lineMode == 1 ? TDM_NOSTOP : TDM_FROMLINE);
     const bool caretLine = line == te->te_CaretFrom.Line;
-    if (place && caretLine && te->te_CaretMode == 0) tg_DrawCaretLine(te);
-    if (visible && (force || !te_KeysPending(te->te_Window))) {
-        const WORD restMode = force ? TDM_NOSTOP : TDM_FROMLINE;
-        const LONG pageRight0 = te->teRect[0] + te->tePageWdSPix - *te->teLftValPtr;
-        const WORD pageRight = WORD(pageRight0 < te->teRect[2] ? pageRight0 : te->teRect[2]);
-        const LONG pageLeft0 = te->teRect[0] - *te->teLftValPtr;
-        const WORD pageLeft = WORD(pageLeft0 > te->teRect[0] ? pageLeft0 : te->teRect[0]);
-        auto clear = [&]() { return force || te->te_DrawStopped <= 0; };
-        if (te->teColumns < 2) {
-            if (r[2] < pageRight) {
-                const WORD rest[4] = {WORD(r[2] + 1), r[1], pageRight, r[3]};
-                tdr_UpdateRect(te, rest, restMode);
-            }
-            if (r[3] < te->teRect[3] && clear()) {
-                const WORD below[4] = {te->teRect[0], WORD(r[3] + 1), pageRight, te->teRect[3]};
-                tdr_UpdateRect(te, below, restMode);
-            }
-        } else {
-            if (r[3] < te->teRect[3]) {
-                const WORD below[4] = {pageLeft, WORD(r[3] + 1), r[2], te->teRect[3]};
-                tdr_UpdateRect(te, below, restMode);
-            }
-            if (r[2] < pageRight && clear()) {
-                LONG top = te->teRect[1];
-                if (te->tePageHtSPix > 0) {
-                    const LONG base = te->teRect[1] - *te->teTopValPtr;
-                    const LONG vy = r[1] - base;
-                    const LONG pageTop = base + (vy / te->tePageHtSPix) * te->tePageHtSPix;
-                    if (pageTop > top) top = pageTop;
+    bool caretShown = false;
+    if (place && caretLine && te->te_CaretMode == 0) {
+        tg_DrawCaretLine(te);
+        caretShown = true;
+    }
+    const WORD restMode = force ? TDM_NOSTOP : TDM_FROMLINE;
+    const bool waiting = !force && te_KeysPending(te->te_Window);
+    if (last && last != line) {
+        for (struct TextLine *l = text_list::nextLine(line); l; l = text_list::nextLine(l)) {
+            WORD lr[4];
+            if (tg_LineRect(te, l, lr)) {
+                if (waiting || (!force && te->te_DrawStopped > 0)) {
+                    te->te_ViewStale = 1;
+                    break;
                 }
-                const WORD right[4] = {WORD(r[2] + 1), WORD(top), pageRight, r[3]};
-                tdr_UpdateRect(te, right, restMode);
+                tdr_UpdateRect(te, lr, restMode);
             }
+            if (l == last) break;
+        }
+    }
+    const bool below = !last || force || moved || te->te_ViewStale || last->tlPara != line->tlPara ||
+                       !text_list::nextLine(last);
+    if (below && visible) {
+        if (waiting) {
+            te->te_ViewStale = 1;
+        } else if (te->te_ViewStale && (force || te->te_DrawStopped <= 0)) {
+            // an earlier redraw left some of the view undrawn, wherever that was: all of it now
+            tdr_UpdateRect(te, te->teRect, restMode);
+            caretShown = false;
+        } else {
+            drawBelow(te, r, restMode, force);
         }
     }
     if (isStory(te) && place) te->te_Flags |= TEF_SHOWCARET;
-    else if (place && !caretLine && te->te_CaretMode == 0) tg_DrawCaretLine(te);
+    else if (place && !caretShown && te->te_CaretMode == 0) tg_DrawCaretLine(te);
+}
+
+} // namespace
+
+void tg_RedrawFromLine(struct te *te, struct TextLine *line, WORD place, WORD lineMode, WORD force) {
+    if (!te || !line) return;
+    redrawAfterEdit(te, line, nullptr, place, lineMode, force, true);
+}
+
+void tg_RedrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD place, WORD lineMode,
+                    WORD force, WORD moved) {
+    if (!te || !first) return;
+    redrawAfterEdit(te, first, last ? last : first, place, lineMode, force, moved != 0);
 }
 
 void tg_FirstVisibleLine(struct ReflowRange *range) {

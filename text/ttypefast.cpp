@@ -46,11 +46,31 @@ void followCaret(struct te *te, struct TextCaret *c, bool back) {
     (void)te;
 }
 
-void redrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD mode, WORD force) {
+// where a paragraph's lines end (the bottom and column of its last line), from one of its lines on
+struct ParaEnd {
+    LONG  y = -1;
+    UWORD column = 0;
+    bool operator==(const ParaEnd &o) const { return y == o.y && column == o.column; }
+};
+ParaEnd paraEnd(struct TextLine *l) {
+    ParaEnd e;
+    if (!l) return e;
+    for (struct TextLine *n; (n = nextLine(l)) && n->tlPara == l->tlPara;) l = n;
+    e.y = l->tlYOff + l->tlLineHt;
+    e.column = l->tlColumn;
+    return e;
+}
+
+// A page te draws the re-fitted lines first..last, and below them only when the paragraph now ends elsewhere
+// (moved) or the rest can differ otherwise; without a last line everything below.
+void redrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD mode, WORD force,
+                 bool moved = true) {
     if (isStory(te)) {
         if (first) stg_SetFrame(te, first->tlFrame);
         te->te_Flags |= TEF_SHOWCARET;
         tg_RedrawStoryLines(te, first, last);
+    } else if (last) {
+        tg_RedrawLines(te, first, last, 1, mode, force, moved ? 1 : 0);
     } else {
         tg_RedrawFromLine(te, first, 1, mode, force);
     }
@@ -175,6 +195,7 @@ LONG tg_GrowKeys(struct te *te) {
         const LONG height = te_TotalHeight(te);
         const WORD firstBytes = rr.rr_FirstLine ? rr.rr_FirstLine->tlBytes : 0;
         struct TextLine *first0 = rr.rr_FirstLine;
+        const ParaEnd endBefore = paraEnd(rr.rr_FirstLine);
         if (!rr.rr_FirstLine || te_RefitCaretPara(te, &rr)) {
             err = 2;
         } else {
@@ -187,7 +208,8 @@ LONG tg_GrowKeys(struct te *te) {
             WORD m = 1;
             if (isStory(te)) stg_SetFrame(te, rr.rr_OutFirst->tlFrame);
             if (tg_OKtoOpt(curValues(te), c->Line) && rr.rr_OutFirst == c->Line) m = tg_DrawTyped(te);
-            redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, m, WORD(te_TotalHeight(te) > height));
+            redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, m, WORD(te_TotalHeight(te) > height),
+                        !(paraEnd(rr.rr_OutFirst) == endBefore));
             curValues(te)->cvDrawKind = 0;
             if (isStory(te) && c->Line && c->Line->tlFrame != frame) stg_SetFrame(te, c->Line->tlFrame);
         }
@@ -227,7 +249,8 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
             struct TextLine *h = c->Line;
             te_FindCaretLine(te, c, &h, 0);
             te->te_CaretTo = *c;
-            redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, 1, 0);
+            // the join moved the lines below: a page te draws everything below as before
+            redrawLines(te, rr.rr_OutFirst, isStory(te) ? rr.rr_OutLast : nullptr, 1, 0);
         }
         if (te->te_CaretHook) {
             tcr_SetCurrentPara(wc, nullptr);
@@ -289,6 +312,7 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
     rr.rr_StopPara = reinterpret_cast<struct TextPara *>(P->tp_Node.mln_Succ);
     const WORD oldAttr = c->Attr;
     struct TextLine *oldLine = c->Line;
+    const ParaEnd endBefore = paraEnd(first);
     if (!first || te_RefitCaretPara(te, &rr)) return 1;
     c->Line = rr.rr_OutFirst;
     if (keptBytes >= 0 && first == rr.rr_OutFirst && first->tlBytes == keptBytes && first != rr.rr_OutLast)
@@ -300,7 +324,7 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
     WORD m = 1;
     if (isStory(te)) stg_SetFrame(te, rr.rr_OutFirst->tlFrame);
     if (fast && oldLine == rr.rr_OutFirst) m = tg_DrawDeleted(te, deleteKey);
-    redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, m, 0);
+    redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, m, 0, !(paraEnd(rr.rr_OutFirst) == endBefore));
     if (c->Attr != oldAttr && te->te_CaretHook) te->te_CaretHook(wc, te);
     cv->cvDrawKind = 0;
     if (isStory(te) && c->Line && c->Line->tlFrame != frame) stg_SetFrame(te, c->Line->tlFrame);

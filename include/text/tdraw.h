@@ -106,6 +106,11 @@ WORD  tg_LineRect(struct te *te, struct TextLine *line, WORD *rect);
 WORD  tg_ClipToView(struct te *view, WORD *rect);
 void  tg_DrawCaretLine(struct te *te);
 void  tg_RedrawFromLine(struct te *te, struct TextLine *line, WORD place, WORD lineMode, WORD force);
+/* After a re-fit: the lines first..last that it changed, and the area below them only when it can differ
+ * (moved: the paragraph now ends elsewhere; lines after last moved; the text ends at last; force; or the view
+ * is stale). */
+void  tg_RedrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD place, WORD lineMode,
+                     WORD force, WORD moved);
 void  tg_FirstVisibleLine(struct ReflowRange *range);
 
 PLAT_EXTERN_C_END

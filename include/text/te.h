@@ -115,6 +115,8 @@ struct te {
     UWORD              te_RedrawLock;
     LONG               te_PrintExtent;
     WORD               te_DrawStopped;
+    WORD               te_ViewStale;     /* some of the view was left undrawn for waiting keys: the next redraw
+                                            after an edit draws the whole view; a complete redraw clears it */
     WORD               te_PageOption;
     WORD               teColumns, teGutter;
     WORD               te_ColLeft[TE_MAXCOLUMNS], te_ColRight[TE_MAXCOLUMNS], te_ColWidth[TE_MAXCOLUMNS];

@@ -283,8 +283,8 @@ TEST_F(Caret, WithAKeyWaitingOnlyTheChangedLineIsDrawn) {
         UWORD code;
         size_t lines;
     } cases[] = {
-        {0x20, 1},          // a letter waits: the rest is left for later
-        {0x20 | 0x80, 3},   // a key release does not count
+        {0x20, 1},          // a letter waits: the rest is left for later, and the view is stale
+        {0x20 | 0x80, 4},   // a key release does not count: the stale view is drawn whole
         {0x4C, 3},          // nor a cursor key
     };
     for (const Case &c : cases) {
