@@ -97,7 +97,7 @@ void BM_OneParagraphReflow(benchmark::State &state) {
     auto *para = reinterpret_cast<struct TextPara *>(n);
     for (auto _ : state) {
         struct ReflowRange rr = {doc.te, para, nullptr, reinterpret_cast<struct TextPara *>(n->mln_Succ), nullptr,
-                                 nullptr};
+                                 nullptr, nullptr};
         benchmark::DoNotOptimize(te_ReflowParas(&rr));
     }
 }

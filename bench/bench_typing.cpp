@@ -135,11 +135,25 @@ double Type(View &v, Keys &k, const char *text, int n) {
 
 const char kTyped[] = "typing goes on ";
 
+// the lines drawn, counted through the display's line trace
+struct LineCount {
+    long lines = 0;
+    struct TELineTrace trace{&LineCount::Note, this};
+    static void Note(void *data, struct te *, struct TextLine *) { ++static_cast<LineCount *>(data)->lines; }
+};
+
 struct Typist {
     View v{kWords, true};
     Keys keys{v.win};
-    Typist() { und_Init(&v.wc, v.ad); }
-    ~Typist() { und_Free(v.ad, 0); }
+    LineCount count;
+    Typist() {
+        und_Init(&v.wc, v.ad);
+        tdr_SetLineTrace(v.te, &count.trace);
+    }
+    ~Typist() {
+        tdr_SetLineTrace(v.te, nullptr);
+        und_Free(v.ad, 0);
+    }
 };
 
 void BM_TypeInTheMiddle(benchmark::State &state) {
@@ -151,9 +165,11 @@ void BM_TypeInTheMiddle(benchmark::State &state) {
         struct TextPara *p = MiddlePara(t.v.te);
         PlaceCaret(t.v.te, p, LineEnd(t.v.te, p) - 20);
         state.ResumeTiming();
+        t.count.lines = 0;
         for (int k = 0; k < kKeys; ++k) us.push_back(Type(t.v, t.keys, &kTyped[k % (sizeof kTyped - 1)], 1));
         state.PauseTiming();
         state.counters["pages"] = double(te_PageCount(t.v.te));
+        state.counters["lines_per_key"] = double(t.count.lines) / kKeys;
         state.ResumeTiming();
     }
     Report(state, us, "goal: p99 < 2 ms per key");
@@ -163,6 +179,7 @@ BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_TypeAtARewrappingLineEnd(benchmark::State &state) {
     Boot();
     std::vector<double> us;
+    long lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Typist t;
@@ -171,10 +188,13 @@ void BM_TypeAtARewrappingLineEnd(benchmark::State &state) {
         for (int k = 0; k < kKeys; ++k) {
             state.PauseTiming();
             PlaceCaret(t.v.te, p, LineEnd(t.v.te, p));   // every key lengthens the line's last word past its end
+            t.count.lines = 0;
             state.ResumeTiming();
             us.push_back(Type(t.v, t.keys, "x", 1));
+            lines += t.count.lines;
         }
     }
+    state.counters["lines_per_key"] = double(lines) / double(us.size() ? us.size() : 1);
     Report(state, us, "goal: p99 < 5 ms per key");
 }
 BENCHMARK(BM_TypeAtARewrappingLineEnd)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -26,6 +26,18 @@ void copyLine(struct TextLine *dst, const struct TextLine *src) {
     dst->tlBaseLine = WORD(2 * dst->tlLineHt / 3);
 }
 
+// whether a re-fitted line came out as it was (so that its pixels are too: its text did not change); asked
+// once the line after it is fitted, which settles its hyphenation
+bool sameLine(const struct TextLine *was, const struct TextLine *now) {
+    return was->tlPara == now->tlPara && was->tlDataOff == now->tlDataOff && was->tlBytes == now->tlBytes &&
+           was->tlYOff == now->tlYOff && was->tlLineHt == now->tlLineHt && was->tlColumn == now->tlColumn &&
+           was->tlXOff == now->tlXOff && was->tlXOff2 == now->tlXOff2 && was->tlMps == now->tlMps &&
+           was->tlSpaces == now->tlSpaces && was->tlSpMps == now->tlSpMps && was->tlSpChrs == now->tlSpChrs &&
+           was->tlHyMps == now->tlHyMps && was->tlHyChrs == now->tlHyChrs && was->tlHyKind == now->tlHyKind &&
+           was->tlHyChar == now->tlHyChar && was->tlFrame == now->tlFrame &&
+           was->tlBaseLine == now->tlBaseLine;
+}
+
 void freeLine(struct te *te, struct TextLine *l) {
     Remove(reinterpret_cast<struct Node *>(l));
     FreePoolMem(te_Pool(te), l);
@@ -261,13 +273,19 @@ LONG te_RefitCaretPara(struct te *te, struct ReflowRange *rr) {
     scratch.tlColumn = L->tlColumn;
     scratch.tlFrame = L->tlFrame;
     bool first = true;
+    rr->rr_LastChanged = L;
+    struct TextLine was{};
+    struct TextLine *fitted = nullptr;   // the line fitted before, and what it was
     for (;;) {
         fs.fsPrevLine = prevLine(L);
         te_FitWithRetry(te, &fs, rr);
         if (first && remember && fs.fsPrevLine && fs.fsPrevLine->tlHyMps != rememberedHyMps)
             rr->rr_OutFirst = fs.fsPrevLine;
         first = false;
+        if (fitted && !sameLine(&was, fitted)) rr->rr_LastChanged = fitted;
         scratch.tlYOff = fs.fsY;
+        was = *L;
+        fitted = L;
         copyLine(L, &scratch);
         fs.fsY += scratch.tlLineHt;
         fs.fsRemaining -= fs.fsConsumed;
@@ -293,15 +311,17 @@ LONG te_RefitCaretPara(struct te *te, struct ReflowRange *rr) {
         }
         L = n;
     }
+    if (fitted && !sameLine(&was, fitted)) rr->rr_LastChanged = fitted;
     const LONG oldTotal = *te->teTotHtPtr;
     rr->rr_OutLast = te_ShiftFollowingLines(te, L, &fs);
+    if (rr->rr_OutLast != L) rr->rr_LastChanged = rr->rr_OutLast;   // lines after the paragraph moved
     te_UpdateTextHeight(te, te_TotalHeight(te), oldTotal);
     return 0;
 }
 
 LONG te_RefitAtCaret(struct te *te, struct TextLine *line, LONG delta, struct TextCaret *caret,
                      struct ReflowRange *rr, WORD redraw) {
-    struct ReflowRange own = {te, caret->Para, line, nullptr, nullptr, nullptr};
+    struct ReflowRange own = {te, caret->Para, line, nullptr, nullptr, nullptr, nullptr};
     LONG result;
     const WORD bytesBefore = line->tlBytes;
     if (!rr) {
@@ -371,7 +391,7 @@ struct TextLine *te_ShiftFollowingLines(struct te *te, struct TextLine *last, st
         const LONG span = right - left + 1;
         if (gob_app_WrapSpan(te, L->tlYOff, L->tlLineHt, &left, &right) || span != L->tlXOff2) {
             struct ReflowRange rest = {te, L->tlPara, L, reinterpret_cast<struct TextPara *>(&te->te_Paras.mlh_Tail),
-                                       nullptr, nullptr};
+                                       nullptr, nullptr, nullptr};
             te_ReflowParas(&rest);
             return rest.rr_OutLast;
         }

@@ -61,6 +61,13 @@ ParaEnd paraEnd(struct TextLine *l) {
     return e;
 }
 
+// The last line a re-fit changed, not before the first line to draw.
+struct TextLine *lastChanged(const struct ReflowRange &rr, struct TextLine *fitFrom) {
+    struct TextLine *last = rr.rr_LastChanged;
+    if (!last || (last == fitFrom && rr.rr_OutFirst != fitFrom)) last = rr.rr_OutFirst;
+    return last;
+}
+
 // A page te draws the re-fitted lines first..last, and below them only when the paragraph now ends elsewhere
 // (moved) or the rest can differ otherwise; without a last line everything below.
 void redrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD mode, WORD force,
@@ -208,8 +215,8 @@ LONG tg_GrowKeys(struct te *te) {
             WORD m = 1;
             if (isStory(te)) stg_SetFrame(te, rr.rr_OutFirst->tlFrame);
             if (tg_OKtoOpt(curValues(te), c->Line) && rr.rr_OutFirst == c->Line) m = tg_DrawTyped(te);
-            redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, m, WORD(te_TotalHeight(te) > height),
-                        !(paraEnd(rr.rr_OutFirst) == endBefore));
+            redrawLines(te, rr.rr_OutFirst, isStory(te) ? rr.rr_OutLast : lastChanged(rr, first0), m,
+                        WORD(te_TotalHeight(te) > height), !(paraEnd(rr.rr_OutFirst) == endBefore));
             curValues(te)->cvDrawKind = 0;
             if (isStory(te) && c->Line && c->Line->tlFrame != frame) stg_SetFrame(te, c->Line->tlFrame);
         }
@@ -324,7 +331,8 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
     WORD m = 1;
     if (isStory(te)) stg_SetFrame(te, rr.rr_OutFirst->tlFrame);
     if (fast && oldLine == rr.rr_OutFirst) m = tg_DrawDeleted(te, deleteKey);
-    redrawLines(te, rr.rr_OutFirst, rr.rr_OutLast, m, 0, !(paraEnd(rr.rr_OutFirst) == endBefore));
+    redrawLines(te, rr.rr_OutFirst, isStory(te) ? rr.rr_OutLast : lastChanged(rr, first), m, 0,
+                !(paraEnd(rr.rr_OutFirst) == endBefore));
     if (c->Attr != oldAttr && te->te_CaretHook) te->te_CaretHook(wc, te);
     cv->cvDrawKind = 0;
     if (isStory(te) && c->Line && c->Line->tlFrame != frame) stg_SetFrame(te, c->Line->tlFrame);

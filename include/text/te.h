@@ -178,6 +178,7 @@ struct ReflowRange {
     struct TextPara *rr_StopPara;     /* the list's tail sentinel: to the end */
     struct TextLine *rr_OutFirst;
     struct TextLine *rr_OutLast;
+    struct TextLine *rr_LastChanged;  /* te_RefitCaretPara: the last line whose record it changed or moved */
 };
 
 struct HyphSave {

@@ -25,7 +25,7 @@ protected:
     // the range from first up to stop (none: to the end of the text)
     LONG Run(struct te *te, struct TextPara *first, struct TextLine *line = nullptr, struct TextPara *stop = nullptr) {
         if (!stop) stop = reinterpret_cast<struct TextPara *>(&te->te_Paras.mlh_Tail);
-        struct ReflowRange rr = {te, first, line, stop, nullptr, nullptr};
+        struct ReflowRange rr = {te, first, line, stop, nullptr, nullptr, nullptr};
         const LONG r = te_ReflowParas(&rr);
         outFirst_ = rr.rr_OutFirst;
         outLast_ = rr.rr_OutLast;
@@ -211,7 +211,7 @@ TEST_F(Reflow, RefitCaretPara) {
     p->tpData.DataLength = 0;
     AppendDataStream(&p->tpData, more.data(), ULONG(more.size()));
     TA_ARRAY(p)[0].Len = LONG(more.size());
-    struct ReflowRange rr = {te, p, before[0], nullptr, nullptr, nullptr};
+    struct ReflowRange rr = {te, p, before[0], nullptr, nullptr, nullptr, nullptr};
     ASSERT_EQ(te_RefitCaretPara(te, &rr), 0);
     auto after = Lines(te);
     ASSERT_EQ(after.size(), 3u);
