@@ -10,5 +10,4 @@ void com_FixGUI(struct WinContext *window, LONG what, LONG parts);   /* nothing 
 struct CTAppData;
 void bar_FreeButtonStrip(struct WinContext *window, struct CTAppData *ad);
 void bar_UpdateStatus(struct WinContext *window, ULONG mask, LONG mode);
-void bst_FreeStrip(struct WinContext *window, struct CTAppData *ad);
 PLAT_EXTERN_C_END

@@ -183,12 +183,13 @@ TEST_F(DisplayLayoutTabs, TabStripTakesItsPartOfTheEditArea) {
 // ---- icon rows -------------------------------------------------------------------------------------------
 
 struct Row {
-    std::vector<unsigned char> mem;
+    std::vector<IconSlot> slots;
+    IconData data{};
     ButtonPanel panel{};
-    IconData *id;
+    IconData *id = &data;
     // gap numbers of the icons in order
-    Row(std::vector<WORD> gaps, UWORD w = 20, UWORD h = 16) : mem(ICONDATA_SIZE(gaps.size())) {
-        id = reinterpret_cast<IconData *>(mem.data());
+    Row(std::vector<WORD> gaps, UWORD w = 20, UWORD h = 16) : slots(gaps.size() + 1) {
+        id->id_Icons = slots.data();
         id->id_Count = WORD(gaps.size());
         id->id_Gaps = gaps.empty() ? 0 : gaps.back();
         for (size_t i = 0; i < gaps.size(); i++) id->id_Icons[i].is_Gap = gaps[i];

@@ -10,6 +10,7 @@
 #include "text/undo.h"
 #include "app/pens.h"
 #include "gui/layout.h"
+#include "gui/strip.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -90,6 +91,7 @@ struct CTAppData {
 
     /* the window's face: com_InitDisplayData's boxes */
     struct DisplayLayout ad_Layout;
+    struct StripState ad_Strip;          /* the strip's object is ad_ToolStrip */
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 

@@ -53,7 +53,7 @@ struct IconSlot {
 };
 
 /* The icon layout of a button row, kept by the row's owner (pnl_UserData of its panel). The owner fills the
- * count, the gap count and every icon's gap number; the layout writes the rest. */
+ * count, the gap count, the slots and every icon's gap number; the layout writes the rest. */
 struct IconData {
     LONG  id_Avail;       /* width of a horizontal row, height of a vertical one */
     LONG  id_Used;
@@ -62,9 +62,8 @@ struct IconData {
     WORD  id_Count;
     WORD  id_Next;        /* the next icon com_LayoutIcon places */
     WORD  id_Reserved;
-    struct IconSlot id_Icons[1];   /* id_Count of them */
+    struct IconSlot *id_Icons;     /* id_Count of them */
 };
-#define ICONDATA_SIZE(n) (sizeof(struct IconData) + ((n) > 1 ? (n) - 1 : 0) * sizeof(struct IconSlot))
 
 /* Fills the sizes and the used length of a horizontal row itself (instead of picture widths). */
 typedef void (*IconSizeFn)(struct CTAppData *ad, struct IconData *id, struct IconData *id2);
