@@ -334,3 +334,53 @@ TEST_F(EventHook, TheSaveReminderAsksOnceAnIntervalAndTakesAZeroIntervalAsTheDef
 }
 
 } // namespace
+
+namespace {
+
+// The speller's replies: a word still in the text is marked (misspelt: the line's flag set too); answers that
+// failed, come while the background check is off, or find the word changed mark nothing. The request goes
+// with every reply (ASan shows a leak otherwise).
+TEST_F(EventHook, SpellerRepliesMarkOnlyWordsStillThere) {
+    WordFixture w;
+    w.te.te_RedrawLock = 1;   // the band's redraw is the text engine's; here it is held back
+    ad_->ad_CurTE = &w.te;
+    wc_.wc_IPCPort = CreateIPCPort(nullptr, 0, 0);
+    struct MsgPort *speller = CreateMsgPort();
+    struct Case {
+        const char *what;
+        UWORD active;
+        QUAD answer;
+        const char *word;
+        size_t marked;
+        WORD dirty;
+    } cases[] = {
+        {"misspelt", 1, 0, "hello", 1, 1},
+        {"correct", 1, 1, "hello", 1, 0},
+        {"the check failed", 1, -1, "hello", 0, 0},
+        {"checking is off", 0, 0, "hello", 0, 0},
+        {"the word changed", 1, 0, "help!", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Calls().Clear();
+        w.line.tlSpellDirty = 0;
+        shared_->spell_active = c.active;
+        auto *req = static_cast<struct SpellRequest *>(AllocVec(sizeof(struct SpellRequest), MEMF_CLEAR));
+        req->sr_Doc = ad_.get();
+        req->sr_Line = &w.line;
+        req->sr_Length = 5;
+        std::strcpy(req->sr_Word, c.word);
+        SendIPCMsg(&app_.sa_LaunchBlock, wc_.wc_IPCPort, speller, IPCCMD_SPELL_SPELL, UQUAD(IPTR(req)), 0, 0, 0);
+        struct Message *asked = GetMsg(speller);
+        ASSERT_NE(asked, nullptr);
+        reinterpret_cast<struct qvIPCM *>(asked)->im_Res1 = c.answer;
+        ReplyMsg(asked);
+        ctm_HandleIPC(&wc_);
+        EXPECT_EQ(Calls().Count("sp_set_spell_style"), c.marked);
+        EXPECT_EQ(w.line.tlSpellDirty, c.dirty);
+    }
+    DeleteMsgPort(speller);
+    ad_->ad_CurTE = nullptr;
+}
+
+} // namespace
