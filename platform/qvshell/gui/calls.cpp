@@ -164,6 +164,7 @@ extern "C" void qvs_SetObjectValue(struct RequesterObject *object, LONG value, s
         o->ops->set(*o, o->entry.te_Kind == OBJK_GAUGE ? GUIA_GaugeValue : GUIA_Top, IPTR(value));
     else
         object->ro_Value = value;
+    if (HoldsPages(*o)) ShowPage(*o);   // a page of its own is shown, the others hidden
     DrawObject(*o);
 }
 

@@ -59,7 +59,7 @@ Obj *ObjectById(Req &r, LONG id) {
 Obj *ObjectAt(Req &r, LONG x, LONG y) {
     Obj *hit = nullptr;
     ForEachObject(r, [&](Obj &o) {
-        if (o.hidden || !o.ops || o.entry.te_Kind == OBJK_FRAME || o.entry.te_Kind == OBJK_GRID) return;
+        if (o.hidden || !o.ops || o.entry.te_Kind == OBJK_FRAME || o.entry.te_Kind == OBJK_GRID || HoldsPages(o)) return;
         struct RequesterObject *p = o.pub;
         if (x >= p->ro_Left && y >= p->ro_Top && x < p->ro_Left + p->ro_Width && y < p->ro_Top + p->ro_Height)
             hit = &o;

@@ -375,6 +375,11 @@ const std::vector<std::string> &choicesOf(const Obj &o) { return *static_cast<co
 
 bool choiceCreate(Obj &o) {
     if (o.entry.te_Kind != OBJK_TABS) ownLabel(o);
+    if (o.entry.te_Kind == OBJK_TABS && !o.specs.empty() && o.specs[0].ls_Members) {
+        const struct LayoutSpec &s = o.specs[0];
+        const LONG n = s.ls_MemberCount ? s.ls_MemberCount : 128;
+        for (LONG i = 0; i < n && s.ls_Members[i] != LS_END; i++) o.members.push_back(s.ls_Members[i]);
+    }
     LONG n = o.entry.te_W2;
     if (!o.specs.empty() && o.specs[0].ls_A > 0) n = o.specs[0].ls_A;
     auto *c = new std::vector<std::string>();
@@ -456,6 +461,7 @@ void choiceDraw(Obj &o, struct RastPort *rp) {
         }
         break;
     case OBJK_TABS: {
+        if (HoldsPages(o)) break;   // its pages draw themselves, the program its tabs
         LONG x = p->ro_Left;
         for (size_t i = 0; i < c.size(); i++) {
             const LONG w = tw(o, c[i]) + 28;
@@ -481,6 +487,11 @@ void choiceDraw(Obj &o, struct RastPort *rp) {
 bool choose(Obj &o, LONG index) {
     const auto &c = choicesOf(o);
     if (o.entry.te_Kind == OBJK_CHECK) return false;
+    if (HoldsPages(o)) {
+        if (index < 0 || index >= LONG(o.members.size()) || !PageOf(o, index)) return false;
+        if (UserChange(o, index, index)) ShowPage(o);
+        return true;
+    }
     if (index < 0 || (index >= LONG(c.size()) && !c.empty())) return false;
     if (o.changeHook && (o.entry.te_Kind == OBJK_CYCLE || o.entry.te_Kind == OBJK_POPUP)) {
         struct { LONG now, before; } m = {index, o.pub->ro_Value};
@@ -546,7 +557,8 @@ void choiceDump(const Obj &o, std::string &out) {
         return;
     }
     if (o.entry.te_Kind == OBJK_TABS) {
-        out += " pages " + std::to_string(c.size()) + " current " + std::to_string(o.pub->ro_Value);
+        out += " pages " + std::to_string(HoldsPages(o) ? o.members.size() : c.size()) + " current " +
+               std::to_string(o.pub->ro_Value);
         return;
     }
     out += " labels";
@@ -1139,5 +1151,43 @@ void SetDisplay(Obj &o, const std::string &t, LONG chars) {
 }
 
 struct Node *SelectedNode(Obj &o) { return nodeAt(o, o.pub->ro_Value); }
+
+bool HoldsPages(const Obj &o) { return o.entry.te_Kind == OBJK_TABS && !o.members.empty(); }
+
+Obj *PageOf(const Obj &o, LONG page) {
+    if (!HoldsPages(o) || page < 0 || page >= LONG(o.members.size())) return nullptr;
+    const int slot = o.members[size_t(page)];
+    if (slot < 0 || !o.group || slot >= o.group->og_Count || slot == o.slot) return nullptr;
+    return ObjOf(o.group->og_Objects[slot]);
+}
+
+void FillPageSlots(Obj &o) {
+    for (size_t k = 0; k < o.members.size(); k++) {
+        struct GadgetSlot &gs = o.pub->ro_Gadgets[k];
+        const ULONG keep = gs.gs_Flags & GSF_WIDETAB;   // the program's
+        if (Obj *page = PageOf(o, LONG(k))) {
+            gs.gs_Element = page->pub;
+            gs.gs_Kind = page->entry.te_Kind;
+            gs.gs_Flags = keep | GSF_SUBOBJECT | (page->hidden ? GSF_HIDDEN : 0);
+        } else {
+            gs.gs_Element = nullptr, gs.gs_Kind = 0, gs.gs_Flags = 0;   // an empty slot: no page
+        }
+    }
+}
+
+void ShowPage(Obj &o) {
+    auto hide = [](Obj &p, bool hidden) {
+        p.hidden = hidden;
+        for (size_t i = 0; i < p.elems.size(); i++) {
+            if (hidden) p.pub->ro_Gadgets[i].gs_Flags |= GSF_HIDDEN;
+            else p.pub->ro_Gadgets[i].gs_Flags &= ~ULONG(GSF_HIDDEN);
+        }
+        if (hidden && p.req->focus == &p) p.req->focus = nullptr;
+    };
+    for (size_t k = 0; k < o.members.size(); k++)   // the others first: they may share the place
+        if (Obj *p = PageOf(o, LONG(k)); p && LONG(k) != o.pub->ro_Value && !p->hidden) hide(*p, true), DrawObject(*p);
+    if (Obj *p = PageOf(o, o.pub->ro_Value)) hide(*p, false), DrawObject(*p);
+    FillPageSlots(o);
+}
 
 } // namespace qvs::gui

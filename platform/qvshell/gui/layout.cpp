@@ -14,6 +14,7 @@ struct Size {
 };
 
 bool isGroup(const Obj &o) { return o.entry.te_Kind == OBJK_FRAME || o.entry.te_Kind == OBJK_GRID; }
+bool owns(const Obj &o) { return isGroup(o) || HoldsPages(o); }
 
 Obj *at(struct ObjectGroup *g, int slot) {
     return slot >= 0 && slot < g->og_Count ? ObjOf(g->og_Objects[slot]) : nullptr;
@@ -48,6 +49,17 @@ struct Layouter {
     Size measure(Obj &o, int depth = 0) {
         Size s;
         if (o.hidden) return s;
+        if (HoldsPages(o) && depth < 16) {   // the pages share one place: the widest and the highest
+            for (size_t k = 0; k < o.members.size(); k++)
+                if (Obj *p = PageOf(o, LONG(k))) {
+                    const bool was = p->hidden;
+                    p->hidden = false;   // a hidden page still takes its room in the holder
+                    Size ps = measure(*p, depth + 1);
+                    p->hidden = was;
+                    s.w = std::max(s.w, ps.w), s.h = std::max(s.h, ps.h);
+                }
+            return s;
+        }
         if (isGroup(o) && depth < 16) {
             std::vector<LONG> colW;
             LONG h = 0;
@@ -91,6 +103,18 @@ struct Layouter {
                              o.entry.te_Kind == OBJK_TEXTBOX || o.entry.te_Kind == OBJK_ROW || isGroup(o) ||
                              o.entry.te_Kind == OBJK_PANELLIST;
         const LONG width = stretch ? std::max(w, s.w) : s.w;
+        if (HoldsPages(o) && depth < 16) {
+            for (size_t k = 0; k < o.members.size(); k++)
+                if (Obj *p = PageOf(o, LONG(k))) {
+                    const bool was = p->hidden;
+                    p->hidden = false;   // placed like the shown one: showing it later needs no layout
+                    place(*p, x, y, width, depth + 1);
+                    p->hidden = was;
+                }
+            setBox(o, x, y, width, s.h);
+            FillPageSlots(o);
+            return s.h;
+        }
         if (isGroup(o) && depth < 16) {
             std::vector<LONG> colW;
             auto rows = rowsOf(o);
@@ -128,7 +152,7 @@ void LayoutGroup(Req &r, struct ObjectGroup *g, struct RequesterLayout *layout) 
     Layouter L {r, g, std::max<LONG>(2, r.vGap)};
     std::set<int> owned;
     for (int i = 0; i < g->og_Count; i++)
-        if (Obj *o = at(g, i); o && isGroup(*o))
+        if (Obj *o = at(g, i); o && owns(*o))
             for (int m : o->members)
                 if (m >= 0 && m != i) owned.insert(m);
     const LONG margin = std::max<LONG>(4, r.hGap);

@@ -23,7 +23,14 @@ LONG elementCount(const struct TemplateEntry &e) {
     case OBJK_FRAME: case OBJK_GRID: case OBJK_DISPLAY:
         return 1;
     case OBJK_FIELDS: return e.te_W1 == FIELDF_CHOICE ? 1 : std::max<LONG>(1, e.te_W2);
-    case OBJK_TABS: return std::max<LONG>(1, e.te_W2);
+    case OBJK_TABS: {   // one gadget slot per page, at least one per entry of its page list
+        LONG pages = 0;
+        if (e.te_Spec && e.te_Spec->ls_Members) {
+            const LONG n = e.te_Spec->ls_MemberCount ? e.te_Spec->ls_MemberCount : 128;
+            while (pages < n && e.te_Spec->ls_Members[pages] != LS_END) pages++;
+        }
+        return std::max<LONG>({1, e.te_W2, pages});
+    }
     default: return std::max<LONG>(1, e.te_W2);
     }
 }

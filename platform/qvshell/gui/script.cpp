@@ -346,7 +346,7 @@ std::string Dump(const Req &rc) {
     // members are indented under their group
     std::vector<int> depth(size_t(g->og_Count), 0), parent(size_t(g->og_Count), -1);
     for (int i = 0; i < g->og_Count; i++)
-        if (Obj *o = ObjOf(g->og_Objects[i]); o && (o->entry.te_Kind == OBJK_FRAME || o->entry.te_Kind == OBJK_GRID))
+        if (Obj *o = ObjOf(g->og_Objects[i]); o && (o->entry.te_Kind == OBJK_FRAME || o->entry.te_Kind == OBJK_GRID || HoldsPages(*o)))
             for (int m : o->members)
                 if (m >= 0 && m < g->og_Count && m != i) parent[size_t(m)] = i;
     auto depthOf = [&](int i) {
@@ -358,7 +358,7 @@ std::string Dump(const Req &rc) {
     std::function<void(int)> visit = [&](int i) {
         order.push_back(i);
         Obj *o = ObjOf(g->og_Objects[i]);
-        if (o && (o->entry.te_Kind == OBJK_FRAME || o->entry.te_Kind == OBJK_GRID))
+        if (o && (o->entry.te_Kind == OBJK_FRAME || o->entry.te_Kind == OBJK_GRID || HoldsPages(*o)))
             for (int m : o->members)
                 if (m >= 0 && m < g->og_Count && parent[size_t(m)] == i) visit(m);
     };

@@ -1341,6 +1341,69 @@ TEST_F(QvRequester, PanelListDragsByInjectedMouse) {
     CloseRequester(req, -3);
 }
 
+// A tab-page holder keeps its pages (other objects of the group) in its gadget slots, -1 an empty slot; they
+// share one place inside it, the current one shown; a choice (a person's or the program's) switches them.
+UWORD g_pagesSeen = 0;
+struct RequesterObject *g_holder = nullptr;
+IPTR holderHook(struct Hook *, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    if (m->ihm_Event == 7 && m->ihm_Slot == 1) g_holder = m->ihm_Object;
+    if (m->ihm_Event == 0 && g_holder) {
+        for (int k = 0; k < 3; k++) {
+            const struct GadgetSlot &s = g_holder->ro_Gadgets[k];
+            if (s.gs_Element && (s.gs_Flags & GSF_SUBOBJECT)) g_pagesSeen |= UWORD(1u << k);
+        }
+    }
+    return 0;
+}
+
+TEST_F(QvRequester, ATabPageHolderKeepsItsPagesInItsSlots) {
+    static const WORD pages[] = {2, LS_NEXTROW, 3, LS_END};
+    struct LayoutSpec ls;
+    SetLayoutSpec(&ls, 0, 0, 0);
+    ls.ls_Flags = LSF_MEMBERS;
+    ls.ls_Members = pages;
+    struct TemplateEntry t[3] = {entry(OBJK_TABS, 0, 3, TEL_NONE), entry(OBJK_CHECK, 1, 2), entry(OBJK_FIELDS, FIELDF_TEXT)};
+    t[0].te_Spec = &ls;
+    t[0].te_Value = 0;
+    t[2].te_W5 = TEF_HIDDEN;   // the second page starts hidden
+    struct RequesterDesc d = plainDesc(t, 3);
+    struct Hook item = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(holderHook), nullptr, nullptr};
+    d.rd_ItemHook = &item;
+    g_pagesSeen = 0;
+    g_holder = nullptr;
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"Test\"\n  dump\n  choose 3 2\n  set 5 \"x\"\n  dump\n"
+                                 "  choose 3 1\n  esc\n"));
+    EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
+    EXPECT_EQ(g_pagesSeen, 0x5);   // slots 0 and 2 hold the pages, slot 1 is empty
+    const std::vector<std::string> lines = dumpLines();
+    ASSERT_GE(lines.size(), 4u);
+    std::string all;
+    for (const std::string &l : lines) all += l + "\n";
+    EXPECT_NE(dumpLine(3).find("tabs"), std::string::npos) << all;
+    EXPECT_NE(dumpLine(3).find("pages 3 current 2"), std::string::npos) << all;
+    // the pages are indented under their holder and lie inside its box, at one place
+    Box h, a, b;
+    ASSERT_TRUE(boxOf(dumpLine(3), h));
+    ASSERT_TRUE(boxOf(dumpLine(4), a));
+    ASSERT_TRUE(boxOf(dumpLine(5), b));
+    EXPECT_EQ(dumpLine(4).rfind("    4 ", 0), 0u) << all;
+    EXPECT_EQ(dumpLine(5).rfind("    5 ", 0), 0u) << all;
+    EXPECT_EQ(a.l, b.l);
+    EXPECT_EQ(a.t, b.t);
+    for (const Box &p : {a, b}) {
+        EXPECT_GE(p.l, h.l);
+        EXPECT_GE(p.t, h.t);
+        EXPECT_LE(p.l + p.w, h.l + h.w);
+        EXPECT_LE(p.t + p.h, h.t + h.h);
+    }
+    EXPECT_NE(dumpLine(4).find("hidden"), std::string::npos) << all;   // page 0 hidden, page 2 shown and typed into
+    EXPECT_EQ(dumpLine(5).find("hidden"), std::string::npos) << all;
+    EXPECT_NE(dumpLine(5).find("\"x\""), std::string::npos) << all;
+    expectFailedLine("no such choice");   // an empty slot is no page
+}
+
 // One element ghosted: its button refuses presses and is dumped with "-"; enabled again it presses.
 UWORD ghostInit(struct WinContext *req, struct RequesterLayout *layout, APTR data) {
     struct TemplateEntry buf;
