@@ -6,7 +6,7 @@
 #include "app/startup.h"
 
 #include "pending/objects.h"
-#include "pending/toolwin.h"
+#include "gui/toolwin.h"
 #include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 #include "prefs/prefs.h"

@@ -8,7 +8,7 @@
 #include "gui/iconimage.h"
 #include "pending/objects.h"
 #include "pending/startprefs.h"
-#include "pending/toolwin.h"
+#include "gui/toolwin.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

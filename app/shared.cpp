@@ -3,7 +3,7 @@
 #include "app/loc.h"
 
 #include "gui/strips.h"
-#include "pending/toolwin.h"
+#include "gui/toolwin.h"
 #include "plat/stubs/glyphforge.h"
 #include "plat/stubs/qvshell.h"
 #include "prefs/prefs.h"

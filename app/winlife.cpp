@@ -18,6 +18,7 @@
 #include "pending/sections.h"
 #include "pending/styles.h"
 #include "pending/teda.h"
+#include "gui/toolwin.h"
 #include "pending/toolwins.h"
 #include "pending/window.h"
 #include "prefs/prefs.h"

@@ -1,0 +1,367 @@
+// The tool-window process, started as the shell starts it, with fake document windows: the protocol of its
+// messages and their answers, ownership, layout of the cells, selection and the command sent to the owner,
+// its end (placements, requests still queued) and requests while it does not run.
+#include "gui/toolwin.h"
+#include "app/shared.h"
+#include "prefs/tests/shell_fixture.h"
+
+#include "plat/graphics.h"
+#include "plat/dos.h"
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two pictures of 16 x 2 pixels in two planes.
+const UWORD kPixels[] = {0xFFFF, 0x0000, 0x0000, 0xFFFF,   // picture 0: row 0 plane 0, plane 1; row 1 ...
+                         0xF0F0, 0x0F0F, 0x0F0F, 0xF0F0};  // picture 1
+const ULONG kPalette[] = {0x80000001UL, 0x80000002UL};     // standard pens 1 and 2
+
+struct Doc {
+    struct WinContext wc;
+    Doc(struct ShellApp *app) {
+        std::memset(&wc, 0, sizeof wc);
+        wc.wc_App = app;
+        InitMemPool(&wc.wc_GUI.gui_Pool);
+        wc.wc_IPCPort = CreateIPCPort(nullptr, 0, 0);
+    }
+    ~Doc() {
+        while (struct Message *m = GetMsg(wc.wc_IPCPort)) ReplyMsg(m);
+        DeleteIPCPort(wc.wc_IPCPort);
+        FreeMemPool(&wc.wc_GUI.gui_Pool);
+    }
+};
+
+class ToolWin : public ShellFixture {
+protected:
+    struct ShellApp app;
+    struct AppShared shared;
+    struct ToolWinServer *server = nullptr;
+    struct LaunchMsg launch;
+    struct ProcessIPCRecord pir;
+    struct MsgPort *done = nullptr;
+    struct Screen *screen = nullptr;
+    struct PanelImageDesc image;
+    bool running = false;
+
+    void SetUp() override {
+        ShellFixture::SetUp();
+        std::memset(&app, 0, sizeof app);
+        std::memset(&shared, 0, sizeof shared);
+        InitSemaphore(&app.sa_Lock);
+        app.sa_Shared = &shared;
+        screen = LockPubScreen(nullptr);
+        ASSERT_NE(screen, nullptr);
+        server = tw_AllocServer(&app, screen);
+        ASSERT_NE(server, nullptr);
+        EXPECT_EQ(server->tws_Places, shared.as_Prefs.as_PalettePrefs.pal_Place);
+        shared.as_ToolWinServer = server;
+        std::memset(&image, 0, sizeof image);
+        image.pid_Pixels = kPixels;
+        image.pid_Words = 1;
+        image.pid_Width = 16;
+        image.pid_Height = 2;
+        image.pid_Planes = 2;
+        image.pid_Count = 2;
+        image.pid_Palette = kPalette;
+    }
+    void TearDown() override {
+        if (running) stop();
+        tw_FreeServer(server);
+        if (screen) UnlockPubScreen(nullptr, screen);
+        ShellFixture::TearDown();
+    }
+    void start() {
+        done = CreateMsgPort();
+        std::memset(&launch, 0, sizeof launch);
+        std::memset(&pir, 0, sizeof pir);
+        launch.lm_Message.mn_ReplyPort = done;
+        launch.lm_Message.mn_Length = sizeof launch;
+        launch.lm_App = &app;
+        launch.lm_IPC = &pir;
+        launch.lm_Kind = LAUNCH_ENTRY;
+        launch.lm_Document = IPTR(server);
+        struct Process *p = StartProcess("tool windows", 0, reinterpret_cast<APTR>(tw_ServerEntry), 0);
+        ASSERT_NE(p, nullptr);
+        PutMsg(&p->pr_MsgPort, &launch.lm_Message);
+        for (int i = 0; i < 500 && !tw_ServerPort(&shared); i++) Delay(1);
+        ASSERT_NE(tw_ServerPort(&shared), nullptr);
+        EXPECT_TRUE(pir.pir_Flags & PIRF_PORT);
+        running = true;
+    }
+    // IPCCMD_QUIT as the shell's broadcast sends it; then the process's end (its LaunchMsg comes back).
+    void stop(const std::vector<struct ToolWinMsg *> &queuedAfter = {}) {
+        struct MsgPort *reply = CreateMsgPort();
+        struct qvIPCM quit;
+        std::memset(&quit, 0, sizeof quit);
+        quit.im_Message.mn_Node.ln_Name = const_cast<STRPTR>("qvIPCM");
+        quit.im_Message.mn_ReplyPort = reply;
+        quit.im_Message.mn_Length = sizeof quit;
+        quit.im_Command = IPCCMD_QUIT;
+        Forbid();
+        struct MsgPort *port = server->twh_ipcPort;
+        PutMsg(port, &quit.im_Message);
+        for (struct ToolWinMsg *m : queuedAfter) PutMsg(port, &m->twm_Message);
+        Permit();
+        WaitPort(done);
+        GetMsg(done);
+        WaitPort(reply);
+        GetMsg(reply);
+        DeleteMsgPort(reply);
+        DeleteMsgPort(done);
+        running = false;
+        EXPECT_EQ(launch.lm_Result, 1u);
+        EXPECT_FALSE(pir.pir_Flags & PIRF_PORT);
+    }
+    LONG ask(Doc &d, UWORD command, UWORD id, struct ToolWinMsg *m = nullptr) {
+        struct ToolWinMsg *own = m ? m : tw_AllocMsg(&d.wc);
+        own->twm_Command = command;
+        own->twm_Id = id;
+        const LONG r = tw_DoMsg(&d.wc, own);
+        if (!m) tw_FreeMsg(&d.wc, own);
+        return r;
+    }
+    LONG open(Doc &d, UWORD id, UWORD kind, WORD cols, WORD rows, WORD cw = 18, WORD ch = 4, WORD resizable = 0) {
+        struct ToolWinMsg *m = tw_AllocMsg(&d.wc);
+        m->twm_Desc.twd_Source = kind == 1 ? static_cast<APTR>(screen->RastPort.Font) : static_cast<APTR>(&image);
+        m->twm_Desc.twd_Kind = kind;
+        m->twm_Desc.twd_Id = id;
+        m->twm_Desc.twd_Left = 20;
+        m->twm_Desc.twd_Top = 30;
+        m->twm_Desc.twd_Columns = cols;
+        m->twm_Desc.twd_Rows = rows;
+        m->twm_Desc.twd_CellWidth = cw;
+        m->twm_Desc.twd_CellHeight = ch;
+        m->twm_Desc.twd_Resizable = resizable;
+        m->twm_Desc.twd_Background = 0x80000000UL;
+        const LONG r = ask(d, TOOLCMD_OPEN, id, m);
+        tw_FreeMsg(&d.wc, m);
+        return r;
+    }
+    LONG add(Doc &d, UWORD id, IPTR value, UWORD group, LONG command, IPTR arg0 = 0, UWORD flags = 0) {
+        struct ToolWinMsg *m = tw_AllocMsg(&d.wc);
+        m->twm_Item.tid_Value = value;
+        m->twm_Item.tid_Group = group;
+        m->twm_Item.tid_Flags = flags;
+        m->twm_Item.tid_Command = command;
+        m->twm_Item.tid_Args[0] = arg0;
+        const LONG r = ask(d, TOOLCMD_ADDITEM, id, m);
+        tw_FreeMsg(&d.wc, m);
+        return r;
+    }
+    struct ToolWindow *window(UWORD id) {
+        for (struct Node *n = server->tws_Windows.lh_Head; n && n->ln_Succ; n = n->ln_Succ)
+            if (reinterpret_cast<struct ToolWindow *>(n)->tw_Id == id) return reinterpret_cast<struct ToolWindow *>(n);
+        return nullptr;
+    }
+    std::vector<struct ToolItem *> items(struct ToolWindow *w) {
+        std::vector<struct ToolItem *> v;
+        for (struct Node *n = w->tw_Items.lh_Head; n && n->ln_Succ; n = n->ln_Succ) v.push_back(reinterpret_cast<struct ToolItem *>(n));
+        return v;
+    }
+    // An IntuiMessage as intuition would send it to the shared window port; waits until the process took it.
+    void event(struct ToolWindow *w, ULONG cls, UWORD code = 0, APTR address = nullptr, UWORD qual = 0) {
+        struct MsgPort *reply = CreateMsgPort();
+        struct IntuiMessage im;
+        std::memset(&im, 0, sizeof im);
+        im.ExecMessage.mn_ReplyPort = reply;
+        im.ExecMessage.mn_Length = sizeof im;
+        im.Class = cls;
+        im.Code = code;
+        im.Qualifier = qual;
+        im.IAddress = address;
+        im.IDCMPWindow = w->tw_Window;
+        PutMsg(server->tws_WindowPort, &im.ExecMessage);
+        WaitPort(reply);
+        GetMsg(reply);
+        DeleteMsgPort(reply);
+        // a request after it is handled after it: the process is done with the message's effects
+        Doc sync(&app);
+        ask(sync, TOOLCMD_CLOSE, 999);
+    }
+};
+
+TEST_F(ToolWin, NotRunningAnswersThreeWithoutWaiting) {
+    Doc a(&app);
+    EXPECT_EQ(tw_ServerPort(&shared), nullptr);
+    EXPECT_EQ(ask(a, TOOLCMD_OPEN, TOOLWIN_TOOLS), TOOLRES_NOTRUNNING);
+    EXPECT_EQ(tw_DoMsg(&a.wc, nullptr), TOOLRES_NOTRUNNING);
+    struct ToolWinMsg *m = tw_AllocMsg(&a.wc);
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->twm_Message.mn_Node.ln_Name, "qvTOOL");
+    EXPECT_EQ(m->twm_Owner, &a.wc);
+    tw_FreeMsg(&a.wc, m);
+}
+
+// Every message and its answer, by owner and non-owner.
+TEST_F(ToolWin, ProtocolAndOwnership) {
+    start();
+    Doc a(&app), b(&app);
+    struct Step {
+        Doc *from;
+        UWORD command, id;
+        LONG answer;
+    };
+    EXPECT_EQ(open(a, TOOLWIN_TOOLS, 0, 2, 2), 0);
+    ASSERT_NE(window(TOOLWIN_TOOLS), nullptr);
+    const Step steps[] = {
+        {&a, TOOLCMD_CLOSE, TOOLWIN_BUTTONS, 1},   // no such window
+        {&b, TOOLCMD_CLEAR, TOOLWIN_TOOLS, 0},     // b owns it now
+        {&a, TOOLCMD_CLEAR, TOOLWIN_BUTTONS, 1},
+        {&a, TOOLCMD_DONE, TOOLWIN_TOOLS, 0},      // not the owner: nothing
+        {&a, TOOLCMD_CLOSE, TOOLWIN_TOOLS, 0},     // not the owner: stays open
+        {&a, TOOLCMD_CLEAR, TOOLWIN_TOOLS, 0},     // a takes it back
+    };
+    for (const Step &s : steps) EXPECT_EQ(ask(*s.from, s.command, s.id), s.answer) << s.command << " " << s.id;
+    EXPECT_NE(window(TOOLWIN_TOOLS), nullptr);
+    EXPECT_EQ(window(TOOLWIN_TOOLS)->tw_Owner, &a.wc);
+    EXPECT_EQ(open(b, TOOLWIN_TOOLS, 0, 2, 2), 0);   // open again: to the front, still one
+    EXPECT_EQ(add(b, TOOLWIN_TOOLS, 0, 0, 9), 0);   // not the owner: ignored
+    EXPECT_EQ(add(a, TOOLWIN_TOOLS, 0, 1, 66, 0), 0);
+    EXPECT_EQ(add(a, TOOLWIN_TOOLS, 1, 1, 66, 1), 0);
+    struct ToolWindow *w = window(TOOLWIN_TOOLS);
+    ASSERT_EQ(items(w).size(), 2u);
+    EXPECT_EQ(w->tw_GadgetCount, 0u);   // laid out only on DONE
+    EXPECT_EQ(ask(a, TOOLCMD_DONE, TOOLWIN_TOOLS), 0);
+    ask(a, TOOLCMD_CLOSE, 999);   // after DONE's drawing
+    EXPECT_EQ(w->tw_GadgetCount, 2u);
+    const struct Gadget *g = items(w)[1]->ti_Gadget;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GadgetID, TOOLWIN_GADGETID);
+    EXPECT_EQ(IPTR(g->UserData), IPTR(((2 + 0x100) << 16) | TOOLWIN_TOOLS));
+    // a closing window drops its palettes: no owner, no items
+    EXPECT_EQ(ask(a, TOOLCMD_DROPOWNER, 0), 0);
+    EXPECT_EQ(w->tw_Owner, nullptr);
+    EXPECT_TRUE(items(w).empty());
+    EXPECT_EQ(ask(b, TOOLCMD_CLEAR, TOOLWIN_TOOLS), 0);
+    EXPECT_EQ(ask(b, TOOLCMD_CLOSE, TOOLWIN_TOOLS), 0);
+    EXPECT_EQ(window(TOOLWIN_TOOLS), nullptr);
+    stop();
+}
+
+// Cells: pictures 18 x 4 in a 2 x 2 window; the fifth item gets no cell until the window grows. Text cells.
+TEST_F(ToolWin, LayoutOfPicturesAndTexts) {
+    start();
+    Doc a(&app);
+    ASSERT_EQ(open(a, TOOLWIN_BUTTONS, 0, 2, 2, 18, 4, 1), 0);
+    ask(a, TOOLCMD_CLEAR, TOOLWIN_BUTTONS);
+    for (int i = 0; i < 5; i++) add(a, TOOLWIN_BUTTONS, IPTR(i % 2), 0, 10 + i);
+    ask(a, TOOLCMD_DONE, TOOLWIN_BUTTONS);
+    struct ToolWindow *w = window(TOOLWIN_BUTTONS);
+    ask(a, TOOLCMD_CLOSE, 999);
+    EXPECT_EQ(w->tw_CellWidth, 18);
+    EXPECT_EQ(w->tw_CellHeight, 4);
+    EXPECT_EQ(w->tw_GadgetCount, 4u);
+    EXPECT_EQ(items(w)[4]->ti_Gadget, nullptr);
+    EXPECT_EQ(w->tw_Columns, 2);
+    EXPECT_EQ(w->tw_Rows, 2);
+    const struct Gadget *g = items(w)[3]->ti_Gadget;
+    EXPECT_EQ(g->LeftEdge, w->tw_Window->BorderLeft + 18);
+    EXPECT_EQ(g->TopEdge, w->tw_Window->BorderTop + 4);
+    // wider by one cell: the relayout shows the fifth
+    ChangeWindowBox(w->tw_Window, w->tw_Window->LeftEdge, w->tw_Window->TopEdge, w->tw_Window->Width + 18,
+                    w->tw_Window->Height);
+    event(w, IDCMP_NEWSIZE);
+    EXPECT_EQ(w->tw_GadgetCount, 5u);
+    EXPECT_NE(items(w)[4]->ti_Gadget, nullptr);
+    EXPECT_EQ(w->tw_Columns, 3);
+
+    // text cells: the inner width, or the widest text + 4 when two of them fit
+    ASSERT_EQ(open(a, TOOLWIN_STYLES, 1, 1, 4, 200, 10, 1), 0);
+    ask(a, TOOLCMD_CLEAR, TOOLWIN_STYLES);
+    char name[] = "No Style";
+    add(a, TOOLWIN_STYLES, IPTR(name), 1, 164, 0, 1);
+    std::strcpy(name, "XXXXXXXX");   // the window's copy may change or go: the item keeps its own
+    ask(a, TOOLCMD_DONE, TOOLWIN_STYLES);
+    struct ToolWindow *t = window(TOOLWIN_STYLES);
+    ask(a, TOOLCMD_CLOSE, 999);
+    ASSERT_EQ(items(t).size(), 1u);
+    EXPECT_STREQ(items(t)[0]->ti_Text, "No Style");
+    EXPECT_EQ(t->tw_CellWidth, t->tw_Widest + 4);
+    EXPECT_EQ(t->tw_CellHeight, screen->RastPort.Font->tf_YSize + 2);
+    stop();
+}
+
+// A grouped press unselects the group's other item and stays; an ungrouped item is selected only while
+// pressed; the release (or the window going inactive) sends the item to the owner's port.
+TEST_F(ToolWin, SelectionAndTheCommandSent) {
+    start();
+    Doc a(&app);
+    ASSERT_EQ(open(a, TOOLWIN_TOOLS, 0, 4, 1), 0);
+    ask(a, TOOLCMD_CLEAR, TOOLWIN_TOOLS);
+    add(a, TOOLWIN_TOOLS, 0, 1, 66, 0, 1);
+    add(a, TOOLWIN_TOOLS, 1, 1, 66, 1);
+    add(a, TOOLWIN_TOOLS, 0, 0, 279, 7);
+    ask(a, TOOLCMD_DONE, TOOLWIN_TOOLS);
+    ask(a, TOOLCMD_CLOSE, 999);   // answered after DONE's layout
+    struct ToolWindow *w = window(TOOLWIN_TOOLS);
+    auto it = items(w);
+    event(w, IDCMP_GADGETDOWN, 0, it[1]->ti_Gadget);
+    EXPECT_EQ(it[0]->ti_Flags & 1, 0);
+    EXPECT_EQ(it[1]->ti_Flags & 1, 1);
+    event(w, IDCMP_MOUSEBUTTONS, SELECTUP);
+    EXPECT_EQ(it[1]->ti_Flags & 1, 1);
+    auto *m = reinterpret_cast<struct qvIPCM *>(GetMsg(a.wc.wc_IPCPort));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->im_Command, 128u);
+    EXPECT_EQ(LONG(m->im_Arg0), 66);
+    EXPECT_EQ(m->im_Arg1, 1u);
+    ReplyMsg(&m->im_Message);   // the process frees it
+    event(w, IDCMP_GADGETDOWN, 0, it[2]->ti_Gadget);
+    EXPECT_EQ(it[2]->ti_Flags & 1, 1);
+    event(w, IDCMP_INACTIVEWINDOW);
+    EXPECT_EQ(it[2]->ti_Flags & 1, 0);
+    m = reinterpret_cast<struct qvIPCM *>(GetMsg(a.wc.wc_IPCPort));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(LONG(m->im_Arg0), 279);
+    EXPECT_EQ(m->im_Arg1, 7u);
+    ReplyMsg(&m->im_Message);
+    EXPECT_EQ(GetMsg(a.wc.wc_IPCPort), nullptr);
+    // keys: Shift + cursor right to the screen's right edge; Esc closes
+    event(w, IDCMP_RAWKEY, 0x4E, nullptr, 0x01);
+    EXPECT_EQ(w->tw_Window->LeftEdge + w->tw_Window->Width, screen->Width);
+    event(w, IDCMP_RAWKEY, 0x45);
+    EXPECT_EQ(window(TOOLWIN_TOOLS), nullptr);
+    EXPECT_V(server->tws_Places[0].pl_Flags, 2);   // box saved, not recorded as open
+    stop();
+}
+
+// The end: a palette still open is recorded as open with its box; requests queued behind the quit are all
+// answered, and a request afterwards answers 3 at once.
+TEST_F(ToolWin, EndSavesPlacesAndAnswersEveryRequest) {
+    start();
+    Doc a(&app);
+    ASSERT_EQ(open(a, TOOLWIN_STYLES, 1, 1, 3, 80, 10, 1), 0);
+    ask(a, TOOLCMD_CLEAR, TOOLWIN_STYLES);
+    add(a, TOOLWIN_STYLES, IPTR("No Style"), 1, 164);
+    ask(a, TOOLCMD_DONE, TOOLWIN_STYLES);
+    std::vector<struct ToolWinMsg *> late;
+    for (int i = 0; i < 4; i++) {
+        struct ToolWinMsg *m = tw_AllocMsg(&a.wc);
+        m->twm_Command = TOOLCMD_CLEAR;
+        m->twm_Id = TOOLWIN_STYLES;
+        m->twm_Result = 77;
+        late.push_back(m);
+    }
+    stop(late);
+    for (struct ToolWinMsg *m : late) {
+        // each came back, answered in the last pass or by the end
+        EXPECT_NE(GetMsg(m->twm_Message.mn_ReplyPort), nullptr);
+        EXPECT_NE(m->twm_Result, 77);
+        tw_FreeMsg(&a.wc, m);
+    }
+    const struct PalettePlace &pl = server->tws_Places[2];   // packed: compared by value
+    EXPECT_V(pl.pl_Flags, 3);
+    EXPECT_V(pl.pl_Left, 20);
+    EXPECT_V(pl.pl_Top, 30);
+    EXPECT_V(pl.pl_Count1, 1);
+    EXPECT_V(pl.pl_Count2, 1);
+    EXPECT_EQ(tw_ServerPort(&shared), nullptr);
+    EXPECT_EQ(ask(a, TOOLCMD_OPEN, TOOLWIN_STYLES), TOOLRES_NOTRUNNING);
+}
+
+} // namespace
