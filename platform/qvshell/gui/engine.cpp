@@ -370,6 +370,19 @@ bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead) {
     return target->ops->key(*target, code, qual, chars, n);
 }
 
+void ScriptedMouse(Req &r, ULONG cls, UWORD code, LONG x, LONG y) {
+    struct IntuiMessage im;
+    std::memset(&im, 0, sizeof im);
+    im.Class = cls;
+    im.Code = code;
+    im.MouseX = WORD(x), im.MouseY = WORD(y);
+    CurrentTime(&im.Seconds, &im.Micros);
+    im.IDCMPWindow = r.wc->wc_Window;
+    struct WinEvent ev = {WEV_IDCMP, &im, nullptr, 0};
+    if (r.userHook.h_Entry) CallHookPkt(&r.userHook, r.wc, &ev);
+    else qvs_DefaultRequesterEvent(r.wc, &ev, r.base);
+}
+
 bool HandleClick(Req &r, LONG x, LONG y, bool down, ULONG secs, ULONG micros) {
     if (!down && r.held) {   // a scripted release: as the select-up a person's would be
         struct IntuiMessage im;

@@ -26,6 +26,9 @@ bool CloseGadget(Req &r);
 void Cancel(Req &r);
 bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead);
 bool HandleClick(Req &r, LONG x, LONG y, bool down, ULONG secs, ULONG micros);
+// A scripted mouse message (IDCMP_MOUSEBUTTONS or IDCMP_MOUSEMOVE) as a person's comes: to the description's
+// event hook when there is one, else the default handling.
+void ScriptedMouse(Req &r, ULONG cls, UWORD code, LONG x, LONG y);
 
 // objects.cpp: groups and objects
 struct ObjectGroup *NewGroup(Req &r, LONG capacity);

@@ -1,5 +1,6 @@
 // The fifteen object kinds: their elements, sizes, drawing, input, script steps, dump lines and attributes.
 #include "gui/internal.h"
+#include "plat/keymap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -976,17 +977,11 @@ StepResult panelDragStep(Obj &o, const Step &s, std::string &why) {
     } else if (!rowPoint(*to, std::atol(s.args[5].c_str()), x1, y1)) {
         return why = "row " + s.args[5] + " of " + s.args[4] + " not shown", STEP_FAILED;
     }
-    ULONG secs = 0, micros = 0;
-    CurrentTime(&secs, &micros);
-    HandleClick(r, x0, y0, true, secs, micros);
+    // through the event hook, as a person's mouse comes (the program's page may look at it first)
+    ScriptedMouse(r, IDCMP_MOUSEBUTTONS, SELECTDOWN, x0, y0);
     if (r.held != &o) return STEP_DONE;   // refused (a field kept the focus)
-    struct IntuiMessage im;
-    std::memset(&im, 0, sizeof im);
-    im.Class = IDCMP_MOUSEMOVE;
-    im.MouseX = WORD(x1), im.MouseY = WORD(y1);
-    im.IDCMPWindow = r.wc->wc_Window;
-    TrackHeld(r, &im);
-    if (r.held == &o) HandleClick(r, x1, y1, false, secs, micros);
+    ScriptedMouse(r, IDCMP_MOUSEMOVE, IECODE_NOBUTTON, x1, y1);
+    if (r.held == &o) ScriptedMouse(r, IDCMP_MOUSEBUTTONS, SELECTUP, x1, y1);
     return Ended(r) ? STEP_ENDED : STEP_DONE;
 }
 

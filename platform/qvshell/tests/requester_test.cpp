@@ -1266,9 +1266,22 @@ struct DragFixture {
     }
 };
 
+// The requester's own event hook sees a scripted drag's messages first, as a person's.
+std::string g_dragEvents;
+IPTR dragEvents(struct Hook *, APTR object, APTR message) {
+    auto *ev = static_cast<struct WinEvent *>(message);
+    if (ev->we_Type != WEV_IDCMP) return 0;
+    auto *im = static_cast<struct IntuiMessage *>(ev->we_Message);
+    if (im->Class == IDCMP_MOUSEMOVE) g_dragEvents += "m";
+    if (im->Class == IDCMP_MOUSEBUTTONS) g_dragEvents += im->Code == SELECTDOWN ? "d" : "u";
+    return DefaultRequesterEvent(static_cast<struct WinContext *>(object), ev);
+}
+
 TEST_F(QvRequester, PanelListDragsByScript) {
     DragFixture f;
     struct RequesterDesc d = plainDesc(f.t, 2);
+    d.rd_EventEntry = dragEvents;
+    g_dragEvents.clear();
     // the strip is object 3, the icon panel 4: within the strip, out of it, from the icons past its end, a
     // press let go where it was
     struct Hook capture = {{nullptr, nullptr}, reinterpret_cast<HOOKFUNC>(+[](struct Hook *h, APTR, APTR msg) -> IPTR {
@@ -1286,6 +1299,7 @@ TEST_F(QvRequester, PanelListDragsByScript) {
                         "s press 0|s begin 0|s move|s release 0 up at -1|"
                         "i press 2|i begin 2|i move|i release 2 up at -2|"
                         "s press 2|s begin 2|s move|s release 2 up at 2|");
+    EXPECT_EQ(g_dragEvents, "dmudmudmudmu");
     EXPECT_NE(dumpLine(3).find("panel"), std::string::npos) << dumpLine(3);
     EXPECT_NE(dumpLine(3).find("rows 4 top 0 sel 2"), std::string::npos) << dumpLine(3);
     // a drag to a row that is not shown, or from a list without a render hook, fails the answer
