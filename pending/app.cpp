@@ -20,7 +20,3 @@ LONG cmd_SetAttrValue(struct WinContext *a1, struct CTAppData *a2, WORD a3, WORD
     pnd_Report("cmd_SetAttrValue", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 1;
 }
-void ms_SetPointer(struct WinContext *a1, LONG a2) { pnd_Report("ms_SetPointer", 0, IPTR(a1), IPTR(a2)); }
-void ms_MoveRulerMarkers(struct WinContext *a1, LONG a2, LONG a3) {
-    pnd_Report("ms_MoveRulerMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}

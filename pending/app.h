@@ -14,8 +14,3 @@ LONG cmd_SetAttrValue(struct WinContext *window, struct CTAppData *ad, WORD valu
 struct te;
 void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
 PLAT_EXTERN_C_END
-PLAT_EXTERN_C_BEGIN
-/* the window's mouse pointer (14 typing) and the rulers' mouse-position markers (-1: taken away): nothing */
-void ms_SetPointer(struct WinContext *window, LONG pointer);
-void ms_MoveRulerMarkers(struct WinContext *window, LONG x, LONG y);
-PLAT_EXTERN_C_END

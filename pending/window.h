@@ -13,7 +13,6 @@ void ctm_SizePrepare(struct WinContext *window, struct IntuiMessage *message);
 WORD ctm_CloseWin(struct WinContext *window);                                          /* 1: it may close */
 void ctm_HandleFunctionKey(struct WinContext *window, struct CTAppData *ad, LONG key, UWORD qualifier);
 LONG ctrl_key(struct WinContext *window, struct IntuiMessage *message);                /* 0: not taken */
-void ms_setmouse(struct WinContext *window, struct IntuiMessage *message);
 void mnu_UpdateMenus(struct WinContext *window);
 LONG ctm_doMacro(struct WinContext *window, APTR entry, LONG mode);                    /* 0: nothing run */
 void ctm_ReportArexxError(struct WinContext *window, LONG error, LONG severity);

@@ -11,6 +11,7 @@
 #include "app/pens.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
+#include "app/pointer.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -92,6 +93,7 @@ struct CTAppData {
     /* the window's face: com_InitDisplayData's boxes */
     struct DisplayLayout ad_Layout;
     struct StripState ad_Strip;          /* the strip's object is ad_ToolStrip */
+    WORD              ad_RulerMarkerX, ad_RulerMarkerY;   /* where the rulers' mouse markers were drawn */
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 
