@@ -14,7 +14,7 @@
 #include "pending/proofing.h"
 #include "pending/sections.h"
 #include "pending/gui.h"
-#include "pending/toolwins.h"
+#include "gui/toolwin.h"
 #include "pending/window.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"

@@ -8,7 +8,6 @@
 #include "graphics/render.h"
 #include "pending/graphics.h"
 #include "gui/toolwin.h"
-#include "pending/toolwins.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
 

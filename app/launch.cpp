@@ -8,7 +8,7 @@
 #include "app/window.h"
 #include "app/winproc.h"
 
-#include "pending/toolwins.h"
+#include "gui/toolwin.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 #include "plat/utility.h"

@@ -19,7 +19,6 @@
 #include "pending/styles.h"
 #include "pending/teda.h"
 #include "gui/toolwin.h"
-#include "pending/toolwins.h"
 #include "pending/window.h"
 #include "prefs/prefs.h"
 #include "plat/intuition.h"

@@ -2,7 +2,9 @@
 // messages and their answers, ownership, layout of the cells, selection and the command sent to the owner,
 // its end (placements, requests still queued) and requests while it does not run.
 #include "gui/toolwin.h"
+#include "app/loc.h"
 #include "app/shared.h"
+#include "app/window.h"
 #include "prefs/tests/shell_fixture.h"
 
 #include "plat/graphics.h"
@@ -152,6 +154,12 @@ protected:
         const LONG r = ask(d, TOOLCMD_ADDITEM, id, m);
         tw_FreeMsg(&d.wc, m);
         return r;
+    }
+    static LONG innerW(struct ToolWindow *w) {
+        return w->tw_Window->Width - w->tw_Window->BorderLeft - w->tw_Window->BorderRight;
+    }
+    static LONG innerH(struct ToolWindow *w) {
+        return w->tw_Window->Height - w->tw_Window->BorderTop - w->tw_Window->BorderBottom;
     }
     struct ToolWindow *window(UWORD id) {
         for (struct Node *n = server->tws_Windows.lh_Head; n && n->ln_Succ; n = n->ln_Succ)
@@ -362,6 +370,135 @@ TEST_F(ToolWin, EndSavesPlacesAndAnswersEveryRequest) {
     EXPECT_V(pl.pl_Count2, 1);
     EXPECT_EQ(tw_ServerPort(&shared), nullptr);
     EXPECT_EQ(ask(a, TOOLCMD_OPEN, TOOLWIN_STYLES), TOOLRES_NOTRUNNING);
+}
+
+// ---- the palettes (the document window's side) ----
+
+struct DocData {
+    struct CTAppData *ad;
+    DocData() { ad = static_cast<struct CTAppData *>(AllocVec(sizeof(struct CTAppData), MEMF_CLEAR)); }
+    ~DocData() { FreeVec(ad); }
+};
+
+class Palettes : public ToolWin {
+protected:
+    void SetUp() override {
+        ToolWin::SetUp();
+        struct IconImageSet &set = shared.as_IconImages;
+        set.ImgWords = 1;
+        set.ImgWidth = 16;
+        set.ImgHeight = 2;
+        set.ImgPlanes = 2;
+        set.ImgCount = 2;
+        set.ImgPixels = const_cast<UWORD *>(kPixels);
+        set.ImgPalette = const_cast<ULONG *>(kPalette);
+        shared.as_ScrFont = screen->RastPort.Font;
+        loc_OpenCatalogs(&shared, nullptr);   // the string tables ("No Style")
+    }
+    void TearDown() override {
+        loc_CloseCatalogs(&shared);
+        std::memset(&shared.as_IconImages, 0, sizeof shared.as_IconImages);
+        ToolWin::TearDown();
+    }
+};
+
+TEST_F(Palettes, NotRunningNothingOpensAndNothingIsMarked) {
+    Doc a(&app);
+    EXPECT_EQ(tw_OpenToolsPalette(&a.wc), TOOLRES_NOTRUNNING);
+    EXPECT_EQ(tw_OpenStylePalette(&a.wc), TOOLRES_NOTRUNNING);
+    EXPECT_EQ(tw_SyncToolWindows(&a.wc), 0u);
+    EXPECT_EQ(tw_SendToolCmd(&a.wc, TOOLWIN_TOOLS, 66, 1), 0);
+    EXPECT_EQ(GetMsg(a.wc.wc_IPCPort), nullptr);
+}
+
+// The window's state marks exactly its items; the saved box gives the tools palette its place only.
+TEST_F(Palettes, ToolsPaletteMarksTheWindowsState) {
+    start();
+    Doc a(&app);
+    DocData data;
+    a.wc.wc_Data = data.ad;
+    data.ad->ad_ParaAlign = 2;
+    data.ad->ad_ParaSpacing = 0;
+    data.ad->ad_Tool = 0;
+    data.ad->ad_ObjectMode = 1;
+    data.ad->ad_ParaHyphen = 1;
+    struct PalettePlace &pl = shared.as_Prefs.as_PalettePrefs.pal_Place[0];
+    pl.pl_Flags = 2;
+    pl.pl_Left = 50;
+    pl.pl_Top = 60;
+    pl.pl_Count1 = 9;
+    pl.pl_Count2 = 9;
+    EXPECT_EQ(tw_OpenToolsPalette(&a.wc), 0);
+    ask(a, TOOLCMD_CLOSE, 999);
+    struct ToolWindow *w = window(TOOLWIN_TOOLS);
+    ASSERT_NE(w, nullptr);
+    auto it = items(w);
+    ASSERT_EQ(it.size(), size_t(TW_TOOLITEMS));
+    std::vector<int> selected;
+    for (size_t i = 0; i < it.size(); i++)
+        if (it[i]->ti_Flags & 1) selected.push_back(int(i + 1));
+    EXPECT_EQ(selected, (std::vector<int> {3, 5, 9, 14, 27, 28}));
+    EXPECT_EQ(it[12]->ti_Value, 24u);
+    EXPECT_EQ(it[24]->ti_Command, 58);
+    EXPECT_EQ(it[24]->ti_Args[0], 2u);
+    EXPECT_EQ(w->tw_Window->LeftEdge, 50);
+    EXPECT_EQ(w->tw_Window->TopEdge, 60);
+    EXPECT_EQ(innerW(w), 4 * 18);   // 4 x 7 cells of picture size + 2, whatever was saved
+    EXPECT_EQ(innerH(w), 7 * 4);
+    EXPECT_EQ(w->tw_Background, 0xCCCCCCu);
+    stop();
+}
+
+// The style palette: the default style selected; a saved box without a cell width keeps 80. Two windows:
+// activating the second refills from it, and a mark it sends comes back to its own port.
+TEST_F(Palettes, StylePaletteAndTwoWindows) {
+    start();
+    Doc a(&app), b(&app);
+    DocData da, db;
+    a.wc.wc_Data = da.ad;
+    b.wc.wc_Data = db.ad;
+    struct PalettePlace &pl = shared.as_Prefs.as_PalettePrefs.pal_Place[2];
+    pl.pl_Flags = 3;
+    pl.pl_Left = 5;
+    pl.pl_Top = 40;
+    pl.pl_Count1 = 1;
+    pl.pl_Count2 = 4;
+    EXPECT_EQ(tw_OpenToolWindows(&a.wc), 0);
+    ask(a, TOOLCMD_CLOSE, 999);
+    struct ToolWindow *w = window(TOOLWIN_STYLES);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(window(TOOLWIN_TOOLS), nullptr);
+    EXPECT_EQ(w->tw_Owner, &a.wc);
+    auto it = items(w);
+    ASSERT_EQ(it.size(), 1u);
+    EXPECT_STREQ(it[0]->ti_Text, "No Style");
+    EXPECT_EQ(it[0]->ti_Flags & 1, 1);
+    EXPECT_EQ(it[0]->ti_Command, TW_CMD_APPLYSTYLE);
+    EXPECT_EQ(innerH(w), 4 * (screen->RastPort.Font->tf_YSize + 2));
+    // b becomes active: only the open palette is filled, from b
+    EXPECT_EQ(tw_SyncToolWindows(&b.wc), 4u);
+    EXPECT_EQ(w->tw_Owner, &b.wc);
+    EXPECT_EQ(tw_SendToolCmd(&b.wc, TOOLWIN_STYLES, TW_CMD_APPLYSTYLE, 0), 0);
+    WaitPort(b.wc.wc_IPCPort);
+    auto *m = reinterpret_cast<struct qvIPCM *>(GetMsg(b.wc.wc_IPCPort));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->im_Message.mn_Node.ln_Type, NT_REPLYMSG);
+    EXPECT_EQ(m->im_Command, ULONG(IPCCMD_TOOLWIN_SELECT));
+    FreeIPCMsg(m);
+    // a click in the palette runs in b
+    ask(b, TOOLCMD_CLOSE, 999);
+    event(w, IDCMP_GADGETDOWN, 0, items(w)[0]->ti_Gadget);
+    event(w, IDCMP_MOUSEBUTTONS, SELECTUP);
+    m = reinterpret_cast<struct qvIPCM *>(GetMsg(b.wc.wc_IPCPort));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(LONG(m->im_Arg0), TW_CMD_APPLYSTYLE);
+    ReplyMsg(&m->im_Message);
+    EXPECT_EQ(GetMsg(a.wc.wc_IPCPort), nullptr);
+    EXPECT_EQ(tw_CloseToolWindow(&a.wc, TOOLWIN_STYLES), 0);   // not a's: stays
+    EXPECT_NE(window(TOOLWIN_STYLES), nullptr);
+    EXPECT_EQ(tw_CloseToolWindow(&b.wc, TOOLWIN_STYLES), 0);
+    EXPECT_EQ(window(TOOLWIN_STYLES), nullptr);
+    stop();
 }
 
 } // namespace

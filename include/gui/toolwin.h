@@ -132,6 +132,23 @@ struct ToolWinMsg *tw_AllocMsg(struct WinContext *wc);
 LONG tw_DoMsg(struct WinContext *wc, struct ToolWinMsg *msg);
 void tw_FreeMsg(struct WinContext *wc, struct ToolWinMsg *msg);
 
+/* The palettes (the document window's side). Results: 0 done, 1 no such palette, 3 not sent. */
+#define TW_TOOLITEMS      28
+#define TW_CMD_APPLYSTYLE 164
+LONG tw_OpenToolWindows(struct WinContext *wc);   /* the palettes whose placement was open */
+LONG tw_OpenToolsPalette(struct WinContext *wc);
+LONG tw_OpenButtonsPalette(struct WinContext *wc);
+LONG tw_OpenStylePalette(struct WinContext *wc);
+LONG tw_CloseToolWindow(struct WinContext *wc, UWORD id);
+/* Refills the open palettes from the window (its owner then); bits 0-2: palettes 201-203 filled. */
+ULONG tw_SyncToolWindows(struct WinContext *wc);
+void tw_RefreshStylePalette(struct WinContext *wc);
+LONG tw_UpdateToolsPalette(struct WinContext *wc, struct ToolWinMsg *msg);
+LONG tw_UpdateButtonsPalette(struct WinContext *wc, struct ToolWinMsg *msg);
+LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *msg);
+/* Marks the item (command, value) of palette id without waiting; 0. */
+LONG tw_SendToolCmd(struct WinContext *wc, LONG id, LONG command, LONG value);
+
 /* The process's entry (launched by tw_StartServer; tests start it themselves). */
 void tw_ServerEntry(void);
 

@@ -1,0 +1,235 @@
+// The document window's side of the floating palettes: opening, closing and filling them through the
+// tool-window process, and marking the window's state in them.
+#include "gui/toolwin.h"
+#include "app/loctables.h"
+#include "app/shared.h"
+#include "app/window.h"
+
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+
+namespace {
+
+// The tools palette: picture, group, command, argument 1 (arguments 2 and 3 are 0).
+struct ToolEntry {
+    WORD picture, group, command, arg;
+};
+const ToolEntry kTools[TW_TOOLITEMS] = {
+    {0, 1, 66, 0},   {1, 1, 66, 1},   {2, 1, 66, 2},   {3, 1, 66, 3},     // alignment
+    {4, 2, 67, 0},   {5, 2, 67, 1},   {6, 2, 67, 2},   {7, 2, 67, 3},     // line spacing
+    {8, 3, 56, 0},   {9, 3, 56, 1},   {10, 3, 56, 2},  {11, 3, 56, 3},    // drawing tool
+    {24, 4, 57, 0},  {25, 4, 57, 1},  {26, 4, 57, 2},  {27, 4, 57, 3},  {28, 4, 57, 4},
+    {29, 4, 57, 5},  {44, 4, 57, 6},  {45, 4, 57, 7},  {43, 4, 57, 8},  {30, 4, 57, 9},   // tool mode
+    {31, 0, 279, 0},                                                    // make a text block
+    {16, 5, 68, 0},                                                     // hyphenation off
+    {36, 6, 58, 2},  {37, 6, 58, 1},  {38, 6, 58, 0},                   // the part edited
+    {17, 5, 68, 1},                                                     // hyphenation on
+};
+
+constexpr ULONG kToolsBackground = 0xCCCCCC;
+
+struct AppShared *sharedOf(struct WinContext *wc) {
+    return wc && wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
+}
+
+struct CTAppData *dataOf(struct WinContext *wc) { return wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr; }
+
+// The window's state for a command of the table.
+LONG stateFor(struct WinContext *wc, WORD command) {
+    const struct CTAppData *ad = dataOf(wc);
+    if (!ad) return -1;
+    switch (command) {
+    case 66: return ad->ad_ParaAlign;
+    case 67: return ad->ad_ParaSpacing;
+    case 56: return ad->ad_Tool;
+    case 57: return ad->ad_ObjectMode;
+    case 68: return ad->ad_ParaHyphen;
+    case 58: return 0;   // the body: the master pages are not edited yet
+    default: return -1;
+    }
+}
+
+struct PalettePlace placeOf(struct WinContext *wc, UWORD id) {
+    struct PalettePlace p;
+    std::memset(&p, 0, sizeof p);
+    struct AppShared *shared = sharedOf(wc);
+    if (!shared || id < TOOLWIN_TOOLS || id > TOOLWIN_STYLES) return p;
+    LockShellApp(wc->wc_App);
+    p = shared->as_Prefs.as_PalettePrefs.pal_Place[id - TOOLWIN_TOOLS];
+    UnlockShellApp(wc->wc_App);
+    return p;
+}
+
+// Where a palette opens: its saved box (what the palette takes of it), else right of the window.
+void position(struct WinContext *wc, UWORD id, struct ToolWinDesc *d) {
+    const struct PalettePlace p = placeOf(wc, id);
+    if (p.pl_Flags & 2) {
+        d->twd_Left = p.pl_Left;
+        d->twd_Top = p.pl_Top;
+        // a box from the preferences file with no columns, rows or cell width keeps the defaults
+        if (id != TOOLWIN_TOOLS && p.pl_Count1 >= 1 && p.pl_Count2 >= 1) {
+            d->twd_Columns = p.pl_Count1;
+            d->twd_Rows = p.pl_Count2;
+        }
+        if (id == TOOLWIN_STYLES && p.pl_Width >= 1) d->twd_CellWidth = p.pl_Width;
+        return;
+    }
+    if (struct Window *w = wc->wc_Window) {
+        d->twd_Left = WORD(w->LeftEdge + w->Width);
+        d->twd_Top = w->TopEdge;
+    }
+}
+
+LONG openWith(struct WinContext *wc, struct ToolWinDesc *d, LONG (*fill)(struct WinContext *, struct ToolWinMsg *)) {
+    struct ToolWinMsg *m = tw_AllocMsg(wc);
+    if (!m) return TOOLRES_NOTRUNNING;
+    m->twm_Command = TOOLCMD_OPEN;
+    m->twm_Id = d->twd_Id;
+    m->twm_Desc = *d;
+    LONG r = tw_DoMsg(wc, m);
+    r = r == TOOLRES_DONE ? fill(wc, m) : TOOLRES_NOTRUNNING;
+    tw_FreeMsg(wc, m);
+    return r;
+}
+
+LONG send(struct WinContext *wc, struct ToolWinMsg *m, UWORD command, UWORD id) {
+    m->twm_Command = command;
+    m->twm_Id = id;
+    return tw_DoMsg(wc, m);
+}
+
+LONG addItem(struct WinContext *wc, struct ToolWinMsg *m, UWORD id, IPTR value, UWORD group, bool selected,
+             LONG command, IPTR arg) {
+    std::memset(&m->twm_Item, 0, sizeof m->twm_Item);
+    m->twm_Item.tid_Value = value;
+    m->twm_Item.tid_Group = group;
+    m->twm_Item.tid_Flags = selected ? 1 : 0;
+    m->twm_Item.tid_Command = command;
+    m->twm_Item.tid_Args[0] = arg;
+    return send(wc, m, TOOLCMD_ADDITEM, id);
+}
+
+} // namespace
+
+LONG tw_UpdateToolsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
+    const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_TOOLS);
+    if (r != TOOLRES_DONE) return r;
+    for (const ToolEntry &e : kTools)
+        addItem(wc, m, TOOLWIN_TOOLS, IPTR(e.picture), UWORD(e.group), stateFor(wc, e.command) == e.arg, e.command,
+                IPTR(e.arg));
+    return send(wc, m, TOOLCMD_DONE, TOOLWIN_TOOLS);
+}
+
+LONG tw_UpdateButtonsPalette(struct WinContext *, struct ToolWinMsg *) {
+    return TOOLRES_NOTRUNNING;   // the window has no strip panel to show yet
+}
+
+LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *m) {
+    const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_STYLES);
+    if (r != TOOLRES_DONE) return r;
+    // the section styles come with the sections; until then the default style only, selected
+    CONST_STRPTR none = GetTableString(StyleStrings, "PS", 0);
+    addItem(wc, m, TOOLWIN_STYLES, IPTR(none ? none : reinterpret_cast<CONST_STRPTR>("")), 1, true, TW_CMD_APPLYSTYLE, 0);
+    return send(wc, m, TOOLCMD_DONE, TOOLWIN_STYLES);
+}
+
+LONG tw_OpenToolsPalette(struct WinContext *wc) {
+    struct AppShared *shared = sharedOf(wc);
+    if (!shared) return TOOLRES_NOTRUNNING;
+    // the icon image set lives in AppShared for the whole run; the process copies this description
+    struct PanelImageDesc image;
+    std::memset(&image, 0, sizeof image);
+    const struct IconImageSet &set = shared->as_IconImages;
+    image.pid_Pixels = set.ImgPixels;
+    image.pid_Words = set.ImgWords;
+    image.pid_Width = set.ImgWidth;
+    image.pid_Height = set.ImgHeight;
+    image.pid_Planes = set.ImgPlanes;
+    image.pid_Count = ULONG(set.ImgCount > 0 ? set.ImgCount : 0);
+    image.pid_Palette = set.ImgPalette;
+    struct ToolWinDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.twd_Source = &image;
+    d.twd_Kind = 0;
+    d.twd_Id = TOOLWIN_TOOLS;
+    d.twd_CellWidth = WORD(set.ImgWidth + 2);
+    d.twd_CellHeight = WORD(set.ImgHeight + 2);
+    d.twd_Columns = 4;
+    d.twd_Rows = 7;
+    d.twd_Background = kToolsBackground;
+    position(wc, TOOLWIN_TOOLS, &d);
+    return openWith(wc, &d, tw_UpdateToolsPalette);
+}
+
+LONG tw_OpenButtonsPalette(struct WinContext *) {
+    return TOOLRES_NOTRUNNING;   // no strip panel: not opened
+}
+
+LONG tw_OpenStylePalette(struct WinContext *wc) {
+    struct AppShared *shared = sharedOf(wc);
+    if (!shared) return TOOLRES_NOTRUNNING;
+    struct ToolWinDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.twd_Source = shared->as_ScrFont;
+    d.twd_Kind = 1;
+    d.twd_Id = TOOLWIN_STYLES;
+    d.twd_CellWidth = 80;
+    d.twd_CellHeight = WORD((shared->as_ScrFont ? shared->as_ScrFont->tf_YSize : 8) + 2);
+    d.twd_Columns = 1;
+    d.twd_Rows = 10;
+    d.twd_Resizable = 1;
+    position(wc, TOOLWIN_STYLES, &d);
+    return openWith(wc, &d, tw_FillStylePalette);
+}
+
+LONG tw_OpenToolWindows(struct WinContext *wc) {
+    LONG r = 0;
+    if (placeOf(wc, TOOLWIN_TOOLS).pl_Flags & 1) r = tw_OpenToolsPalette(wc);
+    if (placeOf(wc, TOOLWIN_BUTTONS).pl_Flags & 1) r = tw_OpenButtonsPalette(wc);
+    if (placeOf(wc, TOOLWIN_STYLES).pl_Flags & 1) r = tw_OpenStylePalette(wc);
+    return r;
+}
+
+LONG tw_CloseToolWindow(struct WinContext *wc, UWORD id) {
+    if (id < TOOLWIN_TOOLS || id > TOOLWIN_STYLES) return TOOLRES_NOWINDOW;
+    struct ToolWinMsg *m = tw_AllocMsg(wc);
+    if (!m) return TOOLRES_NOTRUNNING;
+    const LONG r = send(wc, m, TOOLCMD_CLOSE, id);
+    tw_FreeMsg(wc, m);
+    return r;
+}
+
+ULONG tw_SyncToolWindows(struct WinContext *wc) {
+    struct ToolWinMsg *m = tw_AllocMsg(wc);
+    if (!m) return 0;
+    ULONG mask = 0;
+    if (tw_UpdateToolsPalette(wc, m) == TOOLRES_DONE) mask |= 1;
+    if (tw_UpdateButtonsPalette(wc, m) == TOOLRES_DONE) mask |= 2;
+    if (tw_FillStylePalette(wc, m) == TOOLRES_DONE) mask |= 4;
+    tw_FreeMsg(wc, m);
+    return mask;
+}
+
+void tw_RefreshStylePalette(struct WinContext *wc) {
+    struct ToolWinMsg *m = tw_AllocMsg(wc);
+    if (!m) return;
+    tw_FillStylePalette(wc, m);
+    tw_FreeMsg(wc, m);
+}
+
+LONG tw_SendToolCmd(struct WinContext *wc, LONG id, LONG command, LONG value) {
+    struct AppShared *shared = sharedOf(wc);
+    struct ToolWinServer *s = shared ? shared->as_ToolWinServer : nullptr;
+    if (!s || !wc->wc_IPCPort) return 0;
+    LockShellApp(wc->wc_App);
+    Forbid();
+    struct MsgPort *port = s->tws_Running ? s->twh_ipcPort : nullptr;
+    // sent inside Forbid: the process deletes its port only after clearing the field in Forbid
+    if (port)
+        SendIPCMsg(&wc->wc_App->sa_LaunchBlock, wc->wc_IPCPort, port, IPCCMD_TOOLWIN_SELECT, UQUAD(id), UQUAD(IPTR(wc)),
+                   UQUAD(QUAD(command)), UQUAD(QUAD(value)));
+    Permit();
+    UnlockShellApp(wc->wc_App);
+    return 0;
+}
