@@ -13,3 +13,13 @@ WORD stg_ActiveStoryAttr3(struct CTAppData *a1) {
     return 0;
 }
 void stg_ActivateFirstFrame(struct CTAppData *a1) { pnd_Report("stg_ActivateFirstFrame", 0, IPTR(a1)); }
+LONG stg_FindFrame(struct te *a1, LONG a2, LONG a3) {
+    pnd_Report("stg_FindFrame", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return -1;
+}
+void stg_NewFlow(struct CTAppData *a1, struct StoryPrefs *a2, LONG a3, LONG a4, LONG a5, WORD a6) {
+    pnd_Report("stg_NewFlow", 0, IPTR(a3), IPTR(a4), IPTR(a5));
+    (void)a1;
+    (void)a2;
+    (void)a6;
+}

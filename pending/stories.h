@@ -11,4 +11,7 @@ void stg_SetPageFields(struct te *te, LONG page);   /* nothing */
 struct CTAppData;
 WORD stg_ActiveStoryAttr3(struct CTAppData *ad);     /* 0: no story text is being edited */
 void stg_ActivateFirstFrame(struct CTAppData *ad);
+struct StoryPrefs;
+LONG stg_FindFrame(struct te *te, LONG x, LONG y);   /* -1: no frame there */
+void stg_NewFlow(struct CTAppData *ad, struct StoryPrefs *prefs, LONG x, LONG y, LONG width, WORD tool);   /* nothing */
 PLAT_EXTERN_C_END

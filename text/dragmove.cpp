@@ -123,7 +123,8 @@ IPTR und_DragHook(struct Hook *hook, APTR, APTR msg) {
         struct TextCaret target = undo ? r->beforeFrom : r->afterFrom;
         findLine(te, &target);
         te->te_Flags |= TEF_CHANGEDLINE;
-        const LONG moved = tcb_MoveSelection(h->ush_Window, te, &target, 1);
+        // the snapshot's start is where the text begins once it is moved: no adjustment for the cut
+        const LONG moved = tcb_MoveSelection(h->ush_Window, te, &target, 0);
         te->te_Flags &= ~ULONG(TEF_CHANGEDLINE);
         struct TextCaret *from = undo ? &r->beforeFrom : &r->afterFrom, *to = undo ? &r->beforeTo : &r->afterTo;
         *from = te->te_CaretFrom;

@@ -12,6 +12,7 @@
 #include "gui/layout.h"
 #include "gui/strip.h"
 #include "app/pointer.h"
+#include "text/mouse.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -94,6 +95,9 @@ struct CTAppData {
     struct DisplayLayout ad_Layout;
     struct StripState ad_Strip;          /* the strip's object is ad_ToolStrip */
     WORD              ad_RulerMarkerX, ad_RulerMarkerY;   /* where the rulers' mouse markers were drawn */
+    /* mouse input in the text (and the object tools' drags) */
+    struct MouseInputState ad_MouseState;
+    ULONG             ad_ReleaseSecs, ad_ReleaseMicros;   /* the last button release in a text */
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 

@@ -284,7 +284,9 @@ TEST_F(Typing, TheWindowAfterEachKeyEqualsAFullRedraw) {
         } else {
             for (int i = 0; i < k.times; ++i) press(k.code);
         }
-        if (k.lineChange) EXPECT_EQ(long(Lines(te_).size()) - long(lines), k.lineChange) << k.what;
+        if (k.lineChange) {
+            EXPECT_EQ(long(Lines(te_).size()) - long(lines), k.lineChange) << k.what;
+        }
         same(k.what);
     }
     // a redraw stopped by waiting keys leaves the view stale; the next key makes it good

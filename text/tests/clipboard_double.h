@@ -1,0 +1,10 @@
+// The test binary's clipboard: an in-memory double of the clipboard's copy and paste (their owner is not
+// built; the stand-ins refuse). Refuses as the stand-ins do until a test turns it on.
+#pragma once
+
+#include <string>
+
+namespace clip_double {
+extern bool on;            // false: copy and paste fail, as without a clipboard
+extern std::string held;   // the text on the clipboard, paragraphs ended by CR
+} // namespace clip_double
