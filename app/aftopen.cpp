@@ -2,6 +2,7 @@
 // parts the window core owns. The menus, tool bar, sections and the rest join here as they are built.
 #include "app/winproc.h"
 #include "app/window.h"
+#include "app/dispatch.h"
 
 #include "pending/window.h"
 #include "plat/stubs/qvshell.h"

@@ -53,7 +53,7 @@ void request(struct WinContext *wc, struct qvIPCM *im) {
     case IPCCMD_RUNCOMMAND: {
         const LONG command = LONG(im->im_Arg0);
         if (command == -1) {
-            ctm_doMacro(wc, reinterpret_cast<APTR>(IPTR(im->im_Arg1)), 4);
+            ctm_doMacro(wc, reinterpret_cast<APTR>(IPTR(im->im_Arg1)), 4, -1, 0);
         } else if (command < -1 || command >= CMD_COUNT) {
             rt_Debug("[Scribora] %s: command %ld refused\n", "ctm_HandleIPC", long(command));
         } else if (command != 0) {

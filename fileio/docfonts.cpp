@@ -3,6 +3,7 @@
 #include "fileio/docfonts.h"
 
 #include "pending/app.h"
+#include "app/attrcmds.h"
 #include "pending/fileio.h"
 #include "pending/gui.h"
 #include "plat/intuition.h"

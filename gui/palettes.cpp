@@ -5,6 +5,7 @@
 #include "app/shared.h"
 #include "app/window.h"
 
+#include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
@@ -219,6 +220,7 @@ void tw_RefreshStylePalette(struct WinContext *wc) {
 }
 
 LONG tw_SendToolCmd(struct WinContext *wc, LONG id, LONG command, LONG value) {
+    rt_ReportCall("tw_SendToolCmd", 0, IPTR(id), IPTR(command), IPTR(value));
     struct AppShared *shared = sharedOf(wc);
     struct ToolWinServer *s = shared ? shared->as_ToolWinServer : nullptr;
     if (!s || !wc->wc_IPCPort) return 0;

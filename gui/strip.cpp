@@ -307,7 +307,7 @@ IPTR bst_StripPanelHook(struct Hook *, APTR object, APTR message) {
     case PNLMSG_HIT: {
         auto *hit = static_cast<struct PanelHitMsg *>(message);
         auto *b = hit->phm_Entry ? static_cast<struct StripButton *>(hit->phm_Entry->pe_UserData) : nullptr;
-        if (b) ctm_doMacro(wc, &b->sb_Action, 4);
+        if (b) ctm_doMacro(wc, &b->sb_Action, 4, -1, 0);
         return 1;
     }
     case PNLMSG_HELPON: {

@@ -16,7 +16,3 @@ void ctm_NotEnufMemMsg(struct WinContext *a1) { pnd_Report("ctm_NotEnufMemMsg", 
 void vs_ScrollBy(struct te *a1, LONG a2, LONG a3, LONG, LONG) {
     pnd_Report("vs_ScrollBy", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-LONG cmd_SetAttrValue(struct WinContext *a1, struct CTAppData *a2, WORD a3, WORD) {
-    pnd_Report("cmd_SetAttrValue", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 1;
-}

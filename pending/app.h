@@ -10,7 +10,6 @@ struct CTAppData;
 WORD dw_NewDocument(struct WinContext *window, struct CTAppData *ad, WORD mode);
 void ctm_NotEnufMemMsg(struct WinContext *window);   /* no requester yet */
 struct CTAppData;
-LONG cmd_SetAttrValue(struct WinContext *window, struct CTAppData *ad, WORD value, WORD flag);   /* 1, nothing set */
 struct te;
 void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
 PLAT_EXTERN_C_END

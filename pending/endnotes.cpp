@@ -8,3 +8,15 @@ LONG en_CountMarkers(struct te *a1, struct TextCaret *a2, struct TextCaret *a3, 
     return 0;
 }
 void en_DeleteRange(struct te *a1, LONG a2, LONG a3) { pnd_Report("en_DeleteRange", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
+LONG en_EditEntriesDialog(struct WinContext *a1, APTR a2) {
+    pnd_Report("en_EditEntriesDialog", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}
+LONG en_EditDialog(struct WinContext *a1) {
+    pnd_Report("en_EditDialog", 0, IPTR(a1));
+    return -1;
+}
+LONG en_InsertMarker(struct WinContext *a1) {
+    pnd_Report("en_InsertMarker", 0, IPTR(a1));
+    return -1;
+}

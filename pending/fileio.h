@@ -12,4 +12,11 @@ LONG freq_FontRequest(struct WinContext *window, struct FontName *rec, CONST_STR
 /* the window's document contents and its file requester: nothing to free */
 void ctf_close(struct WinContext *window);
 void freq_FreeAslRequest(struct WinContext *window);
+/* saving and export: nothing is written */
+struct CTAppData;
+LONG ctf_save(struct WinContext *window);                                                 /* 0: not saved */
+LONG ctf_SaveDoc(struct WinContext *window, struct CTAppData *ad, WORD format, WORD flag); /* 1: an error */
+LONG ctf_SaveFileName(struct WinContext *window, CONST_STRPTR path);                      /* 0: not saved */
+LONG ctf_saveClip(struct WinContext *window);                                             /* 0 */
+LONG ctf_Export(struct WinContext *window);                                               /* 0: not written */
 PLAT_EXTERN_C_END

@@ -15,3 +15,7 @@ void bar_FreeButtonStrip(struct WinContext *a1, struct CTAppData *a2) {
 void bar_UpdateStatus(struct WinContext *a1, ULONG a2, LONG a3) {
     pnd_Report("bar_UpdateStatus", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+LONG vr_AskValue(struct WinContext *a1, WORD a2) {
+    pnd_Report("vr_AskValue", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}

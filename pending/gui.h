@@ -10,4 +10,6 @@ void com_FixGUI(struct WinContext *window, LONG what, LONG parts);   /* nothing 
 struct CTAppData;
 void bar_FreeButtonStrip(struct WinContext *window, struct CTAppData *ad);
 void bar_UpdateStatus(struct WinContext *window, ULONG mask, LONG mode);
+/* the value requester (100 Go to Page): -1, cancelled */
+LONG vr_AskValue(struct WinContext *window, WORD request);
 PLAT_EXTERN_C_END

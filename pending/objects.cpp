@@ -52,3 +52,60 @@ void gob_app_NudgeSelection(struct WinContext *a1, LONG a2, UWORD a3) {
 }
 void gob_app_DeselectAll(struct CTAppData *a1) { pnd_Report("gob_app_DeselectAll", 0, IPTR(a1)); }
 void gob_app_UpdateToolFlags(struct CTAppData *a1) { pnd_Report("gob_app_UpdateToolFlags", 0, IPTR(a1)); }
+LONG gob_app_ActiveIsEditing(struct CTAppData *a1) {
+    pnd_Report("gob_app_ActiveIsEditing", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_TableSelection(struct CTAppData *a1) {
+    pnd_Report("gob_app_TableSelection", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_TableAttr10(struct CTAppData *a1) {
+    pnd_Report("gob_app_TableAttr10", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_CutSelection(struct CTAppData *a1) {
+    pnd_Report("gob_app_CutSelection", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_CopySelection(struct CTAppData *a1) {
+    pnd_Report("gob_app_CopySelection", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_PasteObjects(struct CTAppData *a1) {
+    pnd_Report("gob_app_PasteObjects", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_ActiveRotation(struct CTAppData *a1) {
+    pnd_Report("gob_app_ActiveRotation", 0, IPTR(a1));
+    return 0;
+}
+void gob_app_RotateSelection(struct CTAppData *a1, LONG a2) {
+    pnd_Report("gob_app_RotateSelection", 0, IPTR(a1), IPTR(a2));
+}
+LONG gob_app_SelectionToFront(struct WinContext *a1) {
+    pnd_Report("gob_app_SelectionToFront", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_SelectionToBack(struct WinContext *a1) {
+    pnd_Report("gob_app_SelectionToBack", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_GroupSelection(struct WinContext *a1) {
+    pnd_Report("gob_app_GroupSelection", 0, IPTR(a1));
+    return 0;
+}
+LONG gob_app_UngroupSelection(struct WinContext *a1) {
+    pnd_Report("gob_app_UngroupSelection", 0, IPTR(a1));
+    return 0;
+}
+void gob_app_LockSelection(struct WinContext *a1) { pnd_Report("gob_app_LockSelection", 0, IPTR(a1)); }
+void gob_app_UnlockSelection(struct WinContext *a1) { pnd_Report("gob_app_UnlockSelection", 0, IPTR(a1)); }
+LONG obprf_ObjectSettings(struct WinContext *a1, ULONG a2) {
+    pnd_Report("obprf_ObjectSettings", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}
+LONG frp_FramePrefs(struct WinContext *a1) {
+    pnd_Report("frp_FramePrefs", 0, IPTR(a1));
+    return -1;
+}

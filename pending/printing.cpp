@@ -19,3 +19,19 @@ void pdf_ShowGlyphText(struct te *a1, const struct TextAttr *a2, struct TextLine
                        struct FontDef *) {
     pnd_Report("pdf_ShowGlyphText", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+LONG prq_PrintDialog(struct WinContext *a1) {
+    pnd_Report("prq_PrintDialog", 0, IPTR(a1));
+    return -1;
+}
+LONG prt_Print(struct WinContext *a1, WORD a2) {
+    pnd_Report("prt_Print", 0, IPTR(a1), IPTR(a2));
+    return 1;
+}
+LONG mm_MailMerge(struct WinContext *a1, APTR a2) {
+    pnd_Report("mm_MailMerge", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+LONG pdf_ExportFile(struct WinContext *a1, CONST_STRPTR a2) {
+    pnd_Report("pdf_ExportFile", PND_S2, IPTR(a1), IPTR(a2));
+    return 0;
+}

@@ -15,4 +15,10 @@ void pdf_ShowText(struct te *te, const struct TextAttr *run, CONST_STRPTR text, 
                   LONG pen, UBYTE style, LONG width, LONG ulinePos, LONG flag);                   /* nothing */
 void pdf_ShowGlyphText(struct te *te, const struct TextAttr *run, struct TextLine *line, UBYTE extra, LONG x,
                        LONG y, UBYTE style, struct FontDef *font);                                 /* nothing */
+struct WinContext;
+LONG prq_PrintDialog(struct WinContext *window);                                          /* -1: cancelled */
+LONG prt_Print(struct WinContext *window, WORD flag);                                     /* 1: failed */
+LONG mm_MailMerge(struct WinContext *window, APTR data);                                  /* 0 */
+/* writes the document as a PDF file to path: 0, nothing written */
+LONG pdf_ExportFile(struct WinContext *window, CONST_STRPTR path);
 PLAT_EXTERN_C_END

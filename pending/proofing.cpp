@@ -27,3 +27,26 @@ void sp_right_mouse(struct CTAppData *a1, struct WinContext *a2, struct TextCare
 void sp_set_spell_style(struct te *a1, struct TextLine *a2, LONG a3, LONG, LONG) {
     pnd_Report("sp_set_spell_style", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+void sp_switch_language(struct CTAppData *a1, struct WinContext *a2, ULONG a3) {
+    pnd_Report("sp_switch_language", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+LONG stat_DoStatistics(struct WinContext *a1) {
+    pnd_Report("stat_DoStatistics", 0, IPTR(a1));
+    return -1;
+}
+LONG fr_FindNext(struct WinContext *a1, CONST_STRPTR a2) {
+    pnd_Report("fr_FindNext", PND_S2, IPTR(a1), IPTR(a2));
+    return 0;
+}
+struct WinContext *fr_OpenFindWindow(struct WinContext *a1) {
+    pnd_Report("fr_OpenFindWindow", 0, IPTR(a1));
+    return nullptr;
+}
+struct WinContext *fr_OpenReplaceWindow(struct WinContext *a1) {
+    pnd_Report("fr_OpenReplaceWindow", 0, IPTR(a1));
+    return nullptr;
+}
+void fr_SetCaseOption(struct WinContext *a1, WORD a2) { pnd_Report("fr_SetCaseOption", 0, IPTR(a1), IPTR(a2)); }
+void fr_SetWordOption(struct WinContext *a1, WORD a2) { pnd_Report("fr_SetWordOption", 0, IPTR(a1), IPTR(a2)); }
+void fr_SetCaseFlag(WORD *a1, WORD a2) { pnd_Report("fr_SetCaseFlag", 0, IPTR(a1), IPTR(a2)); }
+void fr_SetWordFlag(WORD *a1, WORD a2) { pnd_Report("fr_SetWordFlag", 0, IPTR(a1), IPTR(a2)); }

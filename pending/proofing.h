@@ -22,4 +22,15 @@ void sp_kill_thread(struct AppShared *shared, struct WinContext *window, LONG ho
 void sp_StartAtCaret(struct WinContext *window);
 void sp_right_mouse(struct CTAppData *ad, struct WinContext *window, struct TextCaret *caret);
 void sp_set_spell_style(struct te *te, struct TextLine *line, LONG offset, LONG length, LONG answer);
+/* the speller's languages, statistics and the Find window: none open, nothing found or counted */
+struct CTAppData;
+void sp_switch_language(struct CTAppData *ad, struct WinContext *window, ULONG command);
+LONG stat_DoStatistics(struct WinContext *window);                                        /* -1: failed */
+LONG fr_FindNext(struct WinContext *find, CONST_STRPTR text);                             /* 0: not found */
+struct WinContext *fr_OpenFindWindow(struct WinContext *window);                          /* NULL */
+struct WinContext *fr_OpenReplaceWindow(struct WinContext *window);                       /* NULL */
+void fr_SetCaseOption(struct WinContext *find, WORD on);
+void fr_SetWordOption(struct WinContext *find, WORD on);
+void fr_SetCaseFlag(WORD *options, WORD on);                                              /* nothing */
+void fr_SetWordFlag(WORD *options, WORD on);                                              /* nothing */
 PLAT_EXTERN_C_END

@@ -18,3 +18,90 @@ void ptab_Click(struct WinContext *a1, struct IntuiMessage *a2) { pnd_Report("pt
 void idx_FreePageRefs(struct PrefList *a1) { pnd_Report("idx_FreePageRefs", 0, IPTR(a1)); }
 void sect_Delete(struct CTAppData *a1, WORD a2, APTR a3) { pnd_Report("sect_Delete", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
 void ptab_Layout(APTR a1, struct WinBox *a2, LONG a3) { pnd_Report("ptab_Layout", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
+
+LONG dtf_InsertSpecial(struct WinContext *a1, struct CTAppData *a2, WORD a3) {
+    pnd_Report("dtf_InsertSpecial", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+void dtf_InsertDateText(struct te *a1, WORD a2) { pnd_Report("dtf_InsertDateText", 0, IPTR(a1), IPTR(a2)); }
+void dtf_InsertDateTextLocale(struct AppShared *a1, struct te *a2, WORD a3) {
+    pnd_Report("dtf_InsertDateTextLocale", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+void dtf_InsertMergeField(struct te *a1, WORD a2) { pnd_Report("dtf_InsertMergeField", 0, IPTR(a1), IPTR(a2)); }
+LONG dtf_InsertPageBreak(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("dtf_InsertPageBreak", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+LONG dtf_RemovePageBreak(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("dtf_RemovePageBreak", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+LONG secdlg_SectionDialog(struct WinContext *a1, struct CTAppData *a2, WORD a3, APTR) {
+    pnd_Report("secdlg_SectionDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return -1;
+}
+LONG sect_ChooseDialog(struct WinContext *a1, WORD *) {
+    pnd_Report("sect_ChooseDialog", 0, IPTR(a1));
+    return 0;
+}
+LONG sect_Show(struct WinContext *a1, struct Section *a2, WORD a3, WORD, WORD, WORD, WORD, WORD) {
+    pnd_Report("sect_Show", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG sect_GoTo(struct WinContext *, struct CTAppData *, WORD a3, WORD a4, WORD, CONST_STRPTR, WORD a7) {
+    pnd_Report("sect_GoTo", 0, IPTR(a3), IPTR(a4), IPTR(a7));
+    return 0;
+}
+void sect_NumberPages(struct CTAppData *a1) { pnd_Report("sect_NumberPages", 0, IPTR(a1)); }
+LONG sect_DeleteCmd(struct WinContext *a1, struct CTAppData *a2, LONG a3, WORD) {
+    pnd_Report("sect_DeleteCmd", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG sect_GoToGenerated(struct WinContext *a1, struct CTAppData *a2, ULONG a3) {
+    pnd_Report("sect_GoToGenerated", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+void ptab_Refresh(struct WinContext *a1) { pnd_Report("ptab_Refresh", 0, IPTR(a1)); }
+void ptab_GoToPage(struct WinContext *a1, LONG a2) { pnd_Report("ptab_GoToPage", 0, IPTR(a1), IPTR(a2)); }
+void crsec_CantOpenMsg(struct WinContext *a1) { pnd_Report("crsec_CantOpenMsg", 0, IPTR(a1)); }
+LONG crsec_CreateSectionDialog(struct WinContext *a1, struct SectionRequest *a2) {
+    pnd_Report("crsec_CreateSectionDialog", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}
+LONG bib_EditEntriesDialog(struct WinContext *a1, APTR a2) {
+    pnd_Report("bib_EditEntriesDialog", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}
+LONG idx_EditEntriesDialog(struct WinContext *a1, APTR a2) {
+    pnd_Report("idx_EditEntriesDialog", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}
+LONG idx_MarkWord(struct CTAppData *a1) {
+    pnd_Report("idx_MarkWord", 0, IPTR(a1));
+    return 0;
+}
+LONG idx_MarkEachWord(struct CTAppData *a1) {
+    pnd_Report("idx_MarkEachWord", 0, IPTR(a1));
+    return 0;
+}
+LONG idx_MarkSelection(struct CTAppData *a1) {
+    pnd_Report("idx_MarkSelection", 0, IPTR(a1));
+    return 0;
+}
+LONG idx_AddEntry(APTR a1, CONST_STRPTR a2, LONG a3) {
+    pnd_Report("idx_AddEntry", PND_S2, IPTR(a1), IPTR(a2), IPTR(a3));
+    return -1;
+}
+LONG idx_RemoveEntry(APTR a1, CONST_STRPTR a2) {
+    pnd_Report("idx_RemoveEntry", PND_S2, IPTR(a1), IPTR(a2));
+    return 0;
+}
+void ezhf_EasyDialog(struct WinContext *a1, struct CTAppData *a2, ULONG a3) {
+    pnd_Report("ezhf_EasyDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+APTR sord_Build(struct WinContext *a1) {
+    pnd_Report("sord_Build", 0, IPTR(a1));
+    return nullptr;
+}
+void sord_Apply(struct WinContext *a1, APTR a2) { pnd_Report("sord_Apply", 0, IPTR(a1), IPTR(a2)); }
+void sord_Free(APTR a1) { pnd_Report("sord_Free", 0, IPTR(a1)); }

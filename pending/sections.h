@@ -19,4 +19,50 @@ void sect_Delete(struct CTAppData *ad, WORD mode, APTR section);
 struct WinBox;
 /* the page or section tab strip's part of the edit area: nothing taken */
 void ptab_Layout(APTR tabs, struct WinBox *box, LONG flags);
+/* the section commands: dialogs cancelled, nothing inserted, created, shown or deleted */
+struct WinContext;
+struct CTAppData;
+struct AppShared;
+struct Section;
+LONG dtf_InsertSpecial(struct WinContext *window, struct CTAppData *ad, WORD kind);        /* 0 */
+void dtf_InsertDateText(struct te *te, WORD kind);
+void dtf_InsertDateTextLocale(struct AppShared *shared, struct te *te, WORD kind);
+void dtf_InsertMergeField(struct te *te, WORD flag);
+LONG dtf_InsertPageBreak(struct WinContext *window, struct CTAppData *ad);                 /* 0 */
+LONG dtf_RemovePageBreak(struct WinContext *window, struct CTAppData *ad);                 /* 0 */
+LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, APTR settings);   /* -1 */
+LONG sect_ChooseDialog(struct WinContext *window, WORD *index);                           /* 0: cancelled */
+LONG sect_Show(struct WinContext *window, struct Section *section, WORD type, WORD number, WORD index, WORD a,
+               WORD regenerate, WORD report);                                             /* 0 */
+LONG sect_GoTo(struct WinContext *window, struct CTAppData *ad, WORD type, WORD mode, WORD a, CONST_STRPTR name,
+               WORD placement);                                                           /* 0 */
+void sect_NumberPages(struct CTAppData *ad);
+LONG sect_DeleteCmd(struct WinContext *window, struct CTAppData *ad, LONG index, WORD quiet);   /* 0 */
+LONG sect_GoToGenerated(struct WinContext *window, struct CTAppData *ad, ULONG command);  /* 0 */
+void ptab_Refresh(struct WinContext *window);
+void ptab_GoToPage(struct WinContext *window, LONG page);
+/* the tab strip's state, as far as the commands set it */
+struct PageTabs {
+    WORD pt_CurrentPage;    /* -1 none */
+    WORD pt_SectionTab;     /* the first section tab shown */
+};
+void crsec_CantOpenMsg(struct WinContext *window);
+/* the Create Section dialog's answer */
+struct SectionRequest {
+    WORD  sr_Placement;     /* -1, 0, 1 */
+    char  sr_Name[32];
+    UBYTE sr_Type;
+};
+LONG crsec_CreateSectionDialog(struct WinContext *window, struct SectionRequest *request);   /* -1 */
+LONG bib_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1: nothing changed */
+LONG idx_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1 */
+LONG idx_MarkWord(struct CTAppData *ad);                                                  /* 0 */
+LONG idx_MarkEachWord(struct CTAppData *ad);                                              /* 0 */
+LONG idx_MarkSelection(struct CTAppData *ad);                                             /* 0 */
+LONG idx_AddEntry(APTR list, CONST_STRPTR text, LONG length);                             /* -1 */
+LONG idx_RemoveEntry(APTR list, CONST_STRPTR text);                                       /* 0 */
+void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG command);
+APTR sord_Build(struct WinContext *window);                                               /* NULL */
+void sord_Apply(struct WinContext *window, APTR order);
+void sord_Free(APTR order);
 PLAT_EXTERN_C_END

@@ -23,3 +23,7 @@ void stg_NewFlow(struct CTAppData *a1, struct StoryPrefs *a2, LONG a3, LONG a4, 
     (void)a2;
     (void)a6;
 }
+LONG stg_AddFrame(struct CTAppData *a1, LONG, LONG, LONG, WORD a5, WORD a6) {
+    pnd_Report("stg_AddFrame", 0, IPTR(a1), IPTR(a5), IPTR(a6));
+    return 0;
+}

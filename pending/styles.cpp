@@ -19,3 +19,57 @@ BOOL sty_ApplyToPara(struct WinContext *a1, struct TextPara *a2, WORD a3) {
 }
 void bp_DrawRulerMarkers(struct CTAppData *a1) { pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1)); }
 void bp_FreeToolBar(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("bp_FreeToolBar", 0, IPTR(a1), IPTR(a2)); }
+void bp_ShowFormat(struct WinContext *a1, UWORD a2) { pnd_Report("bp_ShowFormat", 0, IPTR(a1), IPTR(a2)); }
+void bp_SwitchPanelMode(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("bp_SwitchPanelMode", 0, IPTR(a1), IPTR(a2));
+}
+LONG sdlg_DoStylesDialog(struct WinContext *a1, WORD a2, APTR a3) {
+    pnd_Report("sdlg_DoStylesDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return -1;
+}
+LONG sty_ReapplyChanged(struct WinContext *a1, WORD a2) {
+    pnd_Report("sty_ReapplyChanged", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+LONG sty_AskStyle(struct WinContext *a1, WORD *) {
+    pnd_Report("sty_AskStyle", 0, IPTR(a1));
+    return 0;
+}
+LONG sty_ApplyStyle(struct WinContext *a1, WORD a2, WORD a3) {
+    pnd_Report("sty_ApplyStyle", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+void sty_StyleFromPara(struct WinContext *a1, APTR a2, ULONG a3) {
+    pnd_Report("sty_StyleFromPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+void cf_FormatToAttr(struct te *a1, APTR a2, struct TextAttr *a3) {
+    pnd_Report("cf_FormatToAttr", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+WORD cf_StyleFlagsToMask(struct CTAppData *a1, UWORD a2) {
+    pnd_Report("cf_StyleFlagsToMask", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+struct TextPara *rul_CopyParaFormat(struct te *a1, struct TextPara *a2, struct TextPara *a3, WORD *failed, WORD) {
+    pnd_Report("rul_CopyParaFormat", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    if (failed) *failed = 1;
+    return nullptr;
+}
+void rul_DrawRulers(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("rul_DrawRulers", 0, IPTR(a1), IPTR(a2)); }
+void ssf_LoadStyles(struct WinContext *a1) { pnd_Report("ssf_LoadStyles", 0, IPTR(a1)); }
+void ssf_SaveStyles(struct WinContext *a1) { pnd_Report("ssf_SaveStyles", 0, IPTR(a1)); }
+LONG sg_ToggleSnap(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("sg_ToggleSnap", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+LONG sg_ToggleShow(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("sg_ToggleShow", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+LONG sg_AddGuide(struct WinContext *a1, struct CTAppData *, WORD a3, LONG a4) {
+    pnd_Report("sg_AddGuide", 0, IPTR(a1), IPTR(a3), IPTR(a4));
+    return 0;
+}
+LONG sg_RemoveGuide(struct WinContext *a1, struct CTAppData *, WORD a3, LONG a4) {
+    pnd_Report("sg_RemoveGuide", 0, IPTR(a1), IPTR(a3), IPTR(a4));
+    return 0;
+}

@@ -13,4 +13,26 @@ void bp_DrawRulerMarkers(struct CTAppData *ad);                           /* not
 /* the tool bar and the rulers of a window: none made */
 struct WinContext;
 void bp_FreeToolBar(struct WinContext *window, struct CTAppData *ad);
+/* the tool bar, styles dialogs, character formats, rulers, style files and guides: nothing shown or applied */
+struct te;
+struct TextAttr;
+void bp_ShowFormat(struct WinContext *window, UWORD flags);
+void bp_SwitchPanelMode(struct WinContext *window, struct CTAppData *ad);
+LONG sdlg_DoStylesDialog(struct WinContext *window, WORD kind, APTR style);               /* -1: cancelled */
+LONG sty_ReapplyChanged(struct WinContext *window, WORD kind);                            /* 0 */
+LONG sty_AskStyle(struct WinContext *window, WORD *position);                             /* 0: none chosen */
+LONG sty_ApplyStyle(struct WinContext *window, WORD value, WORD how);                     /* 0 */
+void sty_StyleFromPara(struct WinContext *window, APTR style, ULONG command);
+void cf_FormatToAttr(struct te *te, APTR style, struct TextAttr *attr);
+WORD cf_StyleFlagsToMask(struct CTAppData *ad, UWORD flags);                              /* 0: no part */
+/* copies a part of src's format to the paragraphs after it up to last: *failed set, NULL (nothing copied) */
+struct TextPara *rul_CopyParaFormat(struct te *te, struct TextPara *src, struct TextPara *last, WORD *failed,
+                                    WORD part);
+void rul_DrawRulers(struct WinContext *window, struct CTAppData *ad);
+void ssf_LoadStyles(struct WinContext *window);
+void ssf_SaveStyles(struct WinContext *window);
+LONG sg_ToggleSnap(struct WinContext *window, struct CTAppData *ad);                      /* 0 */
+LONG sg_ToggleShow(struct WinContext *window, struct CTAppData *ad);                      /* 0 */
+LONG sg_AddGuide(struct WinContext *window, struct CTAppData *ad, WORD direction, LONG position);   /* 0 */
+LONG sg_RemoveGuide(struct WinContext *window, struct CTAppData *ad, WORD direction, LONG number);  /* 0 */
 PLAT_EXTERN_C_END

@@ -2,14 +2,6 @@
 #include "pending/report.h"
 #include "app/cmd.h"
 
-// Commands 327 and 329 carry a target path in their first argument: the log copies it.
-IPTR cmd_Dispatch(struct Hook *, APTR a2, APTR a3) {
-    const auto *msg = static_cast<const struct CommandMsg *>(a3);
-    const ULONG command = msg ? msg->cm_Command : 0;
-    const bool path = command == CMD_EXPORTPDF || command == CMD_SAVETARGET;
-    pnd_Report("cmd_Dispatch", path ? PND_S3 : 0, IPTR(a2), IPTR(command), msg ? msg->cm_Arg1 : 0);
-    return 0;
-}
 void ctm_SizeWin(struct WinContext *a1) { pnd_Report("ctm_SizeWin", 0, IPTR(a1)); }
 void ctm_DrawMain(struct WinContext *a1) { pnd_Report("ctm_DrawMain", 0, IPTR(a1)); }
 void ctm_SizePrepare(struct WinContext *a1, struct IntuiMessage *a2) {
@@ -27,7 +19,7 @@ LONG ctrl_key(struct WinContext *a1, struct IntuiMessage *a2) {
     return 0;
 }
 void mnu_UpdateMenus(struct WinContext *a1) { pnd_Report("mnu_UpdateMenus", 0, IPTR(a1)); }
-LONG ctm_doMacro(struct WinContext *a1, APTR a2, LONG a3) {
+LONG ctm_doMacro(struct WinContext *a1, APTR a2, LONG a3, LONG, LONG) {
     pnd_Report("ctm_doMacro", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }

@@ -6,7 +6,6 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 struct IntuiMessage;
-IPTR cmd_Dispatch(struct Hook *hook, APTR object, APTR message);                       /* 0: not done */
 void ctm_SizeWin(struct WinContext *window);
 void ctm_DrawMain(struct WinContext *window);
 void ctm_SizePrepare(struct WinContext *window, struct IntuiMessage *message);
@@ -14,6 +13,7 @@ WORD ctm_CloseWin(struct WinContext *window);                                   
 void ctm_HandleFunctionKey(struct WinContext *window, struct CTAppData *ad, LONG key, UWORD qualifier);
 LONG ctrl_key(struct WinContext *window, struct IntuiMessage *message);                /* 0: not taken */
 void mnu_UpdateMenus(struct WinContext *window);
-LONG ctm_doMacro(struct WinContext *window, APTR entry, LONG mode);                    /* 0: nothing run */
+/* runs a user menu entry (mode 3 by index, 4 the entry given), a script (0), a command line (2) or a text clip (1) */
+LONG ctm_doMacro(struct WinContext *window, APTR entry, LONG mode, LONG selector, LONG index);   /* 0: nothing run */
 void ctm_ReportArexxError(struct WinContext *window, LONG error, LONG severity);
 PLAT_EXTERN_C_END

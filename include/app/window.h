@@ -8,6 +8,7 @@
 #include "plat/qvshell.h"
 #include "prefs/area.h"
 #include "text/undo.h"
+#include "text/textmodel.h"
 #include "app/pens.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
@@ -51,7 +52,7 @@ struct CTAppData {
     WORD              ad_HyphActive;     /* 1 while hyphenation is active */
     struct UndoCtx    ad_Undo;           /* the window's one undo step */
     WORD              ad_AttrValue;      /* the value of the last attribute command */
-    WORD              ad_ParaAlign, ad_ParaSpacing, ad_ParaHyphen;
+    WORD              ad_ParaAlign, ad_ParaSpacing, ad_ParaHyphen;   /* the last paragraph command's value, 0-3 */
     char              DocWinTitle[80];
     char              DocName[108];
     char              DocPath[256];
@@ -98,6 +99,17 @@ struct CTAppData {
     /* mouse input in the text (and the object tools' drags) */
     struct MouseInputState ad_MouseState;
     ULONG             ad_ReleaseSecs, ad_ReleaseMicros;   /* the last button release in a text */
+
+    /* the command dispatcher's */
+    WORD              ad_EditPart;       /* 0 body text, 1 right master page, 2 left master page */
+    WORD              ad_EditPartButton; /* the edit-part button of the tool bar's icon strip */
+    WORD              ad_ViewScrolled;   /* 1 when the view was moved away from the caret */
+    WORD              ad_GotoPage;       /* the page the Go to Page requester shows and edits */
+    WORD              ad_ChangeMask;     /* the parts of the te's format attribute that ctm_ChangeFSS 30 applies */
+    WORD              ad_FindFlags;      /* find options while no Find window is open: bit 1 case, bit 2 word */
+    char              ad_FindText[20];   /* the search text while no Find window is open */
+    struct TextAttr   ad_TypeSpecsAttr;  /* the character format chosen in the Type Specs dialog */
+    struct TextPara   ad_RulerClip;      /* the ruler clipboard: the format commands 20 and 21 copy */
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 

@@ -228,14 +228,15 @@ LONG AttrCommand(struct WinContext *, struct CTAppData *ad, LONG value, LONG app
     tat_SetPendingAttr(te, g_kind, value);
     return 1;
 }
-// the Justify command: (0, 0) gives the window value to the selected paragraphs; (0, 1) after the flags were
-// restored only refreshes
+// the Justify command: (0, 0) gives the window's alignment (0 left .. 3 full) to the selected paragraphs; (0, 1)
+// after the flags were restored only refreshes
 LONG JustifyCommand(struct WinContext *, struct CTAppData *ad, LONG, LONG restored) {
     if (restored) return 1;
     struct te *te = ad->ad_CurTE;
     struct TextPara *last = te->te_CaretMode == TCM_SELECT ? te->te_CaretTo.Para : te->te_CaretFrom.Para;
     for (struct TextPara *p = te->te_CaretFrom.Para;; p = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ)) {
-        p->tpFlags = UWORD((p->tpFlags & ~TPF_ALIGNMASK) | ad->ad_ParaAlign);
+        static const UWORD kAlign[] = {TPF_LEFT, TPF_RIGHT, TPF_CENTER, TPF_JUSTIFY};
+        p->tpFlags = UWORD((p->tpFlags & ~TPF_ALIGNMASK) | kAlign[ad->ad_ParaAlign & 3]);
         if (p == last) break;
     }
     return 1;
@@ -334,15 +335,15 @@ TEST_F(Undo, ParagraphFlagStep) {
     Select(0, 1, 1, 1);
     const std::string before = Dump();
     UndoCmdFunc fn = JustifyCommand;
-    ad_->ad_ParaAlign = TPF_LEFT;
+    ad_->ad_ParaAlign = 0;
     ASSERT_EQ(und_Begin(ad_, UA_JUSTIFY, und_JustifyHook, 0, reinterpret_cast<APTR>(fn)), 2);
-    ad_->ad_ParaAlign = TPF_CENTER;
+    ad_->ad_ParaAlign = 2;
     JustifyCommand(&wc_, ad_, 0, 0);
     und_End(ad_, 0);
     const std::string edited = Dump();
     und_UndoRedo(ad_);
     EXPECT_EQ(Dump(), before);
-    EXPECT_EQ(ad_->ad_ParaAlign, TPF_LEFT);
+    EXPECT_EQ(ad_->ad_ParaAlign, 0);
     EXPECT_EQ(Check(), 0);
     und_UndoRedo(ad_);
     EXPECT_EQ(Dump(), edited);

@@ -1,0 +1,35 @@
+#include "pending/tables.h"
+#include "pending/report.h"
+
+void tblcmd_EnterCellTE(struct CTAppData *a1, struct te **a2, struct te **a3) {
+    pnd_Report("tblcmd_EnterCellTE", 0, IPTR(a1));
+    if (a2) *a2 = nullptr;
+    if (a3) *a3 = nullptr;
+}
+void tblcmd_LeaveCellTE(struct CTAppData *a1, struct te *a2, struct te *a3) {
+    pnd_Report("tblcmd_LeaveCellTE", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+LONG tblcmd_InsertRows(struct WinContext *a1, WORD a2, LONG a3, LONG) {
+    pnd_Report("tblcmd_InsertRows", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG tblcmd_InsertColumns(struct WinContext *a1, WORD a2, LONG a3, LONG) {
+    pnd_Report("tblcmd_InsertColumns", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG tblcmd_DeleteRows(struct WinContext *a1, LONG a2, LONG a3, LONG) {
+    pnd_Report("tblcmd_DeleteRows", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG tblcmd_DeleteColumns(struct WinContext *a1, LONG a2, LONG a3, LONG) {
+    pnd_Report("tblcmd_DeleteColumns", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG tblcmd_TablePrefs(struct WinContext *a1) {
+    pnd_Report("tblcmd_TablePrefs", 0, IPTR(a1));
+    return 0;
+}
+LONG tbprf_TablePrefs(struct WinContext *a1, ULONG a2) {
+    pnd_Report("tbprf_TablePrefs", 0, IPTR(a1), IPTR(a2));
+    return -1;
+}
