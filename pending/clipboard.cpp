@@ -14,7 +14,3 @@ BOOL ftxt_BeginInsert(struct FtxtInsertState *a1, struct te *a2) {
     return TRUE;
 }
 void ftxt_EndInsert(struct FtxtInsertState *a1, struct te *a2) { pnd_Report("ftxt_EndInsert", 0, IPTR(a1), IPTR(a2)); }
-LONG ftxt_InsertTextFile(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("ftxt_InsertTextFile", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}

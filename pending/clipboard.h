@@ -11,6 +11,4 @@ LONG ftxt_CopyToClip(struct WinContext *window, CONST_STRPTR string);   /* 1: no
 LONG ftxt_PasteClip(struct WinContext *window);                        /* 1: no clipboard */
 BOOL ftxt_BeginInsert(struct FtxtInsertState *state, struct te *te);  /* TRUE */
 void ftxt_EndInsert(struct FtxtInsertState *state, struct te *te);    /* nothing */
-struct CTAppData;
-LONG ftxt_InsertTextFile(struct WinContext *window, struct CTAppData *ad);               /* 0: nothing inserted */
 PLAT_EXTERN_C_END
