@@ -106,7 +106,7 @@ LONG cmd_Spacing(struct WinContext *wc, struct CTAppData *ad, LONG showOnly, LON
 LONG cmd_Hyphen(struct WinContext *wc, struct CTAppData *ad, LONG showOnly, LONG) {
     if (!showOnly) cmd_ApplyParaCmd(wc, ad, 3);
     cmdx::SelectToolButton(ad, 2, ad->ad_ParaHyphen);
-    tw_SendToolCmd(wc, TOOLWIN_PALETTE, CMD_HYPHEN, ULONG(LONG(ad->ad_ParaHyphen)));
+    tw_SendToolCmd(wc, TOOLWIN_TOOLS, CMD_HYPHEN, ULONG(LONG(ad->ad_ParaHyphen)));
     return 1;
 }
 

@@ -216,7 +216,7 @@ LONG GoToSection(Call &c) {
     com_FixGUI(c.wc, 0, 32);
     com_FixGUI(c.wc, 3, 7);
     SelectToolButton(ad, 7, ad->ad_EditPartButton);
-    tw_SendToolCmd(c.wc, TOOLWIN_PALETTE, CMD_EDITPART, ULONG(LONG(ad->ad_EditPart)));
+    tw_SendToolCmd(c.wc, TOOLWIN_TOOLS, CMD_EDITPART, ULONG(LONG(ad->ad_EditPart)));
     if (c.a1()) tw_RefreshStylePalette(c.wc);
     return 1;
 }
@@ -281,7 +281,7 @@ LONG Paragraph(Call &c) {
     *slot = value;
     fn(c.wc, c.ad, 0, 0);
     c.msg->cm_Arg1 = IPTR(value);
-    c.notice = TOOLWIN_PALETTE;
+    c.notice = TOOLWIN_TOOLS;
     c.noticeCommand = notice;
     return 1;
 }
@@ -442,7 +442,7 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
         if (c.a1() > 3) return 0;   // a shift: the palette has tools 0-3
         ad->ad_Tool = WORD(c.a1());
         SelectToolButton(ad, 3, LONG(c.a1()));
-        c.notice = TOOLWIN_PALETTE;
+        c.notice = TOOLWIN_TOOLS;
         return 1;
     case CMD_TOOLMODE:
         if (c.a1() > 9) return 0;   // the palette's modes 0-9
@@ -450,7 +450,7 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
         ad->ad_ObjectMode = WORD(c.a1());
         SelectToolButton(ad, 5, LONG(c.a1()));
         gob_app_UpdateToolFlags(ad);
-        c.notice = TOOLWIN_PALETTE;
+        c.notice = TOOLWIN_TOOLS;
         return 1;
     case CMD_EDITPART: return cmd_EditPart(wc, ad, c.msg);
     case CMD_SHOWRULERS: return cmd_ShowRulers(wc, ad, c.msg);

@@ -8,6 +8,7 @@
 #include "app/pens.h"
 #include "app/winproc.h"
 #include "gui/strip.h"
+#include "gui/toolwin.h"
 #include "text/tcmove.h"
 #include "pending/sections.h"
 #include "plat/reqscript.h"
@@ -325,7 +326,7 @@ TEST_F(Dispatch, PaletteNotices) {
         EXPECT_EQ(Run(k.cmd, k.a1), 1);
         auto n = Notices();
         ASSERT_FALSE(n.empty());
-        EXPECT_EQ(n.back(), (std::vector<IPTR>{TOOLWIN_PALETTE, k.notice, k.value}));
+        EXPECT_EQ(n.back(), (std::vector<IPTR>{TOOLWIN_TOOLS, k.notice, k.value}));
     }
     EXPECT_EQ(ad_->ad_ParaSpacing, 3);
     EXPECT_EQ(ad_->ad_ParaAlign, 3);
@@ -340,7 +341,7 @@ TEST_F(Dispatch, AlignCenterThroughTheQueue) {
     EXPECT_EQ(ad_->ad_ParaAlign, 2);
     EXPECT_EQ(Action(), UA_JUSTIFY);
     EXPECT_EQ(ad_->ad_Undo.uc_Hook.ush_Hook.h_SubEntry, und_JustifyHook);
-    EXPECT_EQ(Notices(), (std::vector<std::vector<IPTR>>{{TOOLWIN_PALETTE, CMD_JUSTIFY, 2}}));
+    EXPECT_EQ(Notices(), (std::vector<std::vector<IPTR>>{{TOOLWIN_TOOLS, CMD_JUSTIFY, 2}}));
     auto para = Calls().Of("cmd_ApplyParaCmd");
     ASSERT_EQ(para.size(), 1u);
     EXPECT_EQ(para[0].args[2], 0u);   // part 0, alignment
@@ -424,6 +425,12 @@ TEST_F(Dispatch, TextCommands) {
     EXPECT_EQ(te_->te_CaretFrom.DataOff, 3);
     EXPECT_EQ(Run(CMD_CURSOR, TMV_KEY_DOWN, 0), 1);
     EXPECT_EQ(CaretPara(), 1);
+    EXPECT_EQ(Run(CMD_MOVETOPARA, 0, 2, 3), 1);   // paragraph 2, column 3
+    EXPECT_EQ(CaretPara(), 2);
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 3);
+    EXPECT_EQ(Run(CMD_MOVETOLINE, 0, 0, 1), 1);
+    EXPECT_EQ(CaretPara(), 0);
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 1);
 
     Text();
     Select(0, 1, 1, 1);

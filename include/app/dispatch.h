@@ -356,9 +356,6 @@ struct CmdCellBracket {
 };
 void cmd_SetCellBracket(const struct CmdCellBracket *bracket);
 
-/* tool window 201, the tool palette */
-#define TOOLWIN_PALETTE 201
-
 PLAT_EXTERN_C_END
 
 #endif
