@@ -136,6 +136,20 @@ TEST_F(Dispatch, EveryCommandKeepsTheFrame) {
     }
 }
 
+// A window whose document has no text edit yet takes every command without harm.
+TEST_F(Dispatch, EveryCommandWithoutATextEdit) {
+    ad_->ad_CurTE = nullptr;
+    ad_->ad_CurSection = nullptr;
+    for (ULONG n = 0; n < CMD_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        ad_->ad_Busy = 0;
+        CancelEveryRequester();
+        Run(n);
+        rt_ReqScriptClear();
+        EXPECT_EQ(ad_->ad_Busy, 0);
+    }
+}
+
 TEST_F(Dispatch, QuitWithoutAnApplicationAndCloseByItsFunction) {
     EXPECT_EQ(Run(CMD_QUIT, 0, 0), 0);   // no application to broadcast to: nothing sent
     g_closeAnswer = 0;
@@ -643,4 +657,21 @@ TEST_F(Dispatch, CommandsByIPC) {
     wc_.wc_IPCPort = nullptr;
     DeleteIPCPort(port);
     DeleteIPCPort(reply);
+}
+
+// With the object tool, Cut, Copy and Clear are the objects' (none is active here): the text stays.
+TEST_F(Dispatch, ObjectToolTakesCutCopyClear) {
+    EXPECT_EQ(Run(CMD_TOOLMODE, 1, 0), 1);
+    EXPECT_EQ(ad_->ad_ObjectMode, 1);
+    Select(0, 0, 0, 5);
+    const std::string before = Dump();
+    for (ULONG cmd : {CMD_CUT, CMD_COPY, CMD_CLEARSEL}) {
+        Calls().Clear();
+        EXPECT_EQ(Run(cmd), 0) << cmd;
+        EXPECT_EQ(Calls().Count("gob_app_ActiveSettingsKind"), 1u) << cmd;
+        EXPECT_EQ(Dump(), before) << cmd;
+    }
+    EXPECT_EQ(Run(CMD_TOOLMODE, 0, 0), 1);
+    EXPECT_EQ(Run(CMD_CLEARSEL), 1);
+    EXPECT_EQ(Texts()[0], " world");
 }
