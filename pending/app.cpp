@@ -13,6 +13,3 @@ WORD dw_NewDocument(struct WinContext *a1, struct CTAppData *a2, WORD a3) {
     return 1;
 }
 void ctm_NotEnufMemMsg(struct WinContext *a1) { pnd_Report("ctm_NotEnufMemMsg", 0, IPTR(a1)); }
-void vs_ScrollBy(struct te *a1, LONG a2, LONG a3, LONG, LONG) {
-    pnd_Report("vs_ScrollBy", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}

@@ -11,5 +11,4 @@ WORD dw_NewDocument(struct WinContext *window, struct CTAppData *ad, WORD mode);
 void ctm_NotEnufMemMsg(struct WinContext *window);   /* no requester yet */
 struct CTAppData;
 struct te;
-void vs_ScrollBy(struct te *te, LONG left, LONG top, LONG dx, LONG dy);   /* nothing */
 PLAT_EXTERN_C_END

@@ -5,3 +5,9 @@ void rul_EraseCaretMarks(struct WinContext *a1) { pnd_Report("rul_EraseCaretMark
 void rul_DrawCaretMarks(struct WinContext *a1, LONG a2, LONG a3) {
     pnd_Report("rul_DrawCaretMarks", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+void rul_DrawVertRuler(struct WinContext *a1, struct CTAppData *, const struct WinBox *a3, LONG a4) {
+    pnd_Report("rul_DrawVertRuler", 0, IPTR(a1), IPTR(a3), IPTR(a4));
+}
+void rul_DrawHorizRuler(struct WinContext *a1, struct CTAppData *, const struct WinBox *a3, LONG a4) {
+    pnd_Report("rul_DrawHorizRuler", 0, IPTR(a1), IPTR(a3), IPTR(a4));
+}

@@ -14,6 +14,7 @@
 #include "gui/strip.h"
 #include "app/pointer.h"
 #include "text/mouse.h"
+#include "app/scroll.h"
 
 PLAT_EXTERN_C_BEGIN
 
