@@ -219,7 +219,9 @@ TEST_F(Mouse, AutoScrollAsksForTicksOnlyWhileNeeded) {
     Send(IDCMP_INTUITICKS, X(2), Y(0));
     EXPECT_FALSE(window_->IDCMPFlags & IDCMP_INTUITICKS);
     EXPECT_FALSE(State().mis_Flags & MIS_TICKS);
-    // above the top of the text: scrolling stops there at once
+    // above the top of the text: scrolling stops there at once (the view back at the top, where the tick
+    // above had moved it down)
+    *te_->teTopValPtr = 0;
     Move(X(2), -5);
     Calls().Clear();
     Send(IDCMP_INTUITICKS, X(2), -5);
