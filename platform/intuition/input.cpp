@@ -155,10 +155,9 @@ void releaseGadget(struct Window *w, WinRec *wr, LONG mx, LONG my) {
     }
     if (!(gad->Activation & GACT_TOGGLESELECT)) gad->Flags &= ~GFLG_SELECTED;
     RenderGadget(w, gad);
-    if (gad->Activation & GACT_RELVERIFY) {
-        if (inside) Send(w, IDCMP_GADGETUP, 0, g_qual, gad);
-        else Send(w, IDCMP_MOUSEBUTTONS, SELECTUP, g_qual, nullptr);   // every drag ends with a release
-    }
+    // every press ends with a release: GADGETUP, or the button's own message (immediate-only gadgets too)
+    if ((gad->Activation & GACT_RELVERIFY) && inside) Send(w, IDCMP_GADGETUP, 0, g_qual, gad);
+    else Send(w, IDCMP_MOUSEBUTTONS, SELECTUP, g_qual, nullptr);
 }
 
 void finishSystem(LONG x, LONG y) {

@@ -151,6 +151,28 @@ TEST_F(Intuition, BooleanGadgetUpInsideAndReleaseOutside) {
     CloseWindow(w);
 }
 
+// A gadget reporting only its press: the release still reaches the window, as the button's own message.
+TEST_F(Intuition, AnImmediateOnlyGadgetsReleaseIsAButtonMessage) {
+    struct Gadget gad {};
+    gad.LeftEdge = 20;
+    gad.TopEdge = 30;
+    gad.Width = 40;
+    gad.Height = 12;
+    gad.Flags = GFLG_GADGHNONE;
+    gad.Activation = GACT_IMMEDIATE;
+    gad.GadgetType = GTYP_BOOLGADGET;
+    struct Window *w = open(IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEBUTTONS, {{WA_Gadgets, IPTR(&gad)}});
+    ASSERT_NE(w, nullptr);
+    drain(w);
+    rt_test::ClickIn(w, 30, 35);
+    std::vector<Got> got = drain(w);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_GADGETDOWN));
+    EXPECT_EQ(got[1].cls, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(got[1].code, SELECTUP);
+    CloseWindow(w);
+}
+
 TEST_F(Intuition, AGadgetAlreadyInTheListIsRefused) {
     struct Gadget a {}, b {}, c {};
     a.NextGadget = &b;
