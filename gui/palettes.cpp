@@ -46,7 +46,7 @@ LONG stateFor(struct WinContext *wc, WORD command) {
     case 56: return ad->ad_Tool;
     case 57: return ad->ad_ObjectMode;
     case 68: return ad->ad_ParaHyphen;
-    case 58: return 0;   // the body: the master pages are not edited yet
+    case 58: return ad->ad_EditPart;
     default: return -1;
     }
 }
