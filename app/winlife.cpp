@@ -73,6 +73,8 @@ WORD ctm_AppInit(struct WinContext *wc, BPTR) {
         startMessage(wc, "MEMERROR");
         return 0;
     }
+    // the window's one undo step: undoable commands begin theirs on it from the first command on
+    und_Init(wc, ad);
     if (!add_ToolWinActHandler(ad->ad_Handlers) || !doh_Setup(ad->ad_Handlers) || !dw_NewDocument(wc, ad, 0))
         return 0;
     gob_app_NewRenderContext(wc, ad);

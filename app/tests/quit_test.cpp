@@ -5,6 +5,7 @@
 #include "app/dispatch.h"
 #include "app/winproc.h"
 
+#include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 
 class Quit : public sb_test::ProgramFixture {};
@@ -27,4 +28,34 @@ TEST_F(Quit, FromOneOfTwoWindowsEndsTheProgram) {
     DeleteIPCPort(reply);
     EXPECT_EQ(Join(), 0);
     EXPECT_TRUE(Windows().empty());
+}
+
+// Every command but Quit and Close reaches a real window by IPC, as the tool-window process sends them, with no
+// arguments and every requester answered Cancel: the window takes them all and still closes in order.
+TEST_F(Quit, EveryCommandReachesARealWindow) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct rt_ReqAnswer cancel = {};
+    cancel.ra_Kind = RQK_ANY;
+    cancel.ra_Button = -1;
+    for (int i = 0; i < 64; ++i) rt_ReqScriptPush(&cancel);
+    struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+    ASSERT_NE(reply, nullptr);
+    struct WinContext *wc = Windows()[0];
+    for (ULONG n = 0; n < CMD_COUNT; ++n) {
+        if (n == CMD_QUIT || n == CMD_CLOSE) continue;
+        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, n, 0, 0, 0);
+        ASSERT_NE(m, nullptr);
+        WaitPort(reply);
+        GetMsg(reply);
+        FreeIPCMsg(m);
+    }
+    DeleteIPCPort(reply);
+    // they run at the window's next attention
+    size_t ran = 0;
+    for (int i = 0; i < 500 && (ran = Calls().Count("cmd_Dispatch")) < CMD_COUNT - 2; ++i) Delay(1);
+    EXPECT_GE(ran, size_t(CMD_COUNT - 2));
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(End(), 0);
+    rt_ReqScriptClear();
 }
