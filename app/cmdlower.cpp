@@ -10,6 +10,7 @@
 #include "sections/section.h"
 #include "fileio/docfonts.h"
 
+#include "app/viewopts.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"

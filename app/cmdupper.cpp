@@ -16,6 +16,7 @@
 #include "text/tdraw.h"
 #include "sections/section.h"
 
+#include "app/viewopts.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"

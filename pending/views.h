@@ -5,10 +5,6 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 struct CommandMsg;
-void vopt_ViewMode2(struct WinContext *window, struct CommandMsg *msg);
-void vopt_ViewCommand(struct WinContext *window, struct CTAppData *ad, ULONG command);
-void vopt_DisplayToggle(struct WinContext *window, struct CTAppData *ad, ULONG command);
-void vopt_ViewMode(struct WinContext *window, struct CommandMsg *msg);
 void vopt_RelayoutWindow(struct WinContext *window, WORD a, WORD b);
 LONG mag_Dialog(struct WinContext *window);                              /* -1: cancelled */
 PLAT_EXTERN_C_END
