@@ -17,7 +17,7 @@
 #include "pending/proofing.h"
 #include "pending/sections.h"
 #include "pending/styles.h"
-#include "pending/teda.h"
+#include "text/teda.h"
 #include "gui/toolwin.h"
 #include "pending/window.h"
 #include "prefs/prefs.h"

@@ -10,7 +10,7 @@
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
-#include "pending/teda.h"
+#include "text/teda.h"
 #include "pending/window.h"
 
 #include <cstring>

@@ -26,6 +26,7 @@ struct TextPara;
 struct WinHandlerList;
 struct SpellEngine;
 struct MenuHandle;
+struct TEData;
 
 /* ad_DocStatus */
 #define DOCSTATUS_NEW      0
@@ -99,6 +100,9 @@ struct CTAppData {
     WORD              ad_RulerMarkerX, ad_RulerMarkerY;   /* where the rulers' mouse markers were drawn */
     /* mouse input in the text (and the object tools' drags) */
     struct MouseInputState ad_MouseState;
+    /* the section text edits and the window (text/teda.h; ad_EditPart and its button are the dispatcher's) */
+    struct TEData    *ad_TEData;         /* the edit gadget */
+    WORD              ad_ViewRect[4];    /* the text view in window pixels: left, top, right, bottom */
     ULONG             ad_ReleaseSecs, ad_ReleaseMicros;   /* the last button release in a text */
 
     /* the command dispatcher's */

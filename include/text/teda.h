@@ -1,0 +1,39 @@
+/* The section text edits and the window: the edit gadget (the invisible gadget over the text view that takes
+ * the mouse), the te of the edited part, the window title, and emptying a te. */
+#ifndef SCRIBORA_TEXT_TEDA_H
+#define SCRIBORA_TEXT_TEDA_H
+
+#include "text/mouse.h"
+#include "plat/intuition.h"
+
+PLAT_EXTERN_C_BEGIN
+
+struct te;
+struct CTAppData;
+struct WinContext;
+struct MemPool;
+
+/* ad_EditPart */
+#define EDITPART_BODY   0
+#define EDITPART_RIGHT  1
+#define EDITPART_LEFT   2
+
+/* the edit gadget record, from the window's pool */
+struct TEData {
+    struct MemPool      *td_Pool;
+    struct Gadget        td_Gadget;
+    struct EditGadgetExt td_Ext;   /* the shell's extension words follow the gadget */
+    UWORD                td_Added;
+};
+
+struct TEData *teda_AllocTEData(struct WinContext *wc);       /* the gadget in the window at position 0 */
+void teda_FreeTEData(struct WinContext *wc);
+void teda_SizeEditGadget(struct CTAppData *ad, const WORD *rect);   /* left, top, right, bottom */
+struct te *teda_setTE(struct CTAppData *ad);                  /* the te of ad_EditPart; none outside 0..2 */
+void teda_ClearData(struct te *te);
+void teda_SetWinTitle(struct WinContext *wc);
+LONG teda_NoOp(void);
+
+PLAT_EXTERN_C_END
+
+#endif
