@@ -2,6 +2,7 @@
 #include "plat/reqscript.h"
 
 #include "boot/bootparts.h"
+#include "intuition/scriptwords.h"
 #include "plat/exec.h"
 #include "plat/utility.h"
 
@@ -79,28 +80,6 @@ void loadScript(const char *path) {
     std::fclose(f);
 }
 
-// Words of a line: blanks separate, double quotes group (a backslash takes the next character).
-std::vector<std::string> words(const std::string &line) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
-        if (i >= line.size() || line[i] == '#') break;
-        std::string w;
-        if (line[i] == '"') {
-            for (i++; i < line.size() && line[i] != '"'; i++) {
-                if (line[i] == '\\' && i + 1 < line.size()) i++;
-                w += line[i];
-            }
-            i++;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
-        }
-        out.push_back(w);
-    }
-    return out;
-}
-
 bool kindByName(const std::string &name, ULONG *kind) {
     for (ULONG k = 0; k < sizeof kKindNames / sizeof kKindNames[0]; k++)
         if (Stricmp(reinterpret_cast<CONST_STRPTR>(name.c_str()), kKindNames[k]) == 0) {
@@ -123,7 +102,7 @@ bool parseText(const std::string &text, std::deque<Entry> &out, std::string &why
         pos = nl + 1;
         lineNo++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = rt::scriptWords(line);
         if (w.empty()) {
             if (nl >= text.size()) break;
             continue;
@@ -297,4 +276,25 @@ extern "C" void rt_ReqSayOnConsole(CONST_STRPTR title, CONST_STRPTR const *lines
         if (lines && lines[i]) out += std::string(reinterpret_cast<const char *>(lines[i])) + "\n";
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
+}
+
+std::vector<std::string> rt::scriptWords(const std::string &line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string w;
+        if (line[i] == '"') {
+            for (i++; i < line.size() && line[i] != '"'; i++) {
+                if (line[i] == '\\' && i + 1 < line.size()) i++;
+                w += line[i];
+            }
+            i++;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+        }
+        out.push_back(w);
+    }
+    return out;
 }

@@ -2,6 +2,7 @@
 // served after each; the object-tree dump.
 #include "gui/internal.h"
 
+#include "intuition/scriptwords.h"
 #include "plat/keymap.h"
 
 #include <algorithm>
@@ -12,27 +13,6 @@ namespace qvs::gui {
 
 namespace {
 
-std::vector<std::string> words(const std::string &line) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
-        if (i >= line.size() || line[i] == '#') break;
-        std::string w;
-        if (line[i] == '"') {
-            for (i++; i < line.size() && line[i] != '"'; i++) {
-                if (line[i] == '\\' && i + 1 < line.size()) i++;
-                w += line[i];
-            }
-            i++;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
-        }
-        out.push_back(w);
-    }
-    return out;
-}
-
 std::vector<Step> parseSteps(const char *text) {
     std::vector<Step> steps;
     std::string all = text ? text : "";
@@ -42,7 +22,7 @@ std::vector<Step> parseSteps(const char *text) {
         if (nl == std::string::npos) nl = all.size();
         std::string line = all.substr(pos, nl - pos);
         pos = nl + 1;
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = rt::scriptWords(line);
         if (w.empty()) continue;
         Step s;
         s.verb = w[0];
