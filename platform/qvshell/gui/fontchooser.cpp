@@ -240,22 +240,11 @@ FontResult ChooseFont(struct WinContext *parent, const std::string &title, const
         run.nodes[i].ln_Name = const_cast<char *>(run.names[i].c_str());
         AddTail(&run.rows, &run.nodes[i]);
     }
-    struct RequesterDesc rd;
-    std::memset(&rd, 0, sizeof rd);
-    rd.rd_Kind = RDK_MODAL;
-    rd.rd_StringTable = run.texts.table();
-    rd.rd_Section = Texts::kSection;
-    rd.rd_TitleIndex = UWORD(titleIndex);
+    struct RequesterDesc rd = qvs::ready::ModalDesc(run.texts, titleIndex, &run);
     rd.rd_InitHook = reinterpret_cast<APTR>(initHook);
     rd.rd_EndHook = reinterpret_cast<APTR>(closeHook);
-    rd.rd_DataSize = sizeof(APTR);
-    rd.rd_UserData = &run;
-    qvs::gui::ReadyMade ready;
-    ready.scriptKind = RQK_FONT;
-    ready.step = step;
-    ready.data = &run;
     if (sleep) qvs_SetBusyPointer(sleep, base);
-    const UWORD r = qvs::gui::RunModal(parent, &rd, &ready, base);
+    const UWORD r = qvs::ready::RunReady(parent, rd, RQK_FONT, step, &run, base);
     if (sleep) qvs_ClearBusyPointer(sleep, base);
     run.result.chosen = r != REQ_CANCEL && !run.result.name.empty() && run.result.size > 0;
     return run.result;

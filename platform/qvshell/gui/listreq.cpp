@@ -131,21 +131,10 @@ extern "C" LONG qvs_DoListRequester(struct WinContext *parent, const struct List
         run.nodes[i].ln_Name = const_cast<char *>(run.rowTexts[i].c_str());
         AddTail(&run.rows, &run.nodes[i]);
     }
-    struct RequesterDesc rd;
-    std::memset(&rd, 0, sizeof rd);
-    rd.rd_Kind = RDK_MODAL;
-    rd.rd_StringTable = run.texts.table();
-    rd.rd_Section = Texts::kSection;
-    rd.rd_TitleIndex = UWORD(titleIndex);
+    struct RequesterDesc rd = qvs::ready::ModalDesc(run.texts, titleIndex, &run);
     rd.rd_InitHook = reinterpret_cast<APTR>(initHook);
     rd.rd_EndHook = reinterpret_cast<APTR>(closeHook);
-    rd.rd_DataSize = sizeof(APTR);
-    rd.rd_UserData = &run;
-    qvs::gui::ReadyMade ready;
-    ready.scriptKind = RQK_LIST;
-    ready.step = step;
-    ready.data = &run;
-    const UWORD result = qvs::gui::RunModal(parent, &rd, &ready, base);
+    const UWORD result = qvs::ready::RunReady(parent, rd, RQK_LIST, step, &run, base);
     if (result == REQ_CANCEL) return -1;
     if (selected) *selected = run.chosen;
     return 0;

@@ -122,22 +122,11 @@ extern "C" LONG qvs_DoMessageRequester(struct WinContext *parent, const struct M
         struct Window *w = parent ? parent->wc_Window : nullptr;
         DisplayBeep(w ? w->WScreen : nullptr);
     }
-    struct RequesterDesc rd;
-    std::memset(&rd, 0, sizeof rd);
-    rd.rd_Kind = RDK_MODAL;
-    rd.rd_StringTable = run.texts.table();
-    rd.rd_Section = Texts::kSection;
-    rd.rd_TitleIndex = UWORD(titleIndex);
+    struct RequesterDesc rd = qvs::ready::ModalDesc(run.texts, titleIndex, &run);
     rd.rd_EventEntry = rt_HookEntry;
     rd.rd_EventSubEntry = eventHook;
     rd.rd_InitHook = reinterpret_cast<APTR>(initWithData);
-    rd.rd_DataSize = sizeof(APTR);
-    rd.rd_UserData = &run;
-    qvs::gui::ReadyMade ready;
-    ready.scriptKind = RQK_MESSAGE;
-    ready.step = step;
-    ready.data = &run;
-    const UWORD result = qvs::gui::RunModal(parent, &rd, &ready, base);
+    const UWORD result = qvs::ready::RunReady(parent, rd, RQK_MESSAGE, step, &run, base);
     if (!run.built) return -1;
     return result == REQ_CANCEL || LONG(result) > last ? last : LONG(result);
 }

@@ -45,5 +45,12 @@ struct TemplateEntry RowEntry(const std::vector<LONG> &labels, std::vector<struc
 // One line of text shown as it is.
 struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars);
 
+// The modal description a ready-made requester starts from: this table (taken now, so every text is added
+// first), the title at titleIndex, and the run record as the hooks' data; the caller sets its hooks.
+struct RequesterDesc ModalDesc(Texts &texts, LONG titleIndex, APTR run);
+// Runs it as a modal requester whose scripted answers of this kind go through `step` with the same run record.
+UWORD RunReady(struct WinContext *parent, const struct RequesterDesc &rd, ULONG scriptKind,
+               decltype(qvs::gui::ReadyMade::step) step, APTR run, struct QvShellBase *base);
+
 
 } // namespace qvs::ready

@@ -58,4 +58,25 @@ struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars) {
     return e;
 }
 
+struct RequesterDesc ModalDesc(Texts &texts, LONG titleIndex, APTR run) {
+    struct RequesterDesc rd;
+    std::memset(&rd, 0, sizeof rd);
+    rd.rd_Kind = RDK_MODAL;
+    rd.rd_StringTable = texts.table();
+    rd.rd_Section = Texts::kSection;
+    rd.rd_TitleIndex = UWORD(titleIndex);
+    rd.rd_DataSize = sizeof(APTR);
+    rd.rd_UserData = run;
+    return rd;
+}
+
+UWORD RunReady(struct WinContext *parent, const struct RequesterDesc &rd, ULONG scriptKind,
+               decltype(qvs::gui::ReadyMade::step) step, APTR run, struct QvShellBase *base) {
+    qvs::gui::ReadyMade ready;
+    ready.scriptKind = scriptKind;
+    ready.step = step;
+    ready.data = run;
+    return qvs::gui::RunModal(parent, &rd, &ready, base);
+}
+
 } // namespace qvs::ready
