@@ -12,7 +12,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,19 +83,6 @@ bool portPath(const std::string &port, std::string &path) {
     if (socketDir(dir) && rw::SocketPath(dir, port, path, &why)) return true;
     rt_Debug("[REXX] %s: no socket: %s", port.c_str(), why);
     return false;
-}
-
-int connectTo(const std::string &path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    struct sockaddr_un sa {};
-    sa.sun_family = AF_UNIX;
-    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
-    if (connect(fd, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 void wakeUp(Gateway *g) {
@@ -331,7 +317,7 @@ bool SocketLive(const std::string &port) {
     std::string path;
     std::string dir;
     if (!socketDir(dir) || !rw::SocketPath(dir, port, path, nullptr)) return false;
-    int fd = connectTo(path);
+    int fd = qvs::wire::ConnectUnix(path);
     if (fd < 0) return false;
     close(fd);
     return true;
@@ -348,15 +334,10 @@ bool GatewayAdd(const std::string &port) {
         }
         unlink(path.c_str());   // stale: CreateARexxHost found nobody accepting on it
     }
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    struct sockaddr_un sa {};
-    sa.sun_family = AF_UNIX;
-    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
-    if (bind(fd, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa) != 0 || chmod(path.c_str(), 0600) != 0 ||
-        listen(fd, 16) != 0 || stat(path.c_str(), &st) != 0) {
+    int fd = qvs::wire::BindUnix(path, SOCK_NONBLOCK);
+    if (fd < 0 || chmod(path.c_str(), 0600) != 0 || listen(fd, 16) != 0 || stat(path.c_str(), &st) != 0) {
         rt_Debug("[REXX] %s: cannot bind %s (error %d)", port.c_str(), path.c_str(), errno);
-        close(fd);
+        if (fd >= 0) close(fd);
         return false;
     }
     Gateway *g = gateway();

@@ -12,7 +12,6 @@
 #include <dirent.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,12 +81,8 @@ std::string toUtf8(const std::string &in) {
 }
 
 int connectPort(const std::string &path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    struct sockaddr_un sa {};
-    sa.sun_family = AF_UNIX;
-    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
-    if (connect(fd, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa) != 0 || !qvs::wire::PeerIsUser(fd, geteuid())) {
+    int fd = qvs::wire::ConnectUnix(path);
+    if (fd >= 0 && !qvs::wire::PeerIsUser(fd, geteuid())) {
         close(fd);
         return -1;
     }

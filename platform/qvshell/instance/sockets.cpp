@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,34 +42,6 @@ bool runtimeSocket(CONST_STRPTR name, std::string &path) {
     if (rt_RuntimeDir(dir, sizeof dir) && wire::SocketPath(dir, name, path, &why)) return true;
     rt_Debug("qvshell: instance socket for \"%s\": %s", name ? name : "", why);
     return false;
-}
-
-int connectTo(const std::string &path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    struct sockaddr_un sa {};
-    sa.sun_family = AF_UNIX;
-    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
-    if (connect(fd, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-int bindTo(const std::string &path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    struct sockaddr_un sa {};
-    sa.sun_family = AF_UNIX;
-    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
-    if (bind(fd, reinterpret_cast<struct sockaddr *>(&sa), sizeof sa) != 0) {
-        int e = errno;
-        close(fd);
-        errno = e;
-        return -1;
-    }
-    return fd;
 }
 
 // ---- the listener ------------------------------------------------------------------------------
@@ -185,7 +156,7 @@ LONG roundTrip(AppExt *x, struct qvIPCM *m) {
         r.flags = wire::kFlagPath;
         r.words[0] = 0;
     }
-    int fd = connectTo(x->socketPath);
+    int fd = wire::ConnectUnix(x->socketPath);
     if (fd < 0) {
         rt_Debug("qvshell: proxy: the running instance is gone");
         return 1;
@@ -244,10 +215,10 @@ bool StartListener(struct QvShellBase *base, struct ShellApp *app) {
     AppExt *x = ext(app);
     std::string path;
     if (!x || x->listener || !runtimeSocket(app->sa_Name, path)) return false;
-    int fd = bindTo(path);
+    int fd = wire::BindUnix(path);
     if (fd < 0 && errno == EADDRINUSE) {
         struct stat st {};
-        int live = connectTo(path);
+        int live = wire::ConnectUnix(path);
         if (live >= 0) {
             close(live);
             rt_Debug("qvshell: AddShellApp: another instance listens on %s", path.c_str());
@@ -258,7 +229,7 @@ bool StartListener(struct QvShellBase *base, struct ShellApp *app) {
             return false;
         }
         unlink(path.c_str());   // stale: nobody accepts on it
-        fd = bindTo(path);
+        fd = wire::BindUnix(path);
     }
     if (fd < 0) {
         rt_Debug("qvshell: AddShellApp: cannot bind %s (error %d)", path.c_str(), errno);
@@ -320,7 +291,7 @@ void FreeListener(struct ShellApp *app) {
 struct ShellApp *ConnectInstance(struct QvShellBase *base, CONST_STRPTR name) {
     std::string path;
     if (!runtimeSocket(name, path)) return nullptr;
-    int fd = connectTo(path);
+    int fd = wire::ConnectUnix(path);
     if (fd < 0) return nullptr;   // none, or a stale socket
     bool mine = wire::PeerIsUser(fd, geteuid());
     close(fd);

@@ -160,4 +160,33 @@ bool WriteFull(int fd, const void *buffer, size_t length) {
     return true;
 }
 
+namespace {
+
+// errno survives the close of a socket that failed.
+int unixSocket(const std::string &path, int extraFlags, bool bindIt) {
+    struct sockaddr_un sa {};
+    if (path.size() >= sizeof sa.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | extraFlags, 0);
+    if (fd < 0) return -1;
+    sa.sun_family = AF_UNIX;
+    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
+    auto *addr = reinterpret_cast<struct sockaddr *>(&sa);
+    if ((bindIt ? bind(fd, addr, sizeof sa) : connect(fd, addr, sizeof sa)) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+int ConnectUnix(const std::string &path) { return unixSocket(path, 0, false); }
+
+int BindUnix(const std::string &path, int extraFlags) { return unixSocket(path, extraFlags, true); }
+
 } // namespace qvs::wire

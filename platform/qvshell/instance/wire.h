@@ -43,6 +43,11 @@ bool PeerIsUser(int fd, uid_t uid);
 // dir + "/" + name + ".sock" when name is a plain name and the whole fits sun_path (107 bytes).
 bool SocketPath(const std::string &dir, const char *name, std::string &out, const char **why);
 
+// A Unix stream socket (close-on-exec, plus extraFlags such as SOCK_NONBLOCK) connected to or bound at path;
+// -1 with errno set when it cannot be made, the path does not fit sun_path, or connect/bind fails.
+int ConnectUnix(const std::string &path);
+int BindUnix(const std::string &path, int extraFlags = 0);
+
 // Blocking I/O with a limit in milliseconds (poll); false on time-out, error or end of stream.
 bool ReadFull(int fd, void *buffer, size_t length, int timeoutMillis);
 bool WriteFull(int fd, const void *buffer, size_t length);
