@@ -419,12 +419,7 @@ namespace {
 // ---- window scrollers ----------------------------------------------------------------------------------
 
 TEST_F(QvPanels, ScrollerMethodMovesTheKnobWithoutTheMoveCallBack) {
-    struct AppWindowDesc d;
-    std::memset(&d, 0, sizeof d);
-    d.awd_ScreenType = WBENCHSCREEN;
-    d.awd_Width = 300;
-    d.awd_Height = 200;
-    d.awd_MaxWidth = d.awd_MaxHeight = -1;
+    struct AppWindowDesc d = qvs_test::PlainWindowDesc(300, 200);
     d.awd_Flags[AWDF_SCROLLERS] = -1;
     struct WinContext *wc = OpenAppWindow(&d, 1);
     ASSERT_NE(wc, nullptr);
@@ -488,12 +483,7 @@ TEST_F(QvPanels, TheLoopHandsAShellGadgetsMessagesToItsHook) {
 }
 
 TEST_F(QvPanels, ScrollerAttributesMoveTheKnobWithoutTheMoveCallBack) {
-    struct AppWindowDesc d;
-    std::memset(&d, 0, sizeof d);
-    d.awd_ScreenType = WBENCHSCREEN;
-    d.awd_Width = 300;
-    d.awd_Height = 200;
-    d.awd_MaxWidth = d.awd_MaxHeight = -1;
+    struct AppWindowDesc d = qvs_test::PlainWindowDesc(300, 200);
     d.awd_Flags[AWDF_SCROLLERS] = -1;
     struct WinContext *wc = OpenAppWindow(&d, 1);
     ASSERT_NE(wc, nullptr);

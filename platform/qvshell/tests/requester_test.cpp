@@ -864,12 +864,7 @@ bool serveUntilEmpty(struct WinContext *parent, struct ModelessSlot &slot) {
 TEST_F(QvRequester, AModelessRequesterStaysOpenUntilALaterAnswer) {
     HookCalls calls;
     g_calls = &calls;
-    struct AppWindowDesc wd;
-    std::memset(&wd, 0, sizeof wd);
-    wd.awd_ScreenType = WBENCHSCREEN;
-    wd.awd_Width = 400;
-    wd.awd_Height = 300;
-    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    struct AppWindowDesc wd = qvs_test::PlainWindowDesc(400, 300);
     struct WinContext *parent = OpenAppWindow(&wd, 1);
     ASSERT_NE(parent, nullptr);
     struct ModelessSlot slot;
@@ -950,13 +945,8 @@ TEST_F(QvRequester, RowLabelsComeFromTheApplicationsSectionB) {
     struct ShellApp app;
     std::memset(&app, 0, sizeof app);
     app.sa_AppStrings2 = const_cast<STRPTR *>(reinterpret_cast<CONST_STRPTR *>(strings2));
-    struct AppWindowDesc wd;
-    std::memset(&wd, 0, sizeof wd);
-    wd.awd_ScreenType = WBENCHSCREEN;
+    struct AppWindowDesc wd = qvs_test::PlainWindowDesc(300, 200);
     wd.awd_App = &app;
-    wd.awd_Width = 300;
-    wd.awd_Height = 200;
-    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
     struct WinContext *parent = OpenAppWindow(&wd, 1);
     ASSERT_NE(parent, nullptr);
     struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);
@@ -1000,12 +990,7 @@ TEST_F(QvRequester, FrameMembersLieInsideTheirFrame) {
 
 // A modeless requester in a conversion: its title on the console, nothing opened.
 TEST_F(QvRequester, ANonInteractiveModelessRequesterDoesNotOpen) {
-    struct AppWindowDesc wd;
-    std::memset(&wd, 0, sizeof wd);
-    wd.awd_ScreenType = WBENCHSCREEN;
-    wd.awd_Width = 300;
-    wd.awd_Height = 200;
-    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    struct AppWindowDesc wd = qvs_test::PlainWindowDesc(300, 200);
     struct WinContext *parent = OpenAppWindow(&wd, 1);
     ASSERT_NE(parent, nullptr);
     struct ModelessSlot slot;
@@ -1087,12 +1072,7 @@ UWORD pointerCheck(struct EndCheckMsg *) {
 }
 
 TEST_F(QvRequester, TheParentIsBusyWhileAModalRequesterRuns) {
-    struct AppWindowDesc wd;
-    std::memset(&wd, 0, sizeof wd);
-    wd.awd_ScreenType = WBENCHSCREEN;
-    wd.awd_Width = 300;
-    wd.awd_Height = 200;
-    wd.awd_MaxWidth = wd.awd_MaxHeight = -1;
+    struct AppWindowDesc wd = qvs_test::PlainWindowDesc(300, 200);
     g_busyParent = OpenAppWindow(&wd, 1);
     ASSERT_NE(g_busyParent, nullptr);
     struct TemplateEntry f = entry(OBJK_FIELDS, FIELDF_TEXT);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace qvs_test {
 
 class ShellFixture : public rt_test::SysrootFixture {
@@ -22,5 +24,16 @@ protected:
         rt_test::SysrootFixture::TearDown();
     }
 };
+
+// A plain window on the default public screen of this size, without a size limit (the test adds the rest).
+inline struct AppWindowDesc PlainWindowDesc(LONG width, LONG height) {
+    struct AppWindowDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.awd_ScreenType = WBENCHSCREEN;
+    d.awd_Width = width;
+    d.awd_Height = height;
+    d.awd_MaxWidth = d.awd_MaxHeight = -1;
+    return d;
+}
 
 } // namespace qvs_test
