@@ -143,18 +143,7 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
     LONG selected = -1;
     for (size_t i = 0; i < run->names.size(); i++)
         if (strcasecmp(run->names[i].c_str(), baseName(run->initialName).c_str()) == 0) selected = LONG(i);
-    struct TemplateEntry l {};
-    l.te_Kind = OBJK_LIST;
-    l.te_W1 = 1;
-    l.te_W2 = 1;
-    l.te_W3 = TEL_NONE;
-    l.te_W4 = 30;
-    l.te_W6 = -1;
-    l.te_StringTable = table;
-    l.te_Section = Texts::kSection;
-    l.te_Value = -1;
-    l.te_Aux1 = 10;
-    l.te_Aux2 = 0;
+    struct TemplateEntry l = qvs::ready::ListEntry(table, 30, 10);
     l.te_Hook = fontHook;
     if (!(run->list = qvs_SetupListObject(req, &l, &run->rows, 10, selected, base))) return 0;
     struct TemplateEntry f {};

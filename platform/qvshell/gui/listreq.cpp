@@ -43,19 +43,8 @@ UWORD initHook(struct WinContext *req, struct RequesterLayout *layout, APTR hook
         if (!o) return 0;
         qvs_SetDisplayText(o, reinterpret_cast<CONST_STRPTR>(t.c_str()), LONG(t.size()), base);
     }
-    struct TemplateEntry e {};
-    e.te_Kind = OBJK_LIST;
-    e.te_W1 = 1;
-    e.te_W2 = 1;
-    e.te_W3 = TEL_NONE;
-    e.te_W4 = WORD(run->desc->lq_Width ? run->desc->lq_Width : 30);
-    e.te_W6 = -1;
-    e.te_StringTable = table;
-    e.te_Section = Texts::kSection;
-    e.te_Value = -1;
     const LONG rows = run->desc->lq_Rows ? run->desc->lq_Rows : 10;
-    e.te_Aux1 = WORD(rows);
-    e.te_Aux2 = 0;
+    struct TemplateEntry e = qvs::ready::ListEntry(table, run->desc->lq_Width ? run->desc->lq_Width : 30, rows);
     run->list = qvs_SetupListObject(req, &e, &run->rows, rows, run->desc->lq_Selected, base);
     if (!run->list) return 0;
     if (qvs::gui::Req *r = qvs::gui::ReqOf(req)) r->doubleClickOK = (run->desc->lq_Flags & LQF_DOUBLECLICK) != 0;

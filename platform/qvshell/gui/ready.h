@@ -44,6 +44,8 @@ struct TemplateEntry RowEntry(const std::vector<LONG> &labels, std::vector<struc
                               CONST_STRPTR const *table);
 // One line of text shown as it is.
 struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars);
+// A one-column list `chars` wide showing `rows` rows, nothing selected in its entry (the caller adds its hook).
+struct TemplateEntry ListEntry(CONST_STRPTR const *table, LONG chars, LONG rows);
 
 // The modal description a ready-made requester starts from: this table (taken now, so every text is added
 // first), the title at titleIndex, and the run record as the hooks' data; the caller sets its hooks.

@@ -58,6 +58,22 @@ struct TemplateEntry DisplayEntry(CONST_STRPTR const *table, LONG chars) {
     return e;
 }
 
+struct TemplateEntry ListEntry(CONST_STRPTR const *table, LONG chars, LONG rows) {
+    struct TemplateEntry e {};
+    e.te_Kind = OBJK_LIST;
+    e.te_W1 = 1;
+    e.te_W2 = 1;
+    e.te_W3 = TEL_NONE;
+    e.te_W4 = WORD(chars);
+    e.te_W6 = -1;
+    e.te_StringTable = table;
+    e.te_Section = Texts::kSection;
+    e.te_Value = -1;
+    e.te_Aux1 = WORD(rows);
+    e.te_Aux2 = 0;
+    return e;
+}
+
 struct RequesterDesc ModalDesc(Texts &texts, LONG titleIndex, APTR run) {
     struct RequesterDesc rd;
     std::memset(&rd, 0, sizeof rd);
