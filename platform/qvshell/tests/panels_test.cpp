@@ -418,22 +418,30 @@ namespace {
 
 // ---- window scrollers ----------------------------------------------------------------------------------
 
-TEST_F(QvPanels, ScrollerMethodMovesTheKnobWithoutTheMoveCallBack) {
+int g_scrollerMoves = 0;
+
+// A window with scrollers; its vertical scroller counts its move call-backs in g_scrollerMoves.
+struct WinContext *openScrollerWindow() {
     struct AppWindowDesc d = qvs_test::PlainWindowDesc(300, 200);
     d.awd_Flags[AWDF_SCROLLERS] = -1;
     struct WinContext *wc = OpenAppWindow(&d, 1);
+    if (!wc) return nullptr;
+    g_scrollerMoves = 0;
+    wc->wc_VScroller->ss_Move = [](struct ShellScroller *, LONG, LONG) { g_scrollerMoves++; };
+    return wc;
+}
+
+TEST_F(QvPanels, ScrollerMethodMovesTheKnobWithoutTheMoveCallBack) {
+    struct WinContext *wc = openScrollerWindow();
     ASSERT_NE(wc, nullptr);
-    static int moves;
-    moves = 0;
     struct ShellScroller *s = wc->wc_VScroller;
-    s->ss_Move = [](struct ShellScroller *, LONG, LONG) { moves++; };
     wc->wc_TotalHeight = 1000;
     wc->wc_VisibleHeight = 250;
     const IPTR msg[2] = {RQM_SCROLLERTOP, 375};
     EXPECT_EQ(DoShellMethodA(s, const_cast<IPTR *>(msg)), 1u);
     EXPECT_EQ(wc->wc_Top, 375);
     EXPECT_EQ(s->ss_Prop.VertPot, 32768);
-    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(g_scrollerMoves, 0);
     CloseAppWindow(wc);
 }
 
@@ -483,14 +491,9 @@ TEST_F(QvPanels, TheLoopHandsAShellGadgetsMessagesToItsHook) {
 }
 
 TEST_F(QvPanels, ScrollerAttributesMoveTheKnobWithoutTheMoveCallBack) {
-    struct AppWindowDesc d = qvs_test::PlainWindowDesc(300, 200);
-    d.awd_Flags[AWDF_SCROLLERS] = -1;
-    struct WinContext *wc = OpenAppWindow(&d, 1);
+    struct WinContext *wc = openScrollerWindow();
     ASSERT_NE(wc, nullptr);
-    static int moves;
-    moves = 0;
     struct ShellScroller *s = wc->wc_VScroller;
-    s->ss_Move = [](struct ShellScroller *, LONG, LONG) { moves++; };
     struct TagItem tags[] = {{GUIA_Total, 1000}, {GUIA_Visible, 250}, {GUIA_Top, 750}, {TAG_DONE, 0}};
     EXPECT_NE(SetGuiAttrsA(s, tags), 0u);
     EXPECT_EQ(wc->wc_TotalHeight, 1000);
@@ -501,7 +504,7 @@ TEST_F(QvPanels, ScrollerAttributesMoveTheKnobWithoutTheMoveCallBack) {
     IPTR v = 0;
     EXPECT_TRUE(GetGuiAttr(s, GUIA_Top, &v));
     EXPECT_EQ(v, 750u);
-    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(g_scrollerMoves, 0);
     CloseAppWindow(wc);
 }
 
