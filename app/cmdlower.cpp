@@ -13,6 +13,7 @@
 #include "app/viewopts.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
+#include "app/menus.h"
 #include "pending/appwindow.h"
 #include "pending/clipboard.h"
 #include "pending/fileio.h"
@@ -398,7 +399,7 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
     case CMD_UPDATEDATE: return UpdateDateTime(c, 2);
     case CMD_UPDATETIME: return UpdateDateTime(c, 3);
     case CMD_UPDATEMERGEFIELD:
-        if (ObjectEditing(c) || MasterPage(c) || !mnu_SelectionIsMergeField(ad) || !c.te()) return 0;
+        if (ObjectEditing(c) || MasterPage(c) || !c.te() || !mnu_SelectionIsMergeField(c.te())) return 0;
         dtf_InsertMergeField(c.te(), 0);
         return 1;
     case CMD_PAGESETUP: {

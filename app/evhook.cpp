@@ -10,6 +10,7 @@
 #include "graphics/render.h"
 #include "pending/app.h"
 #include "pending/menus.h"
+#include "app/menus.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
@@ -66,7 +67,7 @@ void menuPick(struct WinContext *wc, struct IntuiMessage *im) {
         const ULONG command = ULONG(IPTR(GTMENUITEM_USERDATA(item)));
         IPTR arg = SUBNUM(code) != NOSUB ? SUBNUM(code) : ITEMNUM(code);
         ctm_MenuItemArg(item, command, &arg);
-        cmd_Defer(wc, command, arg, 0, 0);
+        if (command) cmd_Defer(wc, command, arg, 0, 0);   // titles, bars and sub-menu parents run nothing
         code = ctm_MenuNextSelect(item);
     }
 }
@@ -179,7 +180,7 @@ WORD ctm_DoEvent(struct WinContext *wc, struct IntuiMessage *im) {
     case IDCMP_MENUVERIFY:
         if (isActive(wc)) {
             ms_SetPointer(wc, 0);
-            mnu_UpdateMenus(wc);
+            mnu_UpdateMenus(wc, im);
         }
         break;
     case IDCMP_MENUPICK:

@@ -17,7 +17,3 @@ LONG upd_Dispatch(struct WinContext *a1, WORD a2, WORD a3, struct UpdRecord *) {
     pnd_Report("upd_Dispatch", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-LONG mnu_SelectionIsMergeField(struct CTAppData *a1) {
-    pnd_Report("mnu_SelectionIsMergeField", 0, IPTR(a1));
-    return 0;
-}

@@ -18,5 +18,4 @@ struct UpdRecord {
     IPTR ur_Words[6];
 };
 LONG upd_Dispatch(struct WinContext *window, WORD part, WORD busy, struct UpdRecord *record);   /* 0 */
-LONG mnu_SelectionIsMergeField(struct CTAppData *ad);                                  /* 0: no merge field */
 PLAT_EXTERN_C_END

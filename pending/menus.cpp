@@ -1,9 +1,6 @@
 #include "pending/menus.h"
 #include "pending/report.h"
 
-void mnu_AddUserItem(struct WinContext *a1, WORD a2, WORD a3, CONST_STRPTR, CONST_STRPTR, LONG) {
-    pnd_Report("mnu_AddUserItem", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
 WORD rq_EasyRequest(struct WinContext *a1, WORD buttons, WORD, WORD, WORD, CONST_STRPTR const *, CONST_STRPTR,
                     CONST_STRPTR lineSection, WORD, WORD) {
     pnd_Report("rq_EasyRequest", PND_S3, IPTR(a1), IPTR(buttons), IPTR(lineSection));

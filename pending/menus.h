@@ -3,8 +3,6 @@
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
-void mnu_AddUserItem(struct WinContext *window, WORD menu, WORD item, CONST_STRPTR text, CONST_STRPTR key,
-                     LONG command);                                                    /* nothing */
 /* the easy requester: body lines firstLine.. of lineSection, buttons firstButton.. of buttonSection; answers the
  * index of the chosen button from the left; the stand-in answers its last button */
 WORD rq_EasyRequest(struct WinContext *window, WORD buttons, WORD mark, WORD beep, WORD lines,

@@ -18,7 +18,6 @@ LONG ctrl_key(struct WinContext *a1, struct IntuiMessage *a2) {
     pnd_Report("ctrl_key", 0, IPTR(a1), IPTR(a2));
     return 0;
 }
-void mnu_UpdateMenus(struct WinContext *a1) { pnd_Report("mnu_UpdateMenus", 0, IPTR(a1)); }
 LONG ctm_doMacro(struct WinContext *a1, APTR a2, LONG a3, LONG, LONG) {
     pnd_Report("ctm_doMacro", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

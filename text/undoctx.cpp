@@ -4,6 +4,7 @@
 
 #include "pending/app.h"
 #include "pending/menus.h"
+#include "app/menus.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
@@ -32,7 +33,7 @@ void label(struct CTAppData *ad, WORD id, CONST_STRPTR text) {
     struct UndoCtx *u = &ad->ad_Undo;
     u->uc_Label = text;
     u->uc_Enabled = id != UA_NONE;
-    mnu_AddUserItem(u->uc_Window, 1, 0, text, reinterpret_cast<CONST_STRPTR>("Z"), 278);
+    mnu_RelabelItem(u->uc_Window, ad, text, reinterpret_cast<CONST_STRPTR>("Z"), 278, 1, 0, NOSUB);
     if (u->uc_Window && u->uc_Window->wc_Window) {
         if (id) OnMenu(u->uc_Window->wc_Window, UMENU_NUMBER);
         else OffMenu(u->uc_Window->wc_Window, UMENU_NUMBER);

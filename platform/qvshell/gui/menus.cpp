@@ -20,7 +20,7 @@ struct ItemBlock {
     struct IntuiText text;
     struct IntuiText key;   // the shortcut, drawn at the right
     char label[80];
-    char keyLabel[8];
+    char keyLabel[24];     // a function-key label: "Alt Ctrl « F10" and room
     bool bar;
 };
 static_assert(offsetof(ItemBlock, userData) == sizeof(struct MenuItem), "user data follows the item");
