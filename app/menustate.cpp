@@ -5,6 +5,7 @@
 #include "app/bases.h"
 
 #include "pending/objects.h"
+#include "pending/tables.h"
 #include "sections/section.h"
 #include "text/te.h"
 #include "text/edit.h"
@@ -216,11 +217,12 @@ extern "C" void mnu_UpdateMenus(struct WinContext *wc, struct IntuiMessage *im) 
     if (!wc || !wc->wc_Data || !im || im->Code != MENUHOT) return;
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
     // a table cell or story frame being edited is the current text edit meanwhile
-    tblcmd_EnterCellTE(wc, ad);
+    struct te *cell = nullptr, *saved = nullptr;
+    tblcmd_EnterCellTE(ad, &cell, &saved);
     struct MenuState s;
     mnu_ReadState(wc, &s);
     struct MenuStateOut o;
     mnu_ComputeState(&s, &o);
     mnu_ApplyState(wc, &o);
-    tblcmd_LeaveCellTE(wc, ad);
+    tblcmd_LeaveCellTE(ad, cell, saved);
 }

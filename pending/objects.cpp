@@ -125,5 +125,3 @@ LONG gob_app_SelectionHasFlag8000(struct CTAppData *a1) {
     pnd_Report("gob_app_SelectionHasFlag8000", 0, IPTR(a1));
     return 0;
 }
-void tblcmd_EnterCellTE(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("tblcmd_EnterCellTE", 0, IPTR(a1), IPTR(a2)); }
-void tblcmd_LeaveCellTE(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("tblcmd_LeaveCellTE", 0, IPTR(a1), IPTR(a2)); }

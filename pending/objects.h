@@ -49,11 +49,9 @@ void gob_app_LockSelection(struct WinContext *window);
 void gob_app_UnlockSelection(struct WinContext *window);
 LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);                      /* -1: cancelled */
 LONG frp_FramePrefs(struct WinContext *window);                                           /* -1: cancelled */
-/* the menu state's other object and table queries (no table, nothing selected); no cell text edit is entered */
+/* the menu state's other object and table queries (no table, nothing selected) */
 LONG gob_app_IsTableActive(struct CTAppData *ad);                                         /* 0 */
 LONG gob_app_TableAttrC(struct CTAppData *ad);                                            /* 0 */
 LONG gob_app_TableAttrD(struct CTAppData *ad);                                            /* 0 */
 LONG gob_app_SelectionHasFlag8000(struct CTAppData *ad);                                  /* 0 */
-void tblcmd_EnterCellTE(struct WinContext *window, struct CTAppData *ad);
-void tblcmd_LeaveCellTE(struct WinContext *window, struct CTAppData *ad);
 PLAT_EXTERN_C_END

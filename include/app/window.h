@@ -86,7 +86,6 @@ struct CTAppData {
     WORD              ad_Tool;           /* the selected drawing tool */
     WORD              ad_ObjectMode;     /* non-zero: keys go to the object tools */
     WORD              ad_RulerMode;      /* 0 top ruler, 1 both, 2 none */
-    WORD              ad_EditPart;       /* 0 body, 1 right master, 2 left master */
     UBYTE             ad_SnapFlags;      /* 0x1 use the snap-to guides, 0x2 show them */
     UBYTE             ad_FKeyTable[81];  /* by key slot + 1: 0 free, 1 a user item, 3 a paragraph style */
     UBYTE             ad_Zoom;           /* 5 % steps, 20 = 100 % */
