@@ -9,6 +9,7 @@
 #include "plat/intuition.h"
 #include "plat/layers.h"
 #include "plat/stubs/qvshell.h"
+#include "gui/bar.h"
 #include "pending/gui.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"

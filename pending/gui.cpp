@@ -19,7 +19,3 @@ LONG vr_AskValue(struct WinContext *a1, WORD a2) {
     pnd_Report("vr_AskValue", 0, IPTR(a1), IPTR(a2));
     return -1;
 }
-LONG bar_GetCaretPage(struct CTAppData *a1, LONG a2) {
-    pnd_Report("bar_GetCaretPage", 0, IPTR(a1), IPTR(a2));
-    return 1;
-}

@@ -12,6 +12,4 @@ void bar_FreeButtonStrip(struct WinContext *window, struct CTAppData *ad);
 void bar_UpdateStatus(struct WinContext *window, ULONG mask, LONG mode);
 /* the value requester (100 Go to Page): -1, cancelled */
 LONG vr_AskValue(struct WinContext *window, WORD request);
-/* the page the status line shows: 1 */
-LONG bar_GetCaretPage(struct CTAppData *ad, LONG which);
 PLAT_EXTERN_C_END

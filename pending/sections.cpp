@@ -105,3 +105,8 @@ APTR sord_Build(struct WinContext *a1) {
 }
 void sord_Apply(struct WinContext *a1, APTR a2) { pnd_Report("sord_Apply", 0, IPTR(a1), IPTR(a2)); }
 void sord_Free(APTR a1) { pnd_Report("sord_Free", 0, IPTR(a1)); }
+void sect_PageRange(struct CTAppData *a1, struct Section *a2, LONG *first, LONG *last) {
+    pnd_Report("sect_PageRange", 0, IPTR(a1), IPTR(a2));
+    *first = 1;
+    *last = 1;
+}

@@ -65,4 +65,6 @@ void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG comm
 APTR sord_Build(struct WinContext *window);                                               /* NULL */
 void sord_Apply(struct WinContext *window, APTR order);
 void sord_Free(APTR order);
+/* the first and last page numbers of a section: 1 and 1 */
+void sect_PageRange(struct CTAppData *ad, struct Section *section, LONG *first, LONG *last);
 PLAT_EXTERN_C_END

@@ -1,0 +1,75 @@
+// The button bar's status values: the pages in view and the texts of the measurements.
+#include "gui/bar.h"
+#include "app/window.h"
+#include "text/te.h"
+#include "pending/sections.h"
+
+namespace {
+
+LONG firstPage(struct CTAppData *ad) {
+    LONG first = 1, last = 1;
+    sect_PageRange(ad, ad->ad_CurSection, &first, &last);
+    return first;
+}
+
+// The pixel y of a document y: whole pages of the pixel page height, then the rest converted.
+LONG pixelOf(struct te *te, LONG docY) {
+    if (te->te_PageHeight <= 0) return tei_DocYToPixel(te, docY);
+    const LONG page = docY / te->te_PageHeight;
+    return page * te->tePageHtSPix + tei_DocYToPixel(te, docY - page * te->te_PageHeight);
+}
+
+struct TextLine *lastLine(struct te *te) {
+    auto *tail = reinterpret_cast<struct TextLine *>(te->te_Lines.mlh_TailPred);
+    return tail && te->te_Lines.mlh_Head->mln_Succ ? tail : nullptr;
+}
+
+LONG pageOf(struct CTAppData *ad, struct te *te, LONG pixelY) {
+    // a text without pages (height 0) is all on the section's first page
+    if (te->tePageHtSPix <= 0) return firstPage(ad);
+    return pixelY / te->tePageHtSPix + firstPage(ad);
+}
+
+}  // namespace
+
+LONG bar_GetTopPage(struct CTAppData *ad) {
+    struct te *te = ad->ad_CurTE;
+    if (!te || !te->teTopValPtr) return firstPage(ad);
+    return pageOf(ad, te, *te->teTopValPtr);
+}
+
+LONG bar_GetCaretPage(struct CTAppData *ad, LONG which) {
+    struct te *te = ad->ad_CurTE;
+    if (!te || !te->teTopValPtr) return firstPage(ad);
+    const LONG top = *te->teTopValPtr;
+    LONG y = top;
+    if (which == 0) {
+        if (!ad->ad_ViewScrolled && te->te_CaretFrom.Line) y = pixelOf(te, te->te_CaretFrom.Line->tlYOff);
+    } else {
+        y = top + (te->teDspHtPtr ? *te->teDspHtPtr : 0) - 1;
+        if (struct TextLine *l = lastLine(te)) {
+            const LONG lastY = pixelOf(te, l->tlYOff);
+            if (lastY < y) y = lastY;
+        }
+    }
+    return pageOf(ad, te, y);
+}
+
+void bar_TrimNumber(STRPTR text, BOOL comma, LONG decimals) {
+    const char mark = comma ? ',' : '.';
+    for (char *p = reinterpret_cast<char *>(text); *p; p++) {
+        if (*p != mark) continue;
+        for (LONG n = 0; n < decimals; n++)
+            if (!p[1 + n]) return;
+        p[1 + decimals] = 0;
+        return;
+    }
+}
+
+CONST_STRPTR bar_UnitSuffix(LONG unit) {
+    switch (unit) {
+    case 1: return "cm.";
+    case 2: return "pc.";
+    default: return "in.";
+    }
+}
