@@ -591,6 +591,36 @@ TEST(InstanceWire, PeerUidIsChecked) {
     close(pipefd[1]);
 }
 
+TEST(InstanceWire, UnixSocketsBindConnectAndRefuseWhatDoesNotFit) {
+    char dir[] = "/tmp/qvwireXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/s.sock";
+    errno = 0;
+    EXPECT_LT(wire::ConnectUnix(path), 0);   // nobody there yet
+    EXPECT_EQ(errno, ENOENT);
+    int l = wire::BindUnix(path, SOCK_NONBLOCK);
+    ASSERT_GE(l, 0);
+    EXPECT_TRUE(fcntl(l, F_GETFL) & O_NONBLOCK);
+    EXPECT_TRUE(fcntl(l, F_GETFD) & FD_CLOEXEC);
+    ASSERT_EQ(listen(l, 1), 0);
+    EXPECT_LT(wire::BindUnix(path), 0);   // taken
+    EXPECT_EQ(errno, EADDRINUSE);
+    int c = wire::ConnectUnix(path);
+    ASSERT_GE(c, 0);
+    EXPECT_TRUE(wire::PeerIsUser(c, geteuid()));
+    close(c);
+    close(l);
+    unlink(path.c_str());
+    rmdir(dir);
+    for (size_t n : {size_t(108), size_t(300)}) {   // sun_path holds 107 bytes and the NUL
+        errno = 0;
+        EXPECT_LT(wire::ConnectUnix("/" + std::string(n - 1, 'd')), 0) << n;
+        EXPECT_EQ(errno, ENAMETOOLONG) << n;
+        EXPECT_LT(wire::BindUnix("/" + std::string(n - 1, 'd')), 0) << n;
+        EXPECT_EQ(errno, ENAMETOOLONG) << n;
+    }
+}
+
 TEST(InstanceWire, SocketPathsFitAndNamesArePlain) {
     std::string out;
     const char *why = nullptr;
