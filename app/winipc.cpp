@@ -4,6 +4,7 @@
 #include "app/cmd.h"
 #include "app/shared.h"
 #include "app/window.h"
+#include "gui/strips.h"
 
 #include "pending/proofing.h"
 #include "pending/stories.h"
@@ -24,6 +25,23 @@ constexpr LONG kSbMacroSlot = 5;
 constexpr UWORD kRcNoLibrary = 200;
 
 struct CTAppData *dataOf(struct WinContext *wc) { return static_cast<struct CTAppData *>(wc->wc_Data); }
+
+// Command -1 carries a pointer to a strip button's action; only an action of the window's current strip set
+// is run (a palette may still show the buttons of a set the window has replaced).
+bool ownAction(const struct CTAppData *ad, APTR action) {
+    if (!ad || !action || !ad->ad_Prefs.dp_ButtonStrips.pl_List.mlh_Head) return false;
+    const struct MinList &strips = ad->ad_Prefs.dp_ButtonStrips.pl_List;
+    for (auto *s = reinterpret_cast<struct Node *>(strips.mlh_Head); s->ln_Succ; s = s->ln_Succ) {
+        auto *strip = reinterpret_cast<struct ButtonStrip *>(s->ln_Name);
+        if (!strip || !strip->bs_Buttons.pl_List.mlh_Head) continue;
+        const struct MinList &buttons = strip->bs_Buttons.pl_List;
+        for (auto *b = reinterpret_cast<struct Node *>(buttons.mlh_Head); b->ln_Succ; b = b->ln_Succ) {
+            auto *button = reinterpret_cast<struct StripButton *>(b->ln_Name);
+            if (button && static_cast<APTR>(&button->sb_Action) == action) return true;
+        }
+    }
+    return false;
+}
 
 void spellResult(struct WinContext *wc, struct qvIPCM *im) {
     auto *req = reinterpret_cast<struct SpellRequest *>(IPTR(im->im_Arg0));
@@ -53,7 +71,9 @@ void request(struct WinContext *wc, struct qvIPCM *im) {
     case IPCCMD_RUNCOMMAND: {
         const LONG command = LONG(im->im_Arg0);
         if (command == -1) {
-            ctm_doMacro(wc, reinterpret_cast<APTR>(IPTR(im->im_Arg1)), 4, -1, 0);
+            const APTR action = reinterpret_cast<APTR>(IPTR(im->im_Arg1));
+            if (ownAction(dataOf(wc), action)) ctm_doMacro(wc, action, 4, -1, 0);
+            else rt_Debug("[Scribora] %s: an action not of the window's strips refused\n", "ctm_HandleIPC");
         } else if (command < -1 || command >= CMD_COUNT) {
             rt_Debug("[Scribora] %s: command %ld refused\n", "ctm_HandleIPC", long(command));
         } else if (command != 0) {

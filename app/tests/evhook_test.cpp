@@ -4,6 +4,7 @@
 
 #include "app/handlers.h"
 #include "app/winproc.h"
+#include "gui/strips.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 #include "text/te.h"
@@ -256,6 +257,35 @@ TEST_F(EventHook, TheIPCTable) {
     DeleteMsgPort(speller);
     DeleteMsgPort(reply);
     ad_->ad_CurTE = nullptr;
+}
+
+// Command -1 runs a strip button's action only when it is one of the window's current strip set.
+TEST_F(EventHook, AnActionFromAPaletteRunsOnlyWhenItIsTheWindowsOwn) {
+    wc_.wc_IPCPort = CreateIPCPort(nullptr, 0, 0);
+    struct MsgPort *reply = CreateMsgPort();
+    ASSERT_TRUE(wc_.wc_IPCPort && reply);
+    ButtonStripSet &set = ad_->ad_Prefs.dp_ButtonStrips;
+    bst_DefaultStrips(&set);
+    auto *strip = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(set.pl_List.mlh_Head)->ln_Name);
+    auto *button = reinterpret_cast<struct StripButton *>(
+        reinterpret_cast<struct Node *>(strip->bs_Buttons.pl_List.mlh_Head)->ln_Name);
+    struct StripButton stranger = *button;   // an action of a set the window no longer has
+    Calls().Clear();
+    struct qvIPCM *own = SendIPCMsg(&app_.sa_LaunchBlock, reply, wc_.wc_IPCPort, IPCCMD_RUNCOMMAND, UQUAD(-1),
+                                    UQUAD(IPTR(&button->sb_Action)), 0, 0);
+    struct qvIPCM *other = SendIPCMsg(&app_.sa_LaunchBlock, reply, wc_.wc_IPCPort, IPCCMD_RUNCOMMAND, UQUAD(-1),
+                                      UQUAD(IPTR(&stranger.sb_Action)), 0, 0);
+    ctm_HandleIPC(&wc_);
+    ASSERT_EQ(Calls().Count("ctm_doMacro"), 1u);
+    EXPECT_EQ(Calls().Of("ctm_doMacro")[0].args[1], IPTR(&button->sb_Action));
+    EXPECT_EQ(Debug().Count("an action not of the window's strips refused"), 1u);
+    while (GetMsg(reply)) {}
+    FreeIPCMsg(own);
+    FreeIPCMsg(other);
+    bst_FreeStrips(&set);
+    DeleteMsgPort(reply);
+    DeleteIPCPort(wc_.wc_IPCPort);
+    wc_.wc_IPCPort = nullptr;
 }
 
 TEST_F(EventHook, ARexxCommandWithoutTheMacroLibraryAnswers200AndFlashes) {
