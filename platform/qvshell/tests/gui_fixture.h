@@ -22,9 +22,10 @@ protected:
         height_ = height;
         parent_ = FindTask(nullptr);
         SetSignal(0, SIGF_SINGLE);
-        if (!rt_CreateProcess("qvguiloop", process, this, 0)) return false;
+        struct Process *p = rt_CreateProcess("qvguiloop", process, this, 0);
+        if (!p) return false;
         if (rt_WaitTimeout(SIGF_SINGLE, 5000000) != SIGF_SINGLE || !wc_) return false;
-        proc_ = FindTask("qvguiloop");
+        proc_ = &p->pr_Task;   // not by name: the loop of the window before may still be ending
         rt_test::Settle();
         return true;
     }

@@ -90,9 +90,10 @@ protected:
     bool start(LoopRun &run) {
         run.parent = FindTask(nullptr);
         SetSignal(0, SIGF_SINGLE);
-        if (!rt_CreateProcess("qvtoolwin", windowProcess, &run, 0)) return false;
+        struct Process *p = rt_CreateProcess("qvtoolwin", windowProcess, &run, 0);
+        if (!p) return false;
         if (rt_WaitTimeout(SIGF_SINGLE, kSafety) != SIGF_SINGLE || !run.wc) return false;
-        run.process = FindTask("qvtoolwin");
+        run.process = &p->pr_Task;   // not by name: the window process before may still be ending
         rt_test::Settle();
         return true;
     }

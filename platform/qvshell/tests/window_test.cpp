@@ -128,9 +128,10 @@ protected:
     bool start(LoopRun &run) {
         run.parent = FindTask(nullptr);
         SetSignal(0, SIGF_SINGLE);
-        if (!rt_CreateProcess("qvwindow", windowProcess, &run, 0)) return false;
+        struct Process *p = rt_CreateProcess("qvwindow", windowProcess, &run, 0);
+        if (!p) return false;
         if (rt_WaitTimeout(SIGF_SINGLE, kSafety) != SIGF_SINGLE || !run.wc) return false;
-        process_ = reinterpret_cast<struct Task *>(FindTask("qvwindow"));
+        process_ = &p->pr_Task;   // not by name: the window process before may still be ending
         rt_test::Settle();
         return true;
     }
