@@ -679,22 +679,35 @@ std::string TitleOf(const struct RequesterDesc *desc, struct QvShellBase *base) 
     return t ? reinterpret_cast<const char *>(t) : "";
 }
 
+namespace {
+
+// Opened, built and shown; nullptr in a conversion (its title goes to the console), for too large a data block
+// and when it cannot be made or built (nothing is left open then).
+Req *OpenShown(struct WinContext *parent, const struct RequesterDesc *desc, UWORD is, const ReadyMade *ready,
+               struct QvShellBase *base) {
+    if (NonInteractive()) {
+        SayOnConsole(TitleOf(desc, base), {});
+        return nullptr;
+    }
+    if (desc->rd_DataSize > kMaxDataSize) return nullptr;
+    Req *r = NewRequester(parent, desc, is, ready, base);
+    if (!r) return nullptr;
+    if (!BuildRequester(*r)) {
+        qvs_CloseAppWindow(r->wc, base);
+        return nullptr;
+    }
+    ShowRequester(*r);
+    return r;
+}
+
+} // namespace
+
 UWORD RunModal(struct WinContext *parent, const struct RequesterDesc *desc, const ReadyMade *ready,
                struct QvShellBase *base) {
     if (!desc) return REQ_CANCEL;
-    if (NonInteractive()) {
-        SayOnConsole(TitleOf(desc, base), {});
-        return REQ_CANCEL;
-    }
-    if (desc->rd_DataSize > kMaxDataSize) return REQ_CANCEL;
-    Req *r = NewRequester(parent, desc, GUIREQ_MODAL, ready, base);
+    Req *r = OpenShown(parent, desc, GUIREQ_MODAL, ready, base);
     if (!r) return REQ_CANCEL;
     struct WinContext *wc = r->wc;
-    if (!BuildRequester(*r)) {
-        qvs_CloseAppWindow(wc, base);
-        return REQ_CANCEL;
-    }
-    ShowRequester(*r);
     if (!RunAnswer(*r) && !Ended(*r)) {
         // no answer: a person answers it (in test mode it was cancelled already)
         struct MsgPort *port = wc->wc_Window->UserPort;
@@ -739,18 +752,8 @@ extern "C" struct WinContext *qvs_OpenRequester(struct WinContext *parent, const
                                                 struct QvShellBase *base) {
     if (!desc) return nullptr;
     const UWORD is = desc->rd_Kind == RDK_POLLED ? GUIREQ_POLLED : GUIREQ_STANDALONE;
-    if (NonInteractive()) {
-        SayOnConsole(TitleOf(desc, base), {});
-        return nullptr;
-    }
-    if (desc->rd_DataSize > kMaxDataSize) return nullptr;
-    Req *r = NewRequester(parent, desc, is, nullptr, base);
+    Req *r = qvs::gui::OpenShown(parent, desc, is, nullptr, base);
     if (!r) return nullptr;
-    if (!BuildRequester(*r)) {
-        qvs_CloseAppWindow(r->wc, base);
-        return nullptr;
-    }
-    ShowRequester(*r);
     RunAnswer(*r);
     return r->wc;
 }
@@ -769,17 +772,6 @@ extern "C" void qvs_CloseRequester(struct WinContext *wc, LONG result, struct Qv
 // Modeless requesters (app/modeless.cpp keeps the slots): built and laid out like the others.
 struct WinContext *qvs::gui::OpenModeless(struct WinContext *parent, const struct RequesterDesc *desc,
                                           struct QvShellBase *base) {
-    if (NonInteractive()) {
-        SayOnConsole(TitleOf(desc, base), {});
-        return nullptr;
-    }
-    if (desc->rd_DataSize > kMaxDataSize) return nullptr;
-    Req *r = NewRequester(parent, desc, GUIREQ_MODELESS, nullptr, base);
-    if (!r) return nullptr;
-    if (!BuildRequester(*r)) {
-        qvs_CloseAppWindow(r->wc, base);
-        return nullptr;
-    }
-    ShowRequester(*r);
-    return r->wc;
+    Req *r = OpenShown(parent, desc, GUIREQ_MODELESS, nullptr, base);
+    return r ? r->wc : nullptr;
 }
