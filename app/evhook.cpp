@@ -11,6 +11,7 @@
 #include "pending/app.h"
 #include "pending/menus.h"
 #include "app/menus.h"
+#include "app/fkeys.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"

@@ -62,7 +62,7 @@ extern "C" void mnu_SetFKeyItems(struct WinContext *wc, struct CTAppData *ad, UL
             char keys[MNU_USER_MAX][MNU_FKEY_LABEL];
             int k = 1;
             for (struct MinNode *n = entries->mlh_Head; n->mln_Succ && k <= MNU_USER_MAX; n = n->mln_Succ, k++) {
-                auto *e = reinterpret_cast<struct UserMenuEntry *>(n);
+                auto *e = reinterpret_cast<struct UserMenuEntry *>(reinterpret_cast<struct Node *>(n)->ln_Name);
                 struct NewMenu nm = {};
                 nm.nm_Type = NM_ITEM;
                 nm.nm_Label = e->ume_Name;

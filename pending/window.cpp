@@ -11,13 +11,6 @@ WORD ctm_CloseWin(struct WinContext *a1) {
     pnd_Report("ctm_CloseWin", 0, IPTR(a1));
     return 1;
 }
-void ctm_HandleFunctionKey(struct WinContext *a1, struct CTAppData *, LONG a3, UWORD a4) {
-    pnd_Report("ctm_HandleFunctionKey", 0, IPTR(a1), IPTR(a3), IPTR(a4));
-}
-LONG ctrl_key(struct WinContext *a1, struct IntuiMessage *a2) {
-    pnd_Report("ctrl_key", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
 LONG ctm_doMacro(struct WinContext *a1, APTR a2, LONG a3, LONG, LONG) {
     pnd_Report("ctm_doMacro", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

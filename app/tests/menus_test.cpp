@@ -283,6 +283,7 @@ TEST_F(Menus, FunctionKeySlotsAndTheirLabels) {
 TEST_F(Menus, TheUserMenuShowsAtMost61ItemsBehindABar) {
     Build();
     std::vector<UserMenuEntry> entries(70);
+    std::vector<struct Node> nodes(70);
     auto fill = [&](int n) {
         auto *list = &ad_->ad_Prefs.dp_MacroPrefs.pl_List;
         NewList(reinterpret_cast<struct List *>(list));
@@ -290,7 +291,9 @@ TEST_F(Menus, TheUserMenuShowsAtMost61ItemsBehindABar) {
             entries[i] = {};
             std::snprintf(entries[i].ume_Name, sizeof entries[i].ume_Name, "macro %d", i);
             entries[i].ume_KeySlot = WORD(i == 0 ? 79 : i == 1 ? -1 : i % 80);
-            AddTail(reinterpret_cast<struct List *>(list), reinterpret_cast<struct Node *>(&entries[i].ume_Node));
+            nodes[i] = {};
+            nodes[i].ln_Name = reinterpret_cast<char *>(&entries[i]);
+            AddTail(reinterpret_cast<struct List *>(list), &nodes[i]);
         }
     };
     auto itemCount = [&] {
