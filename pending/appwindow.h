@@ -2,6 +2,7 @@
 // menu state) that the commands call.
 #pragma once
 #include "plat/exec.h"
+#include "app/update.h"
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
@@ -13,9 +14,13 @@ void ctm_DocStatus(struct WinContext *window, WORD status);                     
 void dw_UpdateView(struct CTAppData *ad, struct te *te, struct TextPara *first, struct TextPara *last, WORD a,
                    WORD b);                                                            /* nothing */
 LONG dw_Relayout(struct WinContext *window, WORD mode);                                /* 0: not laid out */
-/* a settings update: six words whose meaning is the part's */
-struct UpdRecord {
-    IPTR ur_Words[6];
-};
-LONG upd_Dispatch(struct WinContext *window, WORD part, WORD busy, struct UpdRecord *record);   /* 0 */
+/* the settings updates whose callees are not built: nothing is brought up to date */
+void upd_DocPrefs(struct WinContext *window, const struct UpdRecord *args);
+void upd_PgePrefs(struct WinContext *window, const struct UpdRecord *args);
+void upd_DispPrefs(struct WinContext *window, const struct UpdRecord *args);
+void upd_HyPrefs(struct WinContext *window, const struct UpdRecord *args);
+void upd_ToolStrip(struct WinContext *window, const struct UpdRecord *args);
+void upd_ToolWindows(struct WinContext *window, const struct UpdRecord *args);
+void upd_TablePrefs(struct WinContext *window, const struct UpdRecord *args);
+void upd_StoryPrefs(struct WinContext *window, const struct UpdRecord *args);
 PLAT_EXTERN_C_END

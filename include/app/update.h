@@ -1,0 +1,30 @@
+/* A changed settings part brought into a window: one handler per part that needs an update. */
+#ifndef SB_APP_UPDATE_H
+#define SB_APP_UPDATE_H
+
+#include "plat/exec.h"
+
+PLAT_EXTERN_C_BEGIN
+
+struct WinContext;
+
+/* the six words of an update; their meaning is the part's (word 0 is never read) */
+struct UpdRecord {
+    IPTR ur_Words[6];
+};
+#define UPD_PARTS 46
+
+typedef void (*UpdHandler)(struct WinContext *wc, const struct UpdRecord *args);
+/* the handler of a part, NULL for an empty slot or a part outside 0..45 */
+UpdHandler upd_Handler(WORD part);
+void upd_Dispatch(struct WinContext *wc, WORD part, WORD busyPointer, struct UpdRecord *args);
+
+void upd_SplPrefs(struct WinContext *wc, const struct UpdRecord *args);
+void upd_ColorPrefs(struct WinContext *wc, const struct UpdRecord *args);
+void upd_ScreenColors(struct WinContext *wc, const struct UpdRecord *args);
+void upd_MacroPrefs(struct WinContext *wc, const struct UpdRecord *args);
+void upd_FontPrefs(struct WinContext *wc, const struct UpdRecord *args);
+
+PLAT_EXTERN_C_END
+
+#endif
