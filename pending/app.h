@@ -3,7 +3,6 @@
 #include "prefs/prefs.h"
 PLAT_EXTERN_C_BEGIN
 /* Asks to save a modified document: 0 cancel, otherwise go on (saved or discarded). */
-LONG dw_AskSaveChanges(struct WinContext *window);
 void dw_CloseDocument(struct WinContext *window);
 struct CTAppData;
 /* 1: a document is ready */

@@ -3,14 +3,12 @@
 #pragma once
 #include "plat/exec.h"
 #include "app/update.h"
+#include "app/docstatus.h"
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 struct te;
 struct TextPara;
-/* asks to save a modified document: 0 (cancel: nothing is closed), else go on */
-LONG ctm_SaveChanges(struct WinContext *window);
-void ctm_DocStatus(struct WinContext *window, WORD status);                            /* nothing */
 void dw_UpdateView(struct CTAppData *ad, struct te *te, struct TextPara *first, struct TextPara *last, WORD a,
                    WORD b);                                                            /* nothing */
 LONG dw_Relayout(struct WinContext *window, WORD mode);                                /* 0: not laid out */

@@ -2,6 +2,7 @@
 #include "prefs/internal.h"
 #include "app/stddir.h"
 #include "app/window.h"
+#include "app/docstatus.h"
 #include "fileio/prefsfile.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
@@ -121,7 +122,7 @@ void prf_OpenPrefSet(struct WinContext *window) {
         return;
     }
     // the document is replaced: a modified one is offered for saving first, and cancel stops here
-    if (!dw_AskSaveChanges(window)) return;
+    if (!ctm_SaveChanges(window)) return;
     struct ShellApp *app = window->wc_App;
     if (!app || !app->sa_Shared) return;
     SetBusyPointer(window->wc_Window);

@@ -1,0 +1,78 @@
+// The modified mark, the save question and the close function (the requester's stand-in picks its last button:
+// Cancel for the save question, No for the quit question).
+#include "window_fixture.h"
+
+#include "app/docstatus.h"
+#include "app/loc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocStatus : public win_test::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        loc_OpenCatalogs(shared_.get(), nullptr);
+    }
+    void TearDown() override {
+        loc_CloseCatalogs(shared_.get());
+        WindowFixture::TearDown();
+    }
+};
+
+TEST_F(DocStatus, TheFirstChangeKeepsItsTime) {
+    ctm_DocStatus(&wc_, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    ad_->ad_FirstChangeTime = 1234;
+    ctm_DocStatus(&wc_, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(ad_->ad_FirstChangeTime, 1234u);
+}
+
+TEST_F(DocStatus, TheSaveQuestionIsAskedOnlyForAModifiedDocument) {
+    ad_->ad_DocStatus = DOCSTATUS_LOADED;
+    EXPECT_EQ(ctm_SaveChanges(&wc_), 1);
+    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 0u);
+    ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+    EXPECT_EQ(ctm_SaveChanges(&wc_), 0);   // cancelled
+    ASSERT_EQ(Calls().Count("rq_EasyRequest"), 1u);
+    EXPECT_EQ(Calls().Of("rq_EasyRequest")[0].args[1], 3u);   // yes, no, cancel
+    EXPECT_EQ(Calls().Of("ctf_save").size() + Calls().Of("ctf_SaveDoc").size(), 0u);
+}
+
+TEST_F(DocStatus, ClosingAsksToSaveUnlessForcedAndTheLastWindowAsksToQuit) {
+    // a cancelled save keeps the window, its busy byte and no close code
+    ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+    ad_->ad_Busy = 0x80;
+    wc_.wc_GUI.wc_CloseCode = 1;
+    EXPECT_EQ(ctm_CloseWin(&wc_), 0);
+    EXPECT_EQ(ad_->ad_Busy, 0x80);
+    EXPECT_EQ(wc_.wc_GUI.wc_CloseCode, 0);
+    EXPECT_EQ(ad_->ad_WinState & WINSTATE_CLOSING, 0);
+
+    // force skips the save question only; with other windows open it closes
+    Calls().Clear();
+    app_.sa_LaunchBlock.sa_WindowCount = 3;
+    wc_.wc_GUI.wc_CloseCode = WORD(CLOSECODE_FORCE | 1);
+    EXPECT_EQ(ctm_CloseWin(&wc_), 1);
+    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 0u);
+    EXPECT_EQ(wc_.wc_GUI.wc_CloseCode, 1);
+
+    // the last window: "No" to quitting keeps it with a new empty document
+    Calls().Clear();
+    app_.sa_LaunchBlock.sa_WindowCount = 2;
+    wc_.wc_GUI.wc_CloseCode = WORD(CLOSECODE_FORCE | 1);
+    EXPECT_EQ(ctm_CloseWin(&wc_), 0);
+    ASSERT_EQ(Calls().Count("rq_EasyRequest"), 1u);
+    EXPECT_EQ(Calls().Of("rq_EasyRequest")[0].text[2], "OKQUIT");
+    EXPECT_EQ(Calls().Count("dw_CloseDocument"), 1u);
+    EXPECT_EQ(Calls().Count("dw_NewDocument"), 1u);
+    EXPECT_EQ(wc_.wc_GUI.wc_CloseCode, 0);
+    // a plain close of the last window (close flags not 1) does not ask
+    Calls().Clear();
+    ad_->ad_DocStatus = DOCSTATUS_NEW;
+    EXPECT_EQ(ctm_CloseWin(&wc_), 1);
+    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 0u);
+}
+
+} // namespace
