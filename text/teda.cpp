@@ -5,6 +5,13 @@
 #include "sections/section.h"
 #include "text/te.h"
 
+#include "pending/gui.h"
+#include "pending/objects.h"
+#include "pending/partswitch.h"
+#include "pending/sections.h"
+#include "pending/stories.h"
+#include "pending/styles.h"
+
 #include "plat/calllog.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
@@ -109,3 +116,61 @@ void teda_SetWinTitle(struct WinContext *wc) {
 }
 
 LONG teda_NoOp(void) { return 0; }
+
+void teda_ChangeTE2(struct WinContext *wc, WORD part, WORD clear, WORD refresh) {
+    rt_Debug("[Scribora] %s()\n", "teda_ChangeTE2");
+    struct CTAppData *ad = dataOf(wc);
+    if (!ad) return;
+    struct te *body = ad->ad_TextEdits[EDITPART_BODY];
+    gob_app_DeselectAll(ad);
+    if (ad->ad_CurTE) ad->ad_CurTE->te_Active = 0;
+    // leaving the body keeps its place; leaving a master page brings its page fields up to date
+    struct te *leaving = teda_setTE(ad);
+    if (leaving && ad->ad_EditPart == EDITPART_BODY) {
+        if (leaving->teTopValPtr) leaving->te_SavedTop = *leaving->teTopValPtr;
+    } else if (leaving) {
+        dtf_HasPageNumberField(leaving);
+        stg_RefreshPageFields(ad, leaving);
+    }
+    // a part other than 0..2 is the left master page, and is stored as such so that the part and the te agree
+    if (part < EDITPART_BODY || part > EDITPART_LEFT) part = EDITPART_LEFT;
+    ad->ad_EditPart = part;
+    static const WORD buttons[3] = {2, 1, 0};
+    ad->ad_EditPartButton = buttons[part];
+    struct te *cur = ad->ad_TextEdits[part];
+    ad->ad_CurTE = cur;
+    if (cur && part == EDITPART_BODY) {
+        if (cur->teTopValPtr) *cur->teTopValPtr = cur->te_SavedTop;
+        if (clear) teda_ClearData(cur);
+    } else if (cur) {
+        if (cur->teTopValPtr) *cur->teTopValPtr = 0;
+        if (cur->te_HasPageField) {
+            dtf_PageNumberText(cur, -1);
+            stg_SetPageFields(cur, -1);
+        }
+    }
+    (void)body;
+    const bool text = cur && !IsListEmpty(reinterpret_cast<struct List *>(&cur->te_Paras));
+    if (cur && cur->teTotHtPtr) *cur->teTotHtPtr = te_TotalHeight(cur);
+    if (refresh && text) {
+        ptab_Refresh(wc);
+        com_FixGUI(wc, 0, 0x20);
+        com_FixGUI(wc, 3, 7);
+    }
+    teda_SetWinTitle(wc);
+    if (cur) cur->te_Active = 1;
+    // both scrollers scroll the new te (their refresh bit off while it changes)
+    for (struct ShellScroller *s : {wc->wc_VScroller, wc->wc_HScroller}) {
+        if (!s) continue;
+        const ULONG keep = s->ss_Flags & SCROLLERF_REFRESH;
+        s->ss_Flags &= ~SCROLLERF_REFRESH;
+        s->ss_UserData = cur;
+        s->ss_Flags |= keep;
+    }
+    if (cur) view_ForPage(ad, cur);
+    if (refresh) {
+        UpdateWindowScrollers(wc);
+        rul_DrawRulers(wc, ad);
+        if (text && ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs == 0) tei_Redraw(cur);
+    }
+}

@@ -33,6 +33,8 @@ struct te *teda_setTE(struct CTAppData *ad);                  /* the te of ad_Ed
 void teda_ClearData(struct te *te);
 void teda_SetWinTitle(struct WinContext *wc);
 LONG teda_NoOp(void);
+/* the body (0) or a master page (1 right, 2 left; any other part is the left one) becomes the edited te */
+void teda_ChangeTE2(struct WinContext *wc, WORD part, WORD clear, WORD refresh);
 
 PLAT_EXTERN_C_END
 

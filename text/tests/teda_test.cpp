@@ -89,5 +89,50 @@ TEST_F(TEDataTest, ClearDataEmptiesATe) {
     EXPECT_EQ(teda_NoOp(), 0);
 }
 
+
+// Switching the edited part: the current te, the tool strip's button, the body's place kept and given back,
+// a master page from its top with its page-number fields shown as "#", the title; a part outside 0..2 is the
+// left master page and is stored as 2.
+TEST_F(TEDataTest, ChangeTE2SwitchesTheEditedPart) {
+    struct te *body = MakeTE(), *right = MakeTE(), *left = MakeTE();
+    ad_->ad_TextEdits[0] = body;
+    ad_->ad_TextEdits[1] = right;
+    ad_->ad_TextEdits[2] = left;
+    for (struct te *te : {body, right, left}) AddText(te, "text");
+    MakeCurrent(body);
+    std::strcpy(sec_.sec_Name, "Main");
+    ad_->ad_CurTE = body;
+    ad_->ad_EditPart = 0;
+    *body->teTopValPtr = 240;
+    right->te_HasPageField = 1;
+    struct {
+        WORD part;
+        struct te *te;
+        WORD stored, button;
+        LONG top;
+        size_t pageTexts;
+        const char *title;
+    } const cases[] = {{1, right, 1, 1, 0, 1, "Untitled - Main (Right Master Page)"},
+                       {2, left, 2, 0, 0, 0, "Untitled - Main (Left Master Page)"},
+                       {0, body, 0, 2, 240, 0, "Untitled - Main (Body)"},
+                       {7, left, 2, 0, 0, 0, "Untitled - Main (Left Master Page)"}};
+    for (const auto &c : cases) {
+        Calls().Clear();
+        teda_ChangeTE2(&wc_, c.part, 0, 1);
+        EXPECT_EQ(ad_->ad_CurTE, c.te) << c.part;
+        EXPECT_EQ(ad_->ad_EditPart, c.stored) << c.part;
+        EXPECT_EQ(ad_->ad_EditPartButton, c.button) << c.part;
+        EXPECT_EQ(teda_setTE(ad_), c.te) << c.part;
+        EXPECT_EQ(*c.te->teTopValPtr, c.top) << c.part;
+        EXPECT_EQ(Calls().Count("dtf_PageNumberText"), c.pageTexts) << c.part;
+        EXPECT_STREQ(ad_->DocWinTitle, c.title) << c.part;
+        EXPECT_EQ(c.te->te_Active, 1) << c.part;
+    }
+    EXPECT_EQ(body->te_Active, 0);
+    // the clear flag empties the body
+    teda_ChangeTE2(&wc_, 0, 1, 0);
+    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&body->te_Paras)));
+}
+
 } // namespace
 } // namespace txt_test
