@@ -4,6 +4,7 @@
 #include "app/window.h"
 #include "app/dispatch.h"
 #include "app/menus.h"
+#include "app/display.h"
 #include "app/shared.h"
 
 #include "pending/window.h"
@@ -40,6 +41,7 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     InitModelessSlot(&ad->ad_Slots[0]);
     InitModelessSlot(&ad->ad_Slots[1]);
     InitModelessSlot(&ad->ad_Modeless[2]);
+    dw_ComputeDisplayScale(wc);
     const WORD menus = buildMenus(wc, ad, table);
     FreeVec(table);
     if (!menus) return 0;

@@ -89,6 +89,8 @@ struct CTAppData {
     UBYTE             ad_SnapFlags;      /* 0x1 use the snap-to guides, 0x2 show them */
     UBYTE             ad_FKeyTable[81];  /* by key slot + 1: 0 free, 1 a user item, 3 a paragraph style */
     UBYTE             ad_Zoom;           /* 5 % steps, 20 = 100 % */
+    WORD              ad_DisplayScale[2];    /* pixels per inch drawn now, after the zoom */
+    WORD              ad_BaseResolution[2];  /* the display settings' resolution, unzoomed */
     struct DataStream ad_TabStream;      /* the tab-stop stream */
     struct PrefList   ad_IndexLists[3];  /* index entries and the two generated-content lists after it */
     struct PrefList   ad_GuideLists[2];  /* horizontal and vertical guides */
