@@ -9,6 +9,7 @@
 #include "text/tdraw.h"
 #include "sections/section.h"
 #include "fileio/docfonts.h"
+#include "gui/valuereq.h"
 
 #include "app/viewopts.h"
 #include "pending/app.h"
@@ -169,7 +170,7 @@ LONG GoToPage(Call &c) {
         // a page height of 0 counts as one page
         const LONG current = te->tePageHtSPix > 0 ? top / te->tePageHtSPix : 0;
         ad->ad_GotoPage = c.a2() ? WORD(c.a2()) : WORD(current + te->te_FirstPage);
-        if (vr_AskValue(c.wc, 100) == -1) return 0;
+        if (vr_AskValue(c.wc, VR_GOTOPAGE) == REQ_CANCEL) return 0;
         page = ad->ad_GotoPage;
     }
     sect_NumberPages(ad);

@@ -5,7 +5,7 @@
 
 #include "pending/app.h"
 #include "pending/fileio.h"
-#include "pending/menus.h"
+#include "gui/msgreq.h"
 #include "pending/objects.h"
 
 #include "plat/calllog.h"

@@ -12,7 +12,7 @@
 #include "pending/app.h"
 #include "pending/fileio.h"
 #include "pending/gui.h"
-#include "pending/menus.h"
+#include "gui/msgreq.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"

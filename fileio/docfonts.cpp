@@ -5,6 +5,7 @@
 #include "pending/app.h"
 #include "app/attrcmds.h"
 #include "pending/fileio.h"
+#include "gui/guistate.h"
 #include "pending/gui.h"
 #include "plat/intuition.h"
 #include "plat/stubs/glyphforge.h"

@@ -39,3 +39,7 @@ LONG ftxt_InsertTextFile(struct WinContext *a1, struct CTAppData *a2) {
     pnd_Report("ftxt_InsertTextFile", 0, IPTR(a1), IPTR(a2));
     return 0;
 }
+BPTR ctf_GetLastDirLock(struct WinContext *a1, LONG a2) {
+    pnd_Report("ctf_GetLastDirLock", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}

@@ -20,4 +20,6 @@ LONG ctf_SaveFileName(struct WinContext *window, CONST_STRPTR path);            
 LONG ctf_saveClip(struct WinContext *window);                                             /* 0 */
 LONG ctf_Export(struct WinContext *window);                                               /* 0: not written */
 LONG ftxt_InsertTextFile(struct WinContext *window, struct CTAppData *ad);               /* 0: nothing inserted */
+/* the directory last used for files: 0, none (callers use the current directory) */
+BPTR ctf_GetLastDirLock(struct WinContext *window, LONG flag);
 PLAT_EXTERN_C_END

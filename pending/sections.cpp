@@ -110,3 +110,11 @@ void sect_PageRange(struct CTAppData *a1, struct Section *a2, LONG *first, LONG 
     *first = 1;
     *last = 1;
 }
+APTR sect_CurrentStyleList(struct CTAppData *a1) {
+    pnd_Report("sect_CurrentStyleList", 0, IPTR(a1));
+    return nullptr;
+}
+WORD sect_StyleIndex(struct CTAppData *a1, APTR a2, WORD a3) {
+    pnd_Report("sect_StyleIndex", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}

@@ -67,4 +67,7 @@ void sord_Apply(struct WinContext *window, APTR order);
 void sord_Free(APTR order);
 /* the first and last page numbers of a section: 1 and 1 */
 void sect_PageRange(struct CTAppData *ad, struct Section *section, LONG *first, LONG *last);
+/* the style list of the current section and a style's index in it: none, index 0 */
+APTR sect_CurrentStyleList(struct CTAppData *ad);
+WORD sect_StyleIndex(struct CTAppData *ad, APTR list, WORD styleId);
 PLAT_EXTERN_C_END

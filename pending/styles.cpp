@@ -73,3 +73,7 @@ LONG sg_RemoveGuide(struct WinContext *a1, struct CTAppData *, WORD a3, LONG a4)
     pnd_Report("sg_RemoveGuide", 0, IPTR(a1), IPTR(a3), IPTR(a4));
     return 0;
 }
+void bp_NotifyStory(struct WinContext *a1, struct te *a2) { pnd_Report("bp_NotifyStory", 0, IPTR(a1), IPTR(a2)); }
+void bp_FillStylePopup(struct WinContext *a1) { pnd_Report("bp_FillStylePopup", 0, IPTR(a1)); }
+void bp_FillFontPopup(struct WinContext *a1) { pnd_Report("bp_FillFontPopup", 0, IPTR(a1)); }
+void bp_ShowAttr(struct WinContext *a1, struct GuiState *a2, UWORD a3) { pnd_Report("bp_ShowAttr", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }

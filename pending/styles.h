@@ -35,4 +35,11 @@ LONG sg_ToggleSnap(struct WinContext *window, struct CTAppData *ad);            
 LONG sg_ToggleShow(struct WinContext *window, struct CTAppData *ad);                      /* 0 */
 LONG sg_AddGuide(struct WinContext *window, struct CTAppData *ad, WORD direction, LONG position);   /* 0 */
 LONG sg_RemoveGuide(struct WinContext *window, struct CTAppData *ad, WORD direction, LONG number);  /* 0 */
+/* the tool bar's story line, pop-ups and attribute display: nothing shown */
+struct te;
+struct GuiState;
+void bp_NotifyStory(struct WinContext *window, struct te *te);
+void bp_FillStylePopup(struct WinContext *window);
+void bp_FillFontPopup(struct WinContext *window);
+void bp_ShowAttr(struct WinContext *window, struct GuiState *state, UWORD mode);
 PLAT_EXTERN_C_END

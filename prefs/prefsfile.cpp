@@ -6,7 +6,7 @@
 #include "fileio/prefsfile.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
-#include "pending/gui.h"
+#include "gui/msgreq.h"
 #include "plat/stubs/qvshell.h"
 
 BOOL prf_IsPrefsFile(CONST_STRPTR path) {
@@ -118,7 +118,7 @@ void prf_OpenPrefSet(struct WinContext *window) {
     m_GetStdDir(path, STDDIR_ENV);
     if (!AddPart(path, name, sizeof path)) return;
     if (!prf_IsPrefsFile(path)) {
-        com_ShowErr(window, "STRERRS", 29, 30);
+        com_ShowErr(window, ERR_CANT_OPEN_PREFS, ERR_INVALID_PREFS);
         return;
     }
     // the document is replaced: a modified one is offered for saving first, and cancel stops here

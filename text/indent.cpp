@@ -6,6 +6,7 @@
 #include "sections/section.h"
 
 #include "pending/app.h"
+#include "gui/guistate.h"
 #include "pending/gui.h"
 #include "text/tdraw.h"
 

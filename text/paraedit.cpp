@@ -4,6 +4,7 @@
 #include "text/typing.h"
 
 #include "pending/app.h"
+#include "gui/guistate.h"
 #include "pending/gui.h"
 #include "pending/stories.h"
 #include "pending/styles.h"

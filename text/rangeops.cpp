@@ -6,6 +6,7 @@
 #include "pending/app.h"
 #include "pending/clipboard.h"
 #include "pending/endnotes.h"
+#include "gui/guistate.h"
 #include "pending/gui.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"

@@ -6,6 +6,7 @@
 #include "app/stddir.h"
 #include "fileio/docfonts.h"
 #include "pending/gui.h"
+#include "gui/msgreq.h"
 #include "plat/dos.h"
 #include "plat/intuition.h"
 #include "plat/stubs/glyphforge.h"
@@ -208,7 +209,7 @@ STRPTR tf_FontPath(struct te *te, WORD id, STRPTR path, WORD) {
         std::snprintf(out, 255, "FONTS:%s", rec->fn_Name);
         if (tf_IsPlainFile(path)) { found = true; break; }
         if (!te->te_MissingFonts) break;
-        if (mr_AskMissingFont(te->te_Window, reinterpret_cast<CONST_STRPTR>(rec->fn_Name)) == 0) break;
+        if (mr_AskMissingFont(te->te_Window, rec, 0) == MFA_DEFAULT2) break;
     }
     if (!found) {
         // the trailing parts of the font's own directory under the system font directory, shortest first

@@ -3,7 +3,7 @@
 #include "app/window.h"
 
 #include "pending/app.h"
-#include "pending/menus.h"
+#include "gui/msgreq.h"
 #include "app/menus.h"
 
 #include "plat/intuition.h"
@@ -101,10 +101,11 @@ LONG und_Begin(struct CTAppData *ad, WORD id, HOOKFUNC hook, LONG value, APTR da
     if (!send(u, msg, value ? static_cast<APTR>(&value) : static_cast<APTR>(&data)) && id != UA_NONE) {
         send(u, UM_FREE, nullptr);
         und_SetStepHook(&u->uc_Hook, nullptr, nullptr);
-        if (u->uc_Window && u->uc_Window->wc_Window) DisplayBeep(nullptr);
-        CONST_STRPTR const table[] = {"E", "Not enough memory to undo this action.", "Do you wish to continue?",
-                                      "Yes", "No", nullptr};
-        result = rq_EasyRequest(u->uc_Window, 2, 1, 0, 2, table, "E", "E", 2, 0) == 0 ? 1 : 0;   // 0 is Yes
+        // "Yes" (0) goes on without undo, "No" refuses the action
+        CONST_STRPTR e = reinterpret_cast<CONST_STRPTR>("E");
+        result = rq_EasyRequest(u->uc_Window, 2, 0, 1, 2, const_cast<CONST_STRPTR const *>(UndoStrings), e, e, 2, 0) == 0
+                     ? 1
+                     : 0;
         id = UA_NONE;
     }
     u->uc_Action = id;

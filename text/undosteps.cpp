@@ -5,6 +5,7 @@
 #include "text/edit.h"
 #include "app/window.h"
 
+#include "gui/guistate.h"
 #include "pending/gui.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"

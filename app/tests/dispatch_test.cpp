@@ -392,6 +392,7 @@ TEST_F(Dispatch, GoToPage) {
     te_->tePageHtSPix = 0;
     EXPECT_EQ(Run(CMD_GOTOPAGE, 1, 5), 1);
     EXPECT_EQ(ad_->ad_GotoPage, 0);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"\"\n  press cancel\nend\n"));
     EXPECT_EQ(Run(CMD_GOTOPAGE, 0, 0), 0);   // the requester is cancelled
     EXPECT_EQ(Calls().Of("vr_AskValue").back().args[1], 100u);
     // master pages have no page to go to

@@ -1,5 +1,6 @@
 // The window's event hook: the menu walk, the raw-key paths and the busy flag, the IPC table, the word check,
 // attention and an ARexx command without the macro library.
+#include "plat/reqscript.h"
 #include "window_fixture.h"
 
 #include "app/handlers.h"
@@ -342,6 +343,12 @@ TEST_F(EventHook, TheSaveReminderAsksOnceAnIntervalAndTakesAZeroIntervalAsTheDef
         ad_->ad_Prefs.dp_DocPrefs.dp_NoWarn = c.silent;
         ad_->ad_DocStatus = c.status;
         ad_->ad_FirstChangeTime = t0 - c.at;
+        if (c.asked) {
+            struct rt_ReqAnswer cancel {};
+            cancel.ra_Kind = RQK_EASY;
+            cancel.ra_Button = 1;   // "Cancel"
+            rt_ReqScriptPush(&cancel);
+        }
         tick(t0);
         EXPECT_EQ(Calls().Count("rq_EasyRequest"), c.asked);
         EXPECT_EQ(Queued(), LONG(c.saves));

@@ -1,6 +1,7 @@
 // A document window's process through the program: after-open before the set-up, a kind-2 window that stays
 // open without its document, the teardown's order, the required font, the shutdown hook, and conversion on
 // start in-process and through the binary.
+#include "plat/reqscript.h"
 #include "appfixture/program.h"
 
 #include "app/cmd.h"
@@ -80,6 +81,10 @@ protected:
 };
 
 TEST_F(NoRequiredFont, TheWindowClosesAndTheProgramEnds) {
+    struct rt_ReqAnswer ok {};
+    ok.ra_Kind = RQK_EASY;
+    ok.ra_Button = 0;
+    rt_ReqScriptPush(&ok);
     Start({"-W"});
     EXPECT_EQ(Join(), 0);
     bool asked = false;

@@ -120,6 +120,10 @@ struct CTAppData {
     char              ad_FindText[20];   /* the search text while no Find window is open */
     struct TextAttr   ad_TypeSpecsAttr;  /* the character format chosen in the Type Specs dialog */
     struct TextPara   ad_RulerClip;      /* the ruler clipboard: the format commands 20 and 21 copy */
+
+    WORD              ad_AskedValue;     /* the value a character or rotation request accepted */
+    UBYTE             ad_FontChoice;     /* how the missing-fonts list says to resolve them */
+    WORD              ad_ToolWords[2];   /* the tool states after ad_Tool and ad_ObjectMode the palette shows */
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 

@@ -1,7 +1,11 @@
 // The undo context's states and labels, and undo and redo of text, typing and format steps byte for byte.
 #include "edit_fixture.h"
 
+#include "app/loc.h"
+#include "plat/reqscript.h"
 #include "text/undo.h"
+
+#include <memory>
 
 using namespace txt_test;
 
@@ -86,11 +90,24 @@ TEST_F(Undo, ContextStatesAndLabels) {
 }
 
 TEST_F(Undo, NoMemoryForTheStepAsksAndRefuses) {
-    EXPECT_EQ(und_Begin(ad_, UA_FONT, FailingHook, 0, nullptr), 0);   // the requester answers "No"
-    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 1u);
+    auto shared = std::make_unique<AppShared>();
+    std::memset(shared.get(), 0, sizeof(AppShared));
+    loc_OpenCatalogs(shared.get(), nullptr);
+    struct rt_ReqAnswer answer;
+    std::memset(&answer, 0, sizeof answer);
+    answer.ra_Kind = RQK_EASY;
+    answer.ra_Button = 1;   // "No": the action is refused
+    rt_ReqScriptPush(&answer);
+    EXPECT_EQ(und_Begin(ad_, UA_FONT, FailingHook, 0, nullptr), 0);
+    EXPECT_TRUE(Debug().Contains("[REQ] easy \"Scribora\" _Yes|No"));
     EXPECT_EQ(Label(), "Can't Undo");
     EXPECT_FALSE(ad_->ad_Undo.uc_Enabled);
     EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);
+    answer.ra_Button = 0;   // "Yes": it goes on without undo
+    rt_ReqScriptPush(&answer);
+    EXPECT_EQ(und_Begin(ad_, UA_FONT, FailingHook, 0, nullptr), 1);
+    EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);
+    loc_CloseCatalogs(shared.get());
 }
 
 // Each edit runs inside its step; undo gives the text back byte for byte, redo the edited text.

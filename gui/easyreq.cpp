@@ -1,0 +1,73 @@
+// The easy question requester of the whole program (its own file: the fuzz targets link it alone).
+#include "gui/msgreq.h"
+#include "plat/calllog.h"
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+CONST_STRPTR text(CONST_STRPTR const *table, CONST_STRPTR section, LONG index) {
+    CONST_STRPTR s = GetTableString(table, section, index);
+    return s ? s : reinterpret_cast<CONST_STRPTR>("");
+}
+
+// Appends at most `most` characters of s, never past size - 1 characters in all.
+void append(char *buffer, size_t size, const char *s, size_t most) {
+    size_t len = std::strlen(buffer);
+    for (size_t i = 0; i < most && len + 1 < size && s[i]; i++) buffer[len++] = s[i];
+    buffer[len] = 0;
+}
+
+// The texts come from catalogs: they reach the easy requester as format strings only with '%' doubled.
+std::string escaped(const char *s) {
+    std::string out;
+    for (; *s; s++) {
+        if (*s == '%') out += '%';
+        out += *s;
+    }
+    return out;
+}
+
+} // namespace
+
+void rq_AppendText(STRPTR buffer, WORD index, WORD marked, WORD room) {
+    if (index != marked || room <= 0) return;
+    char *b = reinterpret_cast<char *>(buffer);
+    if (std::strlen(b) < size_t(room)) std::strcat(b, "_");
+}
+
+WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, WORD lines, CONST_STRPTR const *table,
+                    CONST_STRPTR button_section, CONST_STRPTR line_section, WORD first_button, WORD first_line) {
+    rt_ReportCall("rq_EasyRequest", RT_CALL_STR3, IPTR(wc), IPTR(buttons), IPTR(line_section));
+    struct Window *window = wc ? wc->wc_Window : nullptr;
+    if (beep) DisplayBeep(window ? window->WScreen : nullptr);
+    char gads[EASY_BUTTONS_SIZE] = {0};
+    rq_AppendText(reinterpret_cast<STRPTR>(gads), WORD(mark), 0, EASY_BUTTONS_SIZE - 1);
+    for (WORD i = 0; i < buttons; i++) {
+        if (i) append(gads, sizeof gads, "|", 1);
+        append(gads, sizeof gads, reinterpret_cast<const char *>(text(table, button_section, first_button + i)),
+               EASY_BUTTONS_SIZE - 2);
+    }
+    char body[EASY_BODY_SIZE] = {0};
+    for (WORD i = 0; i < lines; i++) {
+        if (i) append(body, sizeof body, "\n", 1);
+        append(body, sizeof body, reinterpret_cast<const char *>(text(table, line_section, first_line + i)),
+               EASY_BODY_SIZE - 2);
+    }
+    const std::string b = escaped(body), g = escaped(gads);
+    struct EasyStruct es;
+    std::memset(&es, 0, sizeof es);
+    es.es_StructSize = 32;
+    es.es_Flags = 0;
+    es.es_Title = reinterpret_cast<CONST_STRPTR>("Scribora");
+    es.es_TextFormat = reinterpret_cast<CONST_STRPTR>(b.c_str());
+    es.es_GadgetFormat = reinterpret_cast<CONST_STRPTR>(g.c_str());
+    const LONG answer = EasyRequestArgs(window, &es, nullptr, nullptr);
+    if (buttons <= 0) return 0;
+    // the system counts the rightmost as 0, the others from 1; one that could not show is cancelled
+    if (answer <= 0 || answer >= buttons) return WORD(buttons - 1);
+    return WORD(answer - 1);
+}
