@@ -6,6 +6,8 @@
 #include "text/attrs.h"
 #include "text/edit.h"
 
+#include "gui/guistate.h"
+#include "gui/msgreq.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"

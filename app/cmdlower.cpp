@@ -12,6 +12,8 @@
 #include "gui/valuereq.h"
 
 #include "app/viewopts.h"
+#include "gui/guistate.h"
+#include "gui/msgreq.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "app/menus.h"

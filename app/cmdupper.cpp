@@ -17,6 +17,8 @@
 #include "sections/section.h"
 
 #include "app/viewopts.h"
+#include "gui/guistate.h"
+#include "gui/msgreq.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"

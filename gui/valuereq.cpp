@@ -269,6 +269,6 @@ UWORD vr_ValueRequest(struct WinContext *wc, WORD request, STRPTR text) {
 }
 
 UWORD vr_AskValue(struct WinContext *wc, WORD request) {
-    rt_ReportCall("vr_AskValue", 0, IPTR(wc), IPTR(request));
+    rt_ReportCall("vr_AskValue", 0, IPTR(wc), IPTR(request), 0);
     return vr_ValueRequest(wc, request, nullptr);
 }
