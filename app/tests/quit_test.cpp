@@ -38,7 +38,7 @@ TEST_F(Quit, EveryCommandReachesARealWindow) {
     struct rt_ReqAnswer cancel = {};
     cancel.ra_Kind = RQK_ANY;
     cancel.ra_Button = -1;
-    for (int i = 0; i < 64; ++i) rt_ReqScriptPush(&cancel);
+    for (int i = 0; i < 256; ++i) rt_ReqScriptPush(&cancel);   // the undo question comes for every refused step
     struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
     ASSERT_NE(reply, nullptr);
     struct WinContext *wc = Windows()[0];
