@@ -5,6 +5,7 @@
 #include "sections/section.h"
 #include "text/te.h"
 
+#include "gui/guistate.h"
 #include "pending/gui.h"
 #include "pending/objects.h"
 #include "pending/partswitch.h"

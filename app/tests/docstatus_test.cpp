@@ -1,5 +1,6 @@
 // The modified mark, the save question and the close function (the requester's stand-in picks its last button:
 // Cancel for the save question, No for the quit question).
+#include "plat/reqscript.h"
 #include "window_fixture.h"
 
 #include "app/docstatus.h"
@@ -34,6 +35,7 @@ TEST_F(DocStatus, TheSaveQuestionIsAskedOnlyForAModifiedDocument) {
     EXPECT_EQ(ctm_SaveChanges(&wc_), 1);
     EXPECT_EQ(Calls().Count("rq_EasyRequest"), 0u);
     ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+    { struct rt_ReqAnswer last {}; last.ra_Kind = RQK_EASY; last.ra_Button = -1; rt_ReqScriptPush(&last); }   // the rightmost
     EXPECT_EQ(ctm_SaveChanges(&wc_), 0);   // cancelled
     ASSERT_EQ(Calls().Count("rq_EasyRequest"), 1u);
     EXPECT_EQ(Calls().Of("rq_EasyRequest")[0].args[1], 3u);   // yes, no, cancel
@@ -45,6 +47,7 @@ TEST_F(DocStatus, ClosingAsksToSaveUnlessForcedAndTheLastWindowAsksToQuit) {
     ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
     ad_->ad_Busy = 0x80;
     wc_.wc_GUI.wc_CloseCode = 1;
+    { struct rt_ReqAnswer last {}; last.ra_Kind = RQK_EASY; last.ra_Button = -1; rt_ReqScriptPush(&last); }   // the rightmost
     EXPECT_EQ(ctm_CloseWin(&wc_), 0);
     EXPECT_EQ(ad_->ad_Busy, 0x80);
     EXPECT_EQ(wc_.wc_GUI.wc_CloseCode, 0);
@@ -62,6 +65,7 @@ TEST_F(DocStatus, ClosingAsksToSaveUnlessForcedAndTheLastWindowAsksToQuit) {
     Calls().Clear();
     app_.sa_LaunchBlock.sa_WindowCount = 2;
     wc_.wc_GUI.wc_CloseCode = WORD(CLOSECODE_FORCE | 1);
+    { struct rt_ReqAnswer last {}; last.ra_Kind = RQK_EASY; last.ra_Button = -1; rt_ReqScriptPush(&last); }   // the rightmost
     EXPECT_EQ(ctm_CloseWin(&wc_), 0);
     ASSERT_EQ(Calls().Count("rq_EasyRequest"), 1u);
     EXPECT_EQ(Calls().Of("rq_EasyRequest")[0].text[2], "OKQUIT");
