@@ -167,3 +167,30 @@ TEST_F(MsgReq, MissingFontsListStoresTheChoice) {
 }
 
 } // namespace
+
+#include "gui/valuereq.h"
+
+namespace {
+
+TEST_F(MsgReq, DuringAConversionNothingWaitsAndEachEndsAsCancelled) {
+    struct FontName font;
+    std::memset(&font, 0, sizeof font);
+    std::strcpy(font.fn_Name, "Gone.font");
+    ad_->ad_AskedValue = 5;
+    rt_SetNonInteractive(TRUE);
+    testing::internal::CaptureStdout();
+    com_ShowErr(&wc_, 18, 21);
+    const UWORD font2 = mr_AskMissingFont(&wc_, &font, 0), font3 = mr_AskMissingFont(&wc_, &font, 1);
+    const UWORD value = vr_AskValue(&wc_, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    rt_SetNonInteractive(FALSE);
+    EXPECT_EQ(font2, MFA_DEFAULT2);
+    EXPECT_EQ(font3, MFA_DEFAULT3);
+    EXPECT_EQ(value, REQ_CANCEL);
+    EXPECT_EQ(ad_->ad_AskedValue, 5);
+    EXPECT_NE(out.find("Processing error.\nCan't update section.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Font not found.\n\"Gone.font\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Font Size"), std::string::npos) << out;
+}
+
+} // namespace
