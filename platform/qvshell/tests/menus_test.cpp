@@ -115,3 +115,23 @@ TEST_F(QvShellMenus, APickCarriesTheEntrysUserData) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QvShellMenus, AShortcutTextIsCopiedWhole) {
+    struct MenuHandle *h = CreateMenuStrip(nullptr, kTable, nullptr);
+    ASSERT_NE(h, nullptr);
+    char key[] = "Alt Ctrl \xAB F10";
+    const struct NewMenu entry = {NM_ITEM, "Macro", key, NM_COMMANDSTRING, 0, CMD(166)};
+    ASSERT_TRUE(AddMenuEntry(h, FULLMENUNUM(0, 0, NOSUB), &entry));
+    key[0] = 0;   // the caller's buffer may go away
+    struct MenuItem *mi = ItemAddress(h->mh_Strip, FULLMENUNUM(0, 1, NOSUB));
+    ASSERT_NE(mi, nullptr);
+    EXPECT_FALSE(mi->Flags & COMMSEQ);
+    auto *text = static_cast<struct IntuiText *>(mi->ItemFill);
+    ASSERT_NE(text->NextText, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(text->NextText->IText), "Alt Ctrl \xAB F10");
+    FreeMenuStrip(h);
+}
+
+} // namespace
