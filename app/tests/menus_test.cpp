@@ -68,7 +68,7 @@ TEST_F(Menus, TheTableHasNineMenusTheirShortcutsMarksAndRadioGroups) {
     for (int i = 0; i < MNU_TABLE_ENTRIES - 1; i++) {
         ASSERT_NE(e[i].nm_Type, NM_END) << i;
         ASSERT_NE(e[i].nm_Label, nullptr) << i;
-        if (e[i].nm_Label != NM_BARLABEL) EXPECT_STRNE(e[i].nm_Label, "") << "entry " << i << " has no text";
+        if (e[i].nm_Label != NM_BARLABEL) { EXPECT_STRNE(e[i].nm_Label, "") << "entry " << i << " has no text"; }
         if (e[i].nm_Type == NM_TITLE) titles.push_back(e[i].nm_Label);
         if (e[i].nm_CommKey) {
             keys += e[i].nm_CommKey;

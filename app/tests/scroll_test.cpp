@@ -40,7 +40,7 @@ TEST(RulerStrip, WholeAtAViewOrMoreElseTheExposedStrip) {
     for (const Case &c : cases) {
         WinBox strip{};
         EXPECT_EQ(vs_RulerStrip(&box, c.d, c.visible, c.vertical, &strip), c.kind) << c.what;
-        if (c.kind == VS_RULER_SCROLL) EXPECT_EQ(boxOf(strip), c.strip) << c.what;
+        if (c.kind == VS_RULER_SCROLL) { EXPECT_EQ(boxOf(strip), c.strip) << c.what; }
     }
 }
 
@@ -112,8 +112,8 @@ TEST_F(Scroll, OffsetsClampedAndTheRulersThatFollow) {
         auto v = Calls().Of("rul_DrawVertRuler"), h = Calls().Of("rul_DrawHorizRuler");
         ASSERT_EQ(v.size(), c.vert);
         ASSERT_EQ(h.size(), c.horiz);
-        if (c.vert) EXPECT_EQ(LONG(v[0].args[2]), c.vertFull);
-        if (c.horiz) EXPECT_EQ(LONG(h[0].args[2]), c.horizFull);
+        if (c.vert) { EXPECT_EQ(LONG(v[0].args[2]), c.vertFull); }
+        if (c.horiz) { EXPECT_EQ(LONG(h[0].args[2]), c.horizFull); }
         EXPECT_EQ(Calls().Count("bar_UpdateStatus"), 0u);   // the view is not being scrolled by the user
     }
 }

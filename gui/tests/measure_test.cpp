@@ -272,8 +272,8 @@ TEST_F(AmountField, RefusalsShowTheirLines) {
         UWORD r = run(steps + (c.first ? "end\n" + errorAnswer() : std::string()), fr);
         EXPECT_EQ(r, refused ? REQ_CANCEL : 0);
         EXPECT_EQ(fr.accepted, refused ? 0 : 1);
-        if (!refused && c.hook != limits) EXPECT_EQ(fr.value, c.value);
-        if (!refused && c.value) EXPECT_EQ(fr.value, c.value);
+        if (!refused && c.hook != limits) { EXPECT_EQ(fr.value, c.value); }
+        if (!refused && c.value) { EXPECT_EQ(fr.value, c.value); }
         const std::string dump = Dump();
         if (c.first) {
             EXPECT_NE(dump.find(std::string("\"") + c.first + "\""), std::string::npos) << dump;

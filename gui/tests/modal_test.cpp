@@ -204,7 +204,7 @@ TEST_F(MoveObjs, PlacesIdThreeBesideTheRowCentredWithSignedDivision) {
         EXPECT_EQ(bl, rl + 8);
         const int num = rh - 2 - bh;
         EXPECT_EQ(bt, rt + num / 2 + 2) << Dump();   // C++ division rounds toward zero, as the hook must
-        if (lines == 3) EXPECT_LT(num, 0) << "the case needs an object taller than the row";
+        if (lines == 3) { EXPECT_LT(num, 0) << "the case needs an object taller than the row"; }
     }
 }
 

@@ -118,8 +118,8 @@ TEST_F(Strip, ANewWindowShowsStripOneAtTheLeftWithItsButtonsAndGaps) {
     EXPECT_EQ(id->id_Icons[0].is_Pos, ad_->ad_Layout.dl_StripIconBox.wb_Top);
     for (int k = 0; k < 21; k++) {
         EXPECT_EQ(id->id_Icons[k].is_Gap, gapOf[k]) << k;
-        if (k) EXPECT_EQ(id->id_Icons[k].is_Pos, id->id_Icons[k - 1].is_Pos + id->id_Icons[k - 1].is_Size +
-                                                     (gapOf[k] != gapOf[k - 1] ? gap : 0)) << k;
+        if (k) { EXPECT_EQ(id->id_Icons[k].is_Pos, id->id_Icons[k - 1].is_Pos + id->id_Icons[k - 1].is_Size +
+                                                     (gapOf[k] != gapOf[k - 1] ? gap : 0)) << k; }
     }
     EXPECT_LE(id->id_UsedV, id->id_AvailV);
 }
@@ -259,7 +259,7 @@ TEST_F(Strip, DraggingToEachEdgeQueuesItsCommandAndLeavesNoTrace) {
         EXPECT_EQ(title(), "Move button strip.");
         rt_test::MouseMove(w->LeftEdge + c.x, w->TopEdge + c.y);
         rt_test::Settle();
-        if (std::string(c.what) == "floating") EXPECT_EQ(title(), "Move button strip to palette");
+        if (std::string(c.what) == "floating") { EXPECT_EQ(title(), "Move button strip to palette"); }
         rt_test::MouseUp(w->LeftEdge + c.x, w->TopEdge + c.y);
         rt_test::Settle();
         EXPECT_EQ(queued(), c.want);

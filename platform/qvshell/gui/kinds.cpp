@@ -65,8 +65,6 @@ std::string q(const std::string &s) { return "\"" + s + "\""; }
 
 // ---- drawing ---------------------------------------------------------------------------------------------
 
-struct RastPort *rpOf(const Obj &o) { return o.req->wc->wc_Window ? o.req->wc->wc_Window->RPort : nullptr; }
-
 void bevel(const Obj &o, struct RastPort *rp, LONG l, LONG t, LONG w, LONG h, bool raised) {
     if (w < 2 || h < 2) return;
     SetAPen(rp, Pen(*o.req, raised ? STDPEN_SHINE : STDPEN_SHADOW));

@@ -539,7 +539,7 @@ TEST_F(QvShell, InstanceDataOfOddSizedLevelsIsAligned) {
         ASSERT_NE(big, nullptr);
         struct ShellClass *sub = MakeShellClass(nullptr, nullptr, big, b.size, 0);
         EXPECT_EQ(sub != nullptr, b.made) << b.superSize << " + " << b.size;
-        if (sub) EXPECT_TRUE(FreeShellClass(sub));
+        if (sub) { EXPECT_TRUE(FreeShellClass(sub)); }
         EXPECT_TRUE(FreeShellClass(big));
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) EXPECT_TRUE(FreeShellClass(*it));

@@ -199,8 +199,8 @@ protected:
     }
     APTR newRequester(struct WinContext *wc, BPTR start, struct List *formats = nullptr, struct Hook *msgHook = nullptr) {
         struct TagItem tags[] = {{GUIA_Context, IPTR(wc)}, {FRQA_StartLock, IPTR(start)},
-                                 {msgHook ? FRQA_MsgHook : TAG_IGNORE, IPTR(msgHook)},
-                                 {msgHook ? FRQA_Window : TAG_IGNORE, IPTR(wc ? wc->wc_Window : nullptr)},
+                                 {Tag(msgHook ? FRQA_MsgHook : TAG_IGNORE), IPTR(msgHook)},
+                                 {Tag(msgHook ? FRQA_Window : TAG_IGNORE), IPTR(wc ? wc->wc_Window : nullptr)},
                                  {FRQA_Title, IPTR("Save a document")}, {FRQA_PositiveText, IPTR("Save")},
                                  {Tag(formats ? FRQA_FormatText : TAG_IGNORE), IPTR("Export...")},
                                  {Tag(formats ? FRQA_FormatTitle : TAG_IGNORE), IPTR("Select a file format")},
@@ -213,11 +213,6 @@ protected:
         return DoShellMethodA(o, const_cast<IPTR *>(msg)) != 0;
     }
 };
-
-std::string nameOf(BPTR lock) {
-    char buf[512];
-    return NameFromLock(lock, buf, sizeof buf) ? buf : "";
-}
 
 TEST_F(QvBrowser, ScriptedFileGivesALockOnTheDrawerAndTheNameAndTheFormat) {
     struct List formats;

@@ -107,7 +107,7 @@ struct Borders {
     long left = 0, top = 0;
 };
 
-ULONG captureBorders(struct Hook *hook, APTR, APTR message) {
+IPTR captureBorders(struct Hook *hook, APTR, APTR message) {
     auto *m = static_cast<struct ItemHookMsg *>(message);
     if (m->ihm_Event == ITEMEV_ALLMADE) {
         auto *b = static_cast<Borders *>(hook->h_Data);
@@ -572,7 +572,7 @@ struct ItemLog {
     std::string events;
 };
 
-ULONG itemHook(struct Hook *hook, APTR, APTR message) {
+IPTR itemHook(struct Hook *hook, APTR, APTR message) {
     auto *log = static_cast<ItemLog *>(hook->h_Data);
     auto *m = static_cast<struct ItemHookMsg *>(message);
     log->events += std::to_string(m->ihm_Event) + "/" + std::to_string(m->ihm_Slot) + " ";
@@ -1129,7 +1129,7 @@ struct PanelLog {
     std::vector<std::string> seen;
 };
 
-ULONG panelRender(struct Hook *hook, APTR, APTR message) {
+IPTR panelRender(struct Hook *hook, APTR, APTR message) {
     auto *log = static_cast<PanelLog *>(hook->h_Data);
     auto *m = static_cast<struct PanelListMsg *>(message);
     switch (m->plm_Type) {
