@@ -3,23 +3,15 @@
 #include "plat/calllog.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
+#include "reqtext.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-CONST_STRPTR text(CONST_STRPTR const *table, CONST_STRPTR section, LONG index) {
-    CONST_STRPTR s = GetTableString(table, section, index);
-    return s ? s : reinterpret_cast<CONST_STRPTR>("");
-}
-
-// Appends at most `most` characters of s, never past size - 1 characters in all.
-void append(char *buffer, size_t size, const char *s, size_t most) {
-    size_t len = std::strlen(buffer);
-    for (size_t i = 0; i < most && len + 1 < size && s[i]; i++) buffer[len++] = s[i];
-    buffer[len] = 0;
-}
+using gui_text::append;
+using gui_text::text;
 
 // The texts come from catalogs: they reach the easy requester as format strings only with '%' doubled.
 std::string escaped(const char *s) {

@@ -278,28 +278,25 @@ LONG tms_EdgeSpeed(LONG *v, LONG low, LONG high, LONG shift, LONG limit) {
     return speed;
 }
 
+// An auto-scrolled position stays within 0 .. most (0 wins when the text is shorter than the view); at either
+// end that direction's speed stops.
+static LONG clampScroll(LONG pos, LONG most, LONG &speed) {
+    if (pos > most) {
+        pos = most;
+        speed = 0;
+    }
+    if (pos < 0) {
+        pos = 0;
+        speed = 0;
+    }
+    return pos;
+}
+
 LONG tms_AutoScroll(struct MouseInputState *s, struct te *te) {
     const LONG top = *te->teTopValPtr, left = *te->teLftValPtr;
-    LONG newTop = top + s->mis_ScrollY * te->te_LineStep;
-    const LONG maxTop = *te->teTotHtPtr - *te->teDspHtPtr;
-    if (newTop > maxTop) {
-        newTop = maxTop;
-        s->mis_ScrollY = 0;
-    }
-    if (newTop < 0) {
-        newTop = 0;
-        s->mis_ScrollY = 0;
-    }
-    LONG newLeft = left + s->mis_ScrollX;
-    const LONG maxLeft = *te->teTotWdPtr - *te->teDspWdPtr;
-    if (newLeft > maxLeft) {
-        newLeft = maxLeft;
-        s->mis_ScrollX = 0;
-    }
-    if (newLeft < 0) {
-        newLeft = 0;
-        s->mis_ScrollX = 0;
-    }
+    const LONG newTop = clampScroll(top + s->mis_ScrollY * te->te_LineStep, *te->teTotHtPtr - *te->teDspHtPtr,
+                                    s->mis_ScrollY);
+    const LONG newLeft = clampScroll(left + s->mis_ScrollX, *te->teTotWdPtr - *te->teDspWdPtr, s->mis_ScrollX);
     if (newTop == top && newLeft == left) return 0;
     vs_ScrollBy(te, -1, -1, newLeft - left, newTop - top);
     return 1;

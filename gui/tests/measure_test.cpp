@@ -181,15 +181,7 @@ protected:
     // Runs the requester with the steps; the error requesters it brings are answered "OK" and their
     // lines collected.
     UWORD run(const std::string &steps, FieldReq &fr) {
-        g_req = &fr;
-        Script("answer modal \"Amount\"\n" + steps + "end\n");
-        struct RequesterDesc d;
-        std::memset(&d, 0, sizeof d);
-        d.rd_StringTable = kTable;
-        d.rd_Section = "T";
-        d.rd_InitHook = reinterpret_cast<APTR>(initHook);
-        d.rd_DataSize = 8;
-        return com_DoModal(&wc_, &d);
+        return runRaw("answer modal \"Amount\"\n" + steps + "end\n", fr);
     }
     UWORD runRaw(const std::string &script, FieldReq &fr) {
         g_req = &fr;
