@@ -1,6 +1,7 @@
 // The About box: a tabbed dialog of six text pages, their tables built once per run from the built-in texts.
 #include "app/about.h"
 #include "app/loc.h"
+#include "gui/modal.h"
 #include "gui/tabpages.h"
 
 #include "plat/exec.h"
@@ -192,9 +193,6 @@ IPTR linesHook(struct Hook *hook, APTR, APTR message) {
     return 0;
 }
 
-// Runs the dialog over the window as the common requesters do.
-UWORD runModal(struct WinContext *wc, const struct RequesterDesc *desc) { return DoModalRequester(wc, desc); }
-
 } // namespace
 
 void ab_AppendBaseName(STRPTR text, ULONG size, const struct Locale *locale) {
@@ -250,7 +248,7 @@ UWORD ab_ShowAbout(struct WinContext *wc) {
     tp->tpg_Desc.rd_StringTable = AboutStrings;
     tp->tpg_Desc.rd_Section = reinterpret_cast<CONST_STRPTR>("R");
     tp->tpg_Desc.rd_TitleIndex = 0;
-    const UWORD result = runModal(wc, &tp->tpg_Desc);
+    const UWORD result = com_DoModal(wc, &tp->tpg_Desc);
     tpg_Free(tp);
     return result;
 }
