@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 // A menu item followed by its user data, as the shell builds them.
@@ -270,7 +272,9 @@ TEST_F(EventHook, AnActionFromAPaletteRunsOnlyWhenItIsTheWindowsOwn) {
     auto *strip = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(set.pl_List.mlh_Head)->ln_Name);
     auto *button = reinterpret_cast<struct StripButton *>(
         reinterpret_cast<struct Node *>(strip->bs_Buttons.pl_List.mlh_Head)->ln_Name);
-    struct StripButton stranger = *button;   // an action of a set the window no longer has
+    // An action of a set the window no longer has; a menu button's node holds only the first bytes of the record.
+    struct StripButton stranger = {};
+    std::memcpy(&stranger, button, SB_MENUBUTTONSIZE);
     Calls().Clear();
     struct qvIPCM *own = SendIPCMsg(&app_.sa_LaunchBlock, reply, wc_.wc_IPCPort, IPCCMD_RUNCOMMAND, UQUAD(-1),
                                     UQUAD(IPTR(&button->sb_Action)), 0, 0);
