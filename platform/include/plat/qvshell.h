@@ -519,7 +519,7 @@ struct TemplateEntry {
     UWORD               te_W1;           /* 2: form */
     UWORD               te_W2;           /* 4: element count */
     WORD                te_W3;           /* 6: own label (string index), TEL_AUTO, TEL_NONE */
-    WORD                te_W4;           /* 8: width in characters; -1 from the spec or the widest label */
+    WORD                te_W4;           /* 8: width in characters; -1 from the LayoutSpec or the widest label */
     WORD                te_W5;           /* 10: TEF_ */
     WORD                te_W6;           /* 12: maximum length / characters shown; -1 none */
     UWORD               te_Pad14;
@@ -529,7 +529,7 @@ struct TemplateEntry {
     WORD                te_Aux1;         /* 36: lists visible rows; sliders minimum; -1 automatic */
     WORD                te_Aux2;         /* 38: lists top row; sliders and gauges maximum */
     ObjectHookFunc      te_Hook;         /* 40 */
-    struct LayoutSpec  *te_Spec;         /* 48: one spec, or W2 specs for rows and multi-field objects */
+    struct LayoutSpec  *te_Spec;         /* 48: one LayoutSpec, or W2 of them for rows and multi-field objects */
 };
 PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_W1) == 2, "te_W1 at 2");
 PLAT_STATIC_ASSERT(offsetof(struct TemplateEntry, te_W3) == 6, "te_W3 at 6");

@@ -27,7 +27,7 @@ void ownLabel(Obj &o) {
     else if (o.entry.te_W3 == TEL_AUTO) o.label = autoLabel(o);
 }
 
-// n element texts: from the spec (ls_B the first string), else automatic.
+// n element texts: from the LayoutSpec (ls_B the first string), else automatic.
 std::vector<std::string> elementTexts(Obj &o, LONG n) {
     std::vector<std::string> out;
     // a spec per element (rows, several specs) names each element's string; one spec names the first
