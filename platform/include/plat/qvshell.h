@@ -704,7 +704,7 @@ PLAT_STATIC_ASSERT(offsetof(struct ItemHookMsg, ihm_Requester) == 56, "ihm_Reque
 #define RQM_LISTNONE      0x213
 #define RQM_SCROLLERTOP   0x204   /* {id, top}: knob moved, no move call-back */
 
-/* A panel list's render hook (its spec's ls_Hook): CallHookPkt(hook, object, &msg). */
+/* A panel list's render hook (its LayoutSpec's ls_Hook): CallHookPkt(hook, object, &msg). */
 #define PLMSG_ITEMSIZE  592   /* answer in plm_Box: right = item width - 1, bottom = item height - 1 */
 #define PLMSG_ITEMWIDTH 593   /* the same box, for the row's width */
 #define PLMSG_DRAWROW   594   /* draw row plm_Row (plm_Node) into plm_Box of plm_RastPort */
