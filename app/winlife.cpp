@@ -16,6 +16,7 @@
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "pending/styles.h"
 #include "text/teda.h"
 #include "gui/toolwin.h"
@@ -174,7 +175,7 @@ void ctm_FreeMain(struct WinContext *wc) {
     FreeDataStream(&ad->ad_FontDefs);
     FreeDataStream(&ad->ad_TabStream);
     step(23, "sections");
-    sect_Delete(ad, 0, nullptr);
+    sect_Delete(ad, SECTDEL_ALL, nullptr);
     for (struct te *&te : ad->ad_TextEdits) te = nullptr;
     ad->ad_CurTE = nullptr;
     step(24, "object holder");

@@ -15,7 +15,6 @@ void ptab_Free(APTR tabs);
 void ptab_Relayout(struct WinContext *window);
 void ptab_Click(struct WinContext *window, struct IntuiMessage *message);
 void idx_FreePageRefs(struct PrefList *list);
-void sect_Delete(struct CTAppData *ad, WORD mode, APTR section);
 struct WinBox;
 /* the page or section tab strip's part of the edit area: nothing taken */
 void ptab_Layout(APTR tabs, struct WinBox *box, LONG flags);

@@ -124,6 +124,12 @@ struct CTAppData {
     WORD              ad_AskedValue;     /* the value a character or rotation request accepted */
     UBYTE             ad_FontChoice;     /* how the missing-fonts list says to resolve them */
     WORD              ad_ToolWords[2];   /* the tool states after ad_Tool and ad_ObjectMode the palette shows */
+
+    /* the window's life: what is on the window (app/attach.h) */
+    UWORD             ad_Attached;       /* ATTACH_ groups on the window */
+    WORD              ad_RulersOn;       /* ruler gadgets on the window (2 or 3 by the ruler mode), 0 none */
+    struct Gadget    *ad_RulerGadgets[3];   /* top ruler scale and whole, side ruler; made by the rulers */
+    struct Gadget    *ad_TabGadgets[2];  /* the section tab strip's; made by the tab strip */
 };
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 

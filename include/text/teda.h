@@ -12,6 +12,7 @@ struct te;
 struct CTAppData;
 struct WinContext;
 struct MemPool;
+struct Section;
 
 /* ad_EditPart */
 #define EDITPART_BODY   0
@@ -35,6 +36,14 @@ void teda_SetWinTitle(struct WinContext *wc);
 LONG teda_NoOp(void);
 /* the body (0) or a master page (1 right, 2 left; any other part is the left one) becomes the edited te */
 void teda_ChangeTE2(struct WinContext *wc, WORD part, WORD clear, WORD refresh);
+
+/* the section's body, right and left master page, linked, from the document's settings: 1, or 0 when one cannot
+ * be made (none is left then, and the scrollers keep the window's current te) */
+LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *section);
+/* the section's tes brought up to date with the document's settings */
+void teda_resetTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *section);
+/* the masters and the body laid out, each caret at its start: 1, or 0 at the first that fails */
+LONG teda_buildTEs(struct CTAppData *ad, struct Section *section);
 
 PLAT_EXTERN_C_END
 
