@@ -139,6 +139,68 @@ TEST_F(Menus, APickQueuesTheRowsCommandAndTitlesBarsAndParentsQueueNothing) {
     }
 }
 
+// Every row of the table, picked by its number counted from the table (titles, items and sub-items in
+// order, bars counting as items): its own command, or nothing for titles, bars and sub-menu parents. Only a
+// section removal, a user item and the style definitions carry their item number.
+TEST_F(Menus, EveryRowPicksItsOwnCommand) {
+    Build();
+    const struct NewMenu *e = table_->mt_Entries;
+    int menu = -1, item = -1, sub = -1, picked = 0;
+    for (int i = 0; e[i].nm_Type != NM_END; i++) {
+        switch (e[i].nm_Type) {
+        case NM_TITLE: menu++, item = -1; continue;
+        case NM_ITEM: item++, sub = -1; break;
+        default: sub++; break;
+        }
+        const bool parent = e[i].nm_Type == NM_ITEM && e[i + 1].nm_Type == NM_SUB;
+        const UWORD code = e[i].nm_Type == NM_SUB ? N(menu, item, sub) : N(menu, item);
+        const ULONG command = e[i].nm_Label == NM_BARLABEL || parent ? 0 : ULONG(IPTR(e[i].nm_UserData));
+        seen_.clear();
+        struct IntuiMessage im = {};
+        im.Class = IDCMP_MENUPICK;
+        im.Code = code;
+        ctm_DoEvent(&wc_, &im);
+        Attention();
+        if (!command) {
+            EXPECT_TRUE(seen_.empty()) << "row " << i << " " << std::hex << code;
+            continue;
+        }
+        picked++;
+        ASSERT_EQ(seen_.size(), 1u) << "row " << i << " " << std::hex << code;
+        EXPECT_EQ(seen_[0].command, command) << "row " << i;
+        const bool numbered = command == 54 || command == 166 || command == 184;
+        EXPECT_EQ(seen_[0].a1, numbered ? IPTR(sub >= 0 && e[i].nm_Type == NM_SUB ? sub : item) : 0u) << "row " << i;
+    }
+    EXPECT_EQ(menu, 8);
+    EXPECT_EQ(picked, 134);   // the rows that run a command
+}
+
+// Several items in one press queue in pick order; a section removal ends the walk.
+TEST_F(Menus, AChainOfPicksQueuesInOrderUntilASectionRemoval) {
+    Build();
+    struct Case {
+        std::vector<UWORD> chain;
+        std::vector<ULONG> commands;
+    } const cases[] = {
+        {{N(1, 2), N(0, 1), N(2, 0, 10)}, {15, 2, 293}},
+        {{N(1, 3), N(3, 2), N(0, 1)}, {16, 54}},
+    };
+    for (const Case &c : cases) {
+        for (size_t k = 0; k < c.chain.size(); k++)
+            Item(c.chain[k])->NextSelect = k + 1 < c.chain.size() ? c.chain[k + 1] : MENUNULL;
+        seen_.clear();
+        struct IntuiMessage im = {};
+        im.Class = IDCMP_MENUPICK;
+        im.Code = c.chain[0];
+        ctm_DoEvent(&wc_, &im);
+        Attention();
+        std::vector<ULONG> got;
+        for (const auto &s : seen_) got.push_back(s.command);
+        EXPECT_EQ(got, c.commands);
+        for (UWORD n : c.chain) Item(n)->NextSelect = MENUNULL;
+    }
+}
+
 // The state a plain body text with one main-text section gives, changed by each case.
 MenuState Plain() {
     MenuState s = {};

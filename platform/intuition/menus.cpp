@@ -310,29 +310,53 @@ void MenuComposeOverlay(ScreenRec *sr, ULONG *pixels, ULONG pitch) {
     DeinitRastPort(&rp);
 }
 
-// Amiga-key shortcuts: TRUE when the key picked an item (then no RAWKEY is sent).
-bool MenuShortcut(struct Window *w, UBYTE ch) {
-    if (!w->MenuStrip || (w->Flags & WFLG_RMBTRAP)) return false;
-    const UBYTE want = ToUpper(ch);
+namespace {
+
+// The item (or sub-item) an Amiga key names; FALSE when none has it.
+bool findShortcut(struct Window *w, UBYTE want, struct Menu **menu, struct MenuItem **item, struct MenuItem **sub) {
+    auto match = [&](struct MenuItem *x) { return (x->Flags & COMMSEQ) && ToUpper(UBYTE(x->Command)) == want; };
     for (struct Menu *m = w->MenuStrip; m; m = m->NextMenu)
         for (struct MenuItem *it = m->FirstItem; it; it = it->NextItem) {
-            auto match = [&](struct MenuItem *x) { return (x->Flags & COMMSEQ) && ToUpper(UBYTE(x->Command)) == want; };
-            struct MenuItem *sub = nullptr;
+            struct MenuItem *s = nullptr;
             if (!match(it)) {
-                for (struct MenuItem *s = it->SubItem; s && !sub; s = s->NextItem)
-                    if (match(s)) sub = s;
-                if (!sub) continue;
+                for (struct MenuItem *x = it->SubItem; x && !s; x = x->NextItem)
+                    if (match(x)) s = x;
+                if (!s) continue;
             }
-            if (!enabled(m, it, sub)) return false;
-            g_menu = {};
-            g_menu.win = w;
-            pick(w, m, it, sub);
-            const UWORD first = g_menu.first;
-            g_menu = {};
-            Send(w, IDCMP_MENUPICK, first, Qualifiers(), nullptr);
+            *menu = m;
+            *item = it;
+            *sub = s;
             return true;
         }
     return false;
+}
+
+} // namespace
+
+// Amiga-key shortcuts: TRUE when the key was taken (then no RAWKEY is sent). The window's verify round runs
+// first, as for the menu button, so the key meets the enabled state a menu display would show now.
+bool MenuShortcut(struct Window *w, UBYTE ch) {
+    const UBYTE want = ToUpper(ch);
+    struct Menu *m = nullptr;
+    struct MenuItem *it = nullptr, *sub = nullptr;
+    auto usable = [&] { return w->MenuStrip && !(w->Flags & WFLG_RMBTRAP) && findShortcut(w, want, &m, &it, &sub); };
+    if (!usable()) return false;
+    if (w->IDCMPFlags & IDCMP_MENUVERIFY) {
+        UWORD answer = MENUHOT;
+        Lock().unlock();
+        SendAndWait(w, IDCMP_MENUVERIFY, MENUHOT, Qualifiers(), kVerifyMillis, &answer);
+        Lock().lock();
+        if (!RecOf(w) || RecOf(w)->closed || answer == MENUCANCEL) return true;
+        if (!usable()) return false;   // the round changed the strip: the key is only a key now
+    }
+    if (!enabled(m, it, sub)) return false;
+    g_menu = {};
+    g_menu.win = w;
+    pick(w, m, it, sub);
+    const UWORD first = g_menu.first;
+    g_menu = {};
+    Send(w, IDCMP_MENUPICK, first, Qualifiers(), nullptr);
+    return true;
 }
 
 } // namespace rt::intui

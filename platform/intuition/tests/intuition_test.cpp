@@ -431,6 +431,70 @@ TEST_F(Intuition, MenuVerifyCanCancelTheMenu) {
     CloseWindow(w);
 }
 
+// A shortcut runs the window's verify round first: what the window enables or disables there, or a cancel,
+// decides what the key does. A key no item has sends no round.
+TEST_F(Intuition, AShortcutMeetsTheStateItsVerifyRoundLeaves) {
+    Strip s;
+    struct Window *w = open(IDCMP_MENUPICK | IDCMP_MENUVERIFY | IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    SetMenuStrip(w, s.menus);
+    drain(w);
+    const UWORD open = UWORD(FULLMENUNUM(0, 1, NOSUB));
+    struct Case {
+        const char *name;
+        bool before, after;   // Open enabled before the key, and as the verify round leaves it
+        UWORD answer;
+        bool picked, typed;
+    } const cases[] = {
+        {"enabled in the round", false, true, MENUHOT, true, false},
+        {"disabled in the round", true, false, MENUHOT, false, true},
+        {"cancelled", true, true, MENUCANCEL, false, false},
+    };
+    for (const Case &c : cases) {
+        (c.before ? OnMenu : OffMenu)(w, open);
+        rt_test::KeyDown(RAWKEY_RAMIGA);
+        rt_test::KeyDown(0x18);   // O
+        struct IntuiMessage *im = nullptr;
+        for (int i = 0; i < 2000 && !im; i++) {
+            im = reinterpret_cast<struct IntuiMessage *>(GetMsg(w->UserPort));
+            if (im && im->Class == IDCMP_RAWKEY) {   // the Amiga key itself
+                ReplyMsg(&im->ExecMessage);
+                im = nullptr;
+            }
+            if (!im) rt_WaitTimeout(0, 1000);
+        }
+        ASSERT_NE(im, nullptr) << c.name;
+        EXPECT_EQ(im->Class, ULONG(IDCMP_MENUVERIFY)) << c.name;
+        EXPECT_EQ(im->Code, MENUHOT) << c.name;
+        (c.after ? OnMenu : OffMenu)(w, open);
+        im->Code = c.answer;
+        ReplyMsg(&im->ExecMessage);
+        rt_test::KeyUp(0x18);
+        rt_test::KeyUp(RAWKEY_RAMIGA);
+        bool picked = false, typed = false;
+        for (const Got &g : drain(w)) {
+            picked |= g.cls == IDCMP_MENUPICK && g.code == open;
+            typed |= g.cls == IDCMP_RAWKEY && g.code == 0x18;
+            EXPECT_NE(g.cls, ULONG(IDCMP_MENUVERIFY)) << c.name;
+        }
+        EXPECT_EQ(picked, c.picked) << c.name;
+        EXPECT_EQ(typed, c.typed) << c.name;
+    }
+    // Amiga-X names no item: no round, the key arrives as a key
+    rt_test::KeyDown(RAWKEY_RAMIGA);
+    rt_test::KeyDown(0x32);
+    rt_test::KeyUp(0x32);
+    rt_test::KeyUp(RAWKEY_RAMIGA);
+    bool typed = false;
+    for (const Got &g : drain(w)) {
+        EXPECT_NE(g.cls, ULONG(IDCMP_MENUVERIFY));
+        typed |= g.cls == IDCMP_RAWKEY && g.code == 0x32;
+    }
+    EXPECT_TRUE(typed);
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
+
 TEST_F(Intuition, EasyRequestersTakeScriptedAnswers) {
     struct EasyStruct es = {sizeof(struct EasyStruct), 0, "Scribora", "Save changes made to %s?", "Yes|No|Cancel"};
     IPTR args[] = {IPTR("letter.sb")};
