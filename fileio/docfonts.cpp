@@ -4,8 +4,10 @@
 
 #include "pending/app.h"
 #include "app/attrcmds.h"
-#include "pending/fileio.h"
+#include "fileio/fontreq.h"
 #include "gui/guistate.h"
+#include "gui/msgreq.h"
+#include "app/loctables.h"
 #include "pending/gui.h"
 #include "plat/intuition.h"
 #include "plat/stubs/glyphforge.h"
@@ -16,6 +18,9 @@
 #include <cstring>
 
 namespace {
+
+const CONST_STRPTR kTitle = reinterpret_cast<CONST_STRPTR>("Select Font");
+const CONST_STRPTR kButton = reinterpret_cast<CONST_STRPTR>("OK");
 
 struct CTAppData *dataOf(struct WinContext *wc) { return wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr; }
 
@@ -145,17 +150,15 @@ BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontNa
         if (showErrors) ctm_NotEnufMemMsg(wc);
         return FALSE;
     }
-    if (showErrors) {
-        DisplayBeep(nullptr);
-        rt_Debug("[Scribora] %s\n", DOCFONT_CANTOPENMSG);
-    }
+    if (showErrors)
+        rq_EasyRequest(wc, 1, 1, 1, 1, FontMsgStrings, reinterpret_cast<CONST_STRPTR>("CANTOPENMSG"),
+                       reinterpret_cast<CONST_STRPTR>("CANTOPENMSG"), 1, 0);
     return FALSE;
 }
 
 WORD ctf_ChooseFont(struct WinContext *wc, struct CTAppData *ad, struct FontName *rec, WORD) {
     const UWORD id = rec->fn_ID;
-    if (!freq_FontRequest(wc, rec, reinterpret_cast<CONST_STRPTR>("Select Font"), reinterpret_cast<CONST_STRPTR>("OK")))
-        return WORD(DOCFONT_NOTFOUND);
+    if (freq_FontRequest(wc, kTitle, kButton, rec) != FREQ_CHOSEN) return WORD(DOCFONT_NOTFOUND);
     rec->fn_ID = id;   // the requester hands the size back in the id; this record keeps its id
     return ctf_CheckFont(ad, rec);
 }
@@ -165,8 +168,7 @@ WORD ctf_openFont(struct WinContext *wc) {
     if (!ad) return -1;
     struct FontName rec;
     std::memset(&rec, 0, sizeof(rec));
-    if (!freq_FontRequest(wc, &rec, reinterpret_cast<CONST_STRPTR>("Select Font"), reinterpret_cast<CONST_STRPTR>("OK")))
-        return -1;
+    if (freq_FontRequest(wc, kTitle, kButton, &rec) != FREQ_CHOSEN) return -1;
     const WORD size = WORD(rec.fn_ID);
     rec.fn_ID = 0;
     WORD result;

@@ -23,7 +23,11 @@ std::string escaped(const char *s) {
     return out;
 }
 
+EasyRequestFunc g_easyRequest = nullptr;
+
 } // namespace
+
+void rq_SetEasyRequestSeam(EasyRequestFunc fn) { g_easyRequest = fn; }
 
 void rq_AppendText(STRPTR buffer, WORD index, WORD marked, WORD room) {
     if (index != marked || room <= 0) return;
@@ -57,7 +61,7 @@ WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, W
     es.es_Title = reinterpret_cast<CONST_STRPTR>("Scribora");
     es.es_TextFormat = reinterpret_cast<CONST_STRPTR>(b.c_str());
     es.es_GadgetFormat = reinterpret_cast<CONST_STRPTR>(g.c_str());
-    const LONG answer = EasyRequestArgs(window, &es, nullptr, nullptr);
+    const LONG answer = (g_easyRequest ? g_easyRequest : EasyRequestArgs)(window, &es, nullptr, nullptr);
     if (buttons <= 0) return 0;
     // the system counts the rightmost as 0, the others from 1; one that could not show is cancelled
     if (answer <= 0 || answer >= buttons) return WORD(buttons - 1);

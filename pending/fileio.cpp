@@ -9,10 +9,6 @@ LONG ctf_SaveFileReq(struct WinContext *a1, STRPTR a2, LONG a3, APTR, LONG, LONG
     pnd_Report("ctf_SaveFileReq", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-LONG freq_FontRequest(struct WinContext *a1, struct FontName *a2, CONST_STRPTR a3, CONST_STRPTR) {
-    pnd_Report("freq_FontRequest", PND_S3, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 void ctf_close(struct WinContext *a1) { pnd_Report("ctf_close", 0, IPTR(a1)); }
 void freq_FreeAslRequest(struct WinContext *a1) { pnd_Report("freq_FreeAslRequest", 0, IPTR(a1)); }
 LONG ctf_save(struct WinContext *a1) {

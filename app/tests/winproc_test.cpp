@@ -93,6 +93,17 @@ TEST_F(NoRequiredFont, TheWindowClosesAndTheProgramEnds) {
     EXPECT_TRUE(Windows().empty());
 }
 
+// Through the binary: a conversion asks nobody; the requester's title and lines go to the console.
+TEST_F(NoRequiredFont, AConversionSaysTheQuestionOnTheConsoleAndEnds) {
+    sb_test::ChildResult r = RunChild({"-W", "-A", "T:out.pdf"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_NE(r.out.find("Scribora\nCan not find the font \"Vera Sans.font\".\n"
+                         "Please make sure this required font is properly installed.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("[REQ]"), std::string::npos) << r.out;
+}
+
 // In-process: the conversion command of the suffix runs with the target, the window never enters its loop.
 TEST_F(WinProc, AConversionRunsTheCommandOfItsSuffixAndNeverTheLoop) {
     const struct {

@@ -132,6 +132,7 @@ struct FieldReq {
     WORD accepted = 0;
     WORD value = 0;
     int checks = 0;
+    bool unreadable = false;   // the field's element answers no text
 };
 FieldReq *g_req;
 
@@ -141,7 +142,11 @@ UWORD endHook(struct EndCheckMsg *msg) {
     auto *group = static_cast<struct ObjectGroup *>(msg->ecm_Requester->wc_GUI.gui_Group);
     WORD v = -1;
     g_req->checks++;
+    struct GadgetSlot &slot = group->og_Objects[1]->ro_Gadgets[0];
+    const APTR element = slot.gs_Element;
+    if (g_req->unreadable) slot.gs_Element = nullptr;
     g_req->accepted = com_EditAmtStr(group->og_Objects[1], 0, &v);
+    slot.gs_Element = element;
     if (g_req->accepted) g_req->value = v;
     return g_req->accepted ? 0 : 1;
 }
@@ -220,6 +225,16 @@ TEST_F(AmountField, WithoutHookTakesPlainNumbersUpTo32564) {
     const std::string dump = Dump();
     EXPECT_NE(dump.find("\"Invalid Amount.\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"Amount is too large.\""), std::string::npos) << dump;
+}
+
+TEST_F(AmountField, AFieldThatCannotBeReadIsAnInvalidEntry) {
+    FieldReq fr;
+    fr.unreadable = true;
+    EXPECT_EQ(run("  set 3 \"12\"\n  press ok\n  expect 3 focus\n  press cancel\nend\n" + errorAnswer(), fr), REQ_CANCEL);
+    EXPECT_EQ(fr.accepted, 0);
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("\"Invalid entry.\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"Invalid data entered.\""), std::string::npos) << dump;
 }
 
 TEST_F(AmountField, RefusalsShowTheirLines) {

@@ -57,6 +57,16 @@ TEST_F(MsgReq, EasyRequestAnswersTheButtonFromTheLeft) {
     }
 }
 
+// A requester that cannot show (the system answers -1) is the rightmost button, every caller's cancel.
+LONG cannotShow(struct Window *, const struct EasyStruct *, ULONG *, const APTR) { return -1; }
+
+TEST_F(MsgReq, EasyRequestThatCannotShowAnswersTheRightmostButton) {
+    rq_SetEasyRequestSeam(cannotShow);
+    for (WORD buttons = 1; buttons <= 3; buttons++)
+        EXPECT_EQ(rq_EasyRequest(&wc_, buttons, 0, 0, 1, kTable, "B", "L", 0, 0), buttons - 1) << buttons;
+    rq_SetEasyRequestSeam(nullptr);
+}
+
 TEST_F(MsgReq, EasyRequestJoinsLinesCutsLongTextsAndBeeps) {
     // the body as built: the lines joined by new lines; a '%' shown as it is
     pushEasy(0, "Line one.\nLine two.\nLine three.\n50% off");

@@ -61,6 +61,11 @@ UWORD mr_ListRequestPick(struct EndCheckMsg *msg);
 /* The font chooser mr_ChooseReplacementFont calls (ctf_ChooseFont); tests install their own, NULL restores. */
 typedef WORD (*ChooseFontFunc)(struct WinContext *wc, struct CTAppData *ad, struct FontName *font, WORD flag);
 void mr_SetChooseFontSeam(ChooseFontFunc fn);
+/* The system's easy requester rq_EasyRequest calls (EasyRequestArgs); tests install their own to see a
+ * requester that cannot show, NULL restores. */
+struct EasyStruct;
+typedef LONG (*EasyRequestFunc)(struct Window *window, const struct EasyStruct *es, ULONG *idcmp, const APTR args);
+void rq_SetEasyRequestSeam(EasyRequestFunc fn);
 
 PLAT_EXTERN_C_END
 

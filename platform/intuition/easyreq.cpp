@@ -2,8 +2,10 @@
 // test mode an unscripted requester ends at once as if cancelled; otherwise a requester window is shown.
 #include "intuition/internal.h"
 
+#include "plat/keymap.h"
 #include "plat/reqscript.h"
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@ namespace {
 
 struct EasyWin {
     std::vector<std::string> lines, buttons;
+    std::vector<char> keys;   // per button: the key marked in its label ("_Yes": 'y'), 0 none
     std::vector<struct Gadget> gadgets;
     std::vector<struct IntuiText> texts;
     std::string title;
@@ -48,6 +51,14 @@ std::vector<std::string> split(const std::string &s, char sep) {
     return parts;
 }
 
+// "_" before a character of a label marks that character's key: the mark is not drawn.
+char takeKeyMark(std::string &label) {
+    const size_t at = label.find('_');
+    if (at == std::string::npos || at + 1 >= label.size()) return 0;
+    label.erase(at, 1);
+    return char(std::tolower(static_cast<unsigned char>(label[at])));
+}
+
 // Button k of n counted from the left → the requester's answer (rightmost 0, the others 1..n-1).
 LONG answerFor(LONG k, LONG n) {
     if (k < 0 || k >= n - 1) return 0;
@@ -69,6 +80,7 @@ extern "C" struct Window *BuildEasyRequestArgs(struct Window *window, const stru
     format(es->es_GadgetFormat, rest, gads);
     ew->lines = split(body, '\n');
     ew->buttons = split(gads, '|');
+    for (std::string &b : ew->buttons) ew->keys.push_back(takeKeyMark(b));
     ew->title = es->es_Title ? reinterpret_cast<const char *>(es->es_Title) : "System Request";
     struct Screen *screen = window ? window->WScreen : nullptr;
     ScreenRec *sr = screen ? RecOf(screen) : DefaultScreen();
@@ -156,6 +168,10 @@ extern "C" LONG SysReqHandler(struct Window *window, ULONG *idcmpPtr, BOOL waitI
         const ULONG cls = im->Class;
         const UWORD code = im->Code;
         auto *gad = static_cast<struct Gadget *>(im->IAddress);
+        struct InputEvent ie {};
+        ie.ie_Class = IECLASS_RAWKEY;
+        ie.ie_Code = code;
+        ie.ie_Qualifier = UWORD(im->Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT | IEQUALIFIER_CAPSLOCK));
         ReplyMsg(&im->ExecMessage);
         switch (cls) {
         case IDCMP_GADGETUP: return gad ? gad->GadgetID : 0;
@@ -165,6 +181,17 @@ extern "C" LONG SysReqHandler(struct Window *window, ULONG *idcmpPtr, BOOL waitI
                 Guard g(Lock());
                 auto it = g_easy.find(window);
                 return it != g_easy.end() && it->second->buttons.size() > 1 ? 1 : 0;
+            }
+            if (!(code & IECODE_UP_PREFIX)) {   // a marked key presses its button
+                char ch[4];
+                if (MapRawKey(&ie, reinterpret_cast<STRPTR>(ch), sizeof ch, nullptr) != 1) break;
+                const char key = char(std::tolower(static_cast<unsigned char>(ch[0])));
+                Guard g(Lock());
+                auto it = g_easy.find(window);
+                if (it == g_easy.end() || !key) break;
+                const std::vector<char> &keys = it->second->keys;
+                for (size_t i = 0; i < keys.size(); i++)
+                    if (keys[i] == key) return answerFor(LONG(i), LONG(keys.size()));
             }
             break;
         default:

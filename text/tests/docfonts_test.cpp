@@ -1,6 +1,12 @@
 // The document font table.
 #include "text_fixture.h"
 
+#include "fileio/fontreq.h"
+#include "plat/reqscript.h"
+
+#include <filesystem>
+#include <fstream>
+
 using namespace txt_test;
 
 class DocFonts : public TextFixture {
@@ -135,7 +141,85 @@ TEST_F(DocFonts, ListedFontsGetTheNextIds) {
 
 TEST_F(DocFonts, RequesterPathsWhileCancelled) {
     ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    ASSERT_TRUE(rt_ReqScriptLoad("answer font \"Select Font\"\n  cancel\nend\nanswer font \"Select Font\"\n  cancel\nend\n"));
     struct FontName r = Rec("X.font");
     EXPECT_EQ(UWORD(ctf_ChooseFont(&wc_, ad_, &r, 0)), DOCFONT_NOTFOUND);
+    EXPECT_STREQ(r.fn_Name, "X.font");
+    ad_->ad_AttrValue = 5;
     EXPECT_EQ(ctf_openFont(&wc_), -1);
+    EXPECT_EQ(ad_->ad_AttrValue, 5);   // no size applied
+}
+
+// FONTS: with two more files the font requester lists: one that is no outline font, and one whose name
+// (46 characters) does not fit a record's name field.
+const std::string kTooLong(41, 'n');
+
+class FontChoice : public DocFonts {
+protected:
+    void PrepareSysroot() override {
+        DocFonts::PrepareSysroot();
+        namespace fs = std::filesystem;
+        const std::string fonts = SysDir() + "/Fonts";
+        const fs::path shared = fs::read_symlink(fonts);
+        fs::remove(fonts);
+        fs::create_directory(fonts);
+        for (auto &e : fs::directory_iterator(shared)) fs::create_symlink(e.path(), fonts + "/" + e.path().filename().string());
+        std::ofstream(fonts + "/Broken.font") << "not a font";
+        std::ofstream(fonts + "/" + kTooLong + ".font") << "not a font";
+    }
+};
+
+// The requester's answer as a record: the file name, the font directory and the size in the id field.
+TEST_F(FontChoice, FontRequesterFillsTheRecord) {
+    const std::string &tooLong = kTooLong;
+    ASSERT_TRUE(rt_ReqScriptLoad(("answer font \"Pick\"\n  font \"Vera Sans Bold\" 14\nend\n"
+                                  "answer font \"Pick\"\n  cancel\nend\n"
+                                  "answer font \"Pick\"\n  font \"" + tooLong + "\" 12\nend\n")
+                                     .c_str()));
+    struct FontName r = Rec("Old.font", "Old:");
+    const auto title = reinterpret_cast<CONST_STRPTR>("Pick"), ok = reinterpret_cast<CONST_STRPTR>("Take");
+    ASSERT_EQ(freq_FontRequest(&wc_, title, ok, &r), FREQ_CHOSEN);
+    EXPECT_STREQ(r.fn_Name, "Vera Sans Bold.font");
+    EXPECT_STREQ(r.fn_Path, "FONTS:");
+    EXPECT_EQ(r.fn_ID, 14);
+    const struct FontName before = r;
+    EXPECT_EQ(freq_FontRequest(&wc_, title, ok, &r), FREQ_CANCELLED);
+    EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0);
+    EXPECT_EQ(freq_FontRequest(&wc_, title, ok, &r), FREQ_CANCELLED);   // a cut name would be another font
+    EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0);
+    EXPECT_TRUE(Debug().Contains("[REQ] font \"Pick\""));
+}
+
+// What the two font choosers make of a choice: a font of the table, a new font file that opens, one that
+// does not. Only the font command takes the size, and only for a font it can use.
+TEST_F(FontChoice, FontChoosersOnAChoice) {
+    ASSERT_TRUE(ctf_InitDefaultSans(&wc_));
+    auto choose = [](const char *name, int size) {
+        ASSERT_TRUE(rt_ReqScriptLoad((std::string("answer font \"Select Font\"\n  font \"") + name + "\" " +
+                                      std::to_string(size) + "\nend\n").c_str()));
+    };
+    struct FontName r = Rec("X.font");
+    r.fn_ID = 7;
+    choose("Vera Sans", 10);
+    EXPECT_EQ(ctf_ChooseFont(&wc_, ad_, &r, 0), 0);   // the default font, id 0
+    EXPECT_EQ(r.fn_ID, 7);                            // the record keeps its id, not the size
+    choose("Vera Sans Bold", 10);
+    EXPECT_EQ(ctf_ChooseFont(&wc_, ad_, &r, 0), DOCFONT_NOTINTABLE);
+    choose("Broken", 10);
+    EXPECT_EQ(ctf_ChooseFont(&wc_, ad_, &r, 0), DOCFONT_CANTOPEN);
+    EXPECT_EQ(ad_->ad_DocFontCount, 1);               // choosing adds nothing
+
+    ad_->ad_AttrValue = 0;
+    choose("Vera Sans Bold", 18);
+    EXPECT_EQ(ctf_openFont(&wc_), 1);                 // added with the next id
+    EXPECT_EQ(ad_->ad_DocFontCount, 2);
+    EXPECT_EQ(ad_->ad_AttrValue, 18);                 // the size reached the selection
+    choose("Vera Sans Bold", 24);
+    EXPECT_EQ(ctf_openFont(&wc_), 1);                 // found, not added again
+    EXPECT_EQ(ad_->ad_DocFontCount, 2);
+    EXPECT_EQ(ad_->ad_AttrValue, 24);
+    choose("Broken", 36);
+    EXPECT_EQ(ctf_openFont(&wc_), -2);
+    EXPECT_EQ(ad_->ad_DocFontCount, 2);
+    EXPECT_EQ(ad_->ad_AttrValue, 24);
 }

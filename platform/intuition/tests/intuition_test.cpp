@@ -511,6 +511,27 @@ TEST_F(Intuition, EasyRequestersTakeScriptedAnswers) {
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
 }
 
+// A "_" before a label's character marks its key: the mark is not drawn, the key presses the button.
+TEST_F(Intuition, EasyRequesterKeyMarks) {
+    struct EasyStruct es = {sizeof(struct EasyStruct), 0, "Scribora", "Discard the changes?", "_Yes|_No|Cancel"};
+    struct Window *w = BuildEasyRequestArgs(nullptr, &es, 0, nullptr);
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> labels;
+    for (struct Gadget *g = w->FirstGadget; g; g = g->NextGadget)
+        if (g->GadgetText && g->GadgetText->IText) labels.push_back(reinterpret_cast<const char *>(g->GadgetText->IText));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Yes", "No", "Cancel"}));
+    const struct {
+        const char *typed;
+        LONG answer;   // the system's numbering: rightmost 0, the others from 1; -2 nothing yet
+    } keys[] = {{"n", 2}, {"x", -2}, {"c", -2}, {"Y", 1}};
+    for (const auto &k : keys) {
+        ASSERT_TRUE(rt_test::TypeText(k.typed));
+        rt_test::Settle();
+        EXPECT_EQ(SysReqHandler(w, nullptr, FALSE), k.answer) << k.typed;
+    }
+    FreeSysRequest(w);
+}
+
 TEST_F(Intuition, PointersBusyAndImage) {
     struct Window *w = open(0);
     ASSERT_NE(w, nullptr);
