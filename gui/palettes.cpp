@@ -4,6 +4,12 @@
 #include "app/loctables.h"
 #include "app/shared.h"
 #include "app/window.h"
+#include "gui/strip.h"
+#include "gui/strips.h"
+#include "pending/sections.h"
+#include "pending/tables.h"
+#include "prefs/prefs.h"
+#include "text/te.h"
 
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
@@ -122,16 +128,63 @@ LONG tw_UpdateToolsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
     return send(wc, m, TOOLCMD_DONE, TOOLWIN_TOOLS);
 }
 
-LONG tw_UpdateButtonsPalette(struct WinContext *, struct ToolWinMsg *) {
-    return TOOLRES_NOTRUNNING;   // the window has no strip panel to show yet
+LONG tw_UpdateButtonsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
+    struct CTAppData *ad = dataOf(wc);
+    const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_BUTTONS);
+    if (r != TOOLRES_DONE) return r;
+    const struct MinList *strips = ad ? &ad->ad_Prefs.dp_ButtonStrips.pl_List : nullptr;
+    for (auto *s = strips ? reinterpret_cast<struct Node *>(strips->mlh_Head) : nullptr; s && s->ln_Succ; s = s->ln_Succ) {
+        auto *strip = reinterpret_cast<struct ButtonStrip *>(s->ln_Name);
+        if (!strip) continue;
+        const struct MinList &buttons = strip->bs_Buttons.pl_List;
+        for (auto *n = reinterpret_cast<struct Node *>(buttons.mlh_Head); n && n->ln_Succ; n = n->ln_Succ) {
+            auto *b = reinterpret_cast<struct StripButton *>(n->ln_Name);
+            if (!b) continue;
+            // a menu-command button carries only the action's first bytes: its kind and command
+            if (b->sb_Action.ua_Kind == UA_MENU)
+                addItem(wc, m, TOOLWIN_BUTTONS, IPTR(b->sb_Icon), 0, false, b->sb_Action.ua_Command, 0);
+            else
+                addItem(wc, m, TOOLWIN_BUTTONS, IPTR(b->sb_Icon), 0, false, -1, IPTR(&b->sb_Action));
+        }
+    }
+    return send(wc, m, TOOLCMD_DONE, TOOLWIN_BUTTONS);
 }
 
 LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *m) {
+    struct CTAppData *ad = dataOf(wc);
+    APTR styles = nullptr;
+    WORD current = 0;
+    if (ad) {
+        // the caret's paragraph: in the active text object's text when the current one is not an object's
+        struct te *te = ad->ad_CurTE, *cellTe = te, *saved = nullptr;
+        const bool cell = te && !(te->te_Flags & (TEF_CELL | TEF_STORY));
+        if (cell) {
+            tblcmd_EnterCellTE(ad, &cellTe, &saved);
+            if (cellTe) te = cellTe;
+        }
+        styles = sect_CurrentStyleList(ad);
+        const struct TextPara *para = te ? te->te_CaretFrom.Para : nullptr;
+        if (para) current = sect_StyleIndex(ad, styles, para->tpStyleId);
+        if (cell) tblcmd_LeaveCellTE(ad, cellTe, saved);
+    }
     const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_STYLES);
     if (r != TOOLRES_DONE) return r;
-    // the section styles come with the sections; until then the default style only, selected
     CONST_STRPTR none = GetTableString(StyleStrings, "PS", 0);
-    addItem(wc, m, TOOLWIN_STYLES, IPTR(none ? none : reinterpret_cast<CONST_STRPTR>("")), 1, true, TW_CMD_APPLYSTYLE, 0);
+    addItem(wc, m, TOOLWIN_STYLES, IPTR(none ? none : reinterpret_cast<CONST_STRPTR>("")), 1, current == 0,
+            TW_CMD_APPLYSTYLE, 0);
+    WORD position = 0;
+    const auto *list = static_cast<const struct PrefList *>(styles);
+    if (list && list->pl_List.mlh_Head)
+        for (auto *n = reinterpret_cast<struct Node *>(list->pl_List.mlh_Head); n->ln_Succ; n = n->ln_Succ) {
+            ++position;
+            auto *style = reinterpret_cast<const struct NewStyle *>(n->ln_Name);
+            if (!style) continue;
+            // names come from files: read within the field (the process copies the text at once)
+            char name[sizeof style->ns_Name + 1];
+            std::memcpy(name, style->ns_Name, sizeof style->ns_Name);
+            name[sizeof style->ns_Name] = 0;
+            addItem(wc, m, TOOLWIN_STYLES, IPTR(name), 1, position == current, TW_CMD_APPLYSTYLE, IPTR(position));
+        }
     return send(wc, m, TOOLCMD_DONE, TOOLWIN_STYLES);
 }
 
@@ -163,8 +216,25 @@ LONG tw_OpenToolsPalette(struct WinContext *wc) {
     return openWith(wc, &d, tw_UpdateToolsPalette);
 }
 
-LONG tw_OpenButtonsPalette(struct WinContext *) {
-    return TOOLRES_NOTRUNNING;   // no strip panel: not opened
+LONG tw_OpenButtonsPalette(struct WinContext *wc) {
+    struct CTAppData *ad = dataOf(wc);
+    const struct ButtonPanel *panel = ad ? ad->ad_Strip.ss_Panel : nullptr;
+    if (!panel || !sharedOf(wc)) return TOOLRES_NOTRUNNING;   // no strip panel: not opened
+    // the panel's pictures are AppShared's button set (the whole run); the process copies the description
+    struct PanelImageDesc image = panel->pnl_Image;
+    struct ToolWinDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.twd_Source = &image;
+    d.twd_Kind = 0;
+    d.twd_Id = TOOLWIN_BUTTONS;
+    d.twd_CellWidth = WORD(image.pid_Width + 2);
+    d.twd_CellHeight = WORD(image.pid_Height + 2);
+    d.twd_Columns = 3;
+    d.twd_Rows = 11;
+    d.twd_Resizable = 1;
+    d.twd_Background = panel->pnl_Background;
+    position(wc, TOOLWIN_BUTTONS, &d);
+    return openWith(wc, &d, tw_UpdateButtonsPalette);
 }
 
 LONG tw_OpenStylePalette(struct WinContext *wc) {
@@ -234,4 +304,24 @@ LONG tw_SendToolCmd(struct WinContext *wc, LONG id, LONG command, LONG value) {
     Permit();
     UnlockShellApp(wc->wc_App);
     return 0;
+}
+
+void tw_ReplaceStrips(struct WinContext *wc, ButtonStripSet *fresh) {
+    struct CTAppData *ad = dataOf(wc);
+    if (!ad || !fresh) return;
+    ButtonStripSet &set = ad->ad_Prefs.dp_ButtonStrips;
+    ButtonStripSet old;
+    prf_InitPrefList(&old);
+    bst_MoveList(&old.pl_List, &set.pl_List);
+    old.pl_Count = set.pl_Count;
+    bst_MoveList(&set.pl_List, &fresh->pl_List);
+    set.pl_Count = fresh->pl_Count;
+    prf_InitPrefList(fresh);
+    // the strip and the button palette hold the old buttons' records: both show the new ones first
+    if (ad->ad_Strip.ss_Panel) bst_LayoutStrip(wc, ad);
+    if (struct ToolWinMsg *m = tw_AllocMsg(wc)) {
+        tw_UpdateButtonsPalette(wc, m);
+        tw_FreeMsg(wc, m);
+    }
+    bst_FreeStrips(&old);
 }

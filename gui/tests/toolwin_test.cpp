@@ -2,6 +2,8 @@
 // messages and their answers, ownership, layout of the cells, selection and the command sent to the owner,
 // its end (placements, requests still queued) and requests while it does not run.
 #include "gui/toolwin.h"
+#include "gui/strips.h"
+#include "prefs/prefs.h"
 #include "app/loc.h"
 #include "app/shared.h"
 #include "app/window.h"
@@ -498,6 +500,116 @@ TEST_F(Palettes, StylePaletteAndTwoWindows) {
     EXPECT_NE(window(TOOLWIN_STYLES), nullptr);
     EXPECT_EQ(tw_CloseToolWindow(&b.wc, TOOLWIN_STYLES), 0);
     EXPECT_EQ(window(TOOLWIN_STYLES), nullptr);
+    stop();
+}
+
+// A strip set of {kind, icon} buttons per strip (the 232-byte payload for every kind).
+void makeSet(ButtonStripSet *set, const std::vector<std::vector<std::pair<UBYTE, LONG>>> &strips) {
+    prf_InitPrefList(set);
+    ULONG id = 0;
+    for (const auto &buttons : strips) {
+        struct Node *n = AllocNode(sizeof(struct ButtonStrip));
+        ASSERT_NE(n, nullptr);
+        auto *strip = reinterpret_cast<struct ButtonStrip *>(n->ln_Name);
+        prf_InitPrefList(&strip->bs_Buttons);
+        strip->bs_Id = ++id;
+        for (const auto &[kind, icon] : buttons) {
+            struct Node *b = AllocNode(sizeof(struct StripButton));
+            ASSERT_NE(b, nullptr);
+            auto *button = reinterpret_cast<struct StripButton *>(b->ln_Name);
+            button->sb_Icon = icon;
+            button->sb_Action.ua_Kind = kind;
+            button->sb_Action.ua_Command = UWORD(kind == UA_MENU ? 40 + icon : 0);
+            AddTail(reinterpret_cast<struct List *>(&strip->bs_Buttons.pl_List), b);
+            strip->bs_Buttons.pl_Count++;
+        }
+        AddTail(reinterpret_cast<struct List *>(&set->pl_List), n);
+        set->pl_Count++;
+    }
+}
+
+std::vector<const struct UserAction *> actionsOf(const ButtonStripSet &set) {
+    std::vector<const struct UserAction *> v;
+    for (auto *s = reinterpret_cast<struct Node *>(set.pl_List.mlh_Head); s->ln_Succ; s = s->ln_Succ) {
+        auto *strip = reinterpret_cast<struct ButtonStrip *>(s->ln_Name);
+        for (auto *b = reinterpret_cast<struct Node *>(strip->bs_Buttons.pl_List.mlh_Head); b->ln_Succ; b = b->ln_Succ)
+            v.push_back(&reinterpret_cast<struct StripButton *>(b->ln_Name)->sb_Action);
+    }
+    return v;
+}
+
+// Every button of every strip: a menu button as its command, any other as command -1 with its action. The
+// saved box gives columns and rows; without a strip panel the palette does not open. Replacing the strip set
+// refills the palette before the old buttons go, and a click then sends the new action.
+TEST_F(Palettes, ButtonPaletteShowsEveryStripAndFollowsAReplacedSet) {
+    start();
+    Doc a(&app);
+    DocData data;
+    a.wc.wc_Data = data.ad;
+    ButtonStripSet &set = data.ad->ad_Prefs.dp_ButtonStrips;
+    makeSet(&set, {{{UA_MENU, 0}, {UA_AREXXSCRIPT, 1}}, {}, {{UA_TEXTCLIP, 1}, {UA_MENU, 5}}});
+    EXPECT_EQ(tw_OpenButtonsPalette(&a.wc), TOOLRES_NOTRUNNING);
+    EXPECT_EQ(window(TOOLWIN_BUTTONS), nullptr);
+    EXPECT_EQ(tw_SyncToolWindows(&a.wc) & 2, 0u);
+
+    struct ButtonPanel panel;
+    std::memset(&panel, 0, sizeof panel);
+    panel.pnl_Image = image;
+    panel.pnl_Background = 0x123456;
+    data.ad->ad_Strip.ss_Panel = &panel;
+    struct PalettePlace &pl = shared.as_Prefs.as_PalettePrefs.pal_Place[1];
+    pl.pl_Flags = 2;
+    pl.pl_Left = 70;
+    pl.pl_Top = 80;
+    pl.pl_Count1 = 2;   // columns
+    pl.pl_Count2 = 3;   // rows
+    EXPECT_EQ(tw_OpenButtonsPalette(&a.wc), 0);
+    data.ad->ad_Strip.ss_Panel = nullptr;   // the process keeps its own copy of the pictures' description
+    ask(a, TOOLCMD_CLOSE, 999);
+    struct ToolWindow *w = window(TOOLWIN_BUTTONS);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->tw_Window->LeftEdge, 70);
+    EXPECT_EQ(w->tw_Window->TopEdge, 80);
+    EXPECT_EQ(innerW(w), 2 * 18);
+    EXPECT_EQ(innerH(w), 3 * 4);
+    EXPECT_EQ(w->tw_Background, 0x123456u);
+    EXPECT_TRUE(w->tw_Resizable);
+    const std::vector<const struct UserAction *> actions = actionsOf(set);
+    struct Expect {
+        IPTR icon;
+        LONG command;
+        IPTR arg;
+    };
+    const std::vector<Expect> want = {{0, 40, 0}, {1, -1, IPTR(actions[1])}, {1, -1, IPTR(actions[2])}, {5, 45, 0}};
+    auto it = items(w);
+    ASSERT_EQ(it.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(it[i]->ti_Value, want[i].icon) << i;
+        EXPECT_EQ(it[i]->ti_Command, want[i].command) << i;
+        EXPECT_EQ(it[i]->ti_Args[0], want[i].arg) << i;
+        EXPECT_EQ(it[i]->ti_Group, 0) << i;
+        EXPECT_EQ(it[i]->ti_Flags, 0) << i;
+    }
+    EXPECT_EQ(tw_SyncToolWindows(&a.wc), 2u);
+
+    ButtonStripSet fresh;
+    makeSet(&fresh, {{{UA_AREXXCMD, 1}}});
+    const struct UserAction *next = actionsOf(fresh)[0];
+    tw_ReplaceStrips(&a.wc, &fresh);
+    EXPECT_EQ(fresh.pl_Count, 0);
+    EXPECT_EQ(set.pl_Count, 1);
+    ask(a, TOOLCMD_CLOSE, 999);
+    it = items(w);
+    ASSERT_EQ(it.size(), 1u);
+    EXPECT_EQ(it[0]->ti_Args[0], IPTR(next));
+    event(w, IDCMP_GADGETDOWN, 0, it[0]->ti_Gadget);
+    event(w, IDCMP_MOUSEBUTTONS, SELECTUP);
+    auto *m = reinterpret_cast<struct qvIPCM *>(GetMsg(a.wc.wc_IPCPort));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(LONG(m->im_Arg0), -1);
+    EXPECT_EQ(IPTR(m->im_Arg1), IPTR(next));
+    ReplyMsg(&m->im_Message);
+    bst_FreeStrips(&set);
     stop();
 }
 

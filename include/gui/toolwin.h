@@ -146,6 +146,9 @@ void tw_RefreshStylePalette(struct WinContext *wc);
 LONG tw_UpdateToolsPalette(struct WinContext *wc, struct ToolWinMsg *msg);
 LONG tw_UpdateButtonsPalette(struct WinContext *wc, struct ToolWinMsg *msg);
 LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *msg);
+/* The window's strip set becomes the strips of `fresh` (left empty): the strip and the button palette show
+ * them before the strips the window had are freed, so no palette item holds an action that is gone. */
+void tw_ReplaceStrips(struct WinContext *wc, struct PrefList *fresh);
 /* Marks the item (command, value) of palette id without waiting; 0. */
 LONG tw_SendToolCmd(struct WinContext *wc, LONG id, LONG command, LONG value);
 
