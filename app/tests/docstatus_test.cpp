@@ -1,5 +1,5 @@
-// The modified mark, the save question and the close function (the requester's stand-in picks its last button:
-// Cancel for the save question, No for the quit question).
+// The modified mark, the save question and the close function, the questions answered by script through the
+// real requester (buttons counted from the left: Yes, No, Cancel; for quitting Yes, No).
 #include "plat/reqscript.h"
 #include "window_fixture.h"
 
@@ -8,10 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class DocStatus : public win_test::WindowFixture {
 protected:
+    static void Answer(LONG button) {
+        struct rt_ReqAnswer a = {};
+        a.ra_Kind = RQK_EASY;
+        a.ra_Button = button;
+        rt_ReqScriptPush(&a);
+    }
     void SetUp() override {
         WindowFixture::SetUp();
         loc_OpenCatalogs(shared_.get(), nullptr);
@@ -40,6 +48,48 @@ TEST_F(DocStatus, TheSaveQuestionIsAskedOnlyForAModifiedDocument) {
     ASSERT_EQ(Calls().Count("rq_EasyRequest"), 1u);
     EXPECT_EQ(Calls().Of("rq_EasyRequest")[0].args[1], 3u);   // yes, no, cancel
     EXPECT_EQ(Calls().Of("ctf_save").size() + Calls().Of("ctf_SaveDoc").size(), 0u);
+}
+
+// Saving is tried only on Yes: without a name through the save-as path, else in the document's own format;
+// either failing keeps the document (the file savers are not here yet: both fail).
+TEST_F(DocStatus, TheSaveQuestionsAnswers) {
+    struct Case {
+        const char *name;
+        LONG button;
+        const char *docName;
+        LONG result;
+        size_t saveAs, save;
+    } const cases[] = {
+        {"yes, no name: save as, which fails", 0, "", 0, 1, 0},
+        {"yes, a name: saved in place, which fails", 0, "letter", 0, 0, 1},
+        {"no", 1, "letter", 1, 0, 0},
+        {"cancel", 2, "letter", 0, 0, 0},
+        {"closed without a button", -1, "", 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        Calls().Clear();
+        ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+        std::snprintf(ad_->DocName, sizeof ad_->DocName, "%s", c.docName);
+        Answer(c.button);
+        EXPECT_EQ(ctm_SaveChanges(&wc_), c.result) << c.name;
+        EXPECT_EQ(Calls().Count("rq_EasyRequest"), 1u) << c.name;
+        EXPECT_EQ(Calls().Count("ctf_save"), c.saveAs) << c.name;
+        EXPECT_EQ(Calls().Count("ctf_SaveDoc"), c.save) << c.name;
+        EXPECT_EQ(rt_ReqScriptPending(), 0u) << c.name;
+    }
+}
+
+// The last window's quit question answered Yes: the window closes and its close flags stay (the program ends).
+TEST_F(DocStatus, YesToQuittingClosesTheLastWindow) {
+    app_.sa_LaunchBlock.sa_WindowCount = 2;
+    ad_->ad_DocStatus = DOCSTATUS_NEW;
+    wc_.wc_GUI.wc_CloseCode = 1;
+    Answer(0);
+    EXPECT_EQ(ctm_CloseWin(&wc_), 1);
+    ASSERT_EQ(Calls().Count("rq_EasyRequest"), 1u);
+    EXPECT_EQ(Calls().Of("rq_EasyRequest")[0].text[2], "OKQUIT");
+    EXPECT_EQ(wc_.wc_GUI.wc_CloseCode, 1);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
 }
 
 TEST_F(DocStatus, ClosingAsksToSaveUnlessForcedAndTheLastWindowAsksToQuit) {

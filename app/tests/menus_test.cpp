@@ -1,6 +1,8 @@
-// The window's menus: the table the strip is built from, picks through the strip, the state rules applied to
-// a real strip, the User menu's items with their function-key labels, and relabelling.
+// The window's menus: the table the strip is built from, picks through the strip (every row, chains), the
+// state rules applied to a real strip, the User menu's items with their function-key labels, relabelling
+// with keys queued meanwhile, and a catalog's labels.
 #include "window_fixture.h"
+#include "testkit/input.h"
 
 #include "app/loc.h"
 #include "app/menus.h"
@@ -9,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -366,6 +374,10 @@ TEST_F(Menus, TheUserMenuShowsAtMost61ItemsBehindABar) {
     fill(0);
     mnu_SetFKeyItems(&wc_, ad_.get(), 0xFFE8);
     EXPECT_EQ(itemCount(), 1);
+    fill(61);
+    mnu_SetFKeyItems(&wc_, ad_.get(), 0xFFE8);
+    EXPECT_EQ(itemCount(), 2 + 61);
+    EXPECT_EQ(Label(N(8, 62)), "macro 60");
     fill(70);
     mnu_SetFKeyItems(&wc_, ad_.get(), 0xFFE8);
     EXPECT_EQ(itemCount(), 2 + 61);
@@ -411,6 +423,82 @@ TEST_F(Menus, RelabellingKeepsADisabledUndoDisabledWithItsKey) {
     // a missing menu changes nothing and leaves the strip attached
     mnu_RelabelItem(&wc_, ad_.get(), reinterpret_cast<CONST_STRPTR>("x"), nullptr, 1, 20, 0, NOSUB);
     EXPECT_EQ(window_->MenuStrip, ad_->ad_MenuHandle->mh_Strip);
+}
+
+// Keys typed while the Undo label changes stay queued, in order; only a pick, which could name the replaced
+// item, is dropped.
+TEST_F(Menus, KeysTypedDuringARelabelStayQueued) {
+    const struct TagItem tags[] = {{WA_Left, 40},         {WA_Top, 30},
+                                   {WA_InnerWidth, 300},  {WA_InnerHeight, 100},
+                                   {WA_IDCMP, IDCMP_RAWKEY | IDCMP_MENUPICK}, {WA_Activate, TRUE},
+                                   {TAG_DONE, 0}};
+    struct Window *w = OpenWindowTagList(nullptr, tags);
+    ASSERT_NE(w, nullptr);
+    wc_.wc_Window = w;
+    ad_->ad_MenuHandle = CreateMenuStrip(&wc_, table_->mt_Entries, nullptr);
+    ASSERT_NE(ad_->ad_MenuHandle, nullptr);
+    SetMenuStrip(w, ad_->ad_MenuHandle->mh_Strip);
+    ASSERT_TRUE(rt_test::TypeText("ab"));
+    ASSERT_TRUE(rt_test::PickMenu(w, 0, 1));
+    ASSERT_TRUE(rt_test::TypeText("c"));
+    rt_test::Settle();
+    mnu_RelabelItem(&wc_, ad_.get(), reinterpret_cast<CONST_STRPTR>("Undo Typing"),
+                    reinterpret_cast<CONST_STRPTR>("Z"), 278, 1, 0, NOSUB);
+    std::string typed;
+    bool picked = false;
+    while (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(w->UserPort))) {
+        picked |= im->Class == IDCMP_MENUPICK;
+        char ch[4];
+        if (im->Class == IDCMP_RAWKEY && MapKeyMsg(im, reinterpret_cast<STRPTR>(ch), sizeof ch) == 1) typed += ch[0];
+        ReplyMsg(&im->ExecMessage);
+    }
+    EXPECT_EQ(typed, "abc");
+    EXPECT_FALSE(picked);
+    auto *undo = static_cast<struct IntuiText *>(ItemAddress(w->MenuStrip, N(1, 0))->ItemFill);
+    EXPECT_STREQ(reinterpret_cast<const char *>(undo->IText), "Undo Typing");
+    EXPECT_EQ(w->MenuStrip, ad_->ad_MenuHandle->mh_Strip);
+    ClearMenuStrip(w);
+    FreeMenuStrip(ad_->ad_MenuHandle);
+    ad_->ad_MenuHandle = nullptr;
+    CloseWindow(w);
+    wc_.wc_Window = window_.get();
+}
+
+// A catalog translates the menu labels; the zoom and angle labels and the shortcut keys stay as they are.
+class TranslatedMenus : public Menus {
+protected:
+    void PrepareSysroot() override {
+        namespace fs = std::filesystem;
+        const std::string src = Root() + "/menus.txt";
+        std::ofstream(src, std::ios::binary) << "779: Projekt\n663: Oeffnen\n285: Dokument\n1221: Massstab\n"
+                                                "853: Drehen\n";
+        const std::string dir = ProgDir() + "/Catalogs/deutsch";
+        fs::create_directories(dir);
+        std::vector<std::string> args = {MKCATALOG, "-l", "deutsch", "-v", "1", "-n", "Scribora.catalog", src,
+                                         dir + "/Scribora.catalog"};
+        std::vector<char *> argv;
+        for (std::string &a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, MKCATALOG, nullptr, nullptr, argv.data(), environ), 0);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    }
+};
+
+TEST_F(TranslatedMenus, TheCatalogsLabelsReachTheStrip) {
+    loc_OpenCatalogs(shared_.get(), reinterpret_cast<CONST_STRPTR>("deutsch"));
+    mnu_FillMenuTable(shared_.get(), table_.get());
+    Build();
+    EXPECT_STREQ(reinterpret_cast<const char *>(window_->MenuStrip->MenuName), "Projekt");
+    const std::pair<UWORD, const char *> labels[] = {
+        {N(0, 1), "Oeffnen"}, {N(0, 0, 0), "Dokument"}, {N(2, 0), "Massstab"}, {N(5, 2), "Drehen"},
+        {N(0, 2), "Save"},                                   // not in the catalog: the built-in text
+        {N(2, 0, 2), "25 %"}, {N(2, 0, 8), "400 %"}, {N(5, 2, 3), "45\xB0"}, {N(5, 3, 5), "-5\xB0"}};
+    for (auto [n, text] : labels) EXPECT_EQ(Label(n), text) << std::hex << n;
+    for (auto [n, key] : {std::pair<UWORD, char>{N(0, 1), 'O'}, {N(0, 0, 0), 'N'}, {N(1, 8), '@'}})
+        EXPECT_EQ(Item(n)->Command, key) << std::hex << n;
 }
 
 } // namespace
