@@ -8,6 +8,9 @@
 #include "app/menus.h"
 #include "app/winproc.h"
 #include "plat/intuition.h"
+#include "text/te.h"
+#include "text/edit.h"
+#include "text/textmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +306,51 @@ TEST_F(Menus, TheStateRulesDecideEnablingAndMarks) {
     }
 }
 
+// A selection is a merge field when it runs from the first character of a merge-field run to its end, in one
+// paragraph; the end caret may name that run or the next one.
+TEST_F(Menus, ASelectionIsAMergeFieldOnlyWhenItIsExactlyOneMergeRun) {
+    struct TextAttr runs[3] = {};
+    runs[0].Len = 3;
+    runs[1].Len = 5;
+    runs[1].Mode = TAM_MERGE;
+    runs[2].Len = 2;
+    struct TextPara para = {}, other = {};
+    para.tpAttrs.Data = reinterpret_cast<UBYTE *>(runs);
+    para.tpAttrs.DataLength = sizeof runs;
+    auto te = std::make_unique<struct te>();
+    std::memset(te.get(), 0, sizeof(struct te));
+    struct Case {
+        const char *name;
+        WORD mode;
+        struct TextPara *toPara;
+        WORD fromAttr, toAttr;
+        LONG from, to;
+        WORD merge;
+    } const cases[] = {
+        {"exactly the field", TCM_SELECT, &para, 1, 1, 3, 8, 1},
+        {"the end caret in the next run", TCM_SELECT, &para, 1, 2, 3, 8, 1},
+        {"one character more", TCM_SELECT, &para, 1, 2, 3, 9, 0},
+        {"one character less", TCM_SELECT, &para, 1, 1, 4, 8, 0},
+        {"a plain run", TCM_SELECT, &para, 0, 0, 0, 3, 0},
+        {"into another paragraph", TCM_SELECT, &other, 1, 0, 3, 0, 0},
+        {"a caret, no selection", 0, &para, 1, 1, 3, 8, 0},
+        {"a run past the paragraph's runs", TCM_SELECT, &para, 3, 3, 10, 10, 0},
+    };
+    for (const Case &c : cases) {
+        te->te_CaretMode = c.mode;
+        te->te_CaretFrom = {};
+        te->te_CaretTo = {};
+        te->te_CaretFrom.Para = &para;
+        te->te_CaretFrom.Attr = c.fromAttr;
+        te->te_CaretFrom.DataOff = c.from;
+        te->te_CaretTo.Para = c.toPara;
+        te->te_CaretTo.Attr = c.toAttr;
+        te->te_CaretTo.DataOff = c.to;
+        EXPECT_EQ(mnu_SelectionIsMergeField(te.get()), c.merge) << c.name;
+    }
+    EXPECT_EQ(mnu_SelectionIsMergeField(nullptr), 0);
+}
+
 TEST_F(Menus, OnlyAMenuHotVerifyUpdatesTheStrip) {
     Build();
     ad_->ad_CurTE = nullptr;
@@ -316,6 +364,47 @@ TEST_F(Menus, OnlyAMenuHotVerifyUpdatesTheStrip) {
     mnu_UpdateMenus(&wc_, &im);
     EXPECT_FALSE(Enabled(N(1, 0)));   // nothing to undo
     EXPECT_FALSE(Enabled(N(1, 2)));   // no text edit, no selection
+}
+
+// What a verify round reads from the window: sections, the edited part, the page mode, style counts, snap flags.
+TEST_F(Menus, AVerifyReadsTheStateFromTheWindow) {
+    struct Case {
+        const char *name;
+        std::function<void(struct CTAppData &)> change;
+        std::vector<std::pair<UWORD, bool>> enabled, checked;
+    } const cases[] = {
+        {"one section, right pages only", [](struct CTAppData &) {},
+         {{N(3, 2), false}, {N(0, 9), true}, {N(2, 3), false}, {N(4, 8), true}, {N(8, 0, 0), false}},
+         {{N(2, 2), true}, {N(5, 12), false}}},
+        {"two main-text sections",
+         [](struct CTAppData &ad) { ad.ad_SectionCount = 2, ad.ad_TextSectionCount = 2; },
+         {{N(3, 2), true}, {N(0, 9), false}, {N(3, 3), true}}, {}},
+        {"left and right pages, the left master edited",
+         [](struct CTAppData &ad) { ad.ad_Prefs.dp_PgePrefs.pg_Pages = 1, ad.ad_EditPart = 2; },
+         {{N(2, 3), true}, {N(4, 4), false}, {N(0, 8), false}}, {{N(2, 2), false}, {N(2, 3), true}}},
+        {"256 paragraph styles", [](struct CTAppData &ad) { ad.ad_Prefs.dp_StylePrefs.pl_Count = 256; },
+         {{N(4, 8), false}, {N(4, 6), true}}, {}},
+        {"both snap flags", [](struct CTAppData &ad) { ad.ad_SnapFlags = 3; }, {}, {{N(5, 12), true}, {N(5, 13), true}}},
+    };
+    for (const Case &c : cases) {
+        Build();
+        ad_->ad_SectionCount = 1;
+        ad_->ad_TextSectionCount = 1;
+        ad_->ad_Prefs.dp_PgePrefs.pg_Pages = 0;
+        ad_->ad_Prefs.dp_StylePrefs.pl_Count = 3;
+        ad_->ad_EditPart = 0;
+        ad_->ad_SnapFlags = 0;
+        c.change(*ad_);
+        struct IntuiMessage im = {};
+        im.Class = IDCMP_MENUVERIFY;
+        im.Code = MENUHOT;
+        mnu_UpdateMenus(&wc_, &im);
+        for (auto [n, on] : c.enabled) EXPECT_EQ(Enabled(n), on) << c.name << " item " << std::hex << n;
+        for (auto [n, on] : c.checked) EXPECT_EQ(Checked(n), on) << c.name << " mark " << std::hex << n;
+        ClearMenuStrip(window_.get());
+        FreeMenuStrip(ad_->ad_MenuHandle);
+        ad_->ad_MenuHandle = nullptr;
+    }
 }
 
 TEST_F(Menus, FunctionKeySlotsAndTheirLabels) {
