@@ -1,9 +1,9 @@
 #include "pending/clipboard.h"
 #include "pending/report.h"
 
-LONG ftxt_CopyToClip(struct WinContext *a1, CONST_STRPTR a2) {
-    pnd_Report("ftxt_CopyToClip", PND_S2, IPTR(a1), IPTR(a2));
-    return 1;
+LONG ftxt_WriteSelection(struct WinContext *a1, struct IFFHandle *a2) {
+    pnd_Report("ftxt_WriteSelection", 0, IPTR(a1), IPTR(a2));
+    return IFFERR_WRITE;
 }
 LONG ftxt_PasteClip(struct WinContext *a1) {
     pnd_Report("ftxt_PasteClip", 0, IPTR(a1));

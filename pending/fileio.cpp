@@ -1,16 +1,11 @@
 #include "pending/fileio.h"
 #include "pending/report.h"
 
-LONG ctf_FileReq(struct WinContext *a1, STRPTR a2, LONG a3, STRPTR, LONG, LONG, BPTR, LONG) {
-    pnd_Report("ctf_FileReq", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 LONG ctf_SaveFileReq(struct WinContext *a1, STRPTR a2, LONG a3, APTR, LONG, LONG) {
     pnd_Report("ctf_SaveFileReq", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
 void ctf_close(struct WinContext *a1) { pnd_Report("ctf_close", 0, IPTR(a1)); }
-void freq_FreeAslRequest(struct WinContext *a1) { pnd_Report("freq_FreeAslRequest", 0, IPTR(a1)); }
 LONG ctf_save(struct WinContext *a1) {
     pnd_Report("ctf_save", 0, IPTR(a1));
     return 0;
@@ -33,9 +28,5 @@ LONG ctf_Export(struct WinContext *a1) {
 }
 LONG ftxt_InsertTextFile(struct WinContext *a1, struct CTAppData *a2) {
     pnd_Report("ftxt_InsertTextFile", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-BPTR ctf_GetLastDirLock(struct WinContext *a1, LONG a2) {
-    pnd_Report("ctf_GetLastDirLock", 0, IPTR(a1), IPTR(a2));
     return 0;
 }

@@ -1,14 +1,12 @@
-// Stand-ins for the program's file requesters.
+// Stand-ins for the rest of the program's file calls (the file requesters are built: fileio/filereq.h).
 #pragma once
 #include "plat/dos.h"
+#include "fileio/filereq.h"
 struct WinContext;
 PLAT_EXTERN_C_BEGIN
-LONG ctf_FileReq(struct WinContext *window, STRPTR path, LONG flag, STRPTR name, LONG kind, LONG mode, BPTR dir,
-                 LONG pattern);
 LONG ctf_SaveFileReq(struct WinContext *window, STRPTR path, LONG flag, APTR unused, LONG kind, LONG mode);
-/* the window's document contents and its file requester: nothing to free */
+/* the window's document contents: nothing to free */
 void ctf_close(struct WinContext *window);
-void freq_FreeAslRequest(struct WinContext *window);
 /* saving and export: nothing is written */
 struct CTAppData;
 LONG ctf_save(struct WinContext *window);                                                 /* 0: not saved */
@@ -17,6 +15,4 @@ LONG ctf_SaveFileName(struct WinContext *window, CONST_STRPTR path);            
 LONG ctf_saveClip(struct WinContext *window);                                             /* 0 */
 LONG ctf_Export(struct WinContext *window);                                               /* 0: not written */
 LONG ftxt_InsertTextFile(struct WinContext *window, struct CTAppData *ad);               /* 0: nothing inserted */
-/* the directory last used for files: 0, none (callers use the current directory) */
-BPTR ctf_GetLastDirLock(struct WinContext *window, LONG flag);
 PLAT_EXTERN_C_END

@@ -5,6 +5,7 @@
 #include "app/docstatus.h"
 #include "fileio/prefsfile.h"
 #include "pending/app.h"
+#include "fileio/filereq.h"
 #include "pending/fileio.h"
 #include "gui/msgreq.h"
 #include "plat/stubs/qvshell.h"
@@ -108,14 +109,12 @@ LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags)
 
 void prf_OpenPrefSet(struct WinContext *window) {
     PRF_LOG_FN();
-    char path[256];
-    char name[108] = {0};
+    char path[FREQ_PATH_SIZE];
+    char name[FREQ_NAME_SIZE] = {0};
     m_GetStdDir(path, STDDIR_ENV);
+    // the requester takes the start lock over; the file is the one chosen, in the directory chosen
     BPTR dir = Lock(path, SHARED_LOCK);
-    LONG chosen = ctf_FileReq(window, path, 0, name, 11, 3, dir, 0);
-    if (dir) UnLock(dir);
-    if (!chosen) return;
-    m_GetStdDir(path, STDDIR_ENV);
+    if (!ctf_FileReq(window, path, 1, name, 11, 3, dir, FREQ_KIND_NONE)) return;
     if (!AddPart(path, name, sizeof path)) return;
     if (!prf_IsPrefsFile(path)) {
         com_ShowErr(window, ERR_CANT_OPEN_PREFS, ERR_INVALID_PREFS);

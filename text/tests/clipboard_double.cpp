@@ -1,6 +1,7 @@
-// The clipboard double: copy writes the current te's selection (its characters, CR between paragraphs) or the
-// string given; paste inserts the text at the caret with the attributes there and re-fits it, leaving the caret
-// after it; while a move is in progress (te_Flags 0x10) it stores the first changed line instead of drawing.
+// The clipboard double: a selection copy keeps the current te's selection (its characters, CR between
+// paragraphs) and writes them as the clip's one CHRS; paste inserts the kept text at the caret with the
+// attributes there and re-fits it, leaving the caret after it; while a move is in progress (te_Flags 0x10)
+// it stores the first changed line instead of drawing.
 #include "clipboard_double.h"
 
 #include "pending/clipboard.h"
@@ -20,13 +21,9 @@ struct te *current(struct WinContext *wc) {
 }
 } // namespace
 
-LONG ftxt_CopyToClip(struct WinContext *wc, CONST_STRPTR string) {
+LONG ftxt_WriteSelection(struct WinContext *wc, struct IFFHandle *iff) {
     struct te *te = current(wc);
-    if (!clip_double::on || !te) return 1;
-    if (string) {
-        clip_double::held = reinterpret_cast<const char *>(string);
-        return 0;
-    }
+    if (!clip_double::on || !te) return IFFERR_WRITE;
     std::string s;
     for (struct TextPara *p = te->te_CaretFrom.Para;; p = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ)) {
         const LONG from = p == te->te_CaretFrom.Para ? te->te_CaretFrom.DataOff : 0;
@@ -36,7 +33,7 @@ LONG ftxt_CopyToClip(struct WinContext *wc, CONST_STRPTR string) {
         s += '\r';
     }
     clip_double::held = s;
-    return 0;
+    return ftxt_WriteString(iff, reinterpret_cast<CONST_STRPTR>(s.c_str()));
 }
 
 LONG ftxt_PasteClip(struct WinContext *wc) {

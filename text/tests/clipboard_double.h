@@ -1,5 +1,5 @@
-// The test binary's clipboard: an in-memory double of the clipboard's copy and paste (their owner is not
-// built; the stand-ins refuse). Refuses as the stand-ins do until a test turns it on.
+// The test binary's clipboard: doubles of the selection's copy and of the paste (their owner is not built; the
+// stand-ins refuse), the paste reading what the copy kept. Refuses as the stand-ins do until a test turns it on.
 #pragma once
 
 #include <string>
