@@ -7,6 +7,7 @@
 #include "app/dispatch.h"
 #include "app/pens.h"
 #include "app/winproc.h"
+#include "fileio/filereq.h"
 #include "gui/strip.h"
 #include "gui/toolwin.h"
 #include "text/tcmove.h"
@@ -69,6 +70,7 @@ protected:
         und_Free(ad_, 0);
         ctm_FreePens(&wc_, ad_);
         bst_FreeStrip(&wc_, ad_);
+        freq_FreeAslRequest(&wc_);
         EditFixture::TearDown();
     }
     // a fresh text edit, current in the window: "hello world", "second", "third line"
