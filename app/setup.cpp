@@ -4,6 +4,8 @@
 #include "app/bases.h"
 #include "app/loc.h"
 #include "app/stddir.h"
+#include "fileio/initcaret.h"
+#include "text/tdraw.h"
 
 #include "gui/iconimage.h"
 #include "pending/objects.h"
@@ -168,6 +170,7 @@ UWORD m_AppSetup(struct ShellApp *app, struct StartupData *sd) {
     m_GetStdDirPath(STDDIR_FONTS, app->sa_FontsPath, 127);
 
     gob_app_MakeClasses();
+    ctf_SetCaretStart(tcr_InitCaret);   // the document code places carets through the text engine
     struct AppShared *shared = m_initAppShared(app);
     if (!shared) return 0;
     // The tables are filled from the built-in texts when locale.library is not open.

@@ -1,7 +1,10 @@
 // The section text edits and the window: the edit gadget, the te of the edited part, the window title.
 #include "text/teda.h"
 
+#include "app/docstatus.h"
+#include "app/scroll.h"
 #include "app/window.h"
+#include "fileio/initcaret.h"
 #include "sections/section.h"
 #include "text/te.h"
 
@@ -174,4 +177,203 @@ void teda_ChangeTE2(struct WinContext *wc, WORD part, WORD clear, WORD refresh) 
         rul_DrawRulers(wc, ad);
         if (text && ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs == 0) tei_Redraw(cur);
     }
+}
+
+// ---- a section's three tes ---------------------------------------------------------------------------------
+
+namespace {
+UWORD paraFlags(const struct ParPrefs &pp) {
+    static const UWORD align[4] = {TPF_LEFT, TPF_RIGHT, TPF_CENTER, TPF_JUSTIFY};
+    static const UWORD spacing[4] = {TPF_SINGLE, TPF_ONEHALF, TPF_DOUBLE, TPF_VARIABLE};
+    UWORD f = UWORD(align[pp.pp_Align & 3] | spacing[pp.pp_Spacing & 3]);
+    if (pp.pp_Hyphenate) f |= TPF_HYPHEN;
+    return f;
+}
+
+void docDirty(struct WinContext *wc) { ctm_DocStatus(wc, DOCSTATUS_MODIFIED); }
+
+void scrollerToggle(struct ShellScroller *s) {
+    if (s->ss_UserData) tei_ScrollerToggleHook(static_cast<struct te *>(s->ss_UserData));
+}
+
+// the scroller's call-backs and the te it scrolls, its refresh bit off while they change
+void pointScroller(struct ShellScroller *s, struct te *te, bool vertical) {
+    if (!s) return;
+    const ULONG keep = s->ss_Flags & SCROLLERF_REFRESH;
+    s->ss_Flags &= ~SCROLLERF_REFRESH;
+    s->ss_Move = vs_ScrollerMove;
+    s->ss_Start = vertical ? vs_ScrollStartHook : scrollerToggle;
+    s->ss_End = vertical ? vs_ScrollEndHook : scrollerToggle;
+    s->ss_UserData = te;
+    s->ss_Flags |= keep;
+}
+
+void pointScrollers(struct WinContext *wc, struct te *te) {
+    pointScroller(wc->wc_VScroller, te, true);
+    pointScroller(wc->wc_HScroller, te, false);
+}
+
+void installHooks(struct te *te, struct CTAppData *ad, WORD active) {
+    te->te_DirtyHook = docDirty;
+    te->te_CaretHook = dtf_CaretHook;
+    te->te_EditHook = dtf_EditHook;
+    te->te_Active = active;
+    te->te_FontDefs = &ad->ad_FontDefs;
+    te->te_FontNames = &ad->ad_DocFonts;
+    te->te_FontCount = &ad->ad_DocFontCount;
+}
+} // namespace
+
+LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *sec) {
+    static const char fn[] = "teda_InitSectTEs";
+    rt_Debug("[Scribora] %s()\n", fn);
+    if (!wc || !ad || !sec) return 0;
+    const struct DocPrefsArea &p = ad->ad_Prefs;
+    const struct SectionPrefs &sp = sec->sec_Prefs;
+    struct TECreateInfo ci;
+    std::memset(&ci, 0, sizeof(ci));
+    ci.ci_RastPort = wc->wc_Window ? wc->wc_Window->RPort : nullptr;
+    ci.ci_PageWidth = p.dp_PgePrefs.pg_Width;
+    ci.ci_PageHeight = p.dp_PgePrefs.pg_Height;
+    for (int i = 0; i < 4; ++i) ci.ci_View[i] = ad->ad_ViewRect[i];
+    ci.ci_XDpi = ad->ad_ScreenXDpi;
+    ci.ci_YDpi = ad->ad_ScreenYDpi;
+    ci.ci_TextPen = -1;
+    ci.ci_BackPen = wc->wc_ScreenFlags == 1 && p.dp_DispPrefs.dsp_WBColour == 0 ? 0 : -1;
+    ci.ci_DefLeft = p.dp_ParPrefs.pp_Left;
+    ci.ci_DefRight = p.dp_ParPrefs.pp_Right;
+    ci.ci_DefFirst = p.dp_ParPrefs.pp_First;
+    ci.ci_DefFlags = paraFlags(p.dp_ParPrefs);
+    ci.ci_DefHotZone = p.dp_ParPrefs.pp_HotZone;
+    ci.ci_DefSpare = p.dp_ParPrefs.pp_Reserved;
+    ci.ci_TabInterval = p.dp_DocPrefs.dp_TabInterval;
+    ci.ci_DateFormat = p.dp_DocPrefs.dp_DateFormat;
+    ci.ci_DateOrder = p.dp_DocPrefs.dp_DateOrder;
+    ci.ci_Time24 = p.dp_DocPrefs.dp_TimeFormat;
+    ci.ci_TopMargin = sp.se_Top;
+    ci.ci_BotMargin = sp.se_Bottom;
+    ci.ci_LeftMargin = sp.se_Inside;
+    ci.ci_RightMargin = sp.se_Outside;
+    ci.ci_HdrMargin = sp.se_Header;
+    ci.ci_FtrMargin = sp.se_Footer;
+    ci.ci_Columns = sp.se_Columns;
+    ci.ci_Gutter = sp.se_Gutter;
+    ci.ci_FirstPage = sp.se_FirstPage;
+    ci.ci_PageOption = p.dp_PgePrefs.pg_Pages;
+    ci.ci_Hyphenation = p.dp_HyPrefs.hy_On ? ad->ad_HyphActive : 0;
+    static const UBYTE bodyLayout[6] = {1, 1, 1, 1, 0, 0};
+    std::memcpy(ci.ci_Layout, bodyLayout, sizeof(bodyLayout));
+    ci.ci_Layout[5] = UBYTE(sp.se_FirstPageMode);
+    rt_Debug("[Scribora] %s: left = %d, right = %d\n", fn, ci.ci_DefLeft, ci.ci_DefRight);
+    rt_Debug("[Scribora] %s: first = %d\n", fn, ci.ci_DefFirst);
+    rt_Debug("[Scribora] %s: width = %d, height = %d\n", fn, ci.ci_PageWidth, int(ci.ci_PageHeight));
+
+    struct te *body = tei_Create(&ci, wc);
+    if (!body) return 0;
+    rt_Debug("[Scribora] %s: body 0x%p\n", fn, static_cast<void *>(body));
+    pointScrollers(wc, body);
+    installHooks(body, ad, 1);
+    rt_Debug("[Scribora] %s: %d Fonts\n", fn, int(ad->ad_DocFontCount));
+
+    // master pages: no header or footer band, one column, not a body, every page alike
+    ci.ci_HdrMargin = ci.ci_FtrMargin = 0;
+    ci.ci_Columns = 1;
+    ci.ci_Layout[1] = ci.ci_Layout[2] = ci.ci_Layout[3] = 0;
+    ci.ci_Layout[5] = 0;
+    struct te *right = tei_Create(&ci, wc);
+    struct te *left = right ? tei_Create(&ci, wc) : nullptr;
+    if (!left) {
+        // nothing of the section may stay behind, least of all in the scrollers
+        tei_Dispose(right);
+        tei_Dispose(body);
+        pointScrollers(wc, ad->ad_CurTE);
+        return 0;
+    }
+    rt_Debug("[Scribora] %s: rMaster 0x%p\n", fn, static_cast<void *>(right));
+    rt_Debug("[Scribora] %s: lMaster 0x%p\n", fn, static_cast<void *>(left));
+    installHooks(right, ad, 0);
+    installHooks(left, ad, 0);
+
+    body->te_Owner = right;
+    body->te_LMaster = left;
+    body->te_Body = nullptr;
+    for (struct te *m : {right, left}) {
+        m->te_Owner = m->te_LMaster = nullptr;
+        m->te_Body = body;
+    }
+    sec->sec_main = body;
+    sec->sec_rmast = right;
+    sec->sec_lmast = left;
+    for (struct te *t : {body, right, left}) t->te_CaretFrom.cvals = &body->cvals;
+    rt_Debug("[Scribora] %s: body->te_CaretFrom.cvals 0x%p\n", fn, body->te_CaretFrom.cvals);
+    rt_Debug("[Scribora] %s: rMaster->te_CaretFrom.cvals 0x%p\n", fn, right->te_CaretFrom.cvals);
+    rt_Debug("[Scribora] %s: lMaster->te_CaretFrom.cvals 0x%p\n", fn, left->te_CaretFrom.cvals);
+    return 1;
+}
+
+void teda_resetTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *sec) {
+    rt_Debug("[Scribora] %s()\n", "teda_resetTEs");
+    if (!wc || !ad || !sec) return;
+    const struct DocPrefsArea &p = ad->ad_Prefs;
+    const struct SectionPrefs &sp = sec->sec_Prefs;
+    WORD now[5] = {0, 0, 0, 0, 0};
+    dtf_GetNow(now, 2);
+    struct te *const tes[3] = {sec->sec_main, sec->sec_rmast, sec->sec_lmast};
+    for (int i = 0; i < 3; ++i) {
+        struct te *te = tes[i];
+        if (!te) continue;
+        static_assert(sizeof(now) == sizeof(te->te_DateStamp), "the date stamp is five words");
+        std::memcpy(te->te_DateStamp, now, sizeof(now));
+        if (wc->wc_ScreenFlags == 1) {
+            const UBYTE *pens = wc->wc_DrawInfo ? wc->wc_DrawInfo->pi_StdPens : nullptr;
+            te->te_BackPen = p.dp_DispPrefs.dsp_WBColour == 1 && pens ? pens[2] : 0;
+        }
+        te->te_DateFormat = p.dp_DocPrefs.dp_DateFormat;
+        te->te_DateOrder = p.dp_DocPrefs.dp_DateOrder;
+        te->te_Time24 = p.dp_DocPrefs.dp_TimeFormat;
+        te->te_TabInterval = p.dp_DocPrefs.dp_TabInterval;
+        te->te_PageOption = p.dp_PgePrefs.pg_Pages;
+        te->te_PageWidth = p.dp_PgePrefs.pg_Width;
+        te->te_PageHeight = p.dp_PgePrefs.pg_Height;
+        te->teTopMargin = sp.se_Top;
+        te->teBotMargin = sp.se_Bottom;
+        te->te_LeftMargin = sp.se_Inside;
+        te->te_RightMargin = sp.se_Outside;
+        te->te_FirstPageMode = UBYTE(sp.se_FirstPageMode);
+        te->teGutter = sp.se_Gutter;
+        te->te_FirstPage = sp.se_FirstPage;
+        const bool body = i == 0;
+        te->teHdrMargin = body ? sp.se_Header : 0;
+        te->teFtrMargin = body ? sp.se_Footer : 0;
+        te->teColumns = body ? sp.se_Columns : 1;
+        if (ad->ad_WinState & 0x800) tfd_UpdateAllFields(te);
+        tei_SetDpi(te, ad->ad_ScreenXDpi, ad->ad_ScreenYDpi);
+        tei_CalcTextRect(te);
+        if (te->teLftValPtr) *te->teLftValPtr = 0;
+        if (te->teTopValPtr) *te->teTopValPtr = 0;
+        te->te_PendingPtr = nullptr;
+    }
+}
+
+LONG teda_buildTEs(struct CTAppData *ad, struct Section *sec) {
+    static const char fn[] = "teda_buildTEs";
+    rt_Debug("[Scribora] %s()\n", fn);
+    if (!ad || !sec) return 0;
+    const struct {
+        struct te *te;
+        const char *log;
+    } order[3] = {{sec->sec_rmast, "[Scribora] %s: sec_rmast... \n"},
+                  {sec->sec_lmast, "[Scribora] %s: sec_lmast... \n"},
+                  {sec->sec_main, "[Scribora] %s: sec_main... \n"}};
+    for (const auto &o : order) {
+        rt_Debug(o.log, fn);
+        if (!o.te || !tei_Rebuild(o.te)) return 0;
+        ad->ad_CurTE = o.te;
+        ctf_InitCaret(o.te);
+    }
+    for (struct te *m : {sec->sec_rmast, sec->sec_lmast}) {
+        dtf_HasPageNumberField(m);
+        stg_RefreshPageFields(ad, m);
+    }
+    return 1;
 }

@@ -109,6 +109,18 @@ void tcr_ToggleInsertCaret(struct te *te) {
     if (te && te->te_CaretMode == 0) tcr_ToggleCaret(te);
 }
 
+// The caret of a built text at its start; the shared current-values block stays the caret's.
+void tcr_InitCaret(struct te *te) {
+    struct TextCaret *c = &te->te_CaretFrom;
+    struct TextPara *para = text_list::firstPara(te);
+    c->Para = para;
+    c->Line = text_list::firstLine(te);
+    c->AttrPtr = para && TA_COUNT(para) > 0 ? TA_ARRAY(para) : nullptr;
+    c->Attr = 0;
+    c->DataOff = 0;
+    tcr_SetCaretMode(te, 0);
+}
+
 void tcr_SetCaretMode(struct te *te, WORD mode) {
     te->te_CaretMode = mode;
     if (mode == 0) {

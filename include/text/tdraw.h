@@ -89,6 +89,7 @@ void  tcr_ToggleInsertCaret(struct te *te);
 void  tcr_DrawInsertCaret(struct te *te, struct TextCaret *caret);
 void  tcr_DrawSelection(struct te *te, struct TextCaret *a, struct TextCaret *b);
 void  tcr_SetCaretMode(struct te *te, WORD mode);
+void  tcr_InitCaret(struct te *te);      /* at offset 0 of the first paragraph and line, an insertion point */
 void  tcr_RelocateCaret(struct te *te);
 void  tcr_UpdateCaretXY(struct te *te);   /* the te the window edits (callers pass it) */
 void  tcr_SetCurrentPara(struct WinContext *wc, struct TextPara *para);
