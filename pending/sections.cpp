@@ -13,8 +13,6 @@ STRPTR dtf_TimeText(STRPTR buffer, const UBYTE *a2, WORD a3) {
 }
 void dtf_PageNumberText(struct te *a1, LONG a2) { pnd_Report("dtf_PageNumberText", 0, IPTR(a1), IPTR(a2)); }
 void dtf_GetNow(WORD *a1, WORD a2) { pnd_Report("dtf_GetNow", 0, IPTR(a1), IPTR(a2)); }
-void dtf_CaretHook(struct WinContext *a1, struct te *a2) { pnd_Report("dtf_CaretHook", 0, IPTR(a1), IPTR(a2)); }
-void dtf_EditHook(struct WinContext *a1, struct te *a2) { pnd_Report("dtf_EditHook", 0, IPTR(a1), IPTR(a2)); }
 void ptab_Free(APTR a1) { pnd_Report("ptab_Free", 0, IPTR(a1)); }
 void ptab_Relayout(struct WinContext *a1) { pnd_Report("ptab_Relayout", 0, IPTR(a1)); }
 void ptab_Click(struct WinContext *a1, struct IntuiMessage *a2) { pnd_Report("ptab_Click", 0, IPTR(a1), IPTR(a2)); }

@@ -8,10 +8,6 @@ struct te;
 void dtf_PageNumberText(struct te *te, LONG page);   /* nothing: the fields keep their text */
 /* the date (mode 1), the time (0) or both (2) as day, month, year, hours, minutes: the record stays as it is */
 void dtf_GetNow(WORD *now, WORD mode);
-struct WinContext;
-/* the caret and edit hooks of section tes: nothing */
-void dtf_CaretHook(struct WinContext *wc, struct te *te);
-void dtf_EditHook(struct WinContext *wc, struct te *te);
 /* the window's section tab strip, index page numbers and sections: none made */
 struct WinContext;
 struct IntuiMessage;

@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "fileio/initcaret.h"
 #include "sections/section.h"
+#include "sections/sections.h"
 #include "text/te.h"
 
 #include "gui/guistate.h"

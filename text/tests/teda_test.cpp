@@ -5,7 +5,7 @@
 #include "app/docstatus.h"
 #include "app/scroll.h"
 #include "fileio/initcaret.h"
-#include "pending/sections.h"
+#include "sections/sections.h"
 #include "text/mouse.h"
 #include "text/tdraw.h"
 #include "text/teda.h"
