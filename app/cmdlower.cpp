@@ -23,7 +23,7 @@
 #include "pending/gui.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
-#include "pending/prefsdialogs.h"
+#include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/sections.h"
 #include "pending/styles.h"

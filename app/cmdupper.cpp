@@ -27,7 +27,7 @@
 #include "pending/fileio.h"
 #include "pending/gui.h"
 #include "pending/objects.h"
-#include "pending/prefsdialogs.h"
+#include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"

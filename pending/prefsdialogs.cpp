@@ -1,9 +1,57 @@
 #include "pending/prefsdialogs.h"
 #include "pending/report.h"
 
-LONG pfd_DoPrefs(struct WinContext *a1, ULONG a2, IPTR a3) {
-    pnd_Report("pfd_DoPrefs", 0, IPTR(a1), IPTR(a2), a3);
-    return -1;
+ULONG stprf_InitPage(struct TabPage *a1) {
+    pnd_Report("stprf_InitPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG fntp_InitPage(struct TabPage *a1) {
+    pnd_Report("fntp_InitPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG fmap_InitPage(struct TabPage *a1) {
+    pnd_Report("fmap_InitPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG bsp_InitPage(struct TabPage *a1) {
+    pnd_Report("bsp_InitPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG ump_InitPage(struct TabPage *a1) {
+    pnd_Report("ump_InitPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG gnprf_InitPage(struct TabPage *a1) {
+    pnd_Report("gnprf_InitPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG pfd_AsciiInit(struct TabPage *a1) {
+    pnd_Report("pfd_AsciiInit", 0, IPTR(a1));
+    return 1;
+}
+ULONG pfd_HyphInit(struct TabPage *a1) {
+    pnd_Report("pfd_HyphInit", 0, IPTR(a1));
+    return 1;
+}
+ULONG pfd_DisplayInit(struct TabPage *a1) {
+    pnd_Report("pfd_DisplayInit", 0, IPTR(a1));
+    return 1;
+}
+ULONG pfd_BordersInit(struct TabPage *a1) {
+    pnd_Report("pfd_BordersInit", 0, IPTR(a1));
+    return 1;
+}
+ULONG pfd_RulersInit(struct TabPage *a1) {
+    pnd_Report("pfd_RulersInit", 0, IPTR(a1));
+    return 1;
+}
+ULONG clr_InitColorsPage(struct TabPage *a1) {
+    pnd_Report("clr_InitColorsPage", 0, IPTR(a1));
+    return 1;
+}
+ULONG acp_InitPage(struct TabPage *a1) {
+    pnd_Report("acp_InitPage", 0, IPTR(a1));
+    return 1;
 }
 LONG clr_ChooseTextColor(struct WinContext *a1, UWORD *a2) {
     pnd_Report("clr_ChooseTextColor", 0, IPTR(a1), a2 ? IPTR(*a2) : 0);
