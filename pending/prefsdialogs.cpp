@@ -21,30 +21,6 @@ ULONG ump_InitPage(struct TabPage *a1) {
     pnd_Report("ump_InitPage", 0, IPTR(a1));
     return 1;
 }
-ULONG gnprf_InitPage(struct TabPage *a1) {
-    pnd_Report("gnprf_InitPage", 0, IPTR(a1));
-    return 1;
-}
-ULONG pfd_AsciiInit(struct TabPage *a1) {
-    pnd_Report("pfd_AsciiInit", 0, IPTR(a1));
-    return 1;
-}
-ULONG pfd_HyphInit(struct TabPage *a1) {
-    pnd_Report("pfd_HyphInit", 0, IPTR(a1));
-    return 1;
-}
-ULONG pfd_DisplayInit(struct TabPage *a1) {
-    pnd_Report("pfd_DisplayInit", 0, IPTR(a1));
-    return 1;
-}
-ULONG pfd_BordersInit(struct TabPage *a1) {
-    pnd_Report("pfd_BordersInit", 0, IPTR(a1));
-    return 1;
-}
-ULONG pfd_RulersInit(struct TabPage *a1) {
-    pnd_Report("pfd_RulersInit", 0, IPTR(a1));
-    return 1;
-}
 ULONG clr_InitColorsPage(struct TabPage *a1) {
     pnd_Report("clr_InitColorsPage", 0, IPTR(a1));
     return 1;

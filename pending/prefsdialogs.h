@@ -10,12 +10,6 @@ ULONG bsp_InitPage(struct TabPage *page);     /* Buttons: 1 */
 ULONG ump_InitPage(struct TabPage *page);     /* User Menu: 1 */
 /* until their pages are built */
 struct WinContext;
-ULONG gnprf_InitPage(struct TabPage *page);
-ULONG pfd_AsciiInit(struct TabPage *page);
-ULONG pfd_HyphInit(struct TabPage *page);
-ULONG pfd_DisplayInit(struct TabPage *page);
-ULONG pfd_BordersInit(struct TabPage *page);
-ULONG pfd_RulersInit(struct TabPage *page);
 ULONG clr_InitColorsPage(struct TabPage *page);
 ULONG acp_InitPage(struct TabPage *page);
 LONG clr_ChooseTextColor(struct WinContext *window, UWORD *colour);                    /* -1: cancelled */

@@ -71,6 +71,7 @@ TEST_F(Dialog, CommandTable) {
 
 // Confirming without a change dispatches nothing and leaves the document's status; every button result.
 TEST_F(Dialog, NothingChangedNothingDispatched) {
+    ad_->ad_Prefs.dp_DocPrefs.dp_Options |= DOCOPT_SYSFREQ;   // leaving the General page always sets it
     for (const char *button : {"press ok", "press 2 3"}) {
         Calls().Clear();
         const WORD r = Run(CMD_PREFERENCES, std::string("  ") + button + "\n");
@@ -136,9 +137,12 @@ TEST_F(Dialog, ApplyDispatchesTheChangedParts) {
         EXPECT_EQ(Parts(), c.parts);
         EXPECT_EQ(ad_->ad_DocStatus, c.modified ? DOCSTATUS_MODIFIED : DOCSTATUS_LOADED);
         // the edited copies reach the application's
-        if (std::string(c.what) == "places")
+        if (std::string(c.what) == "places") {
             EXPECT_EQ(UBYTE(shared_->as_Prefs.as_PalettePrefs.pal_Place[1].pl_Flags), UBYTE(b.placesEdit.pal_Place[1].pl_Flags));
-        if (std::string(c.what) == "screen") EXPECT_EQ(ULONG(shared_->as_Prefs.as_ScreenColors.sc_Pen[2]), 0x123456u);
+        }
+        if (std::string(c.what) == "screen") {
+            EXPECT_EQ(ULONG(shared_->as_Prefs.as_ScreenColors.sc_Pen[2]), 0x123456u);
+        }
         pfd_FreeBackup(&wc_, &b, c.mask);
         if (std::string(c.what) == "strips") bst_DefaultStrips(&ad_->ad_Prefs.dp_ButtonStrips);
     }
