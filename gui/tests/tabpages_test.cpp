@@ -4,11 +4,13 @@
 #include "prefs/tests/shell_fixture.h"
 
 #include "plat/graphics.h"
+#include "plat/library.h"
 #include "plat/intuition.h"
 #include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -321,21 +323,71 @@ TEST_F(TabPages, ButtonStylesAndTheirResults) {
     tpg_Free(tp);
 }
 
-// A failing build stops the opening: later pages are not built and every group made is gone.
+// A seam on the shell's object groups: which groups the pages made are still alive; the nth one fails.
+class GroupWatch {
+public:
+    GroupWatch() {
+        self_ = this;
+        lib_ = &QvShellBase->qb_Library;
+        create_ = SetFunction(lib_, RT_LIB_SLOT_OFFSET(338), RT_LIBFUNC(create));
+        dispose_ = SetFunction(lib_, RT_LIB_SLOT_OFFSET(340), RT_LIBFUNC(dispose));
+    }
+    ~GroupWatch() {
+        SetFunction(lib_, RT_LIB_SLOT_OFFSET(338), create_);
+        SetFunction(lib_, RT_LIB_SLOT_OFFSET(340), dispose_);
+        self_ = nullptr;
+    }
+    void FailAt(int n) { failAt_ = made_ + n; }
+    int Made() const { return made_; }
+    size_t Live() const { return live_.size(); }
+
+private:
+    using CreateFn = struct ObjectGroup *(*)(struct WinContext *, IPTR, LONG, struct QvShellBase *);
+    using DisposeFn = void (*)(struct ObjectGroup *, struct QvShellBase *);
+    static struct ObjectGroup *create(struct WinContext *req, IPTR reserved, LONG count, struct QvShellBase *base) {
+        if (++self_->made_ == self_->failAt_) return nullptr;
+        struct ObjectGroup *g = reinterpret_cast<CreateFn>(self_->create_)(req, reserved, count, base);
+        if (g) self_->live_.insert(g);
+        return g;
+    }
+    static void dispose(struct ObjectGroup *g, struct QvShellBase *base) {
+        self_->live_.erase(g);
+        reinterpret_cast<DisposeFn>(self_->dispose_)(g, base);
+    }
+    static inline GroupWatch *self_ = nullptr;
+    struct Library *lib_;
+    APTR create_, dispose_;
+    int made_ = 0, failAt_ = 0;
+    std::set<struct ObjectGroup *> live_;
+};
+
+// A failing build stops the opening: later pages are not built and every group made is disposed of.
 TEST_F(TabPages, FailingBuildOpensNothing) {
     struct TabbedPages *tp = make(3, 1, 3);
     ASSERT_NE(tp, nullptr);
+    GroupWatch groups;
     probe.failBuild = 1;
     EXPECT_EQ(DoModalRequester(&owner, &tp->tpg_Desc), REQ_CANCEL);
     EXPECT_EQ(probe.log, "b0 b1 ");
     for (int i = 0; i < 3; i++) EXPECT_EQ(tp->tpg_Pages[i].tp_Group, nullptr) << i;
-    // a page whose objects cannot be made fails the same way
+    EXPECT_EQ(groups.Made(), 1);
+    EXPECT_EQ(groups.Live(), 0u);
+    // a page whose objects cannot be made fails the same way, after every group was made
     probe.failBuild = -1;
     probe.log.clear();
     tp->tpg_Pages[2].tp_Template = nullptr;
     EXPECT_EQ(DoModalRequester(&owner, &tp->tpg_Desc), REQ_CANCEL);
     EXPECT_EQ(probe.log, "b0 b1 b2 ");
     for (int i = 0; i < 3; i++) EXPECT_EQ(tp->tpg_Pages[i].tp_Group, nullptr) << i;
+    EXPECT_EQ(groups.Made(), 4);
+    EXPECT_EQ(groups.Live(), 0u);
+    // and so does a group the shell cannot make
+    tp->tpg_Pages[2].tp_Template = g_page;
+    probe.log.clear();
+    groups.FailAt(3);
+    EXPECT_EQ(DoModalRequester(&owner, &tp->tpg_Desc), REQ_CANCEL);
+    EXPECT_EQ(probe.log, "b0 b1 b2 ");
+    EXPECT_EQ(groups.Live(), 0u);
     tpg_Free(tp);
 }
 
