@@ -10,11 +10,15 @@
 #include "prefs/tests/shell_fixture.h"
 
 #include "plat/graphics.h"
+#include "plat/library.h"
 #include "plat/dos.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
+#include "testkit/input.h"
+
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -372,6 +376,105 @@ TEST_F(ToolWin, EndSavesPlacesAndAnswersEveryRequest) {
     EXPECT_V(pl.pl_Count2, 1);
     EXPECT_EQ(tw_ServerPort(&shared), nullptr);
     EXPECT_EQ(ask(a, TOOLCMD_OPEN, TOOLWIN_STYLES), TOOLRES_NOTRUNNING);
+}
+
+// The shell's pens as the process obtains and releases them.
+struct PenCounter {
+    static inline APTR obtainOrig = nullptr, releaseOrig = nullptr;
+    static inline std::map<LONG, int> held;
+    static inline int obtains = 0, overReleases = 0;
+    static LONG Obtain(struct PenInfo *pi, ULONG rgb, ULONG flags, struct QvShellBase *base) {
+        const LONG pen = reinterpret_cast<LONG (*)(struct PenInfo *, ULONG, ULONG, struct QvShellBase *)>(obtainOrig)(
+            pi, rgb, flags, base);
+        if (pen >= 0) {
+            ++obtains;
+            ++held[pen];
+        }
+        return pen;
+    }
+    static void Release(struct PenInfo *pi, LONG pen, struct QvShellBase *base) {
+        if (held[pen]-- <= 0) ++overReleases;
+        reinterpret_cast<void (*)(struct PenInfo *, LONG, struct QvShellBase *)>(releaseOrig)(pi, pen, base);
+    }
+    PenCounter() {
+        held.clear();
+        obtains = overReleases = 0;
+        obtainOrig = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(235), RT_LIBFUNC(Obtain));
+        releaseOrig = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(236), RT_LIBFUNC(Release));
+    }
+    ~PenCounter() {
+        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(235), obtainOrig);
+        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(236), releaseOrig);
+    }
+    static int Held() {
+        int n = 0;
+        for (auto &[pen, count] : held) n += count;
+        return n;
+    }
+};
+
+// Two pictures of two planes drawn pixel by pixel in the colours of their planes (a later plane over an
+// earlier one), the background in its own colour; closing the palette gives back every pen it obtained.
+TEST_F(ToolWin, PicturesDrawPlaneByPlaneAndThePensGoBack) {
+    struct ShellApp *penOwner = CreateShellApp("PenOwner", "PenOwner_Process", nullptr, nullptr);
+    ASSERT_NE(penOwner, nullptr);
+    penOwner->sa_PenInfo = app.sa_PenInfo = CreateScreenPens(screen);   // freed with penOwner
+    ASSERT_NE(app.sa_PenInfo, nullptr);
+    const ULONG red = 0xFF0000, blue = 0x0000FF, back = 0x00FF00;
+    const ULONG colours[] = {red, blue};
+    image.pid_Palette = colours;
+    {
+        PenCounter pens;
+        start();
+        Doc a(&app);
+        struct ToolWinMsg *m = tw_AllocMsg(&a.wc);
+        m->twm_Desc.twd_Source = &image;
+        m->twm_Desc.twd_Kind = 0;
+        m->twm_Desc.twd_Id = TOOLWIN_BUTTONS;
+        m->twm_Desc.twd_Left = 20;
+        m->twm_Desc.twd_Top = 30;
+        m->twm_Desc.twd_Columns = 2;
+        m->twm_Desc.twd_Rows = 1;
+        m->twm_Desc.twd_CellWidth = 18;
+        m->twm_Desc.twd_CellHeight = 4;
+        m->twm_Desc.twd_Background = back;
+        ASSERT_EQ(ask(a, TOOLCMD_OPEN, TOOLWIN_BUTTONS, m), 0);
+        tw_FreeMsg(&a.wc, m);
+        EXPECT_EQ(ask(a, TOOLCMD_CLEAR, TOOLWIN_BUTTONS), 0);
+        add(a, TOOLWIN_BUTTONS, 0, 0, 1);
+        add(a, TOOLWIN_BUTTONS, 1, 0, 2);
+        EXPECT_EQ(ask(a, TOOLCMD_DONE, TOOLWIN_BUTTONS), 0);
+        ask(a, TOOLCMD_CLOSE, 999);   // handled after the drawing
+        struct ToolWindow *w = window(TOOLWIN_BUTTONS);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(pens.obtains, 3);
+        rt_test::Settle();
+        auto items_ = items(w);
+        ASSERT_EQ(items_.size(), 2u);
+        // picture 0: row 0 plane 0 only, row 1 plane 1 only; picture 1: 4-pixel runs of each plane, crossing
+        auto want = [&](int picture, int x, int y) -> ULONG {
+            const UWORD p0 = kPixels[picture * 4 + y * 2], p1 = kPixels[picture * 4 + y * 2 + 1];
+            const UWORD bit = UWORD(0x8000 >> x);
+            return (p1 & bit) ? blue : (p0 & bit) ? red : back;
+        };
+        for (int picture = 0; picture < 2; picture++) {
+            struct Gadget *g = items_[size_t(picture)]->ti_Gadget;
+            ASSERT_NE(g, nullptr);
+            for (int y = 0; y < 2; y++)
+                for (int x = 0; x < 16; x++) {
+                    const LONG sx = w->tw_Window->LeftEdge + g->LeftEdge + 1 + x, sy = w->tw_Window->TopEdge + g->TopEdge + 1 + y;
+                    EXPECT_EQ(rt_test::ScreenPixel(screen, sx, sy) & 0xFFFFFF, want(picture, x, y))
+                        << "picture " << picture << " at " << x << "," << y;
+                }
+        }
+        EXPECT_EQ(ask(a, TOOLCMD_CLOSE, TOOLWIN_BUTTONS), 0);
+        EXPECT_EQ(window(TOOLWIN_BUTTONS), nullptr);
+        EXPECT_EQ(PenCounter::Held(), 0);
+        EXPECT_EQ(PenCounter::overReleases, 0);
+        stop();
+    }
+    app.sa_PenInfo = nullptr;
+    DeleteShellApp(penOwner);
 }
 
 // ---- the palettes (the document window's side) ----
