@@ -11,6 +11,12 @@
 
 namespace {
 
+TabsOpenedFunc g_openedSeam = nullptr;
+
+void openedSeam(struct WinContext *req) {
+    if (TabsOpenedFunc fn = g_openedSeam) fn(req, tpg_OfRequester(req));
+}
+
 // Button rows by style: string indices of section "B", -1 ends.
 const WORD kStyle1[] = {0, 1, -1};
 const WORD kStyle2[] = {2, 3, 1, -1};
@@ -296,8 +302,11 @@ UWORD tpg_InitPages(struct WinContext *req, struct RequesterLayout *layout, APTR
     req->wc_GUI.gui_RefreshHook = reinterpret_cast<APTR>(tpg_PageRefresh);
     tp->tpg_Pressed = -1;
     tpg_SizeTabs(tp, req, layout, hookData);
+    if (g_openedSeam && !req->wc_GUI.gui_OpenedHook) req->wc_GUI.gui_OpenedHook = reinterpret_cast<APTR>(openedSeam);
     return 1;
 }
+
+void tpg_SetOpenedSeam(TabsOpenedFunc fn) { g_openedSeam = fn; }
 
 WORD tpg_RowWidth(WORD perRow, WORD maxTitle, WORD widest, WORD *tabWidth) {
     if (perRow < 1) perRow = 1;

@@ -132,6 +132,10 @@ void tpg_SelectTab(struct WinContext *requester);
 
 /* The open group of a requester (its data block), NULL for another requester. */
 struct TabbedPages *tpg_OfRequester(struct WinContext *requester);
+/* Tests: called with every tabbed dialog's open group once it is on the screen with its tabs placed, before a
+ * scripted answer runs (so a test can click tabs of a dialog the program opens). NULL removes it. */
+typedef void (*TabsOpenedFunc)(struct WinContext *requester, struct TabbedPages *group);
+void tpg_SetOpenedSeam(TabsOpenedFunc fn);
 
 /* ---- the tab strip ---- */
 
