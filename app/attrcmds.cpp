@@ -11,7 +11,6 @@
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"
-#include "pending/gui.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "pending/sections.h"

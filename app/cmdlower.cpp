@@ -20,7 +20,6 @@
 #include "pending/appwindow.h"
 #include "pending/clipboard.h"
 #include "pending/fileio.h"
-#include "pending/gui.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "prefs/dialog.h"

@@ -25,7 +25,6 @@
 #include "pending/clipboard.h"
 #include "pending/endnotes.h"
 #include "pending/fileio.h"
-#include "pending/gui.h"
 #include "pending/objects.h"
 #include "prefs/dialog.h"
 #include "pending/printing.h"

@@ -15,7 +15,7 @@
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
-#include "pending/gui.h"
+#include "gui/bar.h"
 #include "gui/toolwin.h"
 #include "pending/window.h"
 #include "plat/intuition.h"

@@ -10,7 +10,7 @@
 #include "plat/layers.h"
 #include "plat/stubs/qvshell.h"
 #include "gui/bar.h"
-#include "pending/gui.h"
+#include "gui/bar.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"
 #include "pending/sections.h"

@@ -11,7 +11,7 @@
 #include "gui/strips.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
-#include "pending/gui.h"
+#include "gui/bar.h"
 #include "gui/msgreq.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"

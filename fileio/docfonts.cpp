@@ -8,7 +8,6 @@
 #include "gui/guistate.h"
 #include "gui/msgreq.h"
 #include "app/loctables.h"
-#include "pending/gui.h"
 #include "plat/intuition.h"
 #include "plat/stubs/glyphforge.h"
 #include "plat/stubs/qvshell.h"

@@ -1,4 +1,4 @@
-// The button bar's status values: the pages in view and the texts of the measurements.
+// The button bar's status values: the positions, the pages in view and the texts of the measurements.
 #include "gui/bar.h"
 #include "app/window.h"
 #include "text/te.h"
@@ -31,6 +31,25 @@ LONG pageOf(struct CTAppData *ad, struct te *te, LONG pixelY) {
 }
 
 }  // namespace
+
+LONG bar_GetStatusY(struct CTAppData *ad) {
+    struct te *te = ad->ad_CurTE;
+    if (!te) return 0;
+    LONG y = 0;
+    if (ad->ad_ViewScrolled) y = te->teTopValPtr ? tei_PixelToDocY(te, *te->teTopValPtr) : 0;
+    else if (te->te_CaretFrom.Line) y = te->te_CaretFrom.Line->tlYOff;
+    // the position within its page
+    if (te->te_PageHeight > 0) y %= te->te_PageHeight;
+    return y;
+}
+
+LONG bar_GetStatusX(struct CTAppData *ad) {
+    struct te *te = ad->ad_CurTE;
+    if (!te || te->te_XDpi == 0) return 0;
+    const LONG offset = te->teLftValPtr ? *te->teLftValPtr : 0;
+    const LONG x = ad->ad_ViewScrolled ? offset : te->te_CaretFrom.cx + offset - te->teRect[0];
+    return LONG(QUAD(x) * 720 / te->te_XDpi);
+}
 
 LONG bar_GetTopPage(struct CTAppData *ad) {
     struct te *te = ad->ad_CurTE;

@@ -3,7 +3,7 @@
 #include "gui/modal.h"
 #include "gui/toolwin.h"
 #include "app/shared.h"
-#include "pending/gui.h"
+#include "gui/bar.h"
 #include "pending/sections.h"
 #include "pending/styles.h"
 #include "pending/tables.h"

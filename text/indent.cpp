@@ -7,7 +7,6 @@
 
 #include "pending/app.h"
 #include "gui/guistate.h"
-#include "pending/gui.h"
 #include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"

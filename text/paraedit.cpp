@@ -5,7 +5,6 @@
 
 #include "pending/app.h"
 #include "gui/guistate.h"
-#include "pending/gui.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
 #include "text/tdraw.h"

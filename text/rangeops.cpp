@@ -7,7 +7,6 @@
 #include "pending/clipboard.h"
 #include "pending/endnotes.h"
 #include "gui/guistate.h"
-#include "pending/gui.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"
 

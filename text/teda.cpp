@@ -10,7 +10,6 @@
 #include "text/te.h"
 
 #include "gui/guistate.h"
-#include "pending/gui.h"
 #include "pending/objects.h"
 #include "pending/partswitch.h"
 #include "pending/sections.h"

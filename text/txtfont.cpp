@@ -5,7 +5,6 @@
 
 #include "app/stddir.h"
 #include "fileio/docfonts.h"
-#include "pending/gui.h"
 #include "gui/msgreq.h"
 #include "plat/dos.h"
 #include "plat/intuition.h"

@@ -6,7 +6,6 @@
 #include "app/window.h"
 
 #include "gui/guistate.h"
-#include "pending/gui.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"
 

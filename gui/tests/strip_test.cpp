@@ -230,6 +230,28 @@ TEST_F(Strip, HelpTitlesOfStoredButtons) {
     EXPECT_EQ(Calls().Count("teda_SetWinTitle"), 1u);
 }
 
+// A person resting the pointer on a button: the help comes after two ticks on it (each tick is sent only once
+// the one before came back, so the test sends them one at a time), and goes when the pointer leaves.
+TEST_F(Strip, RestingOnAButtonTitlesTheWindowWithItsCommand) {
+    rt_test::Clock::Freeze({2026, 12, 27, 10, 0});   // only the ticks the test sends
+    ASSERT_TRUE(open(STRIP_LEFT));
+    auto [x, y] = iconAt(1);
+    auto *b = static_cast<const StripButton *>(ad_->ad_Strip.ss_Panel->pnl_Entries[1].pe_UserData);
+    struct Window *w = wc_->wc_Window;
+    rt_test::MouseMove(w->LeftEdge + x, w->TopEdge + y);
+    rt_test::Settle();
+    for (int i = 0; i < 2; i++) {
+        rt_test::Tick();
+        rt_test::Settle();
+    }
+    EXPECT_EQ(title(), CommandNames[b->sb_Action.ua_Command]);
+    Calls().Clear();
+    rt_test::MouseMove(w->LeftEdge + x + 200, w->TopEdge + y);
+    rt_test::Tick();
+    rt_test::Settle();
+    EXPECT_EQ(Calls().Count("teda_SetWinTitle"), 1u);
+}
+
 TEST_F(Strip, DraggingToEachEdgeQueuesItsCommandAndLeavesNoTrace) {
     ASSERT_TRUE(open(STRIP_LEFT));
     struct Window *w = wc_->wc_Window;

@@ -12,6 +12,7 @@
 #include "app/pens.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
+#include "gui/bar.h"
 #include "app/pointer.h"
 #include "text/mouse.h"
 #include "app/scroll.h"
@@ -102,6 +103,7 @@ struct CTAppData {
     /* the window's face: com_InitDisplayData's boxes */
     struct DisplayLayout ad_Layout;
     struct StripState ad_Strip;          /* the strip's object is ad_ToolStrip */
+    struct BarState   ad_Bar;            /* the button bar's panel; its object is ad_ButtonBar */
     WORD              ad_RulerMarkerX, ad_RulerMarkerY;   /* where the rulers' mouse markers were drawn */
     /* mouse input in the text (and the object tools' drags) */
     struct MouseInputState ad_MouseState;
