@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "app/shared.h"
 #include "app/loctables.h"
+#include "plat/calllog.h"
 #include "plat/graphics.h"
 #include "plat/stubs/qvshell.h"
 #include "text/te.h"
@@ -66,6 +67,7 @@ void bar_PageText(struct RastPort *rp, LONG width, LONG p, BOOL second, LONG q, 
 }
 
 void bar_ResetFields(struct WinContext *wc, ULONG mask) {
+    rt_ReportCall("bar_ResetFields", 0, IPTR(wc), IPTR(mask), 0);
     struct CTAppData *ad = dataOf(wc);
     struct BarIconData *bid = ad ? iconData(ad) : nullptr;
     if (!bid) return;
@@ -97,6 +99,7 @@ void bar_DrawField(struct WinContext *wc, struct BarIconData *bid, CONST_STRPTR 
 }
 
 void bar_UpdateStatus(struct WinContext *wc, ULONG mask, LONG update) {
+    rt_ReportCall("bar_UpdateStatus", 0, IPTR(wc), IPTR(mask), IPTR(update));
     struct CTAppData *ad = dataOf(wc);
     if (!ad || !ad->ad_Prefs.dp_DispPrefs.dsp_InfoStrip) return;
     struct BarIconData *bid = iconData(ad);
