@@ -1,0 +1,87 @@
+// The number sum over 60 laid-out lines of figures, the result written to clipboard unit 0. Goal for the
+// report: under 1 ms a sum.
+#include "app/window.h"
+#include "fileio/docfonts.h"
+#include "gui/numsum.h"
+#include "text/te.h"
+
+#include "plat/boot.h"
+#include "plat/stubs/glyphforge.h"
+#include "plat/stubs/qvshell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "textview.h"
+
+namespace {
+
+struct Figures {
+    struct WinContext wc;
+    struct CTAppData *ad = nullptr;
+    struct te *te = nullptr;
+
+    Figures() {
+        std::memset(&wc, 0, sizeof(wc));
+        ad = new CTAppData();
+        std::memset(ad, 0, sizeof(*ad));
+        wc.wc_Data = ad;
+        wc.wc_VisibleHeight = 800;
+        ctf_InitDefaultSans(&wc);
+        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        struct TECreateInfo ci;
+        std::memset(&ci, 0, sizeof(ci));
+        ci.ci_PageHeight = 7920;
+        ci.ci_View[2] = 640;
+        ci.ci_View[3] = 800;
+        ci.ci_Columns = 1;
+        ci.ci_PageWidth = 6120;
+        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
+        ci.ci_XDpi = ci.ci_YDpi = 72;
+        ci.ci_TextPen = ci.ci_BackPen = -1;
+        ci.ci_TabInterval = 360;
+        ci.ci_DefFlags = TPF_LEFT | TPF_SINGLE;
+        ci.ci_Layout[0] = 1;
+        te = tei_Create(&ci, &wc);
+        te->te_FontDefs = &ad->ad_FontDefs;
+        te->te_FontNames = &ad->ad_DocFonts;
+        te->te_FontCount = &ad->ad_DocFontCount;
+        ad->ad_CurTE = te;
+        for (int i = 0; i < 60; ++i) {
+            const std::string text = "Item " + std::to_string(i + 1) + ": " + std::to_string(1000 + i * 37) + "," +
+                                     std::to_string(100 + i * 7) + "." + std::to_string(10 + i) + " due";
+            struct TextPara *p = te_NewPara(te);
+            struct TextAttr a;
+            std::memset(&a, 0, sizeof(a));
+            a.Len = LONG(text.size());
+            a.FSize = 8;
+            a.Width = 100;
+            a.Leading = 8;
+            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
+            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
+            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+        }
+        tei_Relayout(te);
+    }
+    ~Figures() {
+        tei_Dispose(te);
+        ctf_CloseFonts(ad);
+        FreeMemPool(&wc.wc_GUI.gui_Pool);
+        delete ad;
+    }
+};
+
+void BM_SumNumbers60Lines(benchmark::State &state) {
+    bench_text::Boot();
+    Figures f;
+    // the whole page: every line of the text lies in it
+    const WORD rect[4] = {0, 0, 611, 791};
+    for (auto _ : state) bst_SumNumbers(&f.wc, rect);
+}
+BENCHMARK(BM_SumNumbers60Lines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
