@@ -1,6 +1,7 @@
-// The number sum over 60 laid-out lines of figures, the result written to clipboard unit 0. Goal for the
-// report: under 1 ms a sum.
+// The number sum over 60 laid-out lines of figures, the result written to clipboard unit 0, and that write
+// alone (the clipboard device's share of the time). Goal for the report: under 1 ms a sum.
 #include "app/window.h"
+#include "fileio/clipboard.h"
 #include "fileio/docfonts.h"
 #include "gui/numsum.h"
 #include "text/te.h"
@@ -81,6 +82,12 @@ void BM_SumNumbers60Lines(benchmark::State &state) {
     for (auto _ : state) bst_SumNumbers(&f.wc, rect);
 }
 BENCHMARK(BM_SumNumbers60Lines)->Unit(benchmark::kMicrosecond);
+
+void BM_ClipboardWriteAlone(benchmark::State &state) {
+    bench_text::Boot();
+    for (auto _ : state) ftxt_CopyToClip(nullptr, reinterpret_cast<CONST_STRPTR>("123456.78"));
+}
+BENCHMARK(BM_ClipboardWriteAlone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

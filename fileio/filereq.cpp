@@ -215,6 +215,48 @@ BOOL ctf_FileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR name
     return result;
 }
 
+UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR name, WORD title, WORD button,
+                      BPTR start, WORD kind) {
+    if (start) UnLock(start);   // the requester starts at the path
+    if (!window) return 0;
+    auto *ad = static_cast<struct CTAppData *>(documentWindow(window)->wc_Data);
+    if (ad) ad->ad_WinState = UWORD(ad->ad_WinState | WINSTATE_SAVEMODE);
+    char work[FREQ_PATH_SIZE];
+    UWORD result = 0;
+    for (;;) {
+        BPTR at = Lock(path, SHARED_LOCK);
+        struct FileInfoBlock fib;
+        if (at && Examine(at, &fib) && fib.fib_DirEntryType < 0) {
+            BPTR parent = ParentDir(at);
+            UnLock(at);
+            at = parent;
+        }
+        std::strncpy(work, reinterpret_cast<const char *>(path), sizeof work - 1);
+        work[sizeof work - 1] = 0;
+        if (!ctf_FileReq(window, reinterpret_cast<STRPTR>(work), slash, name, title, button, at, kind)) break;
+        char full[FREQ_PATH_SIZE];
+        if (!name) std::strcpy(full, work);
+        else if (!AddPart(reinterpret_cast<STRPTR>(std::strcpy(full, work)), name, sizeof full)) break;
+        BPTR existing = Lock(reinterpret_cast<CONST_STRPTR>(full), SHARED_LOCK);
+        if (!existing) {
+            result = 1;
+            break;
+        }
+        UnLock(existing);
+        // the old file stays until the caller's save replaces it: a failed save must not have lost it
+        const WORD answer = rq_EasyRequest(window, 3, 1, 1, 2, const_cast<CONST_STRPTR const *>(OverwriteStrings),
+                                           reinterpret_cast<CONST_STRPTR>("BT"), reinterpret_cast<CONST_STRPTR>("T"), 0, 0);
+        if (answer == 0) {
+            result = 1;
+            break;
+        }
+        if (answer != 1) break;
+    }
+    if (result) std::strcpy(reinterpret_cast<char *>(path), work);
+    if (ad) ad->ad_WinState = UWORD(ad->ad_WinState & ~WINSTATE_SAVEMODE);
+    return result;
+}
+
 BOOL ctf_SelectMacro(struct WinContext *window, STRPTR path) {
     if (ctf_FileReq(window, path, 0, nullptr, 4, 3, 0, FREQ_KIND_MACROS)) return TRUE;
     path[0] = 0;

@@ -1,10 +1,6 @@
 #include "pending/fileio.h"
 #include "pending/report.h"
 
-LONG ctf_SaveFileReq(struct WinContext *a1, STRPTR a2, LONG a3, APTR, LONG, LONG) {
-    pnd_Report("ctf_SaveFileReq", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 void ctf_close(struct WinContext *a1) { pnd_Report("ctf_close", 0, IPTR(a1)); }
 LONG ctf_save(struct WinContext *a1) {
     pnd_Report("ctf_save", 0, IPTR(a1));

@@ -4,7 +4,6 @@
 #include "fileio/filereq.h"
 struct WinContext;
 PLAT_EXTERN_C_BEGIN
-LONG ctf_SaveFileReq(struct WinContext *window, STRPTR path, LONG flag, APTR unused, LONG kind, LONG mode);
 /* the window's document contents: nothing to free */
 void ctf_close(struct WinContext *window);
 /* saving and export: nothing is written */

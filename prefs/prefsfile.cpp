@@ -137,7 +137,7 @@ void prf_SavePrefSet(struct WinContext *window) {
     PRF_LOG_FN();
     char path[256];
     m_GetStdDir(path, STDDIR_FILES);
-    if (!ctf_SaveFileReq(window, path, 0, nullptr, 12, 3)) return;
+    if (!ctf_SaveFileReq(window, path, 0, nullptr, 12, 3, 0, FREQ_KIND_NONE)) return;
     struct ShellApp *app = window->wc_App;
     auto *ad = static_cast<struct CTAppData *>(window->wc_Data);
     struct DocPrefsArea *doc = ad ? &ad->ad_Prefs : nullptr;

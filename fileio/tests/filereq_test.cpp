@@ -5,6 +5,7 @@
 #include "req_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +140,47 @@ TEST_F(FileReq, DialogLeadsToItsDocumentWindow) {
     EXPECT_EQ(Remembered(FREQ_KIND_DOCUMENTS), "Home:docs");
     freq_FreeAslRequest(&wc_);
     EXPECT_EQ(ad_->ad_AslRequest, nullptr);
+}
+
+// A save requester runs in save mode; an existing file is asked about: No asks again, Yes takes it and leaves
+// the file for the caller's save to replace, Cancel ends with nothing chosen.
+TEST_F(FileReq, SaveAsksBeforeAnExistingFile) {
+    for (const char *f : {"Home:docs/old.sb", "Home:docs/other.sb"}) {
+        BPTR h = Open(reinterpret_cast<CONST_STRPTR>(f), MODE_NEWFILE);
+        ASSERT_NE(h, 0);
+        Close(h);
+    }
+    struct Case {
+        const char *what;
+        std::vector<LONG> answers;   // the overwrite question's buttons: 0 Yes, 1 No, 2 Cancel
+        std::string files;
+        UWORD result;
+        const char *path;
+    } cases[] = {
+        {"new file", {}, Choose("Save Preferences", "Home:docs/new.sb"), 1, "Home:docs/new.sb"},
+        {"yes", {0}, Choose("Save Preferences", "Home:docs/old.sb"), 1, "Home:docs/old.sb"},
+        {"no, then a new one", {1},
+         Choose("Save Preferences", "Home:docs/old.sb") + Choose("Save Preferences", "Home:docs/new2.sb"), 1,
+         "Home:docs/new2.sb"},
+        {"no, then cancel", {1, 2},
+         Choose("Save Preferences", "Home:docs/old.sb") + Choose("Save Preferences", "Home:docs/other.sb"), 0,
+         "Home:docs/"},
+        {"requester cancelled", {}, "answer file \"Save Preferences\"\n  cancel\nend\n", 0, "Home:docs/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Script(c.files);
+        for (LONG a : c.answers) PushEasy(a);
+        std::strcpy(path_, "Home:docs/");
+        EXPECT_EQ(ctf_SaveFileReq(&wc_, path_, 0, nullptr, 12, 3, 0, FREQ_KIND_NONE), c.result);
+        EXPECT_STREQ(path_, c.path);
+        EXPECT_EQ(ad_->ad_WinState & WINSTATE_SAVEMODE, 0);
+        EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    }
+    BPTR kept = LockOn("Home:docs/old.sb");
+    EXPECT_NE(kept, 0);
+    if (kept) UnLock(kept);
+    EXPECT_EQ(Debug().Count("[REQ] easy"), 4) << "one question for every existing file chosen";
 }
 
 } // namespace

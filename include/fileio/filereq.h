@@ -41,6 +41,11 @@ struct WinContext;
  * (not for FREQ_KIND_NONE). TRUE when chosen. */
 BOOL ctf_FileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR name, WORD title, WORD button, BPTR start,
                  WORD kind);
+/* The save form: the requester in save mode, starting at `path` (a directory, or a file's directory; `start`
+ * is not used and unlocked); a chosen file that exists is asked about: Yes takes it (the caller's save
+ * replaces it), No asks again, Cancel ends. 1 chosen (the result in `path`, and `name` when given), 0 not. */
+UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR name, WORD title, WORD button,
+                      BPTR start, WORD kind);
 /* The file requesters of a script (title 4, the macro drawer) and a text clip (title 8, the text clip drawer):
  * the full path, "" when cancelled. */
 BOOL ctf_SelectMacro(struct WinContext *window, STRPTR path);
