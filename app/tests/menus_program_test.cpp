@@ -5,11 +5,15 @@
 #include "testkit/input.h"
 
 #include "app/cmd.h"
+#include "app/menus.h"
+#include "app/shared.h"
 #include "app/window.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <mutex>
 #include <string>
@@ -135,6 +139,37 @@ TEST_F(ProgramMenus, MousePicksReachTheirCommands) {
     }
     ASSERT_TRUE(rt_test::PickMenus(w, {FULLMENUNUM(1, 4, NOSUB), FULLMENUNUM(0, 1, NOSUB), FULLMENUNUM(2, 0, 4)}));
     EXPECT_EQ(Take(3), (std::vector<Queued> {{17, 0}, {2, 0}, {34, 0}}));
+    Restore();
+    EXPECT_EQ(End(), 0);
+}
+
+// Every row of the table as a MENUPICK posted to the window, its number counted from the table: the row's
+// command through the window's loop and queue, nothing for titles, bars and sub-menu parents.
+TEST_F(ProgramMenus, EveryRowsPickReachesItsCommand) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    struct Window *w = wc->wc_Window;
+    auto table = std::make_unique<MenuTableBuf>();
+    mnu_FillMenuTable(static_cast<struct AppShared *>(wc->wc_App->sa_Shared), table.get());
+    Record(wc);
+    const struct NewMenu *e = table->mt_Entries;
+    int menu = -1, item = -1, sub = -1;
+    for (int i = 0; e[i].nm_Type != NM_END; i++) {
+        if (e[i].nm_Type == NM_TITLE) {
+            menu++, item = -1;
+            continue;
+        }
+        if (e[i].nm_Type == NM_ITEM) item++, sub = -1;
+        else sub++;
+        const bool isSub = e[i].nm_Type == NM_SUB;
+        const bool parent = !isSub && e[i + 1].nm_Type == NM_SUB;
+        const ULONG command = e[i].nm_Label == NM_BARLABEL || parent ? 0 : ULONG(IPTR(e[i].nm_UserData));
+        const IPTR arg = command == CMD_REMOVESECTION || command == CMD_DEFINESTYLES ? IPTR(isSub ? sub : item) : 0;
+        ASSERT_TRUE(rt_test::PostMenuPick(w, UWORD(FULLMENUNUM(menu, item, isSub ? sub : NOSUB)))) << i;
+        const std::vector<Queued> want = command ? std::vector<Queued> {{command, arg}} : std::vector<Queued> {};
+        EXPECT_EQ(Take(want.size()), want) << "row " << i << ": " << menu << "/" << item << "/" << sub;
+    }
     Restore();
     EXPECT_EQ(End(), 0);
 }

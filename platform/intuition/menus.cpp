@@ -441,3 +441,11 @@ extern "C" BOOL rt_MenuPoint(struct Window *window, ULONG menuNumber, LONG *x, L
     *y = iy + sub->TopEdge + sub->Height / 2;
     return TRUE;
 }
+
+extern "C" BOOL rt_PostMenuPick(struct Window *window, UWORD code) {
+    if (!window) return FALSE;
+    Guard g(Lock());
+    WinRec *wr = RecOf(window);
+    if (!wr || wr->closed || !(window->IDCMPFlags & IDCMP_MENUPICK)) return FALSE;
+    return Send(window, IDCMP_MENUPICK, code, Qualifiers(), nullptr) ? TRUE : FALSE;
+}

@@ -116,6 +116,8 @@ bool PickMenus(struct Window *w, std::initializer_list<ULONG> numbers) {
 
 bool PickMenu(struct Window *w, ULONG menu, ULONG item, ULONG sub) { return PickMenus(w, {FULLMENUNUM(menu, item, sub)}); }
 
+bool PostMenuPick(struct Window *w, UWORD code) { return rt_PostMenuPick(w, code) != FALSE; }
+
 void Tick(int n) {
     for (int i = 0; i < n; i++) {
         struct InputEvent ie;

@@ -733,6 +733,9 @@ void  UnlockIBase(ULONG ibLock);
 struct IntuitionBase *rt_IntuitionBase(void);
 /* The screen point of a menu title (item NOITEM), an item or a sub-item of the window's strip, for tests. */
 BOOL  rt_MenuPoint(struct Window *window, ULONG menuNumber, LONG *x, LONG *y);
+/* Sends the window a MENUPICK with this code (a menu number whose NextSelect chain is the strip's), as a pick
+ * would, for tests; FALSE when the window is closed or does not ask for MENUPICK. */
+BOOL  rt_PostMenuPick(struct Window *window, UWORD code);
 /* The pointer a window shows: 0 the normal one, 1 the busy pointer, 2 an image set with SetPointer. */
 ULONG rt_PointerKind(const struct Window *window);
 /* DisplayBeep calls that reached a screen since it opened */

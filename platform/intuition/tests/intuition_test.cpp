@@ -359,6 +359,15 @@ TEST_F(Intuition, MenuNumbersResolveAndAPressPicksAChainInOrder) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].cls, ULONG(IDCMP_MENUPICK));
     EXPECT_EQ(chain(s.menus, got[0].code), (std::vector<UWORD> {UWORD(picks[0]), UWORD(picks[1]), UWORD(picks[2])}));
+    // a pick posted for a test arrives as the menus send one; a window that does not ask for picks gets none
+    ASSERT_TRUE(rt_test::PostMenuPick(w, UWORD(picks[1])));
+    got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_MENUPICK));
+    EXPECT_EQ(got[0].code, UWORD(picks[1]));
+    ModifyIDCMP(w, IDCMP_RAWKEY);
+    EXPECT_FALSE(rt_test::PostMenuPick(w, UWORD(picks[1])));
+    EXPECT_TRUE(drain(w).empty());
     ClearMenuStrip(w);
     CloseWindow(w);
 }

@@ -32,6 +32,8 @@ void ClickIn(struct Window *w, LONG x, LONG y);
 // the right button is let go over the last one. Numbers are FULLMENUNUM values. False when one is not there.
 bool PickMenus(struct Window *w, std::initializer_list<ULONG> numbers);
 bool PickMenu(struct Window *w, ULONG menu, ULONG item, ULONG sub = NOSUB);
+// A MENUPICK with this code posted to the window as the menus send one, without the mouse or a verify round.
+bool PostMenuPick(struct Window *w, UWORD code);
 
 // n INTUITICKS events (independent of the clock).
 void Tick(int n = 1);
