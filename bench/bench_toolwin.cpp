@@ -1,9 +1,11 @@
-// Activating a document window with the palettes open: tw_SyncToolWindows refills them from it through the
-// tool-window process (every item a request the window waits for). Two windows take turns; the p99 of one
-// activation is reported as a counter (goal: under 10 ms).
+// Activating a document window with all three palettes open and 8 strips of 21 buttons: tw_SyncToolWindows
+// refills them from it through the tool-window process (every item a request the window waits for, about 200
+// in all). Two windows take turns; the p99 of one activation is reported as a counter (goal: under 10 ms).
 #include "app/shared.h"
 #include "app/window.h"
+#include "gui/strips.h"
 #include "gui/toolwin.h"
+#include "prefs/prefs.h"
 
 #include "plat/boot.h"
 #include "plat/dos.h"
@@ -31,25 +33,55 @@ double p99(std::vector<double> &v) {
     return v[std::min(v.size() - 1, size_t(double(v.size()) * 0.99))];
 }
 
+constexpr int kStrips = 8, kButtons = 21;
+
+// A window with a strip panel (the button palette's pictures) and 8 strips of 21 buttons, every other one a
+// user action (command -1 in the palette).
 struct Doc {
     struct WinContext wc;
     struct CTAppData *ad;
-    explicit Doc(struct ShellApp *app) {
+    struct ButtonPanel panel;
+    explicit Doc(struct ShellApp *app, const struct PanelImageDesc &image) {
         std::memset(&wc, 0, sizeof wc);
         wc.wc_App = app;
         InitMemPool(&wc.wc_GUI.gui_Pool);
         wc.wc_IPCPort = CreateIPCPort(nullptr, 0, 0);
         ad = static_cast<struct CTAppData *>(AllocVec(sizeof(struct CTAppData), MEMF_CLEAR));
         wc.wc_Data = ad;
+        std::memset(&panel, 0, sizeof panel);
+        panel.pnl_Image = image;
+        ad->ad_Strip.ss_Panel = &panel;
+        ButtonStripSet &set = ad->ad_Prefs.dp_ButtonStrips;
+        prf_InitPrefList(&set);
+        for (int s = 0; s < kStrips; s++) {
+            struct Node *n = AllocNode(sizeof(struct ButtonStrip));
+            if (!n) std::abort();
+            auto *strip = reinterpret_cast<struct ButtonStrip *>(n->ln_Name);
+            prf_InitPrefList(&strip->bs_Buttons);
+            strip->bs_Id = ULONG(s + 1);
+            for (int k = 0; k < kButtons; k++) {
+                struct Node *b = AllocNode(sizeof(struct StripButton));
+                if (!b) std::abort();
+                auto *button = reinterpret_cast<struct StripButton *>(b->ln_Name);
+                button->sb_Icon = k % 2;
+                button->sb_Action.ua_Kind = k % 2 ? UA_AREXXCMD : UA_MENU;
+                button->sb_Action.ua_Command = UWORD(k + 1);
+                AddTail(reinterpret_cast<struct List *>(&strip->bs_Buttons.pl_List), b);
+                strip->bs_Buttons.pl_Count++;
+            }
+            AddTail(reinterpret_cast<struct List *>(&set.pl_List), n);
+            set.pl_Count++;
+        }
     }
     ~Doc() {
+        bst_FreeStrips(&ad->ad_Prefs.dp_ButtonStrips);
         FreeVec(ad);
         DeleteIPCPort(wc.wc_IPCPort);
         FreeMemPool(&wc.wc_GUI.gui_Pool);
     }
 };
 
-void BM_ActivateWithPalettesOpen(benchmark::State &state) {
+void BM_ActivateWithAllPalettesOpen(benchmark::State &state) {
     static bool booted = false;
     if (!booted) {
         rt_Boot(0, nullptr);
@@ -85,14 +117,18 @@ void BM_ActivateWithPalettesOpen(benchmark::State &state) {
     PutMsg(&p->pr_MsgPort, &lm.lm_Message);
     while (!tw_ServerPort(&shared)) Delay(1);
     {
-        Doc a(&app), b(&app);
-        tw_OpenToolsPalette(&a.wc);
-        tw_OpenStylePalette(&a.wc);
+        struct PanelImageDesc image;
+        std::memset(&image, 0, sizeof image);
+        image.pid_Pixels = kPixels;
+        image.pid_Words = 1, image.pid_Width = 16, image.pid_Height = 2, image.pid_Planes = 2, image.pid_Count = 2;
+        image.pid_Palette = kPalette;
+        Doc a(&app, image), b(&app, image);
+        if (tw_OpenToolsPalette(&a.wc) || tw_OpenButtonsPalette(&a.wc) || tw_OpenStylePalette(&a.wc)) std::abort();
         std::vector<double> times;
         bool second = false;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(tw_SyncToolWindows(second ? &b.wc : &a.wc));
+            if (tw_SyncToolWindows(second ? &b.wc : &a.wc) != 7) std::abort();   // all three refilled
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             second = !second;
         }
@@ -114,7 +150,7 @@ void BM_ActivateWithPalettesOpen(benchmark::State &state) {
     tw_FreeServer(server);
     UnlockPubScreen(nullptr, screen);
 }
-BENCHMARK(BM_ActivateWithPalettesOpen)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivateWithAllPalettesOpen)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,6 +36,9 @@ const ToolEntry kTools[TW_TOOLITEMS] = {
 
 constexpr ULONG kToolsBackground = 0xCCCCCC;
 
+StyleListFunc g_styleList = nullptr;
+StyleIndexFunc g_styleIndex = nullptr;
+
 struct AppShared *sharedOf(struct WinContext *wc) {
     return wc && wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
 }
@@ -119,6 +122,11 @@ LONG addItem(struct WinContext *wc, struct ToolWinMsg *m, UWORD id, IPTR value, 
 
 } // namespace
 
+void tw_SetStyleSeams(StyleListFunc list, StyleIndexFunc index) {
+    g_styleList = list;
+    g_styleIndex = index;
+}
+
 LONG tw_UpdateToolsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
     const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_TOOLS);
     if (r != TOOLRES_DONE) return r;
@@ -162,9 +170,9 @@ LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *m) {
             tblcmd_EnterCellTE(ad, &cellTe, &saved);
             if (cellTe) te = cellTe;
         }
-        styles = sect_CurrentStyleList(ad);
+        styles = (g_styleList ? g_styleList : sect_CurrentStyleList)(ad);
         const struct TextPara *para = te ? te->te_CaretFrom.Para : nullptr;
-        if (para) current = sect_StyleIndex(ad, styles, para->tpStyleId);
+        current = (g_styleIndex ? g_styleIndex : sect_StyleIndex)(ad, styles, para ? para->tpStyleId : 0);
         if (cell) tblcmd_LeaveCellTE(ad, cellTe, saved);
     }
     const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_STYLES);

@@ -606,6 +606,53 @@ TEST_F(Palettes, StylePaletteAndTwoWindows) {
     stop();
 }
 
+// The section's styles: "No Style", then each style with a record at its place in the list (from 1), the
+// caret paragraph's style selected; a name filling its whole field is read within it.
+struct PrefList *g_styles = nullptr;
+APTR styleList(struct CTAppData *) { return g_styles; }
+WORD styleIndex(struct CTAppData *, APTR list, WORD) { return list == g_styles ? 3 : 0; }
+
+TEST_F(Palettes, StylePaletteListsTheSectionsStyles) {
+    struct PrefList styles;
+    prf_InitPrefList(&styles);
+    const char *names[] = {"Heading", nullptr, "BodyTextBodyTextBody"};   // no record; 20 characters, no end
+    for (const char *name : names) {
+        struct Node *n = AllocNode(name ? sizeof(struct NewStyle) : 0);
+        ASSERT_NE(n, nullptr);
+        if (name) std::memcpy(reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Name, name, std::strlen(name));
+        else n->ln_Name = nullptr;
+        AddTail(reinterpret_cast<struct List *>(&styles.pl_List), n);
+        styles.pl_Count++;
+    }
+    g_styles = &styles;
+    tw_SetStyleSeams(styleList, styleIndex);
+    start();
+    Doc a(&app);
+    DocData data;
+    a.wc.wc_Data = data.ad;
+    EXPECT_EQ(tw_OpenStylePalette(&a.wc), 0);
+    ask(a, TOOLCMD_CLOSE, 999);
+    tw_SetStyleSeams(nullptr, nullptr);
+    struct ToolWindow *w = window(TOOLWIN_STYLES);
+    ASSERT_NE(w, nullptr);
+    auto it = items(w);
+    ASSERT_EQ(it.size(), 3u);
+    const struct {
+        const char *text;
+        IPTR position;
+        bool selected;
+    } want[] = {{"No Style", 0, false}, {"Heading", 1, false}, {"BodyTextBodyTextBody", 3, true}};
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_STREQ(it[i]->ti_Text, want[i].text) << i;
+        EXPECT_EQ(it[i]->ti_Args[0], want[i].position) << i;
+        EXPECT_EQ((it[i]->ti_Flags & 1) != 0, want[i].selected) << i;
+        EXPECT_EQ(it[i]->ti_Group, 1) << i;
+        EXPECT_EQ(it[i]->ti_Command, TW_CMD_APPLYSTYLE) << i;
+    }
+    stop();
+    FreeNodeList(reinterpret_cast<struct List *>(&styles.pl_List));
+}
+
 // A strip set of {kind, icon} buttons per strip (the 232-byte payload for every kind).
 void makeSet(ButtonStripSet *set, const std::vector<std::vector<std::pair<UBYTE, LONG>>> &strips) {
     prf_InitPrefList(set);

@@ -149,6 +149,11 @@ LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *msg);
 /* The window's strip set becomes the strips of `fresh` (left empty): the strip and the button palette show
  * them before the strips the window had are freed, so no palette item holds an action that is gone. */
 void tw_ReplaceStrips(struct WinContext *wc, struct PrefList *fresh);
+/* Tests: the style palette's look-ups (sect_CurrentStyleList, sect_StyleIndex) replaced; NULL restores. */
+struct CTAppData;
+typedef APTR (*StyleListFunc)(struct CTAppData *ad);
+typedef WORD (*StyleIndexFunc)(struct CTAppData *ad, APTR list, WORD styleId);
+void tw_SetStyleSeams(StyleListFunc list, StyleIndexFunc index);
 /* Marks the item (command, value) of palette id without waiting; 0. */
 LONG tw_SendToolCmd(struct WinContext *wc, LONG id, LONG command, LONG value);
 
