@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-struct QvShellBase *QvShellBase;
 
 namespace {
 
@@ -55,13 +55,13 @@ struct Doc {
         prf_InitPrefList(&set);
         for (int s = 0; s < kStrips; s++) {
             struct Node *n = AllocNode(sizeof(struct ButtonStrip));
-            if (!n) std::abort();
+            if (!n) { std::fputs("no strip node\n", stderr); std::abort(); }
             auto *strip = reinterpret_cast<struct ButtonStrip *>(n->ln_Name);
             prf_InitPrefList(&strip->bs_Buttons);
             strip->bs_Id = ULONG(s + 1);
             for (int k = 0; k < kButtons; k++) {
                 struct Node *b = AllocNode(sizeof(struct StripButton));
-                if (!b) std::abort();
+                if (!b) { std::fputs("no button node\n", stderr); std::abort(); }
                 auto *button = reinterpret_cast<struct StripButton *>(b->ln_Name);
                 button->sb_Icon = k % 2;
                 button->sb_Action.ua_Kind = k % 2 ? UA_AREXXCMD : UA_MENU;
@@ -86,7 +86,7 @@ void BM_ActivateWithAllPalettesOpen(benchmark::State &state) {
     if (!booted) {
         rt_Boot(0, nullptr);
         QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        if (!QvShellBase) std::abort();
+        if (!QvShellBase) { std::fputs("no qvshell\n", stderr); std::abort(); }
         booted = true;
     }
     static struct ShellApp app;
@@ -123,12 +123,21 @@ void BM_ActivateWithAllPalettesOpen(benchmark::State &state) {
         image.pid_Words = 1, image.pid_Width = 16, image.pid_Height = 2, image.pid_Planes = 2, image.pid_Count = 2;
         image.pid_Palette = kPalette;
         Doc a(&app, image), b(&app, image);
-        if (tw_OpenToolsPalette(&a.wc) || tw_OpenButtonsPalette(&a.wc) || tw_OpenStylePalette(&a.wc)) std::abort();
+        const LONG opened[] = {tw_OpenToolsPalette(&a.wc), tw_OpenButtonsPalette(&a.wc), tw_OpenStylePalette(&a.wc)};
+        for (LONG r : opened)
+            if (r != 0) {
+                std::fprintf(stderr, "a palette did not open: %ld %ld %ld\n", long(opened[0]), long(opened[1]), long(opened[2]));
+                std::abort();
+            }
         std::vector<double> times;
         bool second = false;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            if (tw_SyncToolWindows(second ? &b.wc : &a.wc) != 7) std::abort();   // all three refilled
+            const ULONG mask = tw_SyncToolWindows(second ? &b.wc : &a.wc);
+            if (mask != 7) {   // all three refilled
+                std::fprintf(stderr, "activation refilled %lx\n", static_cast<unsigned long>(mask));
+                std::abort();
+            }
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             second = !second;
         }
