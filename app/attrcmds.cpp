@@ -8,6 +8,7 @@
 
 #include "gui/guistate.h"
 #include "gui/msgreq.h"
+#include "app/doclife.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"

@@ -14,6 +14,7 @@
 #include "app/viewopts.h"
 #include "gui/guistate.h"
 #include "gui/msgreq.h"
+#include "app/doclife.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "app/menus.h"

@@ -19,6 +19,7 @@
 #include "app/viewopts.h"
 #include "gui/guistate.h"
 #include "gui/msgreq.h"
+#include "app/doclife.h"
 #include "pending/app.h"
 #include "pending/appcommands.h"
 #include "pending/appwindow.h"
@@ -34,6 +35,7 @@
 #include "pending/styles.h"
 #include "pending/tables.h"
 #include "pending/views.h"
+#include "app/winface.h"
 #include "pending/window.h"
 
 #include "plat/stubs/qvshell.h"

@@ -3,6 +3,7 @@
 #include "app/window.h"
 #include "app/loctables.h"
 
+#include "app/doclife.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
 #include "gui/msgreq.h"

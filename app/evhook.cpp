@@ -17,6 +17,7 @@
 #include "pending/sections.h"
 #include "gui/bar.h"
 #include "gui/toolwin.h"
+#include "app/winface.h"
 #include "pending/window.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"

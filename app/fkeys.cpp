@@ -6,6 +6,7 @@
 #include "app/loctables.h"
 
 #include "prefs/records.h"
+#include "app/doclife.h"
 #include "pending/appwindow.h"
 #include "pending/styles.h"
 #include "pending/window.h"

@@ -9,6 +9,7 @@
 #include "prefs/records.h"
 
 #include "pending/appwindow.h"
+#include "app/winface.h"
 #include "pending/window.h"
 
 #include "plat/calllog.h"

@@ -9,6 +9,8 @@
 
 #include "app/loc.h"
 #include "gui/strips.h"
+#include "app/doclife.h"
+#include "fileio/initdoc.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
 #include "gui/bar.h"
@@ -20,6 +22,7 @@
 #include "pending/styles.h"
 #include "text/teda.h"
 #include "gui/toolwin.h"
+#include "app/winface.h"
 #include "pending/window.h"
 #include "prefs/prefs.h"
 #include "plat/intuition.h"

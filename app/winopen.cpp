@@ -4,6 +4,7 @@
 #include "app/window.h"
 
 #include "app/loc.h"
+#include "app/winface.h"
 #include "pending/window.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"

@@ -1,13 +1,6 @@
 #include "pending/appwindow.h"
 #include "pending/report.h"
 
-void dw_UpdateView(struct CTAppData *a1, struct te *a2, struct TextPara *a3, struct TextPara *, WORD, WORD) {
-    pnd_Report("dw_UpdateView", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-LONG dw_Relayout(struct WinContext *a1, WORD a2) {
-    pnd_Report("dw_Relayout", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
 void upd_DocPrefs(struct WinContext *a1, const struct UpdRecord *a2) {
     pnd_Report("upd_DocPrefs", 0, IPTR(a1), a2 ? a2->ur_Words[1] : 0, a2 ? a2->ur_Words[3] : 0);
 }

@@ -9,9 +9,6 @@ struct WinContext;
 struct CTAppData;
 struct te;
 struct TextPara;
-void dw_UpdateView(struct CTAppData *ad, struct te *te, struct TextPara *first, struct TextPara *last, WORD a,
-                   WORD b);                                                            /* nothing */
-LONG dw_Relayout(struct WinContext *window, WORD mode);                                /* 0: not laid out */
 /* the settings updates whose callees are not built: nothing is brought up to date */
 void upd_DocPrefs(struct WinContext *window, const struct UpdRecord *args);
 void upd_PgePrefs(struct WinContext *window, const struct UpdRecord *args);

@@ -1,7 +1,6 @@
 #include "pending/fileio.h"
 #include "pending/report.h"
 
-void ctf_close(struct WinContext *a1) { pnd_Report("ctf_close", 0, IPTR(a1)); }
 LONG ctf_save(struct WinContext *a1) {
     pnd_Report("ctf_save", 0, IPTR(a1));
     return 0;

@@ -4,8 +4,6 @@
 #include "fileio/filereq.h"
 struct WinContext;
 PLAT_EXTERN_C_BEGIN
-/* the window's document contents: nothing to free */
-void ctf_close(struct WinContext *window);
 /* saving and export: nothing is written */
 struct CTAppData;
 LONG ctf_save(struct WinContext *window);                                                 /* 0: not saved */

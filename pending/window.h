@@ -7,9 +7,6 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 struct IntuiMessage;
-void ctm_SizeWin(struct WinContext *window);
-void ctm_DrawMain(struct WinContext *window);
-void ctm_SizePrepare(struct WinContext *window, struct IntuiMessage *message);
 /* runs a user menu entry (mode 3 by index, 4 the entry given), a script (0), a command line (2) or a text clip (1) */
 LONG ctm_doMacro(struct WinContext *window, APTR entry, LONG mode, LONG selector, LONG index);   /* 0: nothing run */
 void ctm_ReportArexxError(struct WinContext *window, LONG error, LONG severity);

@@ -4,6 +4,7 @@
 #include "app/window.h"
 #include "app/docstatus.h"
 #include "fileio/prefsfile.h"
+#include "app/doclife.h"
 #include "pending/app.h"
 #include "fileio/filereq.h"
 #include "pending/fileio.h"

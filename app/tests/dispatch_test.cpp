@@ -12,6 +12,7 @@
 #include "gui/toolwin.h"
 #include "text/tcmove.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "plat/reqscript.h"
 
 #include <cstring>
@@ -71,6 +72,7 @@ protected:
         ctm_FreePens(&wc_, ad_);
         bst_FreeStrip(&wc_, ad_);
         freq_FreeAslRequest(&wc_);
+        sect_Delete(ad_, SECTDEL_ALL, nullptr);   // a cleared document's new main section
         EditFixture::TearDown();
     }
     // a fresh text edit, current in the window: "hello world", "second", "third line"

@@ -66,7 +66,8 @@ TEST_F(Program, FirstWindowAndAnOrderlyEnd) {
     EXPECT_EQ(s->as_RulerFontAttr.ta_YSize, 9);
     EXPECT_EQ(s->as_ButtonImages.ImgHeight, pictureHeight("buttlace.b"));
     EXPECT_EQ(s->as_IconImages.ImgHeight, pictureHeight("iconlace.b"));
-    EXPECT_STREQ(reinterpret_cast<const char *>(w[0]->wc_Window->Title), "Scribora 7.0");
+    // a new document in its main section's body
+    EXPECT_STREQ(reinterpret_cast<const char *>(w[0]->wc_Window->Title), "Untitled - Main (Body)");
     EXPECT_EQ(w[0]->wc_Window->Width, w[0]->wc_Window->WScreen->Width);
     EXPECT_EQ(End(), 0);
 

@@ -8,6 +8,9 @@
 #include "app/cmd.h"
 #include "app/shared.h"
 #include "app/window.h"
+#include "app/pens.h"
+#include "gui/strip.h"
+#include "sections/sections.h"
 
 #include "plat/library.h"
 #include "plat/stubs/qvshell.h"
@@ -49,6 +52,10 @@ protected:
     }
 
     void TearDown() override {
+        // what the window's life made in a test: a reset document's pens, strip panel and section
+        ctm_FreePens(&wc_, ad_.get());
+        bst_FreeStrip(&wc_, ad_.get());
+        sect_Delete(ad_.get(), SECTDEL_ALL, nullptr);
         FreeNodeList(&ad_->DeferredCmdQueue);
         FreeMemPool(&wc_.wc_GUI.gui_Pool);
         ad_.reset();

@@ -34,6 +34,26 @@ struct TEData;
 #define DOCSTATUS_LOADED   1
 #define DOCSTATUS_MODIFIED 2
 
+/* ad_WinState */
+#define WINSTATE_NOREDRAW     0x0001
+#define WINSTATE_OLDPAGEEJECT 0x0400   /* the printer wants the old page-eject sequence */
+#define WINSTATE_SIZEPREPARED 0x1000   /* the gadgets are off for a size change */
+
+/* the print run's choices */
+struct PrintRun {
+    WORD pr_Copies;
+    WORD pr_Range;                       /* 0 all pages */
+    WORD pr_First, pr_Last;              /* -1 none */
+    WORD pr_Flag;
+};
+
+/* the mail merge's choices */
+struct MergeRun {
+    char mr_File[256];                   /* the data file */
+    WORD mr_Selection;
+    LONG mr_First, mr_Last;              /* records, -1 none */
+};
+
 /* ad_Busy */
 #define ADBUSY_BUSY 0x01
 
@@ -49,7 +69,7 @@ struct CTAppData {
     UWORD             ad_DocFontCount;
     struct DataStream ad_FontDefs;       /* the font cache */
     struct DocPrefsArea ad_Prefs;        /* the document's copies of the preference records */
-    UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields */
+    UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields (WINSTATE_) */
     WORD              ad_ScreenXDpi, ad_ScreenYDpi;
     struct SpellEngine *ad_SpellEngine;
     WORD              ad_HyphActive;     /* 1 while hyphenation is active */
@@ -89,7 +109,6 @@ struct CTAppData {
     WORD              ad_RulerMode;      /* 0 top ruler, 1 both, 2 none */
     UBYTE             ad_SnapFlags;      /* 0x1 use the snap-to guides, 0x2 show them */
     UBYTE             ad_FKeyTable[81];  /* by key slot + 1: 0 free, 1 a user item, 3 a paragraph style */
-    UBYTE             ad_Zoom;           /* 5 % steps, 20 = 100 % */
     WORD              ad_DisplayScale[2];    /* pixels per inch drawn now, after the zoom */
     WORD              ad_BaseResolution[2];  /* the display settings' resolution, unzoomed */
     struct DataStream ad_TabStream;      /* the tab-stop stream */
@@ -132,7 +151,15 @@ struct CTAppData {
     WORD              ad_RulersOn;       /* ruler gadgets on the window (2 or 3 by the ruler mode), 0 none */
     struct Gadget    *ad_RulerGadgets[3];   /* top ruler scale and whole, side ruler; made by the rulers */
     struct Gadget    *ad_TabGadgets[2];  /* the section tab strip's; made by the tab strip */
+    struct Gadget     ad_SizeBands[2];   /* the strip's and the bar's bands while the window changes size */
+    UWORD             ad_Banded;         /* bit k: ad_SizeBands[k] is on the window */
+    UBYTE             ad_SkipDraw[3];    /* strip box, panel frame, bar separator: draws to skip (a resize drew them) */
+    WORD              ad_ZoomAnchor[2];  /* the window position of the last zoom-tool click */
+    struct PrintRun   ad_Print;
+    struct MergeRun   ad_Merge;
 };
+/* the zoom (5 % steps, 20 = 100 %) is the document's display settings' byte */
+#define ad_Zoom ad_Prefs.dp_DispPrefs.dsp_Zoom
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 
 /* Fills a hook: the shell's entry glue when a function is given (else none), the function and the data. */

@@ -1,0 +1,43 @@
+#include "pending/winparts.h"
+#include "pending/report.h"
+
+UWORD bp_InitToolBar(struct WinContext *a1, struct CTAppData *a2, struct AppShared *a3) {
+    pnd_Report("bp_InitToolBar", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 1;
+}
+void bp_DrawPanelFrame(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("bp_DrawPanelFrame", 0, IPTR(a1), IPTR(a2));
+}
+void bp_DrawPopups(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("bp_DrawPopups", 0, IPTR(a1), IPTR(a2)); }
+void bp_DrawVisiblePopups(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("bp_DrawVisiblePopups", 0, IPTR(a1), IPTR(a2));
+}
+void bp_LayoutPanel(struct WinContext *a1, struct CTAppData *a2, WORD a3) {
+    pnd_Report("bp_LayoutPanel", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+WORD bp_PanelBox(struct WinContext *a1, struct CTAppData *a2, struct WinBox *a3) {
+    pnd_Report("bp_PanelBox", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+UWORD rul_InitRulerBitmap(struct WinContext *a1, struct CTAppData *a2) {
+    pnd_Report("rul_InitRulerBitmap", 0, IPTR(a1), IPTR(a2));
+    return 1;
+}
+void rul_SetRulerScale(struct WinContext *a1, struct CTAppData *a2, WORD a3, WORD, WORD a5) {
+    pnd_Report("rul_SetRulerScale", 0, IPTR(a1), IPTR(a3), IPTR(a5));
+}
+void ptab_Size(struct WinContext *a1, WORD *width, WORD *height) {
+    pnd_Report("ptab_Size", 0, IPTR(a1));
+    if (width) *width = 0;
+    if (height) *height = 0;
+}
+void ptab_Draw(struct WinContext *a1) { pnd_Report("ptab_Draw", 0, IPTR(a1)); }
+LONG ptab_DrawPages(struct WinContext *a1, WORD a2) {
+    pnd_Report("ptab_DrawPages", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
+void gob_app_SetResolution(struct WinContext *a1, struct CTAppData *a2, WORD a3, WORD a4) {
+    pnd_Report("gob_app_SetResolution", 0, IPTR(a1), IPTR(a3), IPTR(a4));
+    (void)a2;
+}
+void stg_SetAllFlag400(struct CTAppData *a1) { pnd_Report("stg_SetAllFlag400", 0, IPTR(a1)); }

@@ -1,0 +1,30 @@
+// Stand-ins for the parts of a document window whose owners are not built: the tool bar panel and the rulers
+// (styles), the section tab strip (sections), the objects' resolution (objects) and the story flags (stories).
+// Each lets a window open, draw and size: nothing is made, drawn or laid out.
+#pragma once
+#include "plat/exec.h"
+PLAT_EXTERN_C_BEGIN
+struct WinContext;
+struct CTAppData;
+struct AppShared;
+struct WinBox;
+struct TextPara;
+struct ParPrefs;
+/* styles: the tool bar panel (1: made; no panel object is made) */
+UWORD bp_InitToolBar(struct WinContext *window, struct CTAppData *ad, struct AppShared *shared);
+void bp_DrawPanelFrame(struct WinContext *window, struct CTAppData *ad);
+void bp_DrawPopups(struct WinContext *window, struct CTAppData *ad);
+void bp_DrawVisiblePopups(struct WinContext *window, struct CTAppData *ad);
+void bp_LayoutPanel(struct WinContext *window, struct CTAppData *ad, WORD flag);
+WORD bp_PanelBox(struct WinContext *window, struct CTAppData *ad, struct WinBox *box);   /* 0: box unchanged */
+/* styles: the rulers (1: the bitmap is there) */
+UWORD rul_InitRulerBitmap(struct WinContext *window, struct CTAppData *ad);
+void rul_SetRulerScale(struct WinContext *window, struct CTAppData *ad, WORD ruler, WORD unit, WORD direction);
+/* sections: the tab strips' room (none), drawing them (nothing) */
+void ptab_Size(struct WinContext *window, WORD *width, WORD *height);
+void ptab_Draw(struct WinContext *window);
+LONG ptab_DrawPages(struct WinContext *window, WORD clear);   /* 0: nothing drawn */
+/* objects and stories */
+void gob_app_SetResolution(struct WinContext *window, struct CTAppData *ad, WORD xdpi, WORD ydpi);
+void stg_SetAllFlag400(struct CTAppData *ad);
+PLAT_EXTERN_C_END
