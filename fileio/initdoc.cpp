@@ -12,6 +12,7 @@
 #include "sections/sections.h"
 #include "text/te.h"
 #include "text/teda.h"
+#include "text/textmodel.h"
 
 #include "pending/sections.h"
 #include "pending/winparts.h"
@@ -48,6 +49,31 @@ void centreView(struct te *te) {
     *te->teLftValPtr = centred(*te->teTotWdPtr, *te->teDspWdPtr, column, tei_UnitsToPixelsX(te, te->te_LeftMargin));
     const LONG rows = tei_UnitsToPixelsY(te, te->te_PageHeight - te->teTopMargin - te->teBotMargin);
     *te->teTopValPtr = centred(*te->teTotHtPtr, *te->teDspHtPtr, rows, tei_UnitsToPixelsY(te, te->teTopMargin));
+}
+
+// An empty text holds one empty paragraph in the document's default character format, where typing goes.
+bool startText(struct CTAppData *ad, struct te *te) {
+    if (!te || te->te_Paras.mlh_Head->mln_Succ) return true;
+    struct TextPara *p = te_NewPara(te);
+    if (!p) return false;
+    const struct TypePrefs &tp = ad->ad_Prefs.dp_TypePrefs;
+    struct TextAttr a = {};
+    const UWORD id = ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(tp.tp_Font.fn_Name));
+    a.FontID = id == DOCFONT_NOTFOUND ? 0 : id;
+    // a format record never filled in (sizes 0) gives the program's default format
+    const bool set = tp.tp_Size >= 4 && tp.tp_Size <= 360;
+    a.FSize = set ? tp.tp_Size : 12;
+    a.Leading = set && tp.tp_Leading ? tp.tp_Leading : a.FSize + 2;
+    a.Width = set && tp.tp_Width ? tp.tp_Width : 100;
+    a.Oblique = tp.tp_Oblique;
+    a.Style = UBYTE(tp.tp_Style);
+    a.Color = UBYTE(tp.tp_Colour);
+    if (!AppendDataStream(&p->tpAttrs, &a, sizeof a)) {
+        tei_FreePara(te_Pool(te), p);
+        return false;
+    }
+    AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+    return true;
 }
 
 bool caretFontThere(struct te *te) {
@@ -99,6 +125,10 @@ extern "C" BOOL ctf_InitDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
             wc->wc_TotalWidth = ad->ad_CurSection->sec_main->tePageWdSPix;
         if (mode == INITDOC_OLDFILE) ad->ad_DocStatus = type == FTYPE_NATIVE ? DOCSTATUS_LOADED : DOCSTATUS_MODIFIED;
     }
+    if (ok && mode != INITDOC_OLDFILE)
+        ok = eachSection(ad, [&](struct Section *sec) {
+            return startText(ad, sec->sec_main) && startText(ad, sec->sec_rmast) && startText(ad, sec->sec_lmast);
+        });
     if (ok) {
         struct Section *current = ad->ad_CurSection;
         ok = eachSection(ad, [&](struct Section *sec) {
