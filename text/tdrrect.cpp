@@ -164,9 +164,14 @@ BOOL tdr_ShiftLineRest(struct te *te, WORD mode, const WORD *rect, LONG bandTop,
 }
 
 void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
+    if (!te || rectIn[2] <= rectIn[0] || rectIn[3] <= rectIn[1]) return;
+    tdr_UpdateArea(te, rectIn, mode, 1);
+}
+
+void tdr_UpdateArea(struct te *te, const WORD *rectIn, WORD mode, WORD lines) {
     if (!te || te->te_RedrawLock) return;
     WORD rect[4] = {rectIn[0], rectIn[1], rectIn[2], rectIn[3]};
-    if (rect[2] <= rect[0] || rect[3] <= rect[1]) return;
+    if (rect[2] < rect[0] || rect[3] < rect[1]) return;
     if (te->te_Flags & (TEF_CELL | TEF_STORY)) {
         if ((te->te_Flags & TEF_GREW) || mode == TDM_SPELL) return;
         if (te->te_Owner) cutTo(rect, te->te_Owner->teRect, !(mode == TDM_TYPING && curValues(te)->cvDrawKind == 3));
@@ -244,7 +249,7 @@ void tdr_UpdateRect(struct te *te, const WORD *rectIn, WORD mode) {
                 if (tdr_DrawAborted(te)) break;
             }
             if (mode == TDM_TYPED) tdr_DrawTypedChars(te, rp, offset);
-            else if (mode != TDM_DELETED) tdr_DrawRectLines(rp, te, width, band, x, y, xunits, yunits, 0, 0, nullptr, mode);
+            else if (mode != TDM_DELETED && lines) tdr_DrawRectLines(rp, te, width, band, x, y, xunits, yunits, 0, 0, nullptr, mode);
             if (tdr_DrawAborted(te)) break;
             if (!output) tdr_DrawPageLines(rp, te, rect[0], bandTop, pw, pr, width, band, pright);
             aborted = false;

@@ -159,9 +159,21 @@ void drawBelow(struct te *te, const WORD *r, WORD restMode, WORD force) {
 // and the area below only when it can differ; without one, everything below (the area below stops while keys
 // wait, and what it leaves marks the view stale, which the next such redraw makes good by drawing it whole).
 void redrawAfterEdit(struct te *te, struct TextLine *line, struct TextLine *last, WORD place, WORD lineMode,
-                     WORD force, bool moved) {
+                     WORD force, bool moved, const struct TGLinesBelow *was = nullptr) {
     te->te_DrawStopped = 0;
     if (place) tg_PlaceCaret(te, &te->te_CaretFrom);
+    // lines below that moved: their pixels move first (the paragraph's new lines may cover their old rows),
+    // then only the paragraph's lines are drawn
+    const WORD restMode0 = force ? TDM_NOSTOP : TDM_FROMLINE;
+    if (was && moved && last && !force && !te->te_ViewStale && !te_KeysPending(te->te_Window)) {
+        struct TextLine *paraLast = line;
+        for (struct TextLine *n; (n = text_list::nextLine(paraLast)) && n->tlPara == line->tlPara;) paraLast = n;
+        if (tg_MoveLinesBelow(te, paraLast, was, restMode0)) {
+            last = paraLast;
+            moved = false;
+            was = nullptr;
+        }
+    }
     WORD r[4];
     const bool visible = tg_LineRect(te, line, r) != 0;
     if (visible) tdr_UpdateRect(te, r, lineMode == 1 ? TDM_NOSTOP : TDM_FROMLINE);
@@ -214,6 +226,12 @@ void tg_RedrawLines(struct te *te, struct TextLine *first, struct TextLine *last
                     WORD force, WORD moved) {
     if (!te || !first) return;
     redrawAfterEdit(te, first, last ? last : first, place, lineMode, force, moved != 0);
+}
+
+void tg_RedrawLinesMoved(struct te *te, struct TextLine *first, struct TextLine *last, WORD place,
+                         WORD lineMode, WORD force, WORD moved, const struct TGLinesBelow *was) {
+    if (!te || !first) return;
+    redrawAfterEdit(te, first, last ? last : first, place, lineMode, force, moved != 0, was);
 }
 
 void tg_FirstVisibleLine(struct ReflowRange *range) {

@@ -71,13 +71,13 @@ struct TextLine *lastChanged(const struct ReflowRange &rr, struct TextLine *fitF
 // A page te draws the re-fitted lines first..last, and below them only when the paragraph now ends elsewhere
 // (moved) or the rest can differ otherwise; without a last line everything below.
 void redrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD mode, WORD force,
-                 bool moved = true) {
+                 bool moved = true, const struct TGLinesBelow *was = nullptr) {
     if (isStory(te)) {
         if (first) stg_SetFrame(te, first->tlFrame);
         te->te_Flags |= TEF_SHOWCARET;
         tg_RedrawStoryLines(te, first, last);
     } else if (last) {
-        tg_RedrawLines(te, first, last, 1, mode, force, moved ? 1 : 0);
+        tg_RedrawLinesMoved(te, first, last, 1, mode, force, moved ? 1 : 0, was);
     } else {
         tg_RedrawFromLine(te, first, 1, mode, force);
     }
@@ -203,6 +203,9 @@ LONG tg_GrowKeys(struct te *te) {
         const WORD firstBytes = rr.rr_FirstLine ? rr.rr_FirstLine->tlBytes : 0;
         struct TextLine *first0 = rr.rr_FirstLine;
         const ParaEnd endBefore = paraEnd(rr.rr_FirstLine);
+        struct TGLinesBelow was;
+        was.lb_Count = -1;
+        if (!isStory(te)) tg_RecordLinesBelow(te, rr.rr_FirstLine, &was);
         if (!rr.rr_FirstLine || te_RefitCaretPara(te, &rr)) {
             err = 2;
         } else {
@@ -216,7 +219,7 @@ LONG tg_GrowKeys(struct te *te) {
             if (isStory(te)) stg_SetFrame(te, rr.rr_OutFirst->tlFrame);
             if (tg_OKtoOpt(curValues(te), c->Line) && rr.rr_OutFirst == c->Line) m = tg_DrawTyped(te);
             redrawLines(te, rr.rr_OutFirst, isStory(te) ? rr.rr_OutLast : lastChanged(rr, first0), m,
-                        WORD(te_TotalHeight(te) > height), !(paraEnd(rr.rr_OutFirst) == endBefore));
+                        WORD(te_TotalHeight(te) > height), !(paraEnd(rr.rr_OutFirst) == endBefore), &was);
             curValues(te)->cvDrawKind = 0;
             if (isStory(te) && c->Line && c->Line->tlFrame != frame) stg_SetFrame(te, c->Line->tlFrame);
         }
@@ -320,6 +323,9 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
     const WORD oldAttr = c->Attr;
     struct TextLine *oldLine = c->Line;
     const ParaEnd endBefore = paraEnd(first);
+    struct TGLinesBelow was;
+    was.lb_Count = -1;
+    if (!isStory(te)) tg_RecordLinesBelow(te, first, &was);
     if (!first || te_RefitCaretPara(te, &rr)) return 1;
     c->Line = rr.rr_OutFirst;
     if (keptBytes >= 0 && first == rr.rr_OutFirst && first->tlBytes == keptBytes && first != rr.rr_OutLast)
@@ -332,7 +338,7 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
     if (isStory(te)) stg_SetFrame(te, rr.rr_OutFirst->tlFrame);
     if (fast && oldLine == rr.rr_OutFirst) m = tg_DrawDeleted(te, deleteKey);
     redrawLines(te, rr.rr_OutFirst, isStory(te) ? rr.rr_OutLast : lastChanged(rr, first), m, 0,
-                !(paraEnd(rr.rr_OutFirst) == endBefore));
+                !(paraEnd(rr.rr_OutFirst) == endBefore), &was);
     if (c->Attr != oldAttr && te->te_CaretHook) te->te_CaretHook(wc, te);
     cv->cvDrawKind = 0;
     if (isStory(te) && c->Line && c->Line->tlFrame != frame) stg_SetFrame(te, c->Line->tlFrame);

@@ -54,6 +54,8 @@ void  tdr_SetLineTrace(struct te *te, struct TELineTrace *trace);
 
 /* area redraw */
 void  tdr_UpdateRect(struct te *te, const WORD *rect, WORD mode);
+/* the same for a rectangle of one row or more; without lines only the background, guides and master pages */
+void  tdr_UpdateArea(struct te *te, const WORD *rect, WORD mode, WORD lines);
 WORD  tdr_DrawAborted(struct te *te);
 void  tdr_FillOutsidePage(struct RastPort *rp, struct te *te, LONG x, LONG y, LONG width, LONG rows,
                           LONG *pageWidth, LONG *pageRows, LONG *pageRight);
@@ -112,7 +114,29 @@ void  tg_RedrawFromLine(struct te *te, struct TextLine *line, WORD place, WORD l
  * is stale). */
 void  tg_RedrawLines(struct te *te, struct TextLine *first, struct TextLine *last, WORD place, WORD lineMode,
                      WORD force, WORD moved);
+/* the same, with the lines below as they were before the re-fit: those that moved are moved on screen */
+void  tg_RedrawLinesMoved(struct te *te, struct TextLine *first, struct TextLine *last, WORD place,
+                          WORD lineMode, WORD force, WORD moved, const struct TGLinesBelow *was);
 void  tg_FirstVisibleLine(struct ReflowRange *range);
+
+/* The lines below a paragraph as they were before it is fitted again, while they are on screen. */
+#define TG_BELOW_MAX 128
+struct TGLineWas {
+    struct TextPara *lw_Para;
+    LONG             lw_DataOff, lw_Y;
+    WORD             lw_Bytes, lw_Ht;
+    UWORD            lw_Column;
+};
+struct TGLinesBelow {
+    LONG             lb_Count;        /* -1: none kept (the lines below are drawn) */
+    LONG             lb_Top;          /* the scroll top they were seen at */
+    LONG             lb_ParaBottom;   /* where the paragraph ended */
+    struct TGLineWas lb_Lines[TG_BELOW_MAX];
+};
+void  tg_RecordLinesBelow(struct te *te, struct TextLine *paraLine, struct TGLinesBelow *was);
+/* After the paragraph of paraLast was fitted again: the lines below it that moved are moved on screen, the rows
+ * left over drawn. FALSE: not possible here, nothing done. */
+BOOL  tg_MoveLinesBelow(struct te *te, struct TextLine *paraLast, const struct TGLinesBelow *was, WORD restMode);
 
 PLAT_EXTERN_C_END
 

@@ -303,6 +303,81 @@ TEST_F(Typing, TheWindowAfterEachKeyEqualsAFullRedraw) {
     same("a key after a redraw left off");
 }
 
+// A key that gives a paragraph a line, and Backspaces that take it away again, move the lines below on screen
+// rather than drawing them: with a line height that is no whole number of pixels, guide boxes shown and the
+// lines crossing a page's end, the window equals a full redraw, and of the lines below only those that come
+// into the view are drawn.
+TEST_F(Typing, TheLinesBelowMoveOnScreen) {
+    Geometry g;
+    g.pageHeight = 2880;   // 288 pixels: the view shows the end of the first page and the second
+    g.top = g.bottom = 360;
+    const UWORD flags = TPF_LEFT | TPF_SINGLE;
+    struct {
+        const char *what;
+        UBYTE guides;
+        UWORD size;   // 12: lines of 14.4 pixels; 20: 24 pixels
+    } const cases[] = {{"guides, 12 points", 0xF, 12}, {"no guides, 20 points", 0, 20}};
+    for (const auto &c : cases) {
+        if (te_) tdr_SetLineTrace(te_, nullptr);
+        te_ = MakeTE(g, flags);
+        MakeCurrent(te_, g);
+        ad_->ad_GuideFlags = c.guides;
+        AddText(te_, "aaaa bbbb cccc dddd", flags, c.size);
+        for (int i = 0; i < 40; ++i) AddText(te_, "line " + std::to_string(i), flags, c.size);
+        Shown(te_);
+        const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
+        auto same = [&](const std::string &what) {
+            const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
+            tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
+            if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
+            const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
+            size_t bad = 0, first = got.size();
+            for (size_t i = 0; i < got.size(); ++i)
+                if (got[i] != want[i]) {
+                    ++bad;
+                    first = std::min(first, i);
+                }
+            EXPECT_EQ(bad, 0u) << what << ", first at row " << (first / size_t(view[2] - view[0] + 1));
+            EXPECT_EQ(Check(), 0) << what;
+        };
+        struct TextPara *p0 = Paras(te_)[0];
+        int added = 0, removed = 0;
+        Caret(0, TP_CHARS(p0));
+        tg_DrawCaretLine(te_);
+        for (int i = 0; i < 5; ++i) {
+            tg_DrawCaretLine(te_);
+            Caret(0, TP_CHARS(p0));
+            tg_DrawCaretLine(te_);
+            const size_t lines = Lines(te_).size();
+            drawn_.lines.clear();
+            tdr_SetLineTrace(te_, &drawn_.trace);
+            Type(" wwww xxxx yyyy zzzz wwww xxxx yyyy zzzz");
+            tdr_SetLineTrace(te_, nullptr);
+            if (Lines(te_).size() == lines) continue;
+            ++added;
+            same(std::string(c.what) + ", key " + std::to_string(i));
+            size_t below = 0;
+            for (struct TextLine *l : drawn_.lines) below += l->tlPara != p0;
+            // of the lines below only those that came into the view from beneath it (a page's end apart)
+            EXPECT_LE(below, 3u) << c.what << ", key " << i;
+        }
+        EXPECT_GE(added, 2) << c.what;
+        // Backspaces at the paragraph's end: its lines go one by one, the lines below move up
+        while (TP_CHARS(p0) > 19) {
+            tg_DrawCaretLine(te_);
+            Caret(0, TP_CHARS(p0));
+            tg_DrawCaretLine(te_);
+            const size_t lines = Lines(te_).size();
+            tg_ShrinkPara(te_, 0);
+            if (Lines(te_).size() == lines) continue;
+            ++removed;
+            same(std::string(c.what) + ", Backspace at " + std::to_string(TP_CHARS(p0)));
+        }
+        EXPECT_GE(removed, 2) << c.what;
+        same(std::string(c.what) + ", after the Backspaces");
+    }
+}
+
 TEST_F(Typing, BackspaceAndReturnKeys) {
     Doc({"one", "two"});
     Caret(1, 3);
