@@ -11,8 +11,5 @@ ULONG ump_InitPage(struct TabPage *page);     /* User Menu: 1 */
 /* until their pages are built */
 struct WinContext;
 ULONG clr_InitColorsPage(struct TabPage *page);
-ULONG acp_InitPage(struct TabPage *page);
 LONG clr_ChooseTextColor(struct WinContext *window, UWORD *colour);                    /* -1: cancelled */
-LONG acp_AddAutoCorrectWord(struct WinContext *window, CONST_STRPTR word, CONST_STRPTR replacement);   /* 0 */
-LONG acp_DelAutoCorrectWord(struct WinContext *window, CONST_STRPTR word);            /* 0 */
 PLAT_EXTERN_C_END

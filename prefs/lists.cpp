@@ -124,6 +124,12 @@ BOOL prf_IsEqualLists(const struct PrefList *a, const struct PrefList *b) {
     return prf_IsListSane(a) && prf_IsListSane(b) && prf_IsEqualListHdrs(a, b);
 }
 
+ULONG prf_NewNodeSize(const struct PrefList *list, ULONG recordSize) {
+    const struct Node *n = head(list);
+    const ULONG size = n ? payloadSize(n) : 0;
+    return size > recordSize ? size : recordSize;
+}
+
 void prf_defMacroPrefs(struct PrefList *list) {
     PRF_LOG_FN();
     prf_FreePrefList(list);

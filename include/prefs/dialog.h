@@ -90,6 +90,10 @@ ULONG pfd_RulersInit(struct TabPage *page);
 ULONG clr_InitColorsPage(struct TabPage *page);   /* user data: the edited screen colours */
 ULONG acp_InitPage(struct TabPage *page);
 
+/* New auto-correct entries come from AllocNode, or from this seam (tests make it fail); NULL restores it. */
+typedef struct Node *(*AcpNodeFunc)(ULONG payload);
+void acp_SetNodeSeam(AcpNodeFunc fn);
+
 /* the auto-correct word commands: 1 done, 0 refused (no message, the document is not marked) */
 LONG acp_AddAutoCorrectWord(struct WinContext *window, CONST_STRPTR word, CONST_STRPTR replacement);
 LONG acp_DelAutoCorrectWord(struct WinContext *window, CONST_STRPTR word);

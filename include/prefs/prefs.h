@@ -71,6 +71,8 @@ WORD  prf_CopyListHdrs(const struct PrefList *src, struct PrefList *dst);
 BOOL  prf_IsEqualListHdrs(const struct PrefList *a, const struct PrefList *b);
 BOOL  prf_IsListSane(const struct PrefList *list);
 BOOL  prf_IsEqualLists(const struct PrefList *a, const struct PrefList *b);
+/* The payload a new node of the list gets: its nodes' (one size per list), at least recordSize. */
+ULONG prf_NewNodeSize(const struct PrefList *list, ULONG recordSize);
 
 /* ---- application defaults ---- */
 void prf_PresetPrefs(struct AppShared *shared);
