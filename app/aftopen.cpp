@@ -10,6 +10,7 @@
 #include "app/scroll.h"
 #include "app/shared.h"
 #include "app/window.h"
+#include "gui/bar.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
 #include "gui/toolwin.h"
@@ -105,6 +106,8 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     if (!bst_CreateStrip(wc, ad, shared)) return 0;
     if (ad->ad_Layout.dl_StripPos) ad->ad_Attached |= ATTACH_STRIP;   // the strip code put it on
     if (!bp_InitToolBar(wc, ad, shared)) return 0;
+    if (!bar_CreateButtonStrip(wc, ad, shared)) return 0;
+    if (ad->ad_Prefs.dp_DispPrefs.dsp_InfoStrip) ad->ad_Attached |= ATTACH_BAR;   // the bar code put it on
     if (!sect_Create(wc, SECT_MAIN, 0, nullptr, nullptr)) return 0;
 
     struct Section *sec = ad->ad_CurSection;

@@ -141,8 +141,11 @@ UBYTE cmd_ZoomByte(ULONG command, IPTR a1) {
 }
 
 LONG cmd_Zoom(struct WinContext *wc, struct CTAppData *ad, struct CommandMsg *msg) {
+    const UBYTE old = ad->ad_Prefs.dp_DispPrefs.dsp_Zoom;
     if (const UBYTE zoom = cmd_ZoomByte(msg->cm_Command, msg->cm_Arg1)) ad->ad_Prefs.dp_DispPrefs.dsp_Zoom = zoom;
-    return dw_Relayout(wc, WORD(msg->cm_Arg2)) != 0;
+    if (dw_Relayout(wc, WORD(msg->cm_Arg2))) return 1;
+    ad->ad_Prefs.dp_DispPrefs.dsp_Zoom = old;   // the fonts did not open at the new scale
+    return 0;
 }
 
 LONG cmd_Section(struct WinContext *wc, struct CTAppData *ad, struct CommandMsg *msg) {

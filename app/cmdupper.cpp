@@ -419,8 +419,11 @@ LONG Upper(Call &c) {
     case CMD_VIEW: {
         const UBYTE zoom = UBYTE(c.a1());
         if (!zoom) return 0;   // no magnification of 0 %
+        const UBYTE old = ad->ad_Prefs.dp_DispPrefs.dsp_Zoom;
         ad->ad_Prefs.dp_DispPrefs.dsp_Zoom = zoom;
-        return dw_Relayout(wc, 2) != 0;
+        if (dw_Relayout(wc, 2)) return 1;
+        ad->ad_Prefs.dp_DispPrefs.dsp_Zoom = old;   // the fonts did not open at the new scale
+        return 0;
     }
     case CMD_BUTTONSTRIPLEFT: case CMD_BUTTONSTRIPTOP: case CMD_BUTTONSTRIPRIGHT: case CMD_BUTTONSTRIPBOTTOM: {
         static const UBYTE kPos[] = {2, 1, 3, 4};

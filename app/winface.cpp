@@ -2,6 +2,7 @@
 // back, laid out for the new size, after it.
 #include "app/attach.h"
 #include "app/window.h"
+#include "gui/bar.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
 #include "text/te.h"
@@ -76,7 +77,10 @@ extern "C" void ctm_DrawMain(struct WinContext *wc) {
         if (ad->ad_SkipDraw[1]) ad->ad_SkipDraw[1]--;
         else bp_DrawPanelFrame(wc, ad);
     }
-    if (l.dl_BarShown && ad->ad_SkipDraw[2]) ad->ad_SkipDraw[2]--;
+    if (l.dl_BarShown) {
+        if (ad->ad_SkipDraw[2]) ad->ad_SkipDraw[2]--;
+        else bar_DrawSeparator(wc);
+    }
     rul_DrawRulers(wc, ad);
     ptab_Draw(wc);
     if (ad->ad_CurTE) tei_Redraw(ad->ad_CurTE);
@@ -139,7 +143,7 @@ extern "C" void ctm_SizeWin(struct WinContext *wc) {
         if (popupMode(ad)) bp_LayoutPanel(wc, ad, 1);
         else setBox(ad->ad_ToolBar, l.dl_PanelBox);
     }
-    if (l.dl_BarShown) setBox(ad->ad_ButtonBar, l.dl_BarBox);
+    if (l.dl_BarShown) setBox(ad->ad_ButtonBar, l.dl_BarIconBox);
 
     struct te *te = ad->ad_CurTE;
     const WORD oldTE[2] = {WORD(te ? te->teRect[2] - te->teRect[0] : 0), WORD(te ? te->teRect[3] - te->teRect[1] : 0)};
@@ -152,7 +156,7 @@ extern "C" void ctm_SizeWin(struct WinContext *wc) {
     const UWORD back = dw_AttachGroups(wc, ad, ATTACH_RULERS | ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR | ATTACH_TABS);
     if ((back & ATTACH_PANEL) && popupMode(ad)) bp_DrawVisiblePopups(wc, ad);
 
-    const bool sameTE = te && te->teRect[2] - te->teRect[0] == oldTE[0] && te->teRect[3] - te->teRect[1] == oldTE[1];
+    const bool sameTE = !te || te->teRect[2] - te->teRect[0] == oldTE[0] && te->teRect[3] - te->teRect[1] == oldTE[1];
     if (sameTE) {
         // only the bars: the text did not move; a grown window redraws them again, so the next draw skips them
         if (l.dl_StripPos) {
@@ -163,7 +167,10 @@ extern "C" void ctm_SizeWin(struct WinContext *wc) {
             bp_DrawPanelFrame(wc, ad);
             if (grew) ad->ad_SkipDraw[1]++;
         }
-        if (l.dl_BarShown && grew) ad->ad_SkipDraw[2]++;
+        if (l.dl_BarShown) {
+            bar_DrawSeparator(wc);
+            if (grew) ad->ad_SkipDraw[2]++;
+        }
         ptab_DrawPages(wc, 1);
     } else {
         ctm_DrawMain(wc);

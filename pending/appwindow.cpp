@@ -1,14 +1,8 @@
 #include "pending/appwindow.h"
 #include "pending/report.h"
 
-void upd_DocPrefs(struct WinContext *a1, const struct UpdRecord *a2) {
-    pnd_Report("upd_DocPrefs", 0, IPTR(a1), a2 ? a2->ur_Words[1] : 0, a2 ? a2->ur_Words[3] : 0);
-}
 void upd_PgePrefs(struct WinContext *a1, const struct UpdRecord *a2) {
     pnd_Report("upd_PgePrefs", 0, IPTR(a1), a2 ? a2->ur_Words[1] : 0, a2 ? a2->ur_Words[3] : 0);
-}
-void upd_DispPrefs(struct WinContext *a1, const struct UpdRecord *a2) {
-    pnd_Report("upd_DispPrefs", 0, IPTR(a1), a2 ? a2->ur_Words[1] : 0, a2 ? a2->ur_Words[3] : 0);
 }
 void upd_HyPrefs(struct WinContext *a1, const struct UpdRecord *a2) {
     pnd_Report("upd_HyPrefs", 0, IPTR(a1), a2 ? a2->ur_Words[1] : 0, a2 ? a2->ur_Words[3] : 0);

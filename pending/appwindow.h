@@ -10,9 +10,7 @@ struct CTAppData;
 struct te;
 struct TextPara;
 /* the settings updates whose callees are not built: nothing is brought up to date */
-void upd_DocPrefs(struct WinContext *window, const struct UpdRecord *args);
 void upd_PgePrefs(struct WinContext *window, const struct UpdRecord *args);
-void upd_DispPrefs(struct WinContext *window, const struct UpdRecord *args);
 void upd_HyPrefs(struct WinContext *window, const struct UpdRecord *args);
 void upd_ToolStrip(struct WinContext *window, const struct UpdRecord *args);
 void upd_ToolWindows(struct WinContext *window, const struct UpdRecord *args);

@@ -19,6 +19,10 @@ typedef void (*UpdHandler)(struct WinContext *wc, const struct UpdRecord *args);
 UpdHandler upd_Handler(WORD part);
 void upd_Dispatch(struct WinContext *wc, WORD part, WORD busyPointer, struct UpdRecord *args);
 
+/* document item options: 1 force, 2 old DocPrefs, 3 new, 4 redraw, 5 old HyPrefs */
+void upd_DocPrefs(struct WinContext *wc, const struct UpdRecord *args);
+/* display settings: 2 old, 3 new (the document's, given back as it was when the new scale cannot be had) */
+void upd_DispPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_SplPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_ColorPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_ScreenColors(struct WinContext *wc, const struct UpdRecord *args);

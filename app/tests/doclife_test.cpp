@@ -1,0 +1,288 @@
+// A window's document on a text edit with its window data: what the set-up copies and resets, the re-fit after
+// an edit, laying the window out at a new zoom (the anchored point, the scroll fraction, a failed font opening),
+// and the settings updates that reach the text (hyphenation restarted, the display settings rolled back).
+#include "edit_fixture.h"
+
+#include "app/dispatch.h"
+#include "app/doclife.h"
+#include "app/fkeys.h"
+#include "app/pens.h"
+#include "app/prox.h"
+#include "app/shared.h"
+#include "app/update.h"
+#include "gui/strip.h"
+#include "gui/strips.h"
+#include "prefs/prefs.h"
+#include "sections/sections.h"
+
+#include "plat/intuition.h"
+
+#include <cstring>
+#include <initializer_list>
+
+using namespace txt_test;
+
+namespace {
+
+class DocLife : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        std::memset(&app_, 0, sizeof app_);
+        InitSemaphore(&app_.sa_Lock);
+        shared_ = new AppShared();
+        std::memset(shared_, 0, sizeof *shared_);
+        prf_PresetPrefs(shared_);
+        app_.sa_Shared = shared_;
+        wc_.wc_App = &app_;
+        und_Init(&wc_, ad_);
+        ad_->ad_CmdHook.h_Entry = rt_HookEntry;
+        ad_->ad_CmdHook.h_SubEntry = cmd_Dispatch;
+        NewList(&ad_->DeferredCmdQueue);
+        wc_.wc_GUI.gui_Interlaced = 1;   // no halved vertical scale
+    }
+    void TearDown() override {
+        if (listed_) Remove(&sec_.sec_Node);
+        if (ad_->ad_CurSection == &sec_) ad_->ad_CurSection = nullptr;
+        und_Free(ad_, 0);
+        ctm_FreePens(&wc_, ad_);
+        bst_FreeStrip(&wc_, ad_);
+        sect_Delete(ad_, SECTDEL_ALL, nullptr);
+        struct DocPrefsArea &p = ad_->ad_Prefs;
+        for (struct PrefList *l : {&p.dp_StylePrefs, &p.dp_IdxStylePrefs, &p.dp_TofCStylePrefs, &p.dp_OLStylePrefs,
+                                   &p.dp_FNStylePrefs, &p.dp_BibStylePrefs, &p.dp_TofIStylePrefs, &p.dp_MacroPrefs,
+                                   &p.dp_FontPrefs, &p.dp_RTFFontPrefs, &p.dp_ACList})
+            if (l->pl_List.mlh_Head) prf_FreePrefList(l);
+        if (p.dp_ButtonStrips.pl_List.mlh_Head) bst_FreeStrips(&p.dp_ButtonStrips);
+        FreeDataStream(&ad_->ad_TabStream);
+        prf_FreePrefs(shared_);
+        delete shared_;
+        EditFixture::TearDown();
+    }
+    // Three paragraphs of about two lines each, current in the window at 100 %, 72 dpi.
+    void Text() {
+        Prepare();
+        ad_->ad_CurTE = te_;
+        const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ";
+        for (int i = 0; i < 3; i++) AddText(te_, words + words);
+        Layout();
+        Caret(1, 0);
+        ad_->ad_Prefs.dp_DispPrefs.dsp_DpiX = ad_->ad_Prefs.dp_DispPrefs.dsp_DpiY = 72;
+        ad_->ad_Zoom = 20;
+        ad_->ad_DisplayScale[0] = ad_->ad_DisplayScale[1] = 72;
+        wc_.wc_TotalWidth = te_->tePageWdSPix;
+        wc_.wc_TotalHeight = te_TotalHeight(te_);
+        AddTail(&ad_->ad_Sections, &sec_.sec_Node);   // the fixture's section, taken off before the teardown
+        listed_ = true;
+    }
+    int LinesOf(int para) {
+        struct TextPara *p = Paras(te_)[size_t(para)];
+        int n = 0;
+        for (struct TextLine *l : Lines(te_)) n += l->tlPara == p;
+        return n;
+    }
+    LONG Run(ULONG cmd, IPTR a1 = 0, IPTR a2 = 0) { return cmd_RunNow(&wc_, cmd, a1, a2, 0); }
+
+    struct ShellApp app_;
+    AppShared *shared_ = nullptr;
+    bool listed_ = false;
+};
+
+TEST_F(DocLife, SetUpCopiesTheApplicationsSettingsAndResetsTheDocument) {
+    shared_->as_Prefs.as_DispPrefs.dsp_DpiX = 90;
+    shared_->as_Prefs.as_DispPrefs.dsp_DpiY = 80;
+    shared_->as_Prefs.as_DispPrefs.dsp_Rulers = 1;
+    shared_->as_Prefs.as_PgePrefs.pg_Width = 5000;
+    shared_->as_Flags |= ASF_OLDPAGEEJECT;
+    ASSERT_GT(shared_->as_Prefs.as_StylePrefs.pl_Count, 0);
+    std::strcpy(ad_->DocName, "letter");
+    std::strcpy(ad_->DocDir, "Work:");
+    std::strcpy(ad_->DocPath, "Work:Letters");
+    ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+    ad_->ad_RulerMode = 2;
+    ad_->ad_Print = {3, 1, 2, 5, 1};
+    ad_->ad_EditPartButton = 0;
+
+    EXPECT_EQ(dw_SetupWindow(&wc_, ad_), ad_);
+    EXPECT_EQ(std::memcmp(&ad_->ad_Prefs.dp_PgePrefs, &shared_->as_Prefs.as_PgePrefs, sizeof(struct PgePrefs)), 0);
+    shared_->as_Prefs.as_PgePrefs.pg_Width = 4000;   // the document's is a copy
+    EXPECT_EQ(ad_->ad_Prefs.dp_PgePrefs.pg_Width, 5000);
+    for (auto lists : {std::pair{&shared_->as_Prefs.as_StylePrefs, &ad_->ad_Prefs.dp_StylePrefs},
+                       std::pair{&shared_->as_Prefs.as_MacroPrefs, &ad_->ad_Prefs.dp_MacroPrefs},
+                       std::pair{&shared_->as_Prefs.as_FontPrefs, &ad_->ad_Prefs.dp_FontPrefs}}) {
+        EXPECT_EQ(lists.first->pl_Count, lists.second->pl_Count);
+        EXPECT_TRUE(prf_IsEqualLists(lists.first, lists.second));
+    }
+    EXPECT_STREQ(ad_->DocPath, "Work:Letters");
+    EXPECT_STREQ(ad_->DocName, "");
+    EXPECT_STREQ(ad_->DocDir, "");
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_NEW);
+    EXPECT_EQ(ad_->ad_BaseResolution[0], 90);
+    EXPECT_EQ(ad_->ad_DisplayScale[1], 80);
+    EXPECT_EQ(ad_->ad_RulerMode, 1);
+    EXPECT_EQ(ad_->ad_EditPartButton, 2);
+    EXPECT_EQ(ad_->ad_SnapFlags, 3);
+    EXPECT_TRUE(ad_->ad_WinState & WINSTATE_OLDPAGEEJECT);
+    const struct PrintRun fresh = {1, 0, -1, -1, 0};
+    EXPECT_EQ(std::memcmp(&ad_->ad_Print, &fresh, sizeof fresh), 0);
+
+    // again: the lists are replaced, not added to; a ruler mode outside 0..2 leaves the working one
+    shared_->as_Prefs.as_DispPrefs.dsp_Rulers = 7;
+    dw_SetupWindow(&wc_, ad_);
+    EXPECT_EQ(ad_->ad_Prefs.dp_StylePrefs.pl_Count, shared_->as_Prefs.as_StylePrefs.pl_Count);
+    EXPECT_EQ(ad_->ad_RulerMode, 1);
+}
+
+TEST_F(DocLife, UpdateViewRefitsFromTheSelectionToTheEndOrOneParagraph) {
+    Text();   // the caret in the second paragraph
+    const int before[3] = {LinesOf(0), LinesOf(1), LinesOf(2)};
+    // the first and the last paragraph narrower: more lines once they are re-fitted
+    for (int k : {0, 2}) Paras(te_)[size_t(k)]->tpRight = 2400;
+    dw_UpdateView(ad_, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_EQ(LinesOf(0), before[0]);
+    EXPECT_EQ(LinesOf(1), before[1]);
+    EXPECT_EQ(LinesOf(2), before[2]);
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    dw_UpdateView(ad_, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(LinesOf(0), before[0]);
+    EXPECT_GT(LinesOf(2), before[2]);
+    EXPECT_EQ(Check(), 0);
+}
+
+TEST_F(DocLife, AZoomKeepsThePointUnderTheAnchorAndOtherwiseTheScrollFraction) {
+    Text();
+    wc_.wc_Top = 40;
+    ad_->ad_ZoomAnchor[0] = WORD(te_->teRect[0] + 100);
+    ad_->ad_ZoomAnchor[1] = WORD(te_->teRect[1] + 150);
+    const LONG docY = tei_PixelToDocY(te_, 150 + 40), docX = 100 * 720 / 72;
+    ad_->ad_Zoom = 40;
+    ASSERT_EQ(dw_Relayout(&wc_, DWRELAYOUT_ANCHOR), 1);
+    EXPECT_EQ(ad_->ad_DisplayScale[0], 144);
+    EXPECT_EQ(ad_->ad_DisplayScale[1], 144);
+    EXPECT_EQ(te_->te_XDpi, 144);
+    EXPECT_NEAR(tei_DocYToPixel(te_, docY) - wc_.wc_Top, 150, 1);
+    EXPECT_NEAR(tei_UnitsToPixelsX(te_, docX) - wc_.wc_Left, 100, 1);
+    EXPECT_EQ(wc_.wc_TotalHeight, te_TotalHeight(te_));
+
+    wc_.wc_Top = wc_.wc_TotalHeight / 4;
+    ad_->ad_Zoom = 20;
+    ASSERT_EQ(dw_Relayout(&wc_, 0), 1);
+    EXPECT_NEAR(double(wc_.wc_Top) / wc_.wc_TotalHeight, 0.25, 0.01);
+    // no old extent: no fraction of it, the view starts at the top
+    wc_.wc_TotalHeight = 0;
+    wc_.wc_Top = 50;
+    ad_->ad_Zoom = 30;
+    ASSERT_EQ(dw_Relayout(&wc_, 0), 1);
+    EXPECT_EQ(wc_.wc_Top, 0);
+}
+
+TEST_F(DocLife, FontsThatDoNotOpenAtTheNewZoomLeaveTheWindowAsItWas) {
+    Text();
+    wc_.wc_Top = 40;
+    const UBYTE *fonts = ad_->ad_FontDefs.Data;
+    const LONG total = wc_.wc_TotalHeight;
+    auto unchanged = [&](const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(ad_->ad_DisplayScale[0], 72);
+        EXPECT_EQ(ad_->ad_DisplayScale[1], 72);
+        EXPECT_EQ(te_->te_XDpi, 72);
+        EXPECT_EQ(ad_->ad_FontDefs.Data, fonts);
+        EXPECT_EQ(wc_.wc_Top, 40);
+        EXPECT_EQ(wc_.wc_TotalHeight, total);
+    };
+    {
+        NthFailure fail(0);
+        ad_->ad_Zoom = 40;
+        EXPECT_EQ(dw_Relayout(&wc_, DWRELAYOUT_ANCHOR), 0);
+    }
+    unchanged("the relayout");
+    EXPECT_EQ(Calls().Count("ctm_NotEnufMemMsg"), 1u);
+    EXPECT_EQ(Calls().Count("ctm_DrawMain"), 0u);
+
+    // the callers that stored the new zoom first put the old one back
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+    };
+    const Case callers[] = {
+        {"Ctrl +", [&] {
+             struct IntuiMessage im = {};
+             im.Class = IDCMP_RAWKEY;
+             im.Code = 0x5E;   // keypad +
+             im.Qualifier = 0x08;
+             ctrl_key(&wc_, &im);
+         }},
+        {"zoom command", [&] { Run(CMD_ZOOM400, 0, 2); }},
+        {"view command", [&] { Run(CMD_VIEW, 60); }},
+    };
+    for (const Case &c : callers) {
+        ad_->ad_Zoom = 20;
+        {
+            NthFailure fail(0);
+            c.run();
+        }
+        EXPECT_EQ(ad_->ad_Zoom, 20) << c.what;
+        unchanged(c.what);
+    }
+
+    // the display settings given by a command: the zoom, resolutions and unit go back, the text is not drawn
+    struct DispPrefs given = ad_->ad_Prefs.dp_DispPrefs;
+    ad_->ad_Prefs.dp_DispPrefs.dsp_Zoom = 40;
+    ad_->ad_Prefs.dp_DispPrefs.dsp_DpiX = 90;
+    const WORD unit = given.dsp_Unit;
+    ad_->ad_Prefs.dp_DispPrefs.dsp_Unit = WORD(unit + 1);
+    ad_->ad_BaseResolution[0] = 72;
+    {
+        NthFailure fail(0);
+        EXPECT_EQ(Run(CMD_DISPLAYPREFS, IPTR(&given), sizeof given), 1);
+    }
+    const struct DispPrefs after = ad_->ad_Prefs.dp_DispPrefs;
+    EXPECT_EQ(int(after.dsp_Zoom), 20);
+    EXPECT_EQ(int(after.dsp_DpiX), 72);
+    EXPECT_EQ(int(after.dsp_Unit), int(unit));
+    EXPECT_EQ(ad_->ad_BaseResolution[0], 72);
+    unchanged("the display settings");
+}
+
+TEST_F(DocLife, AGuideOnlyChangeRedrawsWithoutLayingTheWindowOut) {
+    Text();
+    struct DispPrefs given = ad_->ad_Prefs.dp_DispPrefs;
+    ad_->ad_Prefs.dp_DispPrefs.dsp_Guides ^= 0x3;
+    Calls().Clear();
+    EXPECT_EQ(Run(CMD_DISPLAYPREFS, IPTR(&given), sizeof given), 1);
+    EXPECT_EQ(Calls().Count("dw_Relayout"), 0u);
+    EXPECT_EQ(Calls().Count("vopt_RelayoutWindow"), 0u);
+    // a strip moved: laid out again, the scale untouched
+    given = ad_->ad_Prefs.dp_DispPrefs;
+    ad_->ad_Prefs.dp_DispPrefs.dsp_StripPos = given.dsp_StripPos == 1 ? 2 : 1;
+    EXPECT_EQ(Run(CMD_DISPLAYPREFS, IPTR(&given), sizeof given), 1);
+    EXPECT_EQ(Calls().Count("vopt_RelayoutWindow"), 1u);
+    EXPECT_EQ(Calls().Count("dw_Relayout"), 0u);
+}
+
+TEST_F(DocLife, DocumentItemOptionsWithValuesRestartHyphenation) {
+    Text();
+    ad_->ad_Prefs.dp_HyPrefs.hy_On = 1;
+    ctm_InitProx(&wc_, ad_);
+    ASSERT_NE(ad_->ad_SpellEngine, nullptr);
+    ASSERT_EQ(ad_->ad_HyphActive, 1);
+    ad_->ad_Prefs.dp_DocPrefs.dp_DateFormat = 3;
+    struct Section *sec = sect_Create(&wc_, SECT_MAIN, 0, nullptr, nullptr);
+    ASSERT_NE(sec, nullptr);
+    Debug().Clear();
+    EXPECT_EQ(Run(CMD_DOCITEMPREFS, 1), 1);   // old and new are the same record: only the force restarts it
+    const auto lines = Debug().Lines();
+    const auto at = [&](const std::string &s) {
+        for (size_t i = 0; i < lines.size(); i++)
+            if (lines[i].find(s) != std::string::npos) return int(i);
+        return -1;
+    };
+    ASSERT_GE(at("[Speller] sah_exit()"), 0);
+    EXPECT_GT(at("[Speller] sah_init()"), at("[Speller] sah_exit()"));
+    EXPECT_EQ(ad_->ad_HyphActive, 1);
+    EXPECT_EQ(sec->sec_main->teHyphInit, 1);
+    EXPECT_EQ(sec->sec_main->te_DateFormat, 3);   // every section's text edits take the formats
+    ctm_ExitProx(&wc_, ad_);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The settings updates that reach the window's text and view: the document item options (hyphenation, date
+// and field formats) and the display settings (layout, scale, unit, guides, page colour).
+#include "app/update.h"
+#include "app/doclife.h"
+#include "app/prox.h"
+#include "app/window.h"
+#include "gui/guistate.h"
+#include "sections/sections.h"
+#include "text/tdraw.h"
+#include "text/te.h"
+
+#include "pending/styles.h"
+#include "pending/views.h"
+#include "pending/winparts.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+namespace {
+
+struct CTAppData *dataOf(struct WinContext *wc) { return static_cast<struct CTAppData *>(wc->wc_Data); }
+
+template <class F> void eachSection(struct CTAppData *ad, F f) {
+    for (struct Node *n = ad->ad_Sections.lh_Head; n && n->ln_Succ; n = n->ln_Succ)
+        f(reinterpret_cast<struct Section *>(reinterpret_cast<UBYTE *>(n) - offsetof(struct Section, sec_Node)));
+}
+
+void redrawText(struct te *te) {
+    if (!te) return;
+    tdr_UpdateRect(te, te->teRect, 2);
+    tcr_ToggleInsertCaret(te);
+}
+
+} // namespace
+
+extern "C" void upd_DocPrefs(struct WinContext *wc, const struct UpdRecord *args) {
+    struct CTAppData *ad = dataOf(wc);
+    const auto *oldDoc = reinterpret_cast<const struct DocPrefs *>(args->ur_Words[2]);
+    const auto *oldHy = reinterpret_cast<const struct HyPrefs *>(args->ur_Words[5]);
+    const bool force = args->ur_Words[1] != 0, redraw = args->ur_Words[4] != 0;
+    const struct DocPrefs &doc = ad->ad_Prefs.dp_DocPrefs;
+    const struct HyPrefs &hy = ad->ad_Prefs.dp_HyPrefs;
+    const bool changed = oldDoc && oldDoc->dp_OptionWord != doc.dp_OptionWord;
+    const bool hyChanged = oldHy && ((oldHy->hy_On && !hy.hy_On) || oldHy->hy_Memory != hy.hy_Memory ||
+                                     oldHy->hy_Method != hy.hy_Method);
+    if (changed || force || hyChanged) ctm_ExitSAHyph(wc, ad);
+    if (!ad->ad_HyphActive && hy.hy_On) ctm_InitSAHyph(wc, ad);
+
+    struct Section *current = ad->ad_CurSection;
+    struct te *curTE = ad->ad_CurTE;
+    eachSection(ad, [&](struct Section *sec) {
+        sect_Select(ad, -1, -1, sec, -1);
+        for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast}) {
+            if (!te) continue;
+            te->te_DateFormat = doc.dp_DateFormat;
+            te->te_DateOrder = doc.dp_DateOrder;
+            te->te_Time24 = doc.dp_TimeFormat;
+            te->te_TabInterval = doc.dp_TabInterval;
+            te->teHyphInit = UBYTE(ad->ad_HyphActive);
+            if (!redraw) continue;
+            tfd_UpdateAllFields(te);
+            dw_UpdateView(ad, te, reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head), nullptr, 0, 0);
+        }
+    });
+    if (current) sect_Select(ad, -1, -1, current, -1);
+    ad->ad_CurTE = curTE;
+    if (redraw && curTE) {
+        *curTE->teTotHtPtr = te_TotalHeight(curTE);
+        tcr_ToggleCaret(curTE);
+        redrawText(curTE);
+    }
+}
+
+extern "C" void upd_DispPrefs(struct WinContext *wc, const struct UpdRecord *args) {
+    struct CTAppData *ad = dataOf(wc);
+    const auto *given = reinterpret_cast<const struct DispPrefs *>(args->ur_Words[2]);
+    auto *now = reinterpret_cast<struct DispPrefs *>(args->ur_Words[3]);
+    if (!given || !now) return;
+    struct DispPrefs old = *given;   // the old record may be the caller's buffer
+    if (now->dsp_Rulers <= 2) ad->ad_RulerMode = now->dsp_Rulers;
+    const bool objects = old.dsp_Shading != now->dsp_Shading;
+    if (wc->wc_ScreenFlags != 1) old.dsp_WBColour = now->dsp_WBColour;   // the screen shows no page colour
+    const bool pen = old.dsp_WBColour != now->dsp_WBColour;
+    if (pen) {
+        const WORD p = now->dsp_WBColour == 1 ? WORD(wc->wc_DrawInfo ? wc->wc_DrawInfo->pi_StdPens[2] : 2) : 0;
+        eachSection(ad, [&](struct Section *sec) {
+            for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast})
+                if (te) te->te_BackPen = p;
+        });
+    }
+    if (old.dsp_Rulers != now->dsp_Rulers || old.dsp_RulerStyle != now->dsp_RulerStyle ||
+        old.dsp_InfoStrip != now->dsp_InfoStrip || old.dsp_StripPos != now->dsp_StripPos ||
+        old.dsp_CommandShown != now->dsp_CommandShown || old.dsp_Strip != now->dsp_Strip ||
+        old.dsp_CommandStrip != now->dsp_CommandStrip || old.dsp_ClickTabs != now->dsp_ClickTabs)
+        vopt_RelayoutWindow(wc, 1, 1);
+    bool redraw = true;
+    if (old.dsp_DpiX != now->dsp_DpiX || old.dsp_DpiY != now->dsp_DpiY || old.dsp_Zoom != now->dsp_Zoom) {
+        const WORD base[2] = {ad->ad_BaseResolution[0], ad->ad_BaseResolution[1]};
+        ad->ad_BaseResolution[0] = now->dsp_DpiX;
+        ad->ad_BaseResolution[1] = now->dsp_DpiY;
+        if (!dw_Relayout(wc, 0)) {
+            // the fonts did not open at the new scale: the document keeps the settings it is drawn with
+            ad->ad_BaseResolution[0] = base[0];
+            ad->ad_BaseResolution[1] = base[1];
+            now->dsp_Zoom = old.dsp_Zoom;
+            now->dsp_DpiX = old.dsp_DpiX;
+            now->dsp_DpiY = old.dsp_DpiY;
+            now->dsp_Unit = old.dsp_Unit;
+            redraw = false;
+        }
+    } else if (old.dsp_Unit != now->dsp_Unit) {
+        rul_SetRulerScale(wc, ad, 0, now->dsp_Unit, 1);
+        rul_SetRulerScale(wc, ad, 1, now->dsp_Unit, 0);
+        rul_DrawRulers(wc, ad);
+    }
+    if (redraw && (old.dsp_Guides != now->dsp_Guides || objects || pen)) redrawText(ad->ad_CurTE);
+    com_FixGUI(wc, 15, 8);
+}
