@@ -14,3 +14,4 @@ BOOL ftxt_BeginInsert(struct FtxtInsertState *a1, struct te *a2) {
     return TRUE;
 }
 void ftxt_EndInsert(struct FtxtInsertState *a1, struct te *a2) { pnd_Report("ftxt_EndInsert", 0, IPTR(a1), IPTR(a2)); }
+void ftxt_MarkSelFonts(struct CTAppData *a1, struct te *a2) { pnd_Report("ftxt_MarkSelFonts", 0, IPTR(a1), IPTR(a2)); }

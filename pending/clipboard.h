@@ -12,6 +12,9 @@ struct FtxtInsertState {
 };
 /* the selection's FORM FTXT: IFFERR_WRITE, nothing written (the copy fails, the clip stays) */
 LONG ftxt_WriteSelection(struct WinContext *window, struct IFFHandle *iff);
+/* the fonts of the selection's runs: nothing marked */
+struct CTAppData;
+void ftxt_MarkSelFonts(struct CTAppData *ad, struct te *te);
 LONG ftxt_PasteClip(struct WinContext *window);                        /* 1: no clipboard */
 BOOL ftxt_BeginInsert(struct FtxtInsertState *state, struct te *te);  /* TRUE */
 void ftxt_EndInsert(struct FtxtInsertState *state, struct te *te);    /* nothing */

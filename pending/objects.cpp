@@ -125,3 +125,7 @@ LONG gob_app_SelectionHasFlag8000(struct CTAppData *a1) {
     pnd_Report("gob_app_SelectionHasFlag8000", 0, IPTR(a1));
     return 0;
 }
+BOOL gob_app_FontInUse(struct CTAppData *a1, UWORD a2) {
+    pnd_Report("gob_app_FontInUse", 0, IPTR(a1), IPTR(a2));
+    return FALSE;
+}

@@ -6,6 +6,7 @@ struct te;
 struct CTAppData;
 /* the document objects' pens: nothing held, nothing changed */
 void gob_app_ReleasePens(struct CTAppData *ad);
+BOOL gob_app_FontInUse(struct CTAppData *ad, UWORD font);                               /* FALSE: no object */
 LONG gob_app_ObtainPens(struct CTAppData *ad);                                          /* 0 */
 WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
 LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */

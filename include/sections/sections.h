@@ -29,6 +29,10 @@ struct Section *sect_Create(struct WinContext *wc, WORD type, WORD number, const
 /* Makes a section current (the one given, else sect_Find's) and takes its text edits into ad_TextEdits;
  * NULL, nothing changed, when there is none. */
 struct Section *sect_Select(struct CTAppData *ad, WORD type, WORD number, struct Section *section, WORD index);
+/* The style list (NewStyle payloads) of a kind of section: outline, contents, illustrations, endnotes,
+ * bibliography and index have their own; every other kind takes the paragraph styles. */
+struct PrefList;
+struct PrefList *sect_StyleList(struct CTAppData *ad, WORD type);
 /* Deletes every section (SECTDEL_ALL) or the one given, with its text edits. */
 void sect_Delete(struct CTAppData *ad, WORD mode, struct Section *section);
 
