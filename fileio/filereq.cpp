@@ -39,6 +39,11 @@ struct WinContext *documentWindow(struct WinContext *wc) {
     return wc;
 }
 
+// The window data of the document window under wc; none for a requester without one (its data is its own).
+struct CTAppData *documentData(struct WinContext *doc) {
+    return doc->wc_GUI.gui_IsRequester ? nullptr : static_cast<struct CTAppData *>(doc->wc_Data);
+}
+
 CONST_STRPTR tableText(CONST_STRPTR section, WORD index) {
     STRPTR s = GetTableString(const_cast<CONST_STRPTR const *>(FileReqStrings), section, index);
     return s ? s : reinterpret_cast<CONST_STRPTR>("");
@@ -163,7 +168,7 @@ BOOL freq_LoadRequest(struct WinContext *window, BPTR start, APTR, CONST_STRPTR 
     *name = nullptr;
     if (!window) return FALSE;
     struct WinContext *doc = documentWindow(window);
-    auto *ad = static_cast<struct CTAppData *>(doc->wc_Data);
+    struct CTAppData *ad = documentData(doc);
     WORD error = 0;
     if (ad) {
         ad->ad_Prefs.dp_DocPrefs.dp_Options = UWORD(ad->ad_Prefs.dp_DocPrefs.dp_Options | DOCOPT_SYSFREQ);
@@ -219,7 +224,7 @@ UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR
                       BPTR start, WORD kind) {
     if (start) UnLock(start);   // the requester starts at the path
     if (!window) return 0;
-    auto *ad = static_cast<struct CTAppData *>(documentWindow(window)->wc_Data);
+    struct CTAppData *ad = documentData(documentWindow(window));
     if (ad) ad->ad_WinState = UWORD(ad->ad_WinState | WINSTATE_SAVEMODE);
     char work[FREQ_PATH_SIZE];
     UWORD result = 0;

@@ -140,6 +140,14 @@ TEST_F(FileReq, DialogLeadsToItsDocumentWindow) {
     EXPECT_EQ(Remembered(FREQ_KIND_DOCUMENTS), "Home:docs");
     freq_FreeAslRequest(&wc_);
     EXPECT_EQ(ad_->ad_AslRequest, nullptr);
+    // a requester standing alone has data of its own: the shell's file requester runs, nothing is written there
+    std::vector<UBYTE> own(sizeof(struct CTAppData), 0xAB);
+    dialog.wc_GUI.gui_Parent = nullptr;
+    dialog.wc_Data = own.data();
+    Script(Choose("Open Document", "Home:docs/a.sb"));
+    ASSERT_TRUE(ctf_FileReq(&dialog, path_, 0, nullptr, 0, 3, 0, FREQ_KIND_NONE));
+    EXPECT_STREQ(path_, "Home:docs/a.sb");
+    EXPECT_EQ(own, std::vector<UBYTE>(sizeof(struct CTAppData), 0xAB));
 }
 
 // A save requester runs in save mode; an existing file is asked about: No asks again, Yes takes it and leaves
