@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,31 @@ TEST_F(Palettes, ViewCommandsAndAClickInThePalette) {
     view(wc, 257, 2, false);
     EXPECT_EQ(palette(TOOLWIN_TOOLS), nullptr);
     EXPECT_EQ(palette(TOOLWIN_STYLES), nullptr);
+    EXPECT_EQ(End(), 0);
+}
+
+// The button palette shows every button of the window's strips; a click runs the button's command in it.
+TEST_F(Palettes, ButtonPaletteRunsAStripButtonsCommand) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    view(wc, 252, 1, true);
+    struct ToolWindow *buttons = palette(TOOLWIN_BUTTONS);
+    ASSERT_NE(buttons, nullptr);
+    std::vector<struct ToolItem *> items;
+    for (struct Node *n = buttons->tw_Items.lh_Head; n->ln_Succ; n = n->ln_Succ)
+        items.push_back(reinterpret_cast<struct ToolItem *>(n));
+    ASSERT_EQ(items.size(), 30u);   // the default strips: 21 and 9 buttons
+    struct ToolItem *zoom = items[16];   // strip 1's 17th button
+    ASSERT_EQ(zoom->ti_Command, 31);
+    ASSERT_NE(zoom->ti_Gadget, nullptr);
+    const struct Gadget *g = zoom->ti_Gadget;
+    Calls().Clear();
+    rt_test::Click(buttons->tw_Window->LeftEdge + g->LeftEdge + g->Width / 2,
+                   buttons->tw_Window->TopEdge + g->TopEdge + g->Height / 2);
+    EXPECT_TRUE(waitFor([&] { return dispatched(31, 0) == 1; }));
+    view(wc, 253, 1, false);
+    EXPECT_EQ(palette(TOOLWIN_BUTTONS), nullptr);
     EXPECT_EQ(End(), 0);
 }
 
