@@ -100,6 +100,16 @@ protected:
             v.push_back(std::to_string(WORD(f[i].fn_ID)) + ":" + f[i].fn_Name);
         return v;
     }
+    // An answer that first dumps the requester's texts into the debug output.
+    void AnswerShowing(LONG button) {
+        ASSERT_TRUE(rt_ReqScriptLoad(
+            ("answer message \"\"\n  dump\n  button " + std::to_string(button) + "\nend\n").c_str()));
+    }
+    bool Shown(const std::string &text) {
+        for (const std::string &l : Debug().Lines())
+            if (l.find("\"" + text + "\"") != std::string::npos) return true;
+        return false;
+    }
     void Answer(LONG button) {
         struct rt_ReqAnswer a;
         std::memset(&a, 0, sizeof a);
@@ -168,6 +178,15 @@ TEST_F(FontMapTest, ImportAsksAboutUnmappedNames) {
         {"define, page cancelled", {0, 0}, false, 0, FMAP_ASK, 2},
         {"define, mapped", {0, 0}, true, 1, FMAP_ASK, 2},
     };
+    // the two questions' texts
+    AnswerShowing(0);
+    AnswerShowing(1);
+    WORD shown = FMAP_UNDECIDED;
+    EXPECT_EQ(ac_ResolveFont(&wc_, reinterpret_cast<CONST_STRPTR>("Garamond"), &shown, 0), 0);
+    for (const char *t : {"One or more RTF fonts are not mapped to a Scribora font",
+                          "in the RTF preferences.  What do you want to do?", "The RTF font: Garamond",
+                          "is not mapped to a Scribora font"})
+        EXPECT_TRUE(Shown(t)) << t;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Debug().Clear();
@@ -256,6 +275,42 @@ TEST_F(FontMapExport, MapOfTheDocumentFonts) {
     ExpectNoMarks();
     ac_FreeFontMap(map);
     ac_FreeFontMap(nullptr);
+}
+
+// A font only a style of the document uses counts as used; the text, preface and title sections share one
+// style list and the index its own.
+TEST_F(FontMapExport, StyleFontsCountAsUsed) {
+    AddFont("Square.font");   // 1: a paragraph style's
+    AddFont("Gothic");        // 2: an index style's
+    AddFont("Unused.font");   // 3
+    auto addStyle = [](struct PrefList *l, UWORD font) {
+        prf_InitPrefList(l);
+        struct Node *n = AllocNode(NEWSTYLE_NODE_PAYLOAD);
+        ASSERT_NE(n, nullptr);
+        reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Type.tp_Font.fn_ID = font;
+        AddTail(reinterpret_cast<struct List *>(&l->pl_List), n);
+        l->pl_Count = 1;
+    };
+    addStyle(&ad_->ad_Prefs.dp_StylePrefs, 1);
+    addStyle(&ad_->ad_Prefs.dp_IdxStylePrefs, 2);
+    struct Section index;
+    std::memset(&index, 0, sizeof index);
+    index.sec_Type = SECT_INDEX;
+    AddTail(&ad_->ad_Sections, &index.sec_Node);
+    Uses({0});
+    Map("A", "Square.font", "SYS:TestFonts/");
+    Map("B", "Gothic", "SYS:TestFonts/");
+    Map("C", "Unused.font", "SYS:TestFonts/");
+    struct FontMap *map = nullptr;
+    Answer(1);   // Vera Sans has no mapping: the default
+    ASSERT_EQ(ac_CreateFontMap(&wc_, &map, FMAP_EXPORT_ASK), 0);
+    const Read r = ReadMap(map);
+    EXPECT_EQ(r.used, 3);
+    EXPECT_EQ(r.rows, (std::vector<std::string>{"/0/0/0", "A/1/0/1", "B/2/0/2", "/-1/0/-3"}));
+    ac_FreeFontMap(map);
+    Remove(&index.sec_Node);
+    prf_FreePrefList(&ad_->ad_Prefs.dp_StylePrefs);
+    prf_FreePrefList(&ad_->ad_Prefs.dp_IdxStylePrefs);
 }
 
 // The caller's mode 2: every font by its plain font's own name, no list, no question.
