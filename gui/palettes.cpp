@@ -318,6 +318,7 @@ void tw_ReplaceStrips(struct WinContext *wc, ButtonStripSet *fresh) {
     struct CTAppData *ad = dataOf(wc);
     if (!ad || !fresh) return;
     ButtonStripSet &set = ad->ad_Prefs.dp_ButtonStrips;
+    if (fresh == &set) return;
     ButtonStripSet old;
     prf_InitPrefList(&old);
     bst_MoveList(&old.pl_List, &set.pl_List);
