@@ -318,16 +318,19 @@ LONG Valued(Call &c, WORD action, UndoCmdFunc fn, WORD value) {
 LONG FontColor(Call &c) {
     Bracket b(c.ad);
     if (c.a1() && (WORD(c.a2()) < 0 || WORD(c.a2()) > 15)) return 0;
-    if (!UndoStep(c, UA_COLOR, und_AttrHook, 0, reinterpret_cast<APTR>(&cmd_FontColor))) return 0;
-    if (c.a1()) return cmd_FontColor(c.wc, c.ad, WORD(c.a2()), 1);
-    struct te *te = c.te();
-    UWORD colour = 0;
-    if (te && te->te_CaretFrom.Para) {
-        WORD index = 0;
-        if (struct TextAttr *run = tf_GetAttr(te->te_CaretFrom.Para, te->te_CaretFrom.DataOff, nullptr, &index))
-            colour = run->Color;
+    UWORD colour = UWORD(c.a2());
+    if (!c.a1()) {
+        // the chooser is asked first: a cancelled one leaves the last undo step as it was
+        struct te *te = c.te();
+        colour = 0;
+        if (te && te->te_CaretFrom.Para) {
+            WORD index = 0;
+            if (struct TextAttr *run = tf_GetAttr(te->te_CaretFrom.Para, te->te_CaretFrom.DataOff, nullptr, &index))
+                colour = run->Color;
+        }
+        if (clr_ChooseTextColor(c.wc, &colour) == -1 || colour > 15) return 0;
     }
-    if (clr_ChooseTextColor(c.wc, &colour) == -1) return 0;
+    if (!UndoStep(c, UA_COLOR, und_AttrHook, 0, reinterpret_cast<APTR>(&cmd_FontColor))) return 0;
     return cmd_FontColor(c.wc, c.ad, WORD(colour), 1);
 }
 

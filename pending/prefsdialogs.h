@@ -8,8 +8,4 @@ ULONG fntp_InitPage(struct TabPage *page);    /* Fonts: 1 */
 ULONG fmap_InitPage(struct TabPage *page);    /* RTF font substitution: 1 */
 ULONG bsp_InitPage(struct TabPage *page);     /* Buttons: 1 */
 ULONG ump_InitPage(struct TabPage *page);     /* User Menu: 1 */
-/* until their pages are built */
-struct WinContext;
-ULONG clr_InitColorsPage(struct TabPage *page);
-LONG clr_ChooseTextColor(struct WinContext *window, UWORD *colour);                    /* -1: cancelled */
 PLAT_EXTERN_C_END

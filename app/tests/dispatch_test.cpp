@@ -680,3 +680,25 @@ TEST_F(Dispatch, ObjectToolTakesCutCopyClear) {
     EXPECT_EQ(Run(CMD_CLEARSEL), 1);
     EXPECT_EQ(Texts()[0], " world");
 }
+
+namespace {
+
+// Command 106 without a colour asks the chooser: the chosen colour is one step that undoes; a cancelled
+// chooser changes nothing and leaves the last step as it was.
+TEST_F(Dispatch, FontColorThroughTheChooser) {
+    Select(0, 1, 0, 4);
+    const std::string before = Runs(Paras(te_)[0]);
+    const WORD action = Action();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"\"\n  press cancel\n"));
+    EXPECT_EQ(Run(CMD_FONTCOLOR), 0);
+    EXPECT_EQ(Runs(Paras(te_)[0]), before);
+    EXPECT_EQ(Action(), action);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"\"\n  click 3 6\n  press ok\n"));
+    EXPECT_EQ(Run(CMD_FONTCOLOR), 1);
+    EXPECT_NE(Runs(Paras(te_)[0]).find("c6"), std::string::npos) << Runs(Paras(te_)[0]);
+    EXPECT_EQ(Action(), UA_COLOR);
+    EXPECT_EQ(Run(CMD_UNDO), 1);
+    EXPECT_EQ(Runs(Paras(te_)[0]), before);
+}
+
+} // namespace

@@ -98,6 +98,19 @@ void acp_SetNodeSeam(AcpNodeFunc fn);
 LONG acp_AddAutoCorrectWord(struct WinContext *window, CONST_STRPTR word, CONST_STRPTR replacement);
 LONG acp_DelAutoCorrectWord(struct WinContext *window, CONST_STRPTR word);
 
+/* The Colors page's screen-colour record by pen (0..3; any other reads 0 and stores nothing) and its lists. */
+struct List;
+ULONG clr_GetScreenColor(const struct SColPrefs *record, LONG index);
+void clr_SetScreenColor(struct SColPrefs *record, LONG index, ULONG colour);
+BOOL clr_BuildDocNames(struct List *list, const struct ColorEntry *palette);
+BOOL clr_BuildScreenNames(struct List *list, const struct SColPrefs *record, BOOL shineIsPen1);
+/* Pen 17 (the pointer's colour bar), the screen pens and the pointer shape the Colors page and the chooser
+ * set are also told to these (tests watch them); NULL stops it. */
+struct ViewPort;
+typedef void (*ClrPenFunc)(struct ViewPort *viewPort, LONG pen, ULONG rgb);
+typedef void (*ClrPointerFunc)(struct WinContext *requester, LONG shape);
+void clr_SetSeams(ClrPenFunc pen, ClrPointerFunc pointer);
+
 /* the Text Colour chooser: -1 cancelled, else *colour holds the chosen index */
 LONG clr_ChooseTextColor(struct WinContext *window, UWORD *colour);
 
