@@ -27,7 +27,7 @@
 #include "pending/printing.h"
 #include "pending/sections.h"
 #include "pending/styles.h"
-#include "pending/views.h"
+#include "app/viewopts.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

@@ -34,8 +34,8 @@
 #include "pending/stories.h"
 #include "pending/styles.h"
 #include "pending/tables.h"
-#include "pending/views.h"
 #include "app/winface.h"
+#include "app/viewopts.h"
 #include "pending/window.h"
 
 #include "plat/stubs/qvshell.h"

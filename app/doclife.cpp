@@ -19,7 +19,7 @@
 
 #include "pending/fileio.h"
 #include "pending/objects.h"
-#include "pending/views.h"
+#include "app/viewopts.h"
 #include "pending/winparts.h"
 
 #include "plat/calllog.h"

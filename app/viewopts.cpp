@@ -4,16 +4,48 @@
 #include "app/window.h"
 #include "app/shared.h"
 #include "app/cmd.h"
+#include "app/attach.h"
+#include "app/docstatus.h"
 #include "gui/toolwin.h"
+#include "gui/layout.h"
+#include "gui/strip.h"
+#include "gui/guistate.h"
 #include "text/te.h"
+#include "text/teda.h"
 #include "text/tdraw.h"
+#include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
 #include "pending/appwindow.h"
-#include "pending/views.h"
+#include "pending/window.h"
+
+#include <cstring>
 
 namespace {
 
 struct CTAppData *dataOf(struct WinContext *wc) { return static_cast<struct CTAppData *>(wc->wc_Data); }
+
+constexpr UWORD kLayoutGroups = ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR | ATTACH_RULERS;
+
+void setBox(APTR object, const struct WinBox &b) {
+    if (!object) return;
+    const struct TagItem t[5] = {{GA_Left, IPTR(b.wb_Left)},
+                                 {GA_Top, IPTR(b.wb_Top)},
+                                 {GA_Width, IPTR(b.wb_Right - b.wb_Left + 1)},
+                                 {GA_Height, IPTR(b.wb_Bottom - b.wb_Top + 1)},
+                                 {TAG_END, 0}};
+    SetGuiAttrsA(object, t);
+}
+
+// The strip's object in its icon box, its switch gadget at the switch box, labelled for a side or an edge.
+void placeStrip(struct CTAppData *ad) {
+    const struct DisplayLayout &l = ad->ad_Layout;
+    setBox(ad->ad_ToolStrip, l.dl_StripIconBox);
+    struct StripGadget &sg = ad->ad_Strip.ss_Gadget;
+    if (sg.sgd_Gadget.sg_Gadget.GadgetID != 1) return;
+    sg.sgd_Gadget.sg_Gadget.LeftEdge = l.dl_StripBox.wb_Left;
+    sg.sgd_Gadget.sg_Gadget.TopEdge = l.dl_StripBox.wb_Top;
+    std::strcpy(sg.sgd_Label, l.dl_StripPos == STRIP_LEFT || l.dl_StripPos == STRIP_RIGHT ? "<" : ";");
+}
 
 }  // namespace
 
@@ -87,4 +119,40 @@ void vopt_ViewMode2(struct WinContext *wc, struct CommandMsg *msg) {
         return;
     }
     vopt_RelayoutWindow(wc, 1, 1);
+}
+
+void vopt_RelayoutWindow(struct WinContext *wc, WORD redraw, WORD markModified) {
+    rt_ReportCall("vopt_RelayoutWindow", 0, IPTR(wc), IPTR(redraw), IPTR(markModified));
+    struct CTAppData *ad = dataOf(wc);
+    if (!ad) return;
+    // 1. the layout afresh, the edit gadget over its area
+    const struct DisplayLayout old = ad->ad_Layout;
+    com_InitDisplayData(wc);
+    const struct DisplayLayout &now = ad->ad_Layout;
+    const WORD edit[4] = {now.dl_EditBox.wb_Left, now.dl_EditBox.wb_Top, now.dl_EditBox.wb_Right,
+                          now.dl_EditBox.wb_Bottom};
+    teda_SizeEditGadget(ad, edit);
+    // 2. off the window goes what is on it, whatever layout put it there (a size change may be half done)
+    dw_DetachGroups(wc, ad, kLayoutGroups);
+    // 3.
+    com_FixGUI(wc, 1, 15);
+    // 4. the new arrangement
+    if (now.dl_StripPos && ad->ad_ToolStrip) {
+        if (now.dl_Strip != old.dl_Strip) {
+            ad->ad_Strip.ss_Shown = now.dl_Strip == 1 ? 8 : ULONG(now.dl_Strip - 1);
+            bst_LayoutStrip(wc, ad);
+        }
+        placeStrip(ad);
+    }
+    if (now.dl_PanelShown) setBox(ad->ad_ToolBar, now.dl_PanelBox);
+    if (now.dl_BarShown) setBox(ad->ad_ButtonBar, now.dl_BarIconBox);
+    dw_AttachGroups(wc, ad, kLayoutGroups);
+    // 5. the text follows a changed edit area
+    if (!com_RectsEqual(&old.dl_EditBox, &now.dl_EditBox)) {
+        com_ResizeTEs(ad);
+        if (redraw) UpdateWindowScrollers(wc);
+    }
+    // 6.
+    if (redraw) ctm_DrawMain(wc);
+    if (markModified) ctm_DocStatus(wc, DOCSTATUS_MODIFIED);
 }

@@ -2,6 +2,7 @@
 #include "gui/bar.h"
 #include "gui/strip.h"
 #include "app/window.h"
+#include "app/attach.h"
 #include "app/shared.h"
 #include "app/cmd.h"
 #include "app/loc.h"
@@ -116,7 +117,7 @@ UWORD bar_CreateButtonStrip(struct WinContext *wc, struct CTAppData *ad, struct 
     };
     ad->ad_ButtonBar = NewGuiObjectA(nullptr, ICONSTRIP_CLASS, t);
     if (!ad->ad_ButtonBar) return 0;   // the panel stays with the window and goes with it
-    if (ad->ad_Prefs.dp_DispPrefs.dsp_InfoStrip) AddGuiObject(wc, ad->ad_ButtonBar);
+    if (ad->ad_Prefs.dp_DispPrefs.dsp_InfoStrip && AddGuiObject(wc, ad->ad_ButtonBar)) ad->ad_Attached |= ATTACH_BAR;
     return 1;
 }
 
@@ -194,6 +195,12 @@ IPTR bar_StripHook(struct Hook *, APTR object, APTR message) {
             return 0;
         }
         com_LayoutIcon(wc, panel, msg, 0);
+        // the cells stand in the bar's icon box, whatever box the object was given
+        struct WinBox &b = *msg->plm_Box;
+        if (b.wb_Left <= b.wb_Right) {
+            b.wb_Top = dataOf(wc)->ad_Layout.dl_BarIconBox.wb_Top;
+            b.wb_Bottom = WORD(b.wb_Top + panel->pnl_Image.pid_Height + 1);
+        }
         const LONG cell = cellOf(panel, msg->plm_Entry);
         if (cell >= 0) bid->bid_Cells[cell] = *msg->plm_Box;
         return 0;
