@@ -6,6 +6,7 @@
 #include "app/cmd.h"
 #include "app/attach.h"
 #include "app/docstatus.h"
+#include "app/winface.h"
 #include "gui/toolwin.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
@@ -17,6 +18,7 @@
 #include "plat/stubs/qvshell.h"
 #include "pending/appwindow.h"
 #include "pending/window.h"
+#include "pending/winparts.h"
 
 #include <cstring>
 
@@ -34,6 +36,20 @@ void setBox(APTR object, const struct WinBox &b) {
                                  {GA_Height, IPTR(b.wb_Bottom - b.wb_Top + 1)},
                                  {TAG_END, 0}};
     SetGuiAttrsA(object, t);
+}
+
+// A tool bar of a new mode: the panel object's panel freed and the new mode's put in its place.
+void rebuildPanel(struct WinContext *wc, struct CTAppData *ad, WORD mode) {
+    IPTR held = 0;
+    if (!ad->ad_ToolBar || !GetGuiAttr(ad->ad_ToolBar, ICSA_Panel, &held) || !held) return;
+    const struct TagItem off[2] = {{ICSA_Panel, 0}, {TAG_END, 0}};
+    SetGuiAttrsA(ad->ad_ToolBar, off);
+    FreeButtonPanel(reinterpret_cast<struct ButtonPanel *>(held));
+    auto *shared = wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
+    struct ButtonPanel *fresh = bp_NewPanel(wc, shared, mode);
+    const struct TagItem on[2] = {{ICSA_Panel, IPTR(fresh)}, {TAG_END, 0}};
+    SetGuiAttrsA(ad->ad_ToolBar, on);
+    com_FixGUI(wc, 1, 15);
 }
 
 // The strip's object in its icon box, its switch gadget at the switch box, labelled for a side or an edge.
@@ -134,6 +150,7 @@ void vopt_RelayoutWindow(struct WinContext *wc, WORD redraw, WORD markModified) 
     teda_SizeEditGadget(ad, edit);
     // 2. off the window goes what is on it, whatever layout put it there (a size change may be half done)
     dw_DetachGroups(wc, ad, kLayoutGroups);
+    if (old.dl_PanelShown && old.dl_CommandStrip == 2) bp_DrawPopups(wc, ad);   // the paragraph panel's pop-ups
     // 3.
     com_FixGUI(wc, 1, 15);
     // 4. the new arrangement
@@ -144,7 +161,16 @@ void vopt_RelayoutWindow(struct WinContext *wc, WORD redraw, WORD markModified) 
         }
         placeStrip(ad);
     }
-    if (now.dl_PanelShown) setBox(ad->ad_ToolBar, now.dl_PanelBox);
+    if (now.dl_PanelShown) {
+        if (now.dl_CommandStrip != old.dl_CommandStrip) rebuildPanel(wc, ad, now.dl_CommandStrip);
+        if (now.dl_CommandStrip == 2) {
+            bp_LayoutPanel(wc, ad, 1);
+            bp_DrawVisiblePopups(wc, ad);
+        }
+        struct WinBox box = now.dl_PanelBox;
+        bp_PanelBox(wc, ad, &box);
+        setBox(ad->ad_ToolBar, box);
+    }
     if (now.dl_BarShown) setBox(ad->ad_ButtonBar, now.dl_BarIconBox);
     dw_AttachGroups(wc, ad, kLayoutGroups);
     // 5. the text follows a changed edit area

@@ -19,6 +19,10 @@ WORD bp_PanelBox(struct WinContext *a1, struct CTAppData *a2, struct WinBox *a3)
     pnd_Report("bp_PanelBox", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
+struct ButtonPanel *bp_NewPanel(struct WinContext *a1, struct AppShared *a2, WORD a3) {
+    pnd_Report("bp_NewPanel", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return nullptr;
+}
 UWORD rul_InitRulerBitmap(struct WinContext *a1, struct CTAppData *a2) {
     pnd_Report("rul_InitRulerBitmap", 0, IPTR(a1), IPTR(a2));
     return 1;

@@ -5,6 +5,7 @@
 
 #include "app/viewopts.h"
 #include "app/attach.h"
+#include "app/winface.h"
 #include "app/window.h"
 #include "app/shared.h"
 #include "app/cmd.h"
@@ -132,12 +133,15 @@ TEST_F(Relayout, EveryLayoutKeepsExactlyItsGroupsOnTheWindow) {
             case Number: dp.dsp_Strip = UBYTE(c.value); break;
             case Bar: dp.dsp_InfoStrip = UBYTE(c.value); break;
             case Rulers: ad_->ad_RulerMode = c.value; break;
-            case Sized: break;
+            case Sized:
+                ctm_SizePrepare(wc, nullptr);
+                ctm_SizeWin(wc);
+                return;
             case HalfSized:
                 // the size change takes the face off, a relayout comes before it puts it back
-                dw_DetachGroups(wc, ad_.get(), ATTACH_FACE);
+                ctm_SizePrepare(wc, nullptr);
                 vopt_RelayoutWindow(wc, 1, 0);
-                dw_AttachGroups(wc, ad_.get(), ATTACH_FACE);
+                ctm_SizeWin(wc);
                 return;
             }
             vopt_RelayoutWindow(wc, 1, 1);

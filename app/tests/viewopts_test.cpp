@@ -92,6 +92,21 @@ TEST_F(ViewOptions, ToolBarModes) {
     }
 }
 
+// The paragraph panel's pop-ups go with the old layout in mode 2 and are laid out and drawn in the new one.
+TEST_F(ViewOptions, RelayoutTakesTheParagraphPanelsPopupsOffAndPutsThemBack) {
+    struct Case { UBYTE from, to; size_t off, on; } cases[] = {{1, 2, 0, 1}, {2, 2, 1, 1}, {2, 1, 1, 0}, {1, 0, 0, 0}};
+    for (const Case &c : cases) {
+        dp().dsp_CommandShown = 1, dp().dsp_CommandStrip = c.from;
+        vopt_RelayoutWindow(&wc_, 0, 0);
+        dp().dsp_CommandShown = c.to ? 1 : 0, dp().dsp_CommandStrip = c.to;
+        Calls().Clear();
+        vopt_RelayoutWindow(&wc_, 0, 0);
+        EXPECT_EQ(Calls().Count("bp_DrawPopups"), c.off) << int(c.from) << "->" << int(c.to);
+        EXPECT_EQ(Calls().Count("bp_LayoutPanel"), c.on) << int(c.from) << "->" << int(c.to);
+        EXPECT_EQ(Calls().Count("bp_DrawVisiblePopups"), c.on) << int(c.from) << "->" << int(c.to);
+    }
+}
+
 TEST_F(ViewOptions, PaletteOpenBitsKeepTheOtherFlags) {
     PalettePlace *p = shared_->as_Prefs.as_PalettePrefs.pal_Place;
     p[1].pl_Flags = 0x2;
