@@ -155,10 +155,11 @@ void vopt_RelayoutWindow(struct WinContext *wc, WORD redraw, WORD markModified) 
     com_FixGUI(wc, 1, 15);
     // 4. the new arrangement
     if (now.dl_StripPos && ad->ad_ToolStrip) {
-        if (now.dl_Strip != old.dl_Strip) {
-            ad->ad_Strip.ss_Shown = now.dl_Strip == 1 ? 8 : ULONG(now.dl_Strip - 1);
-            bst_LayoutStrip(wc, ad);
-        }
+        // The panel is built again from the window's strip set also when the number stays: a new or a read
+        // document replaces that set, and the old panel's buttons went with it. The strip shown stays.
+        const ULONG shown = now.dl_Strip != old.dl_Strip ? ULONG(now.dl_Strip) : ad->ad_Strip.ss_Shown;
+        ad->ad_Strip.ss_Shown = shown <= 1 ? 8 : shown - 1;
+        bst_LayoutStrip(wc, ad);
         placeStrip(ad);
     }
     if (now.dl_PanelShown) {

@@ -152,6 +152,28 @@ TEST_F(Relayout, EveryLayoutKeepsExactlyItsGroupsOnTheWindow) {
     EXPECT_EQ(ad_->ad_Strip.ss_Shown, 2u);
 }
 
+// A new document replaces the window's strip set before it lays the window out: the strip's panel is built
+// again from the new set (the old buttons are gone), showing the strip that was shown.
+TEST_F(Relayout, ANewStripSetIsShownAfterARelayout) {
+    ASSERT_TRUE(open());
+    onLoop([&](struct WinContext *wc) { bst_LayoutStrip(wc, ad_.get()); });   // strip 2 shown, dsp_Strip still 1
+    ASSERT_EQ(ad_->ad_Strip.ss_Shown, 2u);
+    std::vector<const void *> buttons;
+    onLoop([&](struct WinContext *wc) {
+        bst_FreeStrips(&ad_->ad_Prefs.dp_ButtonStrips);
+        bst_DefaultStrips(&ad_->ad_Prefs.dp_ButtonStrips);
+        vopt_RelayoutWindow(wc, 1, 0);
+        auto *s = reinterpret_cast<Node *>(ad_->ad_Prefs.dp_ButtonStrips.pl_List.mlh_Head)->ln_Succ;   // strip 2
+        auto *list = &reinterpret_cast<ButtonStrip *>(s->ln_Name)->bs_Buttons.pl_List;
+        for (Node *n = reinterpret_cast<Node *>(list->mlh_Head); n->ln_Succ; n = n->ln_Succ) buttons.push_back(n->ln_Name);
+    });
+    EXPECT_EQ(ad_->ad_Strip.ss_Shown, 2u);
+    const ButtonPanel *p = ad_->ad_Strip.ss_Panel;
+    ASSERT_EQ(p->pnl_Count, buttons.size());
+    for (ULONG i = 0; i < p->pnl_Count; i++) EXPECT_EQ(p->pnl_Entries[i].pe_UserData, buttons[i]) << i;
+    check("a new set");
+}
+
 TEST_F(Relayout, ChangesRedrawAndMarkAsAsked) {
     ASSERT_TRUE(open());
     Calls().Clear();
