@@ -10,7 +10,7 @@
 #include "text/te.h"
 
 #include "pending/styles.h"
-#include "pending/views.h"
+#include "app/viewopts.h"
 #include "pending/winparts.h"
 
 #include <cstddef>
