@@ -4,7 +4,6 @@
 PLAT_EXTERN_C_BEGIN
 struct te;
 struct CTAppData;
-void dtf_HasPageNumberField(struct te *te);                      /* nothing: te_HasPageField stays */
 void view_ForPage(struct CTAppData *ad, struct te *te);          /* nothing: no view objects yet */
 void stg_RefreshPageFields(struct CTAppData *ad, struct te *te); /* nothing: no story frames */
 PLAT_EXTERN_C_END

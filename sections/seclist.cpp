@@ -125,12 +125,3 @@ extern "C" void sect_Delete(struct CTAppData *ad, WORD mode, struct Section *sec
     }
     sect_InitList(ad);
 }
-
-extern "C" void dtf_CaretHook(struct WinContext *wc, struct te *) {
-    if (auto *ad = wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr) ad->ad_ViewScrolled = 0;
-}
-
-extern "C" void dtf_EditHook(struct WinContext *wc, struct te *te) {
-    dtf_CaretHook(wc, te);
-    if (wc && wc->wc_Data) ctm_DocStatus(wc, DOCSTATUS_MODIFIED);
-}

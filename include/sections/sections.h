@@ -36,10 +36,15 @@ struct PrefList *sect_StyleList(struct CTAppData *ad, WORD type);
 /* Deletes every section (SECTDEL_ALL) or the one given, with its text edits. */
 void sect_Delete(struct CTAppData *ad, WORD mode, struct Section *section);
 
-/* The section text edits' hooks: the status display follows the caret again after a move or an edit, and
- * an edit marks the document modified. */
+/* The hooks of every section text edit (fieldhooks.cpp). A caret move: in a story the caret's frame becomes
+ * current, the pending attributes are forgotten, the caret's paragraph becomes the window's current one (the
+ * GUI refreshed for it), the status display follows the caret again, the tab strip, the status line and the
+ * background speller start. An edit: the status display follows the caret again, the caret paragraph loses its
+ * edited mark and the document is marked modified. */
 void dtf_CaretHook(struct WinContext *wc, struct te *te);
 void dtf_EditHook(struct WinContext *wc, struct te *te);
+/* te_HasPageField: 1 when a run of any paragraph is a page-number field, else 0 */
+void dtf_HasPageNumberField(struct te *te);
 
 PLAT_EXTERN_C_END
 
