@@ -1,6 +1,7 @@
 // Handlers of commands 0 to 114: files and printing, quitting and closing, the clipboard, rulers, fields,
 // zoom, pages and sections, tools, and the character and paragraph formats.
 #include "app/cmdcall.h"
+#include "app/editpart.h"
 #include "app/attrcmds.h"
 #include "app/shared.h"
 

@@ -3,6 +3,7 @@
 // document palette, indents, rotation, views, bold and italic, undo, section creation, tables and frames, and
 // the save and export commands.
 #include "app/cmdcall.h"
+#include "app/editpart.h"
 #include "app/attrcmds.h"
 #include "app/pens.h"
 #include "app/about.h"

@@ -17,10 +17,6 @@ LONG cmd_OpenSettingsDialog(struct WinContext *a1, WORD a2) {
     pnd_Report("cmd_OpenSettingsDialog", 0, IPTR(a1), IPTR(a2));
     return 0;
 }
-LONG cmd_EditPart(struct WinContext *a1, struct CTAppData *a2, struct CommandMsg *a3) {
-    pnd_Report("cmd_EditPart", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 LONG cmd_ShowRulers(struct WinContext *a1, struct CTAppData *a2, struct CommandMsg *a3) {
     pnd_Report("cmd_ShowRulers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

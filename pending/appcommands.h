@@ -12,7 +12,6 @@ LONG cmd_NewWindow(struct WinContext *window, IPTR launch, IPTR flag);
 LONG cmd_OpenByName(struct WinContext *window, IPTR document, IPTR flag);
 LONG cmd_DeleteFile(struct WinContext *window, CONST_STRPTR path, WORD ask);
 LONG cmd_OpenSettingsDialog(struct WinContext *window, WORD which);          /* 0: cancelled */
-LONG cmd_EditPart(struct WinContext *window, struct CTAppData *ad, struct CommandMsg *msg);
 LONG cmd_ShowRulers(struct WinContext *window, struct CTAppData *ad, struct CommandMsg *msg);
 LONG cmd_AskAttrValue(struct WinContext *window, struct CTAppData *ad, WORD kind);   /* 0: cancelled */
 /* gives the window's alignment (part 0), spacing (1) or hyphenation (3) value to the selected paragraphs */

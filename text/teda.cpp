@@ -4,10 +4,10 @@
 #include "app/docstatus.h"
 #include "app/scroll.h"
 #include "app/window.h"
-#include "fileio/initcaret.h"
 #include "sections/section.h"
 #include "sections/sections.h"
 #include "text/te.h"
+#include "text/tdraw.h"
 
 #include "gui/guistate.h"
 #include "pending/objects.h"
@@ -369,7 +369,7 @@ LONG teda_buildTEs(struct CTAppData *ad, struct Section *sec) {
         rt_Debug(o.log, fn);
         if (!o.te || !tei_Rebuild(o.te)) return 0;
         ad->ad_CurTE = o.te;
-        ctf_InitCaret(o.te);
+        tcr_InitCaret(o.te);   // what fileio's ctf_InitCaret does, without a call-back to install
     }
     for (struct te *m : {sec->sec_rmast, sec->sec_lmast}) {
         dtf_HasPageNumberField(m);

@@ -352,6 +352,39 @@ TEST_F(Dispatch, PaletteNotices) {
     EXPECT_EQ(ad_->ad_Tool, 2);
 }
 
+// The edit-part commands switch the window to the body or a master page; the left master page only when the
+// pages face each other. The tools palette hears the part edited either way.
+TEST_F(Dispatch, EditPart) {
+    struct te *right = MakeTE(), *left = MakeTE();
+    ad_->ad_TextEdits[0] = te_;
+    ad_->ad_TextEdits[1] = right;
+    ad_->ad_TextEdits[2] = left;
+    MakeCurrent(te_);
+    ad_->ad_EditPart = 0;
+    struct {
+        ULONG cmd;
+        IPTR a1;
+        UBYTE facing;
+        LONG result;
+        WORD part;
+        struct te *te;
+    } const cases[] = {{CMD_EDITRIGHTMASTER, 0, 0, 1, 1, right}, {CMD_EDITLEFTMASTER, 0, 0, 0, 1, right},
+                       {CMD_EDITLEFTMASTER, 0, 1, 1, 2, left},   {CMD_EDITPART, 0, 0, 1, 0, te_},
+                       {CMD_EDITPART, 1, 0, 1, 1, right},        {CMD_EDITPART, 7, 0, 0, 1, right},
+                       {CMD_EDITBODY, 0, 0, 1, 0, te_}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cmd) + " " + std::to_string(c.a1));
+        ad_->ad_Prefs.dp_PgePrefs.pg_Pages = c.facing;
+        Calls().Clear();
+        EXPECT_EQ(Run(c.cmd, c.a1), c.result);
+        EXPECT_EQ(ad_->ad_EditPart, c.part);
+        EXPECT_EQ(ad_->ad_CurTE, c.te);
+        auto n = Notices();
+        ASSERT_FALSE(n.empty());
+        EXPECT_EQ(n.back(), (std::vector<IPTR>{TOOLWIN_TOOLS, CMD_EDITPART, IPTR(c.part)}));
+    }
+}
+
 TEST_F(Dispatch, AlignCenterThroughTheQueue) {
     Calls().Clear();
     cmd_Defer(&wc_, CMD_ALIGNCENTER, 0, 0, 0);

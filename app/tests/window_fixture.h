@@ -3,6 +3,7 @@
 // hook that records what reaches it.
 #pragma once
 
+#include "fileio/docfonts.h"
 #include "testkit/fixture.h"
 
 #include "app/cmd.h"
@@ -56,6 +57,9 @@ protected:
         ctm_FreePens(&wc_, ad_.get());
         bst_FreeStrip(&wc_, ad_.get());
         sect_Delete(ad_.get(), SECTDEL_ALL, nullptr);
+        ctf_CloseFonts(ad_.get());   // the font cache a placed caret's font opened
+        FreeDataStream(&ad_->ad_FontDefs);
+        FreeDataStream(&ad_->ad_DocFonts);
         FreeNodeList(&ad_->DeferredCmdQueue);
         FreeMemPool(&wc_.wc_GUI.gui_Pool);
         ad_.reset();

@@ -4,7 +4,6 @@
 
 #include "app/docstatus.h"
 #include "app/scroll.h"
-#include "fileio/initcaret.h"
 #include "sections/sections.h"
 #include "text/mouse.h"
 #include "text/tdraw.h"
@@ -184,7 +183,6 @@ class SectionTEsTest : public DrawFixture {
 protected:
     void SetUp() override {
         DrawFixture::SetUp();
-        ctf_SetCaretStart(tcr_InitCaret);
         std::memset(&sec_, 0, sizeof(sec_));
         std::strcpy(sec_.sec_Name, "Main");
         struct DocPrefsArea &p = ad_->ad_Prefs;
@@ -209,7 +207,6 @@ protected:
         wc_.wc_HScroller = &hs_;
     }
     void TearDown() override {
-        ctf_SetCaretStart(nullptr);
         for (struct te *te : {sec_.sec_main, sec_.sec_rmast, sec_.sec_lmast}) tei_Dispose(te);
         DrawFixture::TearDown();
     }
