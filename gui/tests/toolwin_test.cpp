@@ -606,6 +606,43 @@ TEST_F(Palettes, StylePaletteAndTwoWindows) {
     stop();
 }
 
+// Without a saved box each palette opens just right of the document window at its top, in its default size.
+TEST_F(Palettes, DefaultPlacesAndSizes) {
+    start();
+    Doc a(&app);
+    DocData data;
+    a.wc.wc_Data = data.ad;
+    struct TagItem tags[] = {{WA_Left, 10}, {WA_Top, 40}, {WA_Width, 200}, {WA_Height, 150}, {TAG_DONE, 0}};
+    a.wc.wc_Window = OpenWindowTagList(nullptr, tags);
+    ASSERT_NE(a.wc.wc_Window, nullptr);
+    struct ButtonPanel panel;
+    std::memset(&panel, 0, sizeof panel);
+    panel.pnl_Image = image;
+    data.ad->ad_Strip.ss_Panel = &panel;
+    const LONG font = screen->RastPort.Font->tf_YSize;
+    const struct {
+        UWORD id;
+        LONG (*open)(struct WinContext *);
+        LONG width, height;
+    } cases[] = {{TOOLWIN_TOOLS, tw_OpenToolsPalette, 4 * 18, 7 * 4},
+                 {TOOLWIN_BUTTONS, tw_OpenButtonsPalette, 3 * 18, 11 * 4},
+                 {TOOLWIN_STYLES, tw_OpenStylePalette, 80, 10 * (font + 2)}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.open(&a.wc), 0) << c.id;
+        ask(a, TOOLCMD_CLOSE, 999);
+        struct ToolWindow *w = window(c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_EQ(w->tw_Window->LeftEdge, 210) << c.id;
+        EXPECT_EQ(w->tw_Window->TopEdge, 40) << c.id;
+        EXPECT_EQ(innerW(w), c.width) << c.id;
+        EXPECT_EQ(innerH(w), c.height) << c.id;
+        EXPECT_EQ(tw_CloseToolWindow(&a.wc, c.id), 0);
+    }
+    stop();
+    CloseWindow(a.wc.wc_Window);
+    a.wc.wc_Window = nullptr;
+}
+
 // The section's styles: "No Style", then each style with a record at its place in the list (from 1), the
 // caret paragraph's style selected; a name filling its whole field is read within it.
 struct PrefList *g_styles = nullptr;
