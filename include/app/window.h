@@ -70,7 +70,6 @@ struct CTAppData {
     struct DataStream ad_FontDefs;       /* the font cache */
     struct DocPrefsArea ad_Prefs;        /* the document's copies of the preference records */
     UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields (WINSTATE_) */
-    WORD              ad_ScreenXDpi, ad_ScreenYDpi;
     struct SpellEngine *ad_SpellEngine;
     WORD              ad_HyphActive;     /* 1 while hyphenation is active */
     struct UndoCtx    ad_Undo;           /* the window's one undo step */
@@ -160,6 +159,9 @@ struct CTAppData {
 };
 /* the zoom (5 % steps, 20 = 100 %) is the document's display settings' byte */
 #define ad_Zoom ad_Prefs.dp_DispPrefs.dsp_Zoom
+/* the resolution the document is drawn at (the text edits take it) is the display scale */
+#define ad_ScreenXDpi ad_DisplayScale[0]
+#define ad_ScreenYDpi ad_DisplayScale[1]
 PLAT_STATIC_ASSERT(offsetof(struct CTAppData, ad_CmdHook) == 0, "the command hook starts the window data");
 
 /* Fills a hook: the shell's entry glue when a function is given (else none), the function and the data. */

@@ -1,0 +1,74 @@
+// A person at a new document's window: typed keys reach its text and mark it modified, Edit / Undo and the
+// Amiga key Z take the typing back, and Control with the keypad "+" zooms the window.
+#include "appfixture/program.h"
+#include "testkit/input.h"
+
+#include "app/window.h"
+#include "plat/intuition.h"
+#include "plat/keymap.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ProgramTyping : public sb_test::ProgramFixture {
+protected:
+    // The body text, read while the window waits for input.
+    static std::string Text(struct CTAppData *ad) {
+        rt_test::Settle();
+        std::string out;
+        struct te *te = ad->ad_CurTE;
+        if (!te) return "<no text>";
+        for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *p = reinterpret_cast<struct TextPara *>(n);
+            if (n != te->te_Paras.mlh_Head) out += '|';
+            out.append(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
+        }
+        return out;
+    }
+};
+
+TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_NE(ad->ad_CurTE, nullptr);
+    EXPECT_EQ(Text(ad), "");
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_NEW);
+
+    ASSERT_TRUE(rt_test::TypeText("Dear Ann,\nhello"));
+    EXPECT_EQ(Text(ad), "Dear Ann,|hello");
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED);
+
+    // Edit / Undo takes the last typing back
+    ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 1, 0));
+    const std::string afterMenu = Text(ad);
+    EXPECT_NE(afterMenu, "Dear Ann,|hello");
+    ASSERT_TRUE(rt_test::TypeText("Bye"));
+    EXPECT_EQ(Text(ad), afterMenu + "Bye");
+    // and so does the Amiga key Z
+    rt_test::KeyDown(RAWKEY_RAMIGA);
+    ASSERT_TRUE(rt_test::TypeText("z"));
+    rt_test::KeyUp(RAWKEY_RAMIGA);
+    EXPECT_EQ(Text(ad), afterMenu);
+
+    // Control with the keypad "+": the next zoom step, drawn at its scale
+    const WORD scale = ad->ad_DisplayScale[0];
+    rt_test::KeyDown(0x63);   // Control, as a person holds it first
+    rt_test::Settle();
+    rt_test::KeyDown(0x5E);   // keypad +
+    rt_test::KeyUp(0x5E);
+    rt_test::KeyUp(0x63);
+    rt_test::Settle();
+    EXPECT_EQ(ad->ad_Zoom, 25);
+    EXPECT_GT(ad->ad_DisplayScale[0], scale);
+    EXPECT_EQ(ad->ad_CurTE->te_XDpi, ad->ad_DisplayScale[0]);
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
