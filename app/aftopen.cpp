@@ -7,7 +7,6 @@
 #include "app/display.h"
 #include "app/doclife.h"
 #include "app/menus.h"
-#include "app/scroll.h"
 #include "app/shared.h"
 #include "app/window.h"
 #include "gui/bar.h"
@@ -36,20 +35,6 @@ WORD buildMenus(struct WinContext *wc, struct CTAppData *ad, const struct MenuTa
     if (!ad->ad_MenuHandle) return 0;
     if (w) SetMenuStrip(w, ad->ad_MenuHandle->mh_Strip);
     return 1;
-}
-
-void toggleHook(struct ShellScroller *s) { tei_ScrollerToggleHook(static_cast<struct te *>(s->ss_UserData)); }
-
-// The scrollers move the body text: its call-backs and the te as their user data.
-void pointScrollers(struct WinContext *wc, struct te *te) {
-    if (!te) return;
-    struct ShellScroller *v = wc->wc_VScroller, *h = wc->wc_HScroller;
-    for (struct ShellScroller *s : {v, h})
-        if (s) s->ss_Flags &= ~SCROLLERF_REFRESH;
-    if (v) v->ss_Move = vs_ScrollerMove, v->ss_Start = vs_ScrollStartHook, v->ss_End = vs_ScrollEndHook;
-    if (h) h->ss_Move = vs_ScrollerMove, h->ss_Start = toggleHook, h->ss_End = toggleHook;
-    for (struct ShellScroller *s : {v, h})
-        if (s) s->ss_UserData = te, s->ss_Flags |= SCROLLERF_REFRESH;
 }
 
 void minimumSize(struct WinContext *wc, struct AppShared *shared) {
@@ -118,7 +103,6 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     rt_Debug("[Scribora] %s: txt te @ 0x%p\n", "ctm_AftOpenWin", static_cast<void *>(body));
     rt_Debug("[Scribora] %s: rMast te @ 0x%p\n", "ctm_AftOpenWin", static_cast<void *>(sec->sec_rmast));
     rt_Debug("[Scribora] %s: lMast te @ 0x%p\n", "ctm_AftOpenWin", static_cast<void *>(sec->sec_lmast));
-    pointScrollers(wc, body);
     dw_ComputeDisplayScale(wc);
     gob_app_SetResolution(wc, ad, ad->ad_DisplayScale[0], ad->ad_DisplayScale[1]);
     rul_SetRulerScale(wc, ad, 0, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 1);
