@@ -10,6 +10,7 @@
 #include "app/prox.h"
 #include "app/shared.h"
 #include "app/update.h"
+#include "gui/layout.h"
 #include "gui/strip.h"
 #include "gui/strips.h"
 #include "prefs/prefs.h"
@@ -283,6 +284,40 @@ TEST_F(DocLife, DocumentItemOptionsWithValuesRestartHyphenation) {
     EXPECT_EQ(sec->sec_main->teHyphInit, 1);
     EXPECT_EQ(sec->sec_main->te_DateFormat, 3);   // every section's text edits take the formats
     ctm_ExitProx(&wc_, ad_);
+}
+
+// Clearing a modified document (command 14 without a question): the window keeps one main section whose body is
+// an empty paragraph to type at, the document is new again and unnamed, the layout is the one it had.
+TEST_F(DocLife, AClearedDocumentIsOneEmptyMainSectionAndKeepsTheLayout) {
+    wc_.wc_InnerBox = {4, 11, 603, 410};
+    shared_->as_Prefs.as_DispPrefs.dsp_StripPos = 2;
+    ad_->ad_Prefs.dp_DispPrefs = shared_->as_Prefs.as_DispPrefs;   // the window shows the application's settings
+    ad_->ad_RulerMode = ad_->ad_Prefs.dp_DispPrefs.dsp_Rulers;
+    com_InitDisplayData(&wc_);
+    const struct DisplayLayout layout = ad_->ad_Layout;
+    struct Section *main0 = sect_Create(&wc_, SECT_MAIN, 0, nullptr, nullptr);
+    ASSERT_NE(main0, nullptr);
+    ASSERT_NE(sect_Create(&wc_, SECT_ENDNOTE, 0, nullptr, nullptr), nullptr);
+    struct te *body = main0->sec_main;
+    ASSERT_NE(body, nullptr);
+    AddText(body, "a letter");
+    AddText(body, "to be thrown away");
+    ad_->ad_CurTE = body;
+    std::strcpy(ad_->DocName, "letter");
+    ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+
+    EXPECT_EQ(Run(CMD_CLEARDOC, 1), 1);
+    EXPECT_EQ(ad_->ad_SectionCount, 1);
+    EXPECT_EQ(ad_->ad_CurSection, main0);
+    EXPECT_EQ(ad_->ad_CurTE, main0->sec_main);
+    const auto paras = Paras(main0->sec_main);
+    ASSERT_EQ(paras.size(), 1u);
+    EXPECT_EQ(TP_CHARS(paras[0]), 0);
+    EXPECT_EQ(ad_->ad_CurTE->te_CaretFrom.Para, paras[0]);
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_NEW);
+    EXPECT_STREQ(ad_->DocName, "");
+    EXPECT_EQ(std::memcmp(&ad_->ad_Layout, &layout, sizeof layout), 0);
+    EXPECT_EQ(Calls().Count("vopt_RelayoutWindow") + Calls().Count("dw_NewDocument"), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "appfixture/program.h"
 #include "testkit/input.h"
 
+#include "app/shared.h"
 #include "app/window.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
@@ -38,6 +39,11 @@ TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
     struct WinContext *wc = Windows()[0];
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
     ASSERT_NE(ad->ad_CurTE, nullptr);
+    // the window cannot be made smaller than its bars and two (three) buttons need
+    struct Window *w = wc->wc_Window;
+    const auto *shared = static_cast<const struct AppShared *>(App()->sa_Shared);
+    EXPECT_EQ(w->MinWidth, w->BorderLeft + w->BorderRight + 2 * shared->as_ButtonImages.ImgWidth + 28);
+    EXPECT_EQ(w->MinHeight, w->BorderTop + w->BorderBottom + 3 * shared->as_ButtonImages.ImgHeight + 62);
     EXPECT_EQ(Text(ad), "");
     EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_NEW);
 
