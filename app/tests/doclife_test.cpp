@@ -10,6 +10,8 @@
 #include "app/prox.h"
 #include "app/shared.h"
 #include "app/update.h"
+#include "app/winproc.h"
+#include "app/loc.h"
 #include "gui/layout.h"
 #include "gui/strip.h"
 #include "gui/strips.h"
@@ -318,6 +320,42 @@ TEST_F(DocLife, AClearedDocumentIsOneEmptyMainSectionAndKeepsTheLayout) {
     EXPECT_STREQ(ad_->DocName, "");
     EXPECT_EQ(std::memcmp(&ad_->ad_Layout, &layout, sizeof layout), 0);
     EXPECT_EQ(Calls().Count("vopt_RelayoutWindow") + Calls().Count("dw_NewDocument"), 2u);
+}
+
+// The set-up after opening stops at the first step that cannot get its memory and answers 0; the window's
+// teardown then frees what it made (the leak check of the run sees the rest). With memory for everything the
+// window holds main section 0, its text edits and a menu strip.
+TEST_F(DocLife, TheSetUpStopsAtAFailedStepAndTheTeardownFreesWhatItMade) {
+    loc_OpenCatalogs(shared_, nullptr);   // the menu labels
+    struct CTAppData *fixtureData = ad_;
+    WORD result = 0;
+    int failures = 0;
+    for (LONG after = 0; after < 400 && !result; after++) {
+        auto *ad = new CTAppData();
+        std::memset(ad, 0, sizeof *ad);
+        wc_.wc_Data = ad;
+        {
+            NthFailure fail(after);
+            result = ctm_AftOpenWin(&wc_);
+        }
+        if (result) {
+            EXPECT_EQ(ad->ad_SectionCount, 1);
+            ASSERT_NE(ad->ad_CurSection, nullptr);
+            EXPECT_EQ(ad->ad_CurTE, ad->ad_CurSection->sec_main);
+            EXPECT_NE(ad->ad_CurTE, nullptr);
+            EXPECT_NE(ad->ad_MenuHandle, nullptr);
+            EXPECT_NE(ad->ad_TEData, nullptr);
+        } else {
+            failures++;
+        }
+        ctm_FreeMain(&wc_);
+        FreeDataStream(&ad->ad_DocFonts);
+        delete ad;
+    }
+    wc_.wc_Data = fixtureData;
+    EXPECT_EQ(result, 1);
+    EXPECT_GT(failures, 3);   // the allocations of several steps failed on the way
+    loc_CloseCatalogs(shared_);
 }
 
 } // namespace
