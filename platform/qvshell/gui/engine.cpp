@@ -98,7 +98,9 @@ void EndRequester(Req &r, LONG result) {
 bool Ended(const Req &r) { return Ending(r.wc) || r.wc->wc_GUI.gui_EndFlag; }
 
 namespace {
-thread_local const struct IntuiMessage *tInputMsg = nullptr;
+// In the static TLS block: the library is loaded and unloaded at run time, and a dynamic TLS block freed by
+// the unload would be left in the threads' TLS vectors (the leak checker reads them at the program's end).
+__attribute__((tls_model("initial-exec"))) thread_local const struct IntuiMessage *tInputMsg = nullptr;
 }
 
 const struct IntuiMessage *InputMessage() { return tInputMsg; }
