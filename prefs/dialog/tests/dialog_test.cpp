@@ -26,24 +26,25 @@ TEST_F(Dialog, CommandTable) {
         const char *title;
         std::vector<std::string> tabs;
         WORD style, flag, row;
+        const char *first;   // what the page shown first holds ("display" for an empty page)
     };
     const Case cases[] = {
-        {CMD_PREFERENCES, "Project Preferences", {"General", "Startup", "ASCII", "Colors", "Fonts", "RTF"}, 11, 1, 7},
-        {CMD_DISPLAYPREFS, "View Preferences", {"Rulers", "Borders", "Buttons", "Display"}, 11, 1, 4},
-        {CMD_VIEWOPTIONS, "View Preferences", {"Rulers", "Borders", "Buttons", "Display"}, 11, 1, 4},
-        {CMD_ASCIIPREFS, "Project Preferences", {"ASCII"}, 11, 1, 7},
-        {CMD_STARTUPPREFS, "Project Preferences", {"Startup"}, 11, 1, 7},
-        {CMD_COLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7},
-        {CMD_SCREENCOLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7},
-        {CMD_USERMENUPREFS, "User Preferences", {"Menu"}, 11, 1, 3},
-        {CMD_BUTTONSTRIPPREFS, "View Preferences", {"Buttons"}, 11, 1, 3},
-        {CMD_HYPHENATIONPREFS, "Tool Preferences", {"Hyphenation"}, 12, 0, 2},
-        {CMD_AUTOCORRECTPREFS, "Tool Preferences", {"AutoCorrect"}, 12, 0, 2},
-        {CMD_FONTMAPPREFS, "Project Preferences", {"RTF"}, 11, 1, 7},
-        {CMD_TOOLPREFS, "Tool Preferences", {"Hyphenation", "AutoCorrect"}, 12, 0, 2},
-        {CMD_SPELLERPREFS, "Project Preferences", {"General"}, 11, 1, 7},
-        {CMD_DOCITEMPREFS, "Project Preferences", {"General"}, 11, 1, 7},
-        {CMD_DOCSAVEPREFS, "Project Preferences", {"General"}, 11, 1, 7},
+        {CMD_PREFERENCES, "Project Preferences", {"General", "Startup", "ASCII", "Colors", "Fonts", "RTF"}, 11, 1, 7, "label \"Decimal\""},
+        {CMD_DISPLAYPREFS, "View Preferences", {"Rulers", "Borders", "Buttons", "Display"}, 11, 1, 4, "label \"Rulers Wanted\""},
+        {CMD_VIEWOPTIONS, "View Preferences", {"Rulers", "Borders", "Buttons", "Display"}, 11, 1, 4, "label \"Rulers Wanted\""},
+        {CMD_ASCIIPREFS, "Project Preferences", {"ASCII"}, 11, 1, 7, "label \"Input (Open) Options\""},
+        {CMD_STARTUPPREFS, "Project Preferences", {"Startup"}, 11, 1, 7, "3 display"},
+        {CMD_COLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7, "label \"Document\""},
+        {CMD_SCREENCOLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7, "label \"Document\""},
+        {CMD_USERMENUPREFS, "User Preferences", {"Menu"}, 11, 1, 3, "3 display"},
+        {CMD_BUTTONSTRIPPREFS, "View Preferences", {"Buttons"}, 11, 1, 3, "3 display"},
+        {CMD_HYPHENATIONPREFS, "Tool Preferences", {"Hyphenation"}, 12, 0, 2, "label \"Hyphenation\""},
+        {CMD_AUTOCORRECTPREFS, "Tool Preferences", {"AutoCorrect"}, 12, 0, 2, "\"Replace words as you type.\""},
+        {CMD_FONTMAPPREFS, "Project Preferences", {"RTF"}, 11, 1, 7, "3 display"},
+        {CMD_TOOLPREFS, "Tool Preferences", {"Hyphenation", "AutoCorrect"}, 12, 0, 2, "label \"Hyphenation\""},
+        {CMD_SPELLERPREFS, "Project Preferences", {"General"}, 11, 1, 7, "label \"Decimal\""},
+        {CMD_DOCITEMPREFS, "Project Preferences", {"General"}, 11, 1, 7, "label \"Decimal\""},
+        {CMD_DOCSAVEPREFS, "Project Preferences", {"General"}, 11, 1, 7, "label \"Decimal\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
@@ -58,7 +59,10 @@ TEST_F(Dialog, CommandTable) {
             look.row = tp->tpg_TabsPerRow;
         };
         Debug().Clear();
-        EXPECT_EQ(Run(c.command, "  press cancel\n", c.title), -1);
+        EXPECT_EQ(Run(c.command, "  dump\n  press cancel\n", c.title), -1);
+        bool shown = false;
+        for (const std::string &l : DumpLines()) shown = shown || l.find(c.first) != std::string::npos;
+        EXPECT_TRUE(shown) << c.first;
         EXPECT_EQ(look.title, c.title);
         EXPECT_EQ(look.tabs, c.tabs);
         EXPECT_EQ(look.start, 0);
@@ -230,6 +234,13 @@ TEST_F(Dialog, SaveDefaultsOrderAndFile) {
         BPTR lock = Lock(reinterpret_cast<CONST_STRPTR>((std::string(dir) + PRF_FILENAME).c_str()), ACCESS_READ);
         EXPECT_NE(lock, BPTR(0)) << dir;
         if (lock) UnLock(lock);
+        auto back = std::make_unique<AppShared>();
+        std::memset(back.get(), 0, sizeof(AppShared));
+        prf_PresetPrefs(back.get());
+        EXPECT_EQ(prf_OpenPrefsFile(back.get(), nullptr, reinterpret_cast<CONST_STRPTR>((std::string(dir) + PRF_FILENAME).c_str()),
+                                    PRF_FLAG_USER | PRF_FLAG_STYLES), 0) << dir;
+        EXPECT_EQ(WORD(back->as_Prefs.as_DocPrefs.dp_TabInterval), 1234) << dir;
+        prf_FreePrefs(back.get());
     }
 }
 
