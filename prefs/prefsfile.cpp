@@ -112,7 +112,8 @@ void prf_OpenPrefSet(struct WinContext *window) {
     PRF_LOG_FN();
     char path[FREQ_PATH_SIZE];
     char name[FREQ_NAME_SIZE] = {0};
-    m_GetStdDir(path, STDDIR_ENV);
+    // where Save As starts too (the shipped sets lie there): a set saved is found again
+    m_GetStdDir(path, STDDIR_FILES);
     // the requester takes the start lock over; the file is the one chosen, in the directory chosen
     BPTR dir = Lock(path, SHARED_LOCK);
     if (!ctf_FileReq(window, path, 1, name, 11, 3, dir, FREQ_KIND_NONE)) return;
