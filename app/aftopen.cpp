@@ -1,6 +1,7 @@
 // The window set-up right after it opened (WEV_AFTEROPEN, sent once by OpenAppWindow before it returns): the
 // menus, the document state, the window's face, the first section and its text edits, the scales and the
 // minimum size. A step that fails answers 0; the window's teardown frees what was made.
+#include "app/macrotable.h"
 #include "app/winproc.h"
 #include "app/attach.h"
 #include "app/dispatch.h"
@@ -80,6 +81,8 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     if (!AppendDataStream(&ad->ad_FontDefs, nullptr, sizeof(struct FontDef))) return FreeVec(table), WORD(0);
     dw_SetupWindow(wc, ad);
     dw_ComputeDisplayScale(wc);
+    // every window shares the one table
+    ad->ad_MacroFuncs = const_cast<struct MacroFunctionTable *>(&MacroFunctionTable);
     const WORD menus = buildMenus(wc, ad, table);
     FreeVec(table);
     if (!menus) return 0;

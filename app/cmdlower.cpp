@@ -17,7 +17,7 @@
 #include "gui/msgreq.h"
 #include "app/doclife.h"
 #include "pending/app.h"
-#include "pending/appcommands.h"
+#include "app/wincmds.h"
 #include "app/menus.h"
 #include "pending/appwindow.h"
 #include "pending/clipboard.h"

@@ -128,6 +128,7 @@ extern "C" struct CTAppData *dw_SetupWindow(struct WinContext *wc, struct CTAppD
     ad->ad_FindText[0] = 0;
     ad->ad_Print = {1, 0, -1, -1, 0};
     ad->ad_Qualifiers = 0;
+    ad->ad_MacroFlags = 0;
     ad->ad_Merge = {};
     ad->ad_Merge.mr_First = ad->ad_Merge.mr_Last = -1;
 

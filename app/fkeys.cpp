@@ -9,6 +9,7 @@
 #include "app/doclife.h"
 #include "pending/appwindow.h"
 #include "pending/styles.h"
+#include "app/macros.h"
 #include "pending/window.h"
 
 #include "plat/calllog.h"

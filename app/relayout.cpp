@@ -2,6 +2,7 @@
 #include "app/doclife.h"
 #include "app/display.h"
 #include "app/docstatus.h"
+#include "app/macros.h"
 #include "app/pens.h"
 #include "app/pointer.h"
 #include "app/window.h"

@@ -11,6 +11,7 @@
 #include "gui/strips.h"
 #include "app/doclife.h"
 #include "fileio/initdoc.h"
+#include "app/macros.h"
 #include "pending/app.h"
 #include "pending/fileio.h"
 #include "gui/bar.h"

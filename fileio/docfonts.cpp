@@ -2,6 +2,7 @@
 // with fresh ids, lookups by name and the split of a font path into a record.
 #include "fileio/docfonts.h"
 
+#include "app/macros.h"
 #include "pending/app.h"
 #include "app/attrcmds.h"
 #include "fileio/fontreq.h"

@@ -73,6 +73,14 @@ bool startText(struct CTAppData *ad, struct te *te) {
         return false;
     }
     AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+    // the caret starts in it: a master page's text edit has no other place for it, and commands read it
+    if (!te->te_CaretFrom.Para) {
+        te->te_CaretFrom.Para = p;
+        te->te_CaretFrom.DataOff = 0;
+        te->te_CaretFrom.Attr = 0;
+        te->te_CaretFrom.AttrPtr = TA_ARRAY(p);
+        te->te_CaretTo = te->te_CaretFrom;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
 #include "text/teda.h"
+#include "app/macros.h"
 #include "pending/window.h"
 
 #include <cstring>

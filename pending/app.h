@@ -2,7 +2,6 @@
 #pragma once
 #include "prefs/prefs.h"
 PLAT_EXTERN_C_BEGIN
-void ctm_NotEnufMemMsg(struct WinContext *window);   /* no requester yet */
 struct CTAppData;
 struct te;
 PLAT_EXTERN_C_END

@@ -129,3 +129,6 @@ BOOL gob_app_FontInUse(struct CTAppData *a1, UWORD a2) {
     pnd_Report("gob_app_FontInUse", 0, IPTR(a1), IPTR(a2));
     return FALSE;
 }
+void gob_app_NewTextBlock(struct CTAppData *a1, struct TextBlockRequest *a2) {
+    pnd_Report("gob_app_NewTextBlock", 0, IPTR(a1), IPTR(a2));
+}

@@ -50,6 +50,8 @@ void gob_app_LockSelection(struct WinContext *window);
 void gob_app_UnlockSelection(struct WinContext *window);
 LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);                      /* -1: cancelled */
 LONG frp_FramePrefs(struct WinContext *window);                                           /* -1: cancelled */
+struct TextBlockRequest;
+void gob_app_NewTextBlock(struct CTAppData *ad, struct TextBlockRequest *request);        /* nothing made */
 /* the menu state's other object and table queries (no table, nothing selected) */
 LONG gob_app_IsTableActive(struct CTAppData *ad);                                         /* 0 */
 LONG gob_app_TableAttrC(struct CTAppData *ad);                                            /* 0 */

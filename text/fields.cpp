@@ -1,6 +1,7 @@
 // Automatic fields: the texts of date, time and page-number runs, and the one way a field's text is replaced.
 #include "text/te.h"
 
+#include "app/macros.h"
 #include "pending/app.h"
 #include "pending/sections.h"
 #include "plat/stubs/qvshell.h"

@@ -3,6 +3,7 @@
 #include "text/edit.h"
 #include "text/typing.h"
 
+#include "app/macros.h"
 #include "pending/app.h"
 #include "gui/guistate.h"
 #include "pending/stories.h"

@@ -3,6 +3,7 @@
 #include "text/edit.h"
 #include "text/attrs.h"
 
+#include "app/macros.h"
 #include "pending/app.h"
 #include "pending/clipboard.h"
 #include "pending/endnotes.h"

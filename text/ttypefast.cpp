@@ -7,6 +7,7 @@
 #include "text/attrs.h"
 #include "text/tdraw.h"
 
+#include "app/macros.h"
 #include "pending/app.h"
 #include "pending/stories.h"
 #include "plat/exec.h"

@@ -1,6 +1,7 @@
 // A window's document on a text edit with its window data: what the set-up copies and resets, the re-fit after
 // an edit, laying the window out at a new zoom (the anchored point, the scroll fraction, a failed font opening),
 // and the settings updates that reach the text (hyphenation restarted, the display settings rolled back).
+#include "plat/reqscript.h"
 #include "edit_fixture.h"
 
 #include "app/dispatch.h"
@@ -181,6 +182,11 @@ TEST_F(DocLife, AZoomKeepsThePointUnderTheAnchorAndOtherwiseTheScrollFraction) {
 
 TEST_F(DocLife, FontsThatDoNotOpenAtTheNewZoomLeaveTheWindowAsItWas) {
     Text();
+    // every refusal says so with the not-enough-memory requester
+    struct rt_ReqAnswer ok {};
+    ok.ra_Kind = RQK_EASY;
+    ok.ra_Match[0] = 0;
+    for (int i = 0; i < 5; ++i) rt_ReqScriptPush(&ok);
     wc_.wc_Top = 40;
     const UBYTE *fonts = ad_->ad_FontDefs.Data;
     const LONG total = wc_.wc_TotalHeight;
@@ -245,6 +251,7 @@ TEST_F(DocLife, FontsThatDoNotOpenAtTheNewZoomLeaveTheWindowAsItWas) {
     EXPECT_EQ(int(after.dsp_Unit), int(unit));
     EXPECT_EQ(ad_->ad_BaseResolution[0], 72);
     unchanged("the display settings");
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
 }
 
 TEST_F(DocLife, AGuideOnlyChangeRedrawsWithoutLayingTheWindowOut) {

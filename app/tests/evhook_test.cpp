@@ -283,6 +283,10 @@ TEST_F(EventHook, AnActionFromAPaletteRunsOnlyWhenItIsTheWindowsOwn) {
     ctm_HandleIPC(&wc_);
     ASSERT_EQ(Calls().Count("ctm_doMacro"), 1u);
     EXPECT_EQ(Calls().Of("ctm_doMacro")[0].args[1], IPTR(&button->sb_Action));
+    // the button's command waits in the window's queue
+    ASSERT_EQ(Queued(), 1);
+    EXPECT_EQ(reinterpret_cast<struct DeferredCmd *>(ad_->DeferredCmdQueue.lh_Head->ln_Name)->dc_Msg.cm_Command,
+              ULONG(button->sb_Action.ua_Command));
     EXPECT_EQ(Debug().Count("an action not of the window's strips refused"), 1u);
     while (GetMsg(reply)) {}
     FreeIPCMsg(own);

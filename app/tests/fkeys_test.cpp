@@ -56,11 +56,24 @@ TEST_F(FKeys, TheTableMarksEntriesAndStylesAndSkipsSlotsOutsideTheKeys) {
 }
 
 TEST_F(FKeys, APressedKeyRunsWhatItIsBoundToAndIsAlwaysConsumed) {
+    Records<UserMenuEntry> entries(2);
+    entries.recs[0].ume_KeySlot = 3;
+    entries.recs[1].ume_KeySlot = ctm_FKeyOffset(4, 0x01);
+    entries.recs[1].ume_Kind = UME_COMMAND;
+    entries.recs[1].ume_Command = 19;   // Select All
+    auto *menu = reinterpret_cast<struct List *>(&ad_->ad_Prefs.dp_MacroPrefs.pl_List);
+    NewList(menu);
+    for (struct Node &n : entries.nodes) {
+        Remove(&n);
+        AddTail(menu, &n);
+    }
     ad_->ad_FKeyTable[ctm_FKeyOffset(4, 0x01) + 1] = 1;   // Shift F5
     ad_->ad_FKeyTable[ctm_FKeyOffset(0, 0) + 1] = 3;      // F1
     ad_->ad_PointerShape = 5;
     EXPECT_EQ(ctm_HandleFunctionKey(&wc_, ad_.get(), 4, 0x02), 1);
     ASSERT_EQ(Calls().Count("ctm_doMacro"), 1u);
+    ASSERT_EQ(Queued(), 1);   // the entry of the key's slot queued its command
+    EXPECT_EQ(reinterpret_cast<struct DeferredCmd *>(ad_->DeferredCmdQueue.lh_Head->ln_Name)->dc_Msg.cm_Command, 19u);
     EXPECT_EQ(ad_->ad_PointerShape, -1);
     EXPECT_EQ(ctm_HandleFunctionKey(&wc_, ad_.get(), 0, 0), 1);
     ASSERT_EQ(Calls().Count("sty_ApplyStyle"), 1u);

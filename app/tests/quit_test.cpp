@@ -31,7 +31,8 @@ TEST_F(Quit, FromOneOfTwoWindowsEndsTheProgram) {
 }
 
 // Every command but Quit and Close reaches a real window by IPC, as the tool-window process sends them, with no
-// arguments and every requester answered Cancel: the window takes them all and still closes in order.
+// arguments and every requester answered Cancel: the window takes them all (New opens a second window) and the
+// program still ends in order.
 TEST_F(Quit, EveryCommandReachesARealWindow) {
     Start({"-W"});
     ASSERT_TRUE(WaitForWindows(1));
@@ -55,7 +56,8 @@ TEST_F(Quit, EveryCommandReachesARealWindow) {
     size_t ran = 0;
     for (int i = 0; i < 500 && (ran = Calls().Count("cmd_Dispatch")) < CMD_COUNT - 2; ++i) Delay(1);
     EXPECT_GE(ran, size_t(CMD_COUNT - 2));
-    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(WaitForWindows(2));   // CMD_NEW opened a second, empty window
+    EXPECT_EQ(Windows().size(), 2u);
     EXPECT_EQ(End(), 0);
     rt_ReqScriptClear();
 }

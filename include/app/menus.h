@@ -5,6 +5,7 @@
 
 #include "plat/intuition.h"
 #include "plat/qvshell.h"
+#include "app/macros.h"   /* UserMenuEntry */
 
 PLAT_EXTERN_C_BEGIN
 
@@ -78,12 +79,6 @@ void mnu_RelabelItem(struct WinContext *wc, struct CTAppData *ad, CONST_STRPTR l
 void mnu_AddBar(struct MenuHandle *handle, ULONG menuNumber);
 void mnu_FormatFKey(struct NewMenu *entry, char *buffer, WORD slot);
 
-/* A User menu entry as the menus read it (the record a node of the document's MacroPrefs list holds in its
- * ln_Name payload): its menu name and its function-key slot, -1 for none. */
-struct UserMenuEntry {
-    char ume_Name[64];
-    WORD ume_KeySlot;
-};
 
 /* The function-key slots: key 0..9 plus 10 per qualifier group (Alt 1, Shift 2, Control 4). */
 WORD  ctm_FKeyOffset(LONG key, UWORD qualifier);

@@ -101,7 +101,8 @@ struct CTAppData {
     WORD              ad_DocFormat;      /* the kind of file the document came from */
     WORD              ad_DocStatus;      /* DOCSTATUS_ */
     APTR              ad_MacroFuncs;     /* the MacroFunctionTable */
-    UWORD             ad_Qualifiers;
+    UWORD             ad_Qualifiers;     /* the qualifiers a macro holds down (it sends them with 211) */
+    UBYTE             ad_MacroFlags;     /* the macro library's modes: 0x1 micropoints, 0x2 no redraw */
     WORD              ad_PointerShape;   /* -1: none remembered */
     WORD              ad_Tool;           /* the selected drawing tool */
     WORD              ad_ObjectMode;     /* non-zero: keys go to the object tools */
@@ -156,6 +157,9 @@ struct CTAppData {
     WORD              ad_ZoomAnchor[2];  /* the window position of the last zoom-tool click */
     struct PrintRun   ad_Print;
     struct MergeRun   ad_Merge;
+
+    /* user macros */
+    char             *ad_RexxLine;       /* the last ARexx line typed, from the window pool; NULL none */
 };
 /* the zoom (5 % steps, 20 = 100 %) is the document's display settings' byte */
 #define ad_Zoom ad_Prefs.dp_DispPrefs.dsp_Zoom

@@ -1,6 +1,7 @@
 // Every allocation of an edit failing in turn: the operation answers its failure and the text is unchanged, or
 // it succeeds; the integrity check is clean either way.
 #include "edit_fixture.h"
+#include "plat/reqscript.h"
 
 #include "text/indent.h"
 
@@ -47,6 +48,10 @@ TEST_F(EditFaults, EachAllocationFailingLeavesTheTextUnchanged) {
             bool failed;
             {
                 NthFailure f(n);
+                // a failure is reported with the not-enough-memory requester
+                struct rt_ReqAnswer ok {};
+                ok.ra_Kind = RQK_EASY;
+                for (int i = 0; i < 4; ++i) rt_ReqScriptPush(&ok);
                 struct TextLine *out = nullptr;
                 switch (c.op) {
                 case 0: failed = te_SplitPara(te_, 1, 0) != 0; break;
@@ -58,6 +63,7 @@ TEST_F(EditFaults, EachAllocationFailingLeavesTheTextUnchanged) {
                 default: failed = te_HangingIndent(&wc_) == 0; break;
                 }
             }
+            rt_ReqScriptClear();
             if (failed) {
                 EXPECT_EQ(Dump(), before);
                 EXPECT_EQ(Check(), 0);

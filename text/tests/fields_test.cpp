@@ -1,5 +1,6 @@
 // Automatic fields with the page-number field (the date and time texts come with the sections subsystem).
 #include "text_fixture.h"
+#include "plat/reqscript.h"
 
 using namespace txt_test;
 
@@ -72,9 +73,16 @@ TEST_F(Fields, GrowthFailureChangesNothing) {
     {
         StreamFailure fail(170);
         Calls().Clear();
+        struct rt_ReqAnswer ok {};
+        ok.ra_Kind = RQK_EASY;
+        rt_ReqScriptPush(&ok);
         EXPECT_FALSE(tfd_SetFieldText(&wc_, te, p, reinterpret_cast<CONST_STRPTR>(big.c_str()), &TA_ARRAY(p)[1], 2));
     }
+    // the message is the application's "Not enough memory!" requester
     EXPECT_EQ(Calls().Count("ctm_NotEnufMemMsg"), 1u);
+    auto shown = Calls().Of("rq_EasyRequest");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text[2], "APPINITERR");
     EXPECT_EQ(std::string(reinterpret_cast<char *>(TP_TEXT(p)), TP_CHARS(p)), "ab#");
     EXPECT_V(TA_ARRAY(p)[1].Len, 1);
     EXPECT_EQ(te->te_CaretFrom.DataOff, 3);
