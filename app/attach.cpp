@@ -10,7 +10,7 @@
 namespace {
 
 constexpr ULONG kFront = 0;
-constexpr ULONG kEnd = ~0UL;
+constexpr ULONG kEnd = ~ULONG(0);
 
 void setBox(struct Gadget *g, const struct WinBox &b) {
     g->LeftEdge = b.wb_Left;

@@ -156,7 +156,8 @@ extern "C" void ctm_SizeWin(struct WinContext *wc) {
     const UWORD back = dw_AttachGroups(wc, ad, ATTACH_RULERS | ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR | ATTACH_TABS);
     if ((back & ATTACH_PANEL) && popupMode(ad)) bp_DrawVisiblePopups(wc, ad);
 
-    const bool sameTE = !te || te->teRect[2] - te->teRect[0] == oldTE[0] && te->teRect[3] - te->teRect[1] == oldTE[1];
+    const bool sameTE =
+        !te || (te->teRect[2] - te->teRect[0] == oldTE[0] && te->teRect[3] - te->teRect[1] == oldTE[1]);
     if (sameTE) {
         // only the bars: the text did not move; a grown window redraws them again, so the next draw skips them
         if (l.dl_StripPos) {
