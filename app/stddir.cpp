@@ -62,7 +62,7 @@ BPTR m_LockStdDir(WORD index) {
 }
 
 LONG m_GetStdDirPath(WORD index, STRPTR buffer, LONG size) {
-    if (size < 2) return 0;
+    if (!buffer || size < 2) return 0;   // the index is checked by m_GetStdDir (0..13)
     BPTR l = m_LockStdDir(index);
     if (!l) return 0;
     char tmp[512];

@@ -129,6 +129,8 @@ BOOL ctf_FindOrAddFont(struct CTAppData *ad, struct FontName *rec) {
 }
 
 BOOL ctf_SetFontFromPath(struct WinContext *wc, CONST_STRPTR path, struct FontName *rec, WORD showErrors) {
+    // also the macro library's entry: a script may hand anything
+    if (!wc || !path || !rec) return FALSE;
     struct CTAppData *ad = dataOf(wc);
     const char *p = reinterpret_cast<const char *>(path);
     const size_t len = std::strlen(p);

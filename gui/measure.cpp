@@ -32,6 +32,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 void com_MPtoDStr(LONG value, WORD unit, STRPTR out, WORD comma) {
+    if (!out) return;   // also the macro library's entry
     const Factor f = factorOf(unit);
     // The magnitude is rounded and the sign put back, so -360 is "-0.5" as 360 is "0.5".
     const bool negative = value < 0;
@@ -78,6 +79,7 @@ bool digitRun(CONST_STRPTR from, CONST_STRPTR to, const char *digits, long long 
 } // namespace
 
 UWORD com_DStrToMP(WORD unit, CONST_STRPTR text, WORD comma, LONG *out) {
+    if (!text || !out) return 0;   // also the macro library's entry
     const char *s = reinterpret_cast<const char *>(text);
     while (isBlank(*s)) s++;
     bool negative = false;

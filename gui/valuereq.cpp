@@ -175,6 +175,7 @@ UWORD vr_InitHook(struct WinContext *requester, struct RequesterLayout *layout, 
 }
 
 UWORD vr_Open(struct WinContext *wc, struct ValueDesc *vd) {
+    if (!vd) return REQ_CANCEL;   // also the macro library's entry
     struct RequesterDesc d;
     std::memset(&d, 0, sizeof d);
     d.rd_StringTable = vd->vd_Table;

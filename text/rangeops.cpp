@@ -306,7 +306,8 @@ LONG tcb_InsertStream(struct te *te, LONG count, struct ReflowRange *rr, CONST_S
 }
 
 LONG tcb_InsertString(struct te *te, CONST_STRPTR str, WORD redraw) {
-    if (!str || !*str) return 0;
+    if (!te || !str) return 1;   // the macro library's entry: nothing to insert into or from is a failure
+    if (!*str) return 0;
     struct TextCaret *c = &te->te_CaretFrom;
     if (te->te_CaretMode == TCM_SELECT) {
         if (tcb_DeleteSel(te)) return 1;

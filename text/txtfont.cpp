@@ -69,6 +69,7 @@ LONG tf_TextWidth(struct FontDef *def, CONST_STRPTR text, LONG n) {
 }
 
 struct TextAttr *tf_GetAttr(struct TextPara *para, LONG offset, LONG *rest, WORD *index) {
+    if (!para) return nullptr;   // also the macro library's entry
     const LONG n = TA_COUNT(para);
     if (!para->tpAttrs.Data || n <= 0) {
         rt_Debug("[Scribora] %s(): FATAL ERROR: attr==NULL\n", "tf_GetAttr");

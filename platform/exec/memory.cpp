@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 constexpr UQUAD kMemMagic = 0x4D454D2D424C4B31ull;   // live AllocMem block
 constexpr UQUAD kVecMagic = 0x5645432D424C4B31ull;   // live AllocVec block
@@ -99,8 +101,11 @@ void FreeVec(APTR memoryBlock) {
 }
 
 IPTR AvailMem(ULONG attributes) {
-    if (attributes & MEMF_TOTAL) return readMeminfo("MemTotal");
-    return readMeminfo("MemAvailable");
+    const bool total = attributes & MEMF_TOTAL;
+    if (IPTR n = readMeminfo(total ? "MemTotal" : "MemAvailable")) return n;
+    // without /proc (or its line) the host's own figure: 0 would refuse every caller that checks its room
+    const long pages = sysconf(total ? _SC_PHYS_PAGES : _SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? IPTR(pages) * IPTR(size) : 0;
 }
 
 void CopyMem(CONST_APTR source, APTR dest, IPTR size) {

@@ -1,0 +1,39 @@
+// New windows through the running program: CMD_NEW from a window opens a second, empty one without a flash;
+// every window keeps the one macro table and starts with the macro library's words clear.
+#include "appfixture/program.h"
+
+#include "app/dispatch.h"
+#include "app/macrotable.h"
+#include "app/window.h"
+#include "app/winproc.h"
+
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+class NewWindow : public sb_test::ProgramFixture {};
+
+TEST_F(NewWindow, NewOpensASecondWindowWithTheSameMacroTable) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *first = Windows()[0];
+    const ULONG beeps = rt_BeepCount(first->wc_Window->WScreen);
+    struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+    ASSERT_NE(reply, nullptr);
+    // as the menu's New reaches the window: queued, run at its next attention
+    struct qvIPCM *m = SendIPCMsg(nullptr, reply, first->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_NEW, 0, 0, 0);
+    ASSERT_NE(m, nullptr);
+    WaitPort(reply);
+    GetMsg(reply);
+    FreeIPCMsg(m);
+    DeleteIPCPort(reply);
+    ASSERT_TRUE(WaitForWindows(2));
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(rt_BeepCount(first->wc_Window->WScreen), beeps);
+    for (struct WinContext *wc : Windows()) {
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        EXPECT_EQ(ad->ad_MacroFuncs, &MacroFunctionTable);
+        EXPECT_EQ(ad->ad_Qualifiers, 0);
+        EXPECT_EQ(ad->ad_MacroFlags, 0);
+    }
+    EXPECT_EQ(End(), 0);
+}
