@@ -9,7 +9,7 @@
 
 #include "gui/iconimage.h"
 #include "pending/objects.h"
-#include "pending/startprefs.h"
+#include "prefs/startup.h"
 #include "gui/toolwin.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
@@ -217,7 +217,12 @@ UWORD m_AppSetup(struct ShellApp *app, struct StartupData *sd) {
             sd->sd_ScreenKind = SCREENKIND_OWN;
             sd->sd_ScreenFlags = SSF_MODEID;
             sd->sd_ScreenModeID = iv >= 37 ? GetVPModeID(&ref->ViewPort) : ULONG(ref->ViewPort.Modes & ~0x1000u);
-            if (stprf_ScreenModeRequester(app, &shared->as_ScrFontAttr, &sd->sd_ScreenKind) == -1) goto done;
+            // A conversion asks nobody: it works on the Workbench screen. The options are laid out like
+            // StartPrefs.
+            if (sd->sd_Flags & SDF_AUTOCONVERT) sd->sd_ScreenKind = SCREENKIND_WORKBENCH;
+            else if (stprf_ScreenModeRequester(nullptr, const_cast<struct ViewPort *>(&ref->ViewPort),
+                                          reinterpret_cast<struct StartPrefs *>(&sd->sd_ScreenKind)) == -1)
+                goto done;
         }
     }
     if (sd->sd_ScreenKind != SCREENKIND_WORKBENCH) {

@@ -1,10 +1,6 @@
 #include "pending/prefsdialogs.h"
 #include "pending/report.h"
 
-ULONG stprf_InitPage(struct TabPage *a1) {
-    pnd_Report("stprf_InitPage", 0, IPTR(a1));
-    return 1;
-}
 ULONG fntp_InitPage(struct TabPage *a1) {
     pnd_Report("fntp_InitPage", 0, IPTR(a1));
     return 1;

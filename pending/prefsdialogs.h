@@ -3,7 +3,6 @@
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct TabPage;
-ULONG stprf_InitPage(struct TabPage *page);   /* Startup: 1 */
 ULONG fntp_InitPage(struct TabPage *page);    /* Fonts: 1 */
 ULONG fmap_InitPage(struct TabPage *page);    /* RTF font substitution: 1 */
 ULONG bsp_InitPage(struct TabPage *page);     /* Buttons: 1 */

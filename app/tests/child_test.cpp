@@ -2,6 +2,7 @@
 #include "appfixture/program.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -90,6 +91,21 @@ TEST_F(Child, StartUpFailuresEndWithTwenty) {
     sb_test::ChildResult r = RunChild({"-W"});
     EXPECT_EQ(r.out, "Can't find \"qvshell.library\"!\n");
     EXPECT_EQ(r.status, 20);
+}
+
+// Asked at start-up (no preferences: screen type 3), the screen-mode requester offers two screen types; its
+// Cancel (-1) ends the start before any window.
+TEST_F(Child, CancellingTheScreenModeRequesterEndsTheStart) {
+    const std::string script = TmpDir() + "/answers.txt";
+    std::ofstream(script) << "answer standalone \"Scribora 7.0\"\n  dump\n  press cancel\nend\n";
+    sb_test::ChildResult r = RunChild({}, {{"SCRIBORA_REQSCRIPT", script}, {"SCRIBORA_DEBUG", "1"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find("window open"), std::string::npos);
+    EXPECT_NE(r.err.find("[REQ] standalone \"Scribora 7.0\" OK|Cancel"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("label \"Screen Type\" labels \"Use Workbench\" \"Open New Screen\" sel 1\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[SB Prefs] stscr_Cleanup()"), std::string::npos);
+    EXPECT_EQ(r.err.find("[REQ] failed"), std::string::npos);
 }
 
 } // namespace

@@ -178,11 +178,21 @@ TEST_F(Program, TheWorkbenchScreenFromTheStartUpPreferences) {
     EXPECT_EQ(End(), 0);
 }
 
+// Without preferences the screen-mode requester asks: its first answer "Use Workbench", its second its own
+// screen in the Workbench's mode, which start-up offers.
 TEST_F(Program, WithoutPreferencesTheScreenModeRequesterChooses) {
+    ASSERT_TRUE(rt_ReqScriptLoad("answer standalone \"Scribora 7.0\"\n  expect 3 value 1\n  choose 3 0\n  press ok\n"));
     Start({});
     ASSERT_TRUE(WaitForWindows(1));
-    EXPECT_TRUE(Calls().Count("stprf_ScreenModeRequester"));
+    EXPECT_TRUE(Debug().Contains("[REQ] standalone \"Scribora 7.0\" OK|Cancel"));
     EXPECT_FALSE(App()->sa_Flags & SAF_OWNSCREEN);
+    EXPECT_EQ(End(), 0);
+    fs::remove(host("ENV:Scribora.prefs"));
+    fs::remove(host("ENVARC:Scribora.prefs"));
+    ASSERT_TRUE(rt_ReqScriptLoad("answer standalone \"\"\n  press ok\n"));
+    Start({});
+    ASSERT_TRUE(WaitForWindows(1));
+    EXPECT_TRUE(App()->sa_Flags & SAF_OWNSCREEN);
     EXPECT_EQ(End(), 0);
 }
 
@@ -284,6 +294,7 @@ TEST_F(Program, AWorkbenchStartTakesOnlyTheToolTypes) {
     icon.do_ToolTypes = types;
     ASSERT_TRUE(PutDiskObject("PROGDIR:scribora", &icon));
     std::ofstream(HomeDir() + "/letter.txt") << "Dear reader";
+    ASSERT_TRUE(rt_ReqScriptLoad("answer standalone \"\"\n  choose 3 0\n  press ok\n"));
     StartFromIcon("Home:", "letter.txt");
     ASSERT_TRUE(WaitForWindows(1));
     EXPECT_EQ(App()->sa_Flags & SDF_SAVEICONS, 0u);

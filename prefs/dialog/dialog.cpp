@@ -8,6 +8,7 @@
 #include "gui/tabpages.h"
 #include "pending/prefsdialogs.h"
 #include "prefs/prefs.h"
+#include "prefs/startup.h"
 
 #include "plat/stubs/qvshell.h"
 
