@@ -33,7 +33,7 @@ TEST_F(Dialog, CommandTable) {
         {CMD_DISPLAYPREFS, "View Preferences", {"Rulers", "Borders", "Buttons", "Display"}, 11, 1, 4, "label \"Rulers Wanted\""},
         {CMD_VIEWOPTIONS, "View Preferences", {"Rulers", "Borders", "Buttons", "Display"}, 11, 1, 4, "label \"Rulers Wanted\""},
         {CMD_ASCIIPREFS, "Project Preferences", {"ASCII"}, 11, 1, 7, "label \"Input (Open) Options\""},
-        {CMD_STARTUPPREFS, "Project Preferences", {"Startup"}, 11, 1, 7, "3 display"},
+        {CMD_STARTUPPREFS, "Project Preferences", {"Startup"}, 11, 1, 7, "label \"Screen Type\""},
         {CMD_COLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7, "label \"Document\""},
         {CMD_SCREENCOLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7, "label \"Document\""},
         {CMD_USERMENUPREFS, "User Preferences", {"Menu"}, 11, 1, 3, "3 display"},
