@@ -1,7 +1,19 @@
-// iconfiles: turns a picture source (text art) into the laced and non-laced icon image files.
+// iconfiles: turns a picture source into the laced and non-laced icon image files: a set of drawn sheets
+// (gui/art) or text art.
 //
+//     iconfiles --art <base> <laced.b> <nonlaced.b>
 //     iconfiles <source.pic> <laced.b> <nonlaced.b>
 //
+// An art set is <base>.table, <base>.palette, the sheet <base>.png and, for pictures that have a non-laced
+// drawing of their own, <base>-nonlaced.png:
+//     table:    size <width> <height>, count <n>, columns <c>, placeholder <plane>, then one line a drawn picture:
+//               <n> [nonlaced] <meaning...>   (numbers not listed are numbered placeholders)
+//     palette:  plane <k> #RRGGBB <entry>     one a plane in plane order: its colour in the sheets and its
+//               palette entry (hex; bit 31 a standard pen)
+//     sheets:   picture n in cell (n % columns, n / columns), cells of the laced size (half as high in the
+//               non-laced sheet); a transparent pixel is empty, any other must be a plane's colour.
+//
+// Text art:
 // Source lines (# starts a comment line):
 //     size <width> <height>      the laced picture; the non-laced one is half as high (rows ORed in pairs)
 //     count <n>                  pictures in the file; those not drawn are numbered placeholders
@@ -11,9 +23,12 @@
 //     same <n> <m> <name...>     picture n is drawn as picture m
 //     nonlaced <n>               then <height>/2 rows: picture n's own non-laced drawing (where ORing blurs)
 // Any fault ends the tool with "file:line: text" and leaves no output file.
+#include <png.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -153,6 +168,128 @@ Source parse(const std::string &path) {
     return src;
 }
 
+// One sheet as rows of plane characters ('.' empty), or a fault naming the pixel.
+std::vector<std::string> readSheet(const std::string &path, const std::vector<std::pair<char, uint32_t>> &colours,
+                                   const std::vector<uint32_t> &rgb, int width, int height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) fail(path, "is no PNG that can be read");
+    if (int(image.width) != width || int(image.height) != height) {
+        png_image_free(&image);
+        fail(path, "wants " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) fail(path, "is no PNG that can be read");
+    std::vector<std::string> rows(size_t(height), std::string(size_t(width), '.'));
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const uint8_t *p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            if (p[3] == 0) continue;
+            const uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            size_t k = 0;
+            while (k < rgb.size() && rgb[k] != c) k++;
+            if (k == rgb.size()) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%06X", unsigned(c));
+                fail(path, "pixel " + std::to_string(x) + "," + std::to_string(y) + ": #" + hex + " is no plane's colour");
+            }
+            rows[size_t(y)][size_t(x)] = colours[k].first;
+        }
+    return rows;
+}
+
+Source parseArt(const std::string &base) {
+    Source src;
+    int columns = 0, placeholderPlane = -1;
+    std::vector<std::pair<int, bool>> drawn;   // number, has a non-laced drawing
+    {
+        const std::string path = base + ".table";
+        std::ifstream in(path);
+        if (!in) fail(path, "cannot be read");
+        std::string line;
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            const std::string where = path + ":" + std::to_string(lineNo);
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            std::string key, a, b;
+            words >> key;
+            if (key == "size") {
+                words >> a >> b;
+                if (!parseInt(a, src.width) || !parseInt(b, src.height) || src.width < 1 || src.width > 64 ||
+                    src.height < 2 || src.height > 64 || src.height % 2)
+                    fail(where, "size wants a width of 1 to 64 and an even height of 2 to 64");
+            } else if (key == "count") {
+                words >> a;
+                if (!parseInt(a, src.count) || src.count < 1 || src.count > 4096) fail(where, "bad count");
+            } else if (key == "columns") {
+                words >> a;
+                if (!parseInt(a, columns) || columns < 1) fail(where, "bad columns");
+            } else if (key == "placeholder") {
+                words >> a;
+                if (!parseInt(a, placeholderPlane)) fail(where, "placeholder <plane>");
+            } else {
+                int n = -1;
+                if (!parseInt(key, n) || !src.count || n >= src.count) fail(where, "a picture number within the count");
+                words >> a;
+                for (auto &d : drawn)
+                    if (d.first == n) fail(where, "picture " + key + " listed twice");
+                drawn.push_back({n, a == "nonlaced"});
+            }
+        }
+    }
+    std::vector<uint32_t> rgb;
+    {
+        const std::string path = base + ".palette";
+        std::ifstream in(path);
+        if (!in) fail(path, "cannot be read");
+        std::string line;
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            std::string key, k, colour, entry;
+            words >> key >> k >> colour >> entry;
+            long plane, c, e;
+            if (key != "plane" || !parseNumber(k, plane, 10) || plane != long(rgb.size()) || colour.size() != 7 ||
+                colour[0] != '#' || !parseNumber(colour.substr(1), c, 16) || !parseNumber(entry, e, 16))
+                fail(path + ":" + std::to_string(lineNo), "plane <k> #RRGGBB <entry>, the planes in order");
+            if (rgb.size() == 8) fail(path + ":" + std::to_string(lineNo), "at most 8 planes");
+            for (uint32_t other : rgb)
+                if (other == uint32_t(c)) fail(path + ":" + std::to_string(lineNo), "two planes of one colour");
+            rgb.push_back(uint32_t(c));
+            src.colours.push_back({char('A' + rgb.size() - 1), uint32_t(e)});
+        }
+    }
+    if (!src.width || !src.count || !columns || src.colours.empty()) fail(base + ".table", "size, count, columns and a plane are needed");
+    if (placeholderPlane < 0 || placeholderPlane >= int(src.colours.size())) fail(base + ".table", "the placeholder is no plane");
+    src.placeholder = src.colours[size_t(placeholderPlane)].first;
+    const int rowsOfCells = (src.count + columns - 1) / columns;
+    auto cells = [&](const std::string &path, int h) {
+        return readSheet(path, src.colours, rgb, columns * src.width, rowsOfCells * h);
+    };
+    const std::vector<std::string> laced = cells(base + ".png", src.height);
+    std::vector<std::string> half;
+    for (auto &d : drawn)
+        if (d.second && half.empty()) half = cells(base + "-nonlaced.png", src.height / 2);
+    auto cut = [&](const std::vector<std::string> &sheet, int n, int h) {
+        std::vector<std::string> rows;
+        const int x = (n % columns) * src.width, y = (n / columns) * h;
+        for (int r = 0; r < h; r++) rows.push_back(sheet[size_t(y + r)].substr(size_t(x), size_t(src.width)));
+        return rows;
+    };
+    for (auto &d : drawn) {
+        Picture &p = src.pictures[d.first];
+        p.rows = cut(laced, d.first, src.height);
+        if (d.second) p.nonlaced = cut(half, d.first, src.height / 2);
+    }
+    return src;
+}
+
 // 3 x 5 digits, a row a string
 const char *const kDigits[10][5] = {
     {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
@@ -244,13 +381,15 @@ void writeFile(const std::string &path, const std::string &bytes) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: iconfiles <source.pic> <laced.b> <nonlaced.b>\n");
+    const bool art = argc == 5 && std::string(argv[1]) == "--art";
+    if (argc != 4 && !art) {
+        std::fprintf(stderr, "usage: iconfiles --art <base> <laced.b> <nonlaced.b>\n"
+                             "       iconfiles <source.pic> <laced.b> <nonlaced.b>\n");
         return 2;
     }
-    const Source src = parse(argv[1]);
+    const Source src = art ? parseArt(argv[2]) : parse(argv[1]);
     const std::string laced = render(src, true), nonlaced = render(src, false);
-    writeFile(argv[2], laced);
-    writeFile(argv[3], nonlaced);
+    writeFile(argv[art ? 3 : 2], laced);
+    writeFile(argv[art ? 4 : 3], nonlaced);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The picture files the build installs in PROGDIR:SBFiles/, and the tool that writes them.
 #include "gui/iconimage.h"
+#include <png.h>
 #include "gui/strips.h"
 #include "prefs/prefs.h"
 #include "prefs/tests/shell_fixture.h"
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -172,6 +174,75 @@ TEST_F(IconFilesTool, RefusesBadSources) {
             << std::string(err.begin(), err.end());
         EXPECT_FALSE(fs::exists(dir_ + "/l.b"));
         EXPECT_FALSE(fs::exists(dir_ + "/n.b"));
+    }
+}
+
+// A drawn set: the sheets' colours become the planes, a transparent pixel nothing, and what the non-laced sheet
+// draws replaces the rows ORed in pairs; a colour that is no plane's, or a sheet of the wrong size, is refused.
+class IconFilesArt : public IconFilesTool {
+protected:
+    // a sheet of w x h RGBA pixels, all transparent but those given (x, y, 0xRRGGBB)
+    void sheet(const std::string &name, int w, int h, std::vector<std::tuple<int, int, ULONG>> px) {
+        std::vector<UBYTE> rgba(size_t(w * h * 4), 0);
+        for (auto [x, y, c] : px) {
+            UBYTE *p = &rgba[size_t((y * w + x) * 4)];
+            p[0] = UBYTE(c >> 16), p[1] = UBYTE(c >> 8), p[2] = UBYTE(c), p[3] = 255;
+        }
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = png_uint_32(w), image.height = png_uint_32(h);
+        image.format = PNG_FORMAT_RGBA;
+        ASSERT_TRUE(png_image_write_to_file(&image, (dir_ + "/" + name).c_str(), 0, rgba.data(), 0, nullptr));
+    }
+    int art(const std::string &table, const std::string &palette) {
+        std::ofstream(dir_ + "/a.table") << table;
+        std::ofstream(dir_ + "/a.palette") << palette;
+        const std::string cmd = std::string(ICONFILES_TOOL) + " --art " + dir_ + "/a " + dir_ + "/l.b " + dir_ +
+                                "/n.b 2>" + dir_ + "/err";
+        return std::system(cmd.c_str());
+    }
+    std::string error() {
+        std::vector<UBYTE> e = read("err");
+        return std::string(e.begin(), e.end());
+    }
+};
+
+TEST_F(IconFilesArt, SheetsBecomePlanesAndTheNonLacedDrawingItsOwn) {
+    // two cells a row of 4 x 2 pictures; picture 1 drawn with a non-laced drawing of its own, 2 a placeholder
+    const std::string palette = "plane 0 #000000 80000001\nplane 1 #FF0000 00FF0000\n";
+    sheet("a.png", 8, 4, {{0, 0, 0x000000}, {5, 1, 0xFF0000}});
+    sheet("a-nonlaced.png", 8, 2, {{7, 0, 0x000000}});
+    ASSERT_EQ(art("size 4 2\ncount 3\ncolumns 2\nplaceholder 1\n0 one\n1 nonlaced two\n", palette), 0) << error();
+    const std::vector<UBYTE> l = read("l.b"), n = read("n.b");
+    // laced: picture 0 row 0 plane 0 bit 0; picture 1 row 1 plane 1 bit 1
+    ASSERT_EQ(l.size(), 20u + 3 * 2 * 2 * 2 + 8);
+    EXPECT_EQ(std::vector<UBYTE>(l.begin() + 20, l.begin() + 28), (std::vector<UBYTE>{0x80, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<UBYTE>(l.begin() + 28, l.begin() + 36), (std::vector<UBYTE>{0, 0, 0, 0, 0, 0, 0x40, 0}));
+    EXPECT_EQ(std::vector<UBYTE>(l.end() - 8, l.end()), (std::vector<UBYTE>{0x80, 0, 0, 1, 0, 0xFF, 0, 0}));
+    // non-laced: picture 0 ORed (plane 0 bit 0), picture 1 its own drawing (plane 0 bit 3)
+    ASSERT_EQ(n.size(), 20u + 3 * 1 * 2 * 2 + 8);
+    EXPECT_EQ(std::vector<UBYTE>(n.begin() + 20, n.begin() + 28), (std::vector<UBYTE>{0x80, 0, 0, 0, 0x10, 0, 0, 0}));
+
+    struct Case {
+        const char *what;
+        std::string table;
+        const char *message;
+    } cases[] = {
+        {"a pixel of no plane", "size 4 2\ncount 3\ncolumns 2\nplaceholder 1\n0 x\n", "is no plane's colour"},
+        {"the sheet's size", "size 4 2\ncount 5\ncolumns 2\nplaceholder 1\n0 x\n", "wants 8 x 6 pixels"},
+        {"listed twice", "size 4 2\ncount 3\ncolumns 2\nplaceholder 1\n0 x\n0 y\n", "listed twice"},
+        {"past the count", "size 4 2\ncount 3\ncolumns 2\nplaceholder 1\n3 x\n", "within the count"},
+        {"no such plane", "size 4 2\ncount 3\ncolumns 2\nplaceholder 2\n", "placeholder is no plane"},
+    };
+    sheet("a.png", 8, 4, {{0, 0, 0x00FF00}});
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ + "/l.b");
+        fs::remove(dir_ + "/n.b");
+        EXPECT_NE(art(c.table, palette), 0);
+        EXPECT_NE(error().find(c.message), std::string::npos) << error();
+        EXPECT_FALSE(fs::exists(dir_ + "/l.b"));
     }
 }
 
