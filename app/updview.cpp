@@ -71,6 +71,34 @@ extern "C" void upd_DocPrefs(struct WinContext *wc, const struct UpdRecord *args
     }
 }
 
+extern "C" void upd_HyPrefs(struct WinContext *wc, const struct UpdRecord *args) {
+    struct CTAppData *ad = dataOf(wc);
+    const auto *old = reinterpret_cast<const struct HyPrefs *>(args->ur_Words[2]);
+    const auto *now = reinterpret_cast<const struct HyPrefs *>(args->ur_Words[3]);
+    if (!old || !now) return;
+    const bool redraw = args->ur_Words[1] != 0;
+    if (ad->ad_HyphActive && (!now->hy_On || old->hy_Memory != now->hy_Memory || old->hy_Method != now->hy_Method))
+        ctm_ExitSAHyph(wc, ad);
+    if (now->hy_On && !ad->ad_HyphActive && ctm_InitSAHyph(wc, ad) != 0) return;
+    const bool refit = redraw && (old->hy_On != now->hy_On || old->hy_Method != now->hy_Method);
+    struct Section *current = ad->ad_CurSection;
+    struct te *curTE = ad->ad_CurTE;
+    eachSection(ad, [&](struct Section *sec) {
+        sect_Select(ad, -1, -1, sec, -1);
+        for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast}) {
+            if (!te) continue;
+            te->teHyphInit = UBYTE(ad->ad_HyphActive);
+            if (refit) dw_UpdateView(ad, te, reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head), nullptr, 0, 0);
+        }
+    });
+    if (current) sect_Select(ad, -1, -1, current, -1);
+    ad->ad_CurTE = curTE;
+    if (redraw && curTE) {
+        *curTE->teTotHtPtr = te_TotalHeight(curTE);
+        redrawText(curTE);
+    }
+}
+
 extern "C" void upd_DispPrefs(struct WinContext *wc, const struct UpdRecord *args) {
     struct CTAppData *ad = dataOf(wc);
     const auto *given = reinterpret_cast<const struct DispPrefs *>(args->ur_Words[2]);

@@ -11,7 +11,6 @@ struct te;
 struct TextPara;
 /* the settings updates whose callees are not built: nothing is brought up to date */
 void upd_PgePrefs(struct WinContext *window, const struct UpdRecord *args);
-void upd_HyPrefs(struct WinContext *window, const struct UpdRecord *args);
 void upd_ToolStrip(struct WinContext *window, const struct UpdRecord *args);
 void upd_ToolWindows(struct WinContext *window, const struct UpdRecord *args);
 void upd_TablePrefs(struct WinContext *window, const struct UpdRecord *args);

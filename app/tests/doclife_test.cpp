@@ -329,6 +329,36 @@ TEST_F(DocLife, AClearedDocumentIsOneEmptyMainSectionAndKeepsTheLayout) {
     EXPECT_EQ(Calls().Count("vopt_RelayoutWindow") + Calls().Count("dw_NewDocument"), 2u);
 }
 
+// Hyphenation switched off and on again through its settings: the engine stops and starts, and every section's
+// text edits follow it.
+TEST_F(DocLife, HyphenationSettingsStopAndStartTheEngine) {
+    Text();
+    ad_->ad_Prefs.dp_HyPrefs.hy_On = 1;
+    ctm_InitProx(&wc_, ad_);
+    ASSERT_EQ(ad_->ad_HyphActive, 1);
+    struct Section *sec = sect_Create(&wc_, SECT_MAIN, 1, nullptr, nullptr);   // a section of its own, with masters
+    ASSERT_NE(sec, nullptr);
+    struct HyPrefs old = ad_->ad_Prefs.dp_HyPrefs;
+    ad_->ad_Prefs.dp_HyPrefs.hy_On = 0;
+    struct UpdRecord off = {{0, 1, IPTR(&old), IPTR(&ad_->ad_Prefs.dp_HyPrefs), 0, 0}};
+    Debug().Clear();
+    upd_Dispatch(&wc_, PP_HYPH, 0, &off);
+    EXPECT_TRUE(Debug().Contains("[Speller] sah_exit()"));
+    EXPECT_EQ(ad_->ad_HyphActive, 0);
+    EXPECT_EQ(sec->sec_main->teHyphInit, 0);
+    EXPECT_EQ(sec->sec_lmast->teHyphInit, 0);
+    old = ad_->ad_Prefs.dp_HyPrefs;
+    ad_->ad_Prefs.dp_HyPrefs.hy_On = 1;
+    struct UpdRecord on = {{0, 0, IPTR(&old), IPTR(&ad_->ad_Prefs.dp_HyPrefs), 0, 0}};
+    Debug().Clear();
+    upd_Dispatch(&wc_, PP_HYPH, 0, &on);
+    EXPECT_TRUE(Debug().Contains("[Speller] sah_init()"));
+    EXPECT_FALSE(Debug().Contains("[Speller] sah_exit()"));
+    EXPECT_EQ(ad_->ad_HyphActive, 1);
+    EXPECT_EQ(sec->sec_rmast->teHyphInit, 1);
+    ctm_ExitProx(&wc_, ad_);
+}
+
 // The set-up after opening stops at the first step that cannot get its memory and answers 0; the window's
 // teardown then frees what it made (the leak check of the run sees the rest). With memory for everything the
 // window holds main section 0, its text edits and a menu strip.

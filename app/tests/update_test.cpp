@@ -39,7 +39,7 @@ TEST_F(Update, AHandlerGetsTheWordsAndTheBusyByteComesBack) {
     const struct {
         WORD part;
         const char *handler;
-    } rows[] = {{PP_PAGE, "upd_PgePrefs"},       {PP_HYPH, "upd_HyPrefs"},       {PP_STRIPS, "upd_ToolStrip"},    {PP_TOOLWINDOWS, "upd_ToolWindows"},
+    } rows[] = {{PP_PAGE, "upd_PgePrefs"},       {PP_STRIPS, "upd_ToolStrip"},    {PP_TOOLWINDOWS, "upd_ToolWindows"},
                 {PP_TABLE, "upd_TablePrefs"},   {PP_FRAME, "upd_StoryPrefs"}};
     for (const auto &row : rows) {
         Calls().Clear();

@@ -23,6 +23,8 @@ void upd_Dispatch(struct WinContext *wc, WORD part, WORD busyPointer, struct Upd
 void upd_DocPrefs(struct WinContext *wc, const struct UpdRecord *args);
 /* display settings: 2 old, 3 new (the document's, given back as it was when the new scale cannot be had) */
 void upd_DispPrefs(struct WinContext *wc, const struct UpdRecord *args);
+/* hyphenation: 1 redraw, 2 old HyPrefs, 3 new */
+void upd_HyPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_SplPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_ColorPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_ScreenColors(struct WinContext *wc, const struct UpdRecord *args);
