@@ -8,6 +8,9 @@
 #include "app/winproc.h"
 
 #include "plat/intuition.h"
+
+#include <fstream>
+#include <string>
 #include "plat/stubs/qvshell.h"
 
 class NewWindow : public sb_test::ProgramFixture {};
@@ -36,4 +39,28 @@ TEST_F(NewWindow, NewOpensASecondWindowWithTheSameMacroTable) {
         EXPECT_EQ(ad->ad_MacroFlags, 0);
     }
     EXPECT_EQ(End(), 0);
+}
+
+// A document named on the command line opens into the first window by its lock: a file name of 47 characters
+// reaches the reader with its path, one of 48 never does, and the window is left with an empty document.
+TEST_F(NewWindow, AStartDocumentsNameKeepsItsLimit) {
+    for (size_t n : {size_t(47), size_t(48)}) {
+        SCOPED_TRACE(n);
+        const std::string name(n, 'd');
+        { std::ofstream(HomeDir() + "/" + name) << "text"; }
+        Calls().Clear();
+        Start({"-W", "Home:" + name});
+        ASSERT_TRUE(WaitForWindows(1));
+        EXPECT_EQ(Calls().Count("cmd_OpenByName"), 1u);
+        EXPECT_EQ(Calls().Count("ctf_OpenDocPath"), n == 47 ? 1u : 0u);
+        auto *ad = static_cast<struct CTAppData *>(Windows()[0]->wc_Data);
+        const std::string path = ad->DocPath;
+        if (n == 47) {
+            ASSERT_GT(path.size(), n);
+            EXPECT_EQ(path.substr(path.size() - n), name);
+            EXPECT_TRUE(path[path.size() - n - 1] == ':' || path[path.size() - n - 1] == '/') << path;
+        }
+        EXPECT_EQ(ad->DocName[0], 0);   // the failed open left an empty document
+        EXPECT_EQ(End(), 0);
+    }
 }
