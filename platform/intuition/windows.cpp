@@ -415,7 +415,11 @@ extern "C" void ChangeWindowBox(struct Window *window, LONG left, LONG top, LONG
     top = clampL(top, 0, s->Height - height);
     const LONG dx = left - window->LeftEdge, dy = top - window->TopEdge;
     const LONG dw = width - window->Width, dh = height - window->Height;
-    if (!dx && !dy && !dw && !dh) return;
+    if (!dx && !dy && !dw && !dh) {
+        // the caller prepared for a change (the program takes its gadgets away): it finishes on this message
+        Send(window, IDCMP_CHANGEWINDOW, 0, Qualifiers(), nullptr);
+        return;
+    }
     if (MoveSizeLayer(window->WLayer, dx, dy, dw, dh) == 0) return;
     window->LeftEdge = WORD(left);
     window->TopEdge = WORD(top);

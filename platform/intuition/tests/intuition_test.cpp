@@ -252,6 +252,12 @@ TEST_F(Intuition, GeometryCallsReportAndKeepLimits) {
     ChangeWindowBox(w, 0, 0, 5000, 5000);
     EXPECT_EQ(w->Width, 600);
     EXPECT_EQ(w->Height, 400);
+    drain(w);
+    // the same box again: no new size, but the change is still reported as done
+    ChangeWindowBox(w, w->LeftEdge, w->TopEdge, w->Width, w->Height);
+    got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_CHANGEWINDOW));
     EXPECT_TRUE(WindowLimits(w, 0, 0, 0xFFFF, 0xFFFF));
     EXPECT_EQ(w->MaxWidth, w->WScreen->Width);
     EXPECT_FALSE(WindowLimits(w, 700, 0, 0, 0));   // a minimum above the current width is refused
