@@ -1,14 +1,6 @@
 #include "pending/prefsdialogs.h"
 #include "pending/report.h"
 
-ULONG fntp_InitPage(struct TabPage *a1) {
-    pnd_Report("fntp_InitPage", 0, IPTR(a1));
-    return 1;
-}
-ULONG fmap_InitPage(struct TabPage *a1) {
-    pnd_Report("fmap_InitPage", 0, IPTR(a1));
-    return 1;
-}
 ULONG bsp_InitPage(struct TabPage *a1) {
     pnd_Report("bsp_InitPage", 0, IPTR(a1));
     return 1;

@@ -3,8 +3,6 @@
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct TabPage;
-ULONG fntp_InitPage(struct TabPage *page);    /* Fonts: 1 */
-ULONG fmap_InitPage(struct TabPage *page);    /* RTF font substitution: 1 */
 ULONG bsp_InitPage(struct TabPage *page);     /* Buttons: 1 */
 ULONG ump_InitPage(struct TabPage *page);     /* User Menu: 1 */
 PLAT_EXTERN_C_END

@@ -8,6 +8,8 @@
 #include "gui/tabpages.h"
 #include "pending/prefsdialogs.h"
 #include "prefs/prefs.h"
+#include "prefs/fontspage.h"
+#include "prefs/rtfpage.h"
 #include "prefs/startup.h"
 
 #include "plat/stubs/qvshell.h"

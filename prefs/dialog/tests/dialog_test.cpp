@@ -40,7 +40,7 @@ TEST_F(Dialog, CommandTable) {
         {CMD_BUTTONSTRIPPREFS, "View Preferences", {"Buttons"}, 11, 1, 3, "3 display"},
         {CMD_HYPHENATIONPREFS, "Tool Preferences", {"Hyphenation"}, 12, 0, 2, "label \"Hyphenation\""},
         {CMD_AUTOCORRECTPREFS, "Tool Preferences", {"AutoCorrect"}, 12, 0, 2, "\"Replace words as you type.\""},
-        {CMD_FONTMAPPREFS, "Project Preferences", {"RTF"}, 11, 1, 7, "3 display"},
+        {CMD_FONTMAPPREFS, "Project Preferences", {"RTF"}, 11, 1, 7, "label \"RTF Font\""},
         {CMD_TOOLPREFS, "Tool Preferences", {"Hyphenation", "AutoCorrect"}, 12, 0, 2, "label \"Hyphenation\""},
         {CMD_SPELLERPREFS, "Project Preferences", {"General"}, 11, 1, 7, "label \"Decimal\""},
         {CMD_DOCITEMPREFS, "Project Preferences", {"General"}, 11, 1, 7, "label \"Decimal\""},
