@@ -21,6 +21,7 @@
 #include "pending/sections.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
+#include "text/mouse.h"
 #include "text/teda.h"
 #include "gui/toolwin.h"
 #include "app/winface.h"
@@ -80,7 +81,9 @@ WORD ctm_AppInit(struct WinContext *wc, BPTR) {
     }
     // the window's one undo step: undoable commands begin theirs on it from the first command on
     und_Init(wc, ad);
-    if (!add_ToolWinActHandler(ad->ad_Handlers) || !doh_Setup(ad->ad_Handlers) || !dw_NewDocument(wc, ad, 0))
+    // the edit gadget's events reach the text through its handler until the document view takes them over
+    if (!add_ToolWinActHandler(ad->ad_Handlers) || !doh_Setup(ad->ad_Handlers) || !tms_AddEditHandler(wc) ||
+        !dw_NewDocument(wc, ad, 0))
         return 0;
     gob_app_NewRenderContext(wc, ad);
     ad->ad_WinState &= UWORD(~0x1);

@@ -50,7 +50,7 @@ struct TEData *teda_AllocTEData(struct WinContext *wc) {
     g->Activation = 0x0B;  // release verify, immediate, follow mouse
     g->GadgetType = 1;     // boolean
     g->GadgetID = 100;
-    d->td_Ext = {wc, EDITGADGET_KIND, 0};
+    d->td_Ext = {wc, nullptr, EDITGADGET_KIND, 0};
     if (wc->wc_Window) {
         AddGadget(wc->wc_Window, g, 0);
         d->td_Added = 1;
@@ -70,7 +70,10 @@ void teda_FreeTEData(struct WinContext *wc) {
 
 void teda_SizeEditGadget(struct CTAppData *ad, const WORD *r) {
     rt_Debug("[Scribora] %s()\n", "teda_SizeEditGadget");
-    if (!ad || !ad->ad_TEData) return;
+    if (!ad) return;
+    // the view a section's new tes take: the layout hands it over here whenever it changes
+    for (int i = 0; i < 4; ++i) ad->ad_ViewRect[i] = r[i];
+    if (!ad->ad_TEData) return;
     struct Gadget *g = &ad->ad_TEData->td_Gadget;
     g->LeftEdge = r[0];
     g->TopEdge = r[1];
@@ -236,8 +239,8 @@ LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Sectio
     ci.ci_PageWidth = p.dp_PgePrefs.pg_Width;
     ci.ci_PageHeight = p.dp_PgePrefs.pg_Height;
     for (int i = 0; i < 4; ++i) ci.ci_View[i] = ad->ad_ViewRect[i];
-    ci.ci_XDpi = ad->ad_ScreenXDpi;
-    ci.ci_YDpi = ad->ad_ScreenYDpi;
+    ci.ci_XDpi = ad->ad_DisplayScale[0];
+    ci.ci_YDpi = ad->ad_DisplayScale[1];
     ci.ci_TextPen = -1;
     ci.ci_BackPen = wc->wc_ScreenFlags == 1 && p.dp_DispPrefs.dsp_WBColour == 0 ? 0 : -1;
     ci.ci_DefLeft = p.dp_ParPrefs.pp_Left;
@@ -347,7 +350,7 @@ void teda_resetTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *
         te->teFtrMargin = body ? sp.se_Footer : 0;
         te->teColumns = body ? sp.se_Columns : 1;
         if (ad->ad_WinState & 0x800) tfd_UpdateAllFields(te);
-        tei_SetDpi(te, ad->ad_ScreenXDpi, ad->ad_ScreenYDpi);
+        tei_SetDpi(te, ad->ad_DisplayScale[0], ad->ad_DisplayScale[1]);
         tei_CalcTextRect(te);
         if (te->teLftValPtr) *te->teLftValPtr = 0;
         if (te->teTopValPtr) *te->teTopValPtr = 0;

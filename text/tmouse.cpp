@@ -155,8 +155,12 @@ void tms_Click(struct EditInput *in, struct IntuiMessage *msg, UBYTE kind) {
         return;
     }
     if (kind == MCK_TEXT) {
-        if (tms_ShiftClick(msg, te) || tms_MultiClick(msg, te, ad)) {
+        const bool shifted = tms_ShiftClick(msg, te) != 0;
+        if (shifted || tms_MultiClick(msg, te, ad)) {
             startTracking(wc, te, s);
+            // an extension before the insertion point: the end that stays is the anchor, so that the release
+            // leaves the moved end (the selection's start) active
+            if (shifted && te->te_ActiveEnd == 2) s->mis_Anchor = te->te_CaretTo;
         } else if (tms_StartDragDrop(msg, te, wc, ad, s)) {
             te->te_SavedIDCMP = idcmpOf(wc);
             s->mis_Flags |= MIS_RESTOREIDCMP;

@@ -48,10 +48,13 @@ struct MouseInputState {
 };
 
 /* The edit gadget as the window's gadget list holds it: an Intuition gadget followed by the shell's extension
- * words (the window context, the kind 14, 0); the route below knows the edit gadget by that kind. */
+ * words (the window context, the kind 14, 0); the route below knows the edit gadget by that kind. The shell
+ * takes a gadget of the window's context whose next word is a hook as a gadget of its own (ShellGadget): that
+ * word stays NULL, so the window's own handlers get the edit gadget's messages. */
 #define EDITGADGET_KIND 14
 struct EditGadgetExt {
     struct WinContext *ege_Window;
+    APTR               ege_ShellHook;   /* NULL */
     UWORD              ege_Kind;
     UWORD              ege_Zero;
 };

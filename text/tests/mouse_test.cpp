@@ -107,8 +107,22 @@ TEST_F(Mouse, APressPlacesTheCaretADragSelectsAndTheReleaseSettles) {
     // two characters right: a two-character highlight, the line gone; only the difference is drawn
     Move(X(5), Y(0));
     EXPECT_FALSE(te_->te_Flags & TEF_MOUSELINE);
+    const std::vector<ULONG> before = Area(0, 0, 599, 200);
     Move(X(6), Y(0));
     EXPECT_EQ(To(), 6);
+    {
+        // the step complements the sixth character's cell alone, and the view is what a fresh redraw shows
+        const std::vector<ULONG> after = Area(0, 0, 599, 200);
+        LONG lo = 600, hi = -1;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i]) {
+                lo = std::min(lo, LONG(i % 600));
+                hi = std::max(hi, LONG(i % 600));
+            }
+        EXPECT_EQ(lo, kLeft + 50);
+        EXPECT_EQ(hi, kLeft + 59);
+        LooksFresh("a drag step");
+    }
     Release(X(6), Y(0));
     EXPECT_EQ(te_->te_CaretMode, TCM_SELECT);
     EXPECT_EQ(From(), 4);
@@ -389,8 +403,8 @@ TEST_F(Mouse, TheRouteTakesTheEditGadgetsEvents) {
         struct EditGadgetExt ext;
     } edit{}, other{};
     static_assert(offsetof(Edit, ext) == sizeof(struct Gadget), "the extension follows the gadget");
-    edit.ext = {&wc_, EDITGADGET_KIND, 0};
-    other.ext = {&wc_, 3, 0};
+    edit.ext = {&wc_, nullptr, EDITGADGET_KIND, 0};
+    other.ext = {&wc_, nullptr, 3, 0};
     auto dispatch = [&](ULONG cls, LONG x, APTR gadget) {
         struct IntuiMessage m{};
         m.Class = cls;

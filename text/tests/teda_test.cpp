@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace txt_test {
 namespace {
@@ -31,12 +32,14 @@ TEST_F(TEDataTest, TheEditGadgetIsAnInvisibleBooleanGadgetThatFollowsTheView) {
     EXPECT_EQ(g->GadgetID, 100);
     EXPECT_EQ(d->td_Ext.ege_Window, &wc_);
     EXPECT_EQ(d->td_Ext.ege_Kind, EDITGADGET_KIND);
+    EXPECT_EQ(d->td_Ext.ege_ShellHook, nullptr);   // not a gadget of the shell's own
     EXPECT_EQ(d->td_Added, 1);
     EXPECT_EQ(window_->FirstGadget, &d->td_Gadget);
     static_assert(offsetof(struct TEData, td_Ext) == offsetof(struct TEData, td_Gadget) + sizeof(struct Gadget),
                   "the extension words follow the gadget");
     const WORD view[4] = {10, 20, 409, 319};
     teda_SizeEditGadget(ad_, view);
+    EXPECT_EQ(std::vector<WORD>(ad_->ad_ViewRect, ad_->ad_ViewRect + 4), std::vector<WORD>(view, view + 4));
     EXPECT_EQ(g->LeftEdge, 10);
     EXPECT_EQ(g->TopEdge, 20);
     EXPECT_EQ(g->Width, 400);
@@ -196,7 +199,7 @@ protected:
         p.dp_DocPrefs.dp_TimeFormat = 1;
         p.dp_HyPrefs.hy_On = 1;
         ad_->ad_HyphActive = 1;
-        ad_->ad_ScreenXDpi = ad_->ad_ScreenYDpi = 72;
+        ad_->ad_DisplayScale[0] = ad_->ad_DisplayScale[1] = 72;
         const WORD view[4] = {4, 30, 603, 409};
         std::memcpy(ad_->ad_ViewRect, view, sizeof(view));
         sec_.sec_Prefs = {720, 540, 1080, 900, 360, 288, 2, 180, 3, 0, 0, 1, ""};
@@ -316,8 +319,8 @@ TEST_F(SectionTEsTest, ResetTEsTakesTheSettings) {
     p.dp_DocPrefs.dp_DateOrder = 2;
     p.dp_DocPrefs.dp_TimeFormat = 0;
     sec_.sec_Prefs = {1000, 800, 500, 400, 200, 100, 3, 90, 7, 0, 0, 2, ""};
-    ad_->ad_ScreenXDpi = 100;
-    ad_->ad_ScreenYDpi = 90;
+    ad_->ad_DisplayScale[0] = 100;
+    ad_->ad_DisplayScale[1] = 90;
     wc_.wc_ScreenFlags = 1;
     p.dp_DispPrefs.dsp_WBColour = 1;
     static const UBYTE pens[8] = {0, 1, 6, 3, 4, 5, 6, 7};
