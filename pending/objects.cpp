@@ -1,4 +1,5 @@
 #include "pending/objects.h"
+#include "app/wincmds.h"
 #include "pending/report.h"
 
 void gob_app_ReleasePens(struct CTAppData *a1) { pnd_Report("gob_app_ReleasePens", 0, IPTR(a1)); }
@@ -130,5 +131,6 @@ BOOL gob_app_FontInUse(struct CTAppData *a1, UWORD a2) {
     return FALSE;
 }
 void gob_app_NewTextBlock(struct CTAppData *a1, struct TextBlockRequest *a2) {
-    pnd_Report("gob_app_NewTextBlock", 0, IPTR(a1), IPTR(a2));
+    // the block's text copied, for the callers' tests
+    pnd_Report("gob_app_NewTextBlock", PND_S3, IPTR(a1), IPTR(a2), a2 ? IPTR(a2->trq_Prefs.tb_Text) : 0);
 }

@@ -302,3 +302,37 @@ TEST_F(WinCmds, DeletingAFileAndItsIcon) {
     EXPECT_EQ(Run(CMD_DELETEFILE, IPTR("T:keep.sb")), 1);
     EXPECT_FALSE(Exists(other));
 }
+
+// A text block takes at most 37 characters of the selection's first paragraph, placed at the selection; an
+// empty span makes nothing.
+TEST_F(WinCmds, ATextBlockFromTheSelection) {
+    const std::string fifty(50, 'x');
+    Paragraphs({"ab" + fifty, "second"});
+    struct Case {
+        int p1;
+        LONG o1;
+        int p2;
+        LONG o2;
+        LONG result;
+        const char *text;
+    } const cases[] = {
+        {0, 2, 0, 52, 1, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},   // 50 selected: the first 37
+        {0, 0, 0, 3, 1, "abx"},
+        {0, 50, 1, 3, 1, "xx"},   // to the end of the first paragraph
+        {0, 52, 1, 0, 0, nullptr},   // nothing of the first paragraph
+        {0, 4, 0, 4, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.o1) + ".." + std::to_string(c.o2));
+        Select(c.p1, c.o1, c.p2, c.o2);
+        Calls().Clear();
+        EXPECT_EQ(Run(CMD_MAKETEXTBLOCK), c.result);
+        auto made = Calls().Of("gob_app_NewTextBlock");
+        ASSERT_EQ(made.size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_EQ(made[0].text[2], c.text);
+            EXPECT_EQ(te_->te_CaretFrom.DataOff, c.o1);   // the selection collapsed to its start
+        }
+        EXPECT_EQ(Calls().Count("tw_SendToolCmd"), 1u);
+    }
+}
