@@ -44,14 +44,15 @@ protected:
             bst_FreeStrip(wc, ad_.get());
             FreeNodeList(&ad_->DeferredCmdQueue);
             wc->wc_Data = nullptr;
-            if (wc->wc_App) wc->wc_App->sa_Shared = savedShared_;
+            wc->wc_App = savedApp_;
         };
         return startWindow([this](struct WinContext *wc) {
             wc->wc_Data = ad_.get();
-            if (wc->wc_App) {
-                savedShared_ = wc->wc_App->sa_Shared;
-                wc->wc_App->sa_Shared = &shared_;
-            }
+            // the layout reads the pictures' sizes through the window's application
+            InitSemaphore(&app_.sa_Lock);
+            app_.sa_Shared = &shared_;
+            savedApp_ = wc->wc_App;
+            wc->wc_App = &app_;
             InitList(&ad_->DeferredCmdQueue);
             com_InitDisplayData(wc);
             created_ = bst_CreateStrip(wc, ad_.get(), &shared_);
@@ -89,7 +90,8 @@ protected:
 
     std::unique_ptr<CTAppData> ad_ = std::make_unique<CTAppData>();
     AppShared shared_{};
-    APTR savedShared_ = nullptr;
+    ShellApp app_{};
+    ShellApp *savedApp_ = nullptr;
     Pictures pictures_;
     UWORD created_ = 0;
 };
