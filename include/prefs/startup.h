@@ -42,9 +42,7 @@ struct StartupPage {
     LONG               sp_WbMaxDepth;
     char               sp_Colours[16];
     /* ours */
-    struct Hook        sp_RowHook;      /* the mode list's row text */
-    LONG               sp_SliderMax;    /* the depth slider's present maximum */
-    UWORD              sp_Standalone;
+    UWORD              sp_Standalone;   /* the stand-alone requester's (offers two screen types) */
 };
 
 /* The mode list: the display database's available Workbench-capable modes by name, "Same As Workbench"
