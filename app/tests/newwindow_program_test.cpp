@@ -4,9 +4,11 @@
 
 #include "app/dispatch.h"
 #include "app/macrotable.h"
+#include "app/wincmds.h"
 #include "app/window.h"
 #include "app/winproc.h"
 
+#include "plat/dos.h"
 #include "plat/intuition.h"
 
 #include <fstream>
@@ -63,4 +65,25 @@ TEST_F(NewWindow, AStartDocumentsNameKeepsItsLimit) {
         EXPECT_EQ(ad->DocName[0], 0);   // the failed open left an empty document
         EXPECT_EQ(End(), 0);
     }
+}
+
+// A new window for a document takes a duplicate of the lock: the caller's own stays usable; an empty one too.
+TEST_F(NewWindow, ANewWindowProcessTakesADuplicateOfTheLock) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    { std::ofstream(HomeDir() + "/letter.txt") << "Dear reader"; }
+    struct WinContext caller = {};
+    caller.wc_App = Windows()[0]->wc_App;   // as the first window asks
+    const BPTR lock = Lock("Home:letter.txt", SHARED_LOCK);
+    ASSERT_NE(lock, 0u);
+    Calls().Clear();
+    EXPECT_EQ(cmd_NewWindow(&caller, lock, 0), 1);
+    for (int i = 0; i < 500 && Calls().Count("cmd_OpenByName") == 0; ++i) Delay(1);
+    EXPECT_EQ(Calls().Count("cmd_OpenByName"), 1u);   // the new window opens the document by its lock
+    struct FileInfoBlock fib = {};
+    EXPECT_TRUE(Examine(lock, &fib));   // still ours
+    UnLock(lock);
+    EXPECT_EQ(cmd_NewWindow(&caller, 0, 0), 1);
+    EXPECT_TRUE(WaitForWindows(2));
+    EXPECT_EQ(End(), 0);
 }
