@@ -12,6 +12,7 @@
 #include "gui/layout.h"
 #include "gui/strip.h"
 #include "gui/strips.h"
+#include "gui/toolwin.h"
 #include "prefs/prefs.h"
 #include "sections/sections.h"
 #include "text/teda.h"
@@ -96,18 +97,21 @@ extern "C" struct CTAppData *dw_SetupWindow(struct WinContext *wc, struct CTAppD
     for (struct PrefList &list : ad->ad_IndexLists) emptyCounted(&list);   // their nodes went with the document
     struct ShellApp *app = wc->wc_App;
     auto *shared = app ? static_cast<struct AppShared *>(app->sa_Shared) : nullptr;
+    struct PrefList strips;
+    prf_InitPrefList(&strips);
     if (app) LockShellApp(app);
     ad->ad_ViewScrolled = 0;
     if (shared) {
         copyRecords(ad->ad_Prefs, shared->as_Prefs);
         copyLists(ad->ad_Prefs, shared->as_Prefs);
-        if (ad->ad_Prefs.dp_ButtonStrips.pl_Count) bst_FreeStrips(&ad->ad_Prefs.dp_ButtonStrips);
-        prf_InitPrefList(&ad->ad_Prefs.dp_ButtonStrips);
-        bst_CopyStrips(&shared->as_Prefs.as_ButtonStrips, &ad->ad_Prefs.dp_ButtonStrips);
+        bst_CopyStrips(&shared->as_Prefs.as_ButtonStrips, &strips);
         if (shared->as_Flags & ASF_OLDPAGEEJECT) ad->ad_WinState |= WINSTATE_OLDPAGEEJECT;
     }
     ad->ad_FirstChangeTime = 0;
     if (app) UnlockShellApp(app);
+    // the strip and the button palette still show the old buttons; the palette's process, which the
+    // replacement waits for, takes the application lock
+    if (shared) tw_ReplaceStrips(wc, &strips);
 
     const struct DispPrefs &dp = ad->ad_Prefs.dp_DispPrefs;
     ad->ad_BaseResolution[0] = ad->ad_DisplayScale[0] = dp.dsp_DpiX;

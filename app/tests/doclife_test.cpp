@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 using namespace txt_test;
 
@@ -135,6 +136,35 @@ TEST_F(DocLife, SetUpCopiesTheApplicationsSettingsAndResetsTheDocument) {
     dw_SetupWindow(&wc_, ad_);
     EXPECT_EQ(ad_->ad_Prefs.dp_StylePrefs.pl_Count, shared_->as_Prefs.as_StylePrefs.pl_Count);
     EXPECT_EQ(ad_->ad_RulerMode, 1);
+}
+
+// A window that shows its strip gets the application's strips: the strip is laid out on the new set before
+// the window's old one is freed.
+TEST_F(DocLife, SetUpLeavesTheStripOnTheNewStrips) {
+    bst_DefaultStrips(&ad_->ad_Prefs.dp_ButtonStrips);
+    bst_LayoutStrip(&wc_, ad_);
+    ASSERT_NE(ad_->ad_Strip.ss_Panel, nullptr);
+    dw_SetupWindow(&wc_, ad_);
+    const struct PrefList &set = ad_->ad_Prefs.dp_ButtonStrips;
+    EXPECT_EQ(bst_StripsEqual(&set, &shared_->as_Prefs.as_ButtonStrips), 1);
+    std::vector<const void *> buttons;
+    for (auto *n = reinterpret_cast<const struct Node *>(set.pl_List.mlh_Head); n->ln_Succ; n = n->ln_Succ) {
+        auto *strip = reinterpret_cast<const struct ButtonStrip *>(n->ln_Name);
+        if (strip->bs_Id != ad_->ad_Strip.ss_Shown) continue;
+        for (auto *b = reinterpret_cast<const struct Node *>(strip->bs_Buttons.pl_List.mlh_Head); b->ln_Succ; b = b->ln_Succ)
+            buttons.push_back(b->ln_Name);
+    }
+    const struct ButtonPanel *panel = ad_->ad_Strip.ss_Panel;
+    ASSERT_NE(panel, nullptr);
+    std::vector<const void *> entries;
+    for (ULONG i = 0; i < panel->pnl_Count; i++) {
+        const struct PanelEntry &e = panel->pnl_Entries[i];
+        if (e.pe_Kind == PEK_END) continue;
+        entries.push_back(e.pe_UserData);
+        EXPECT_EQ(e.pe_Value, ULONG(static_cast<const struct StripButton *>(e.pe_UserData)->sb_Icon)) << i;
+    }
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(entries, buttons);
 }
 
 TEST_F(DocLife, UpdateViewRefitsFromTheSelectionToTheEndOrOneParagraph) {

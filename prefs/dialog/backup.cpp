@@ -7,6 +7,7 @@
 #include "app/update.h"
 #include "app/window.h"
 #include "gui/strips.h"
+#include "gui/toolwin.h"
 #include "prefs/prefs.h"
 
 #include "plat/intuition.h"
@@ -197,8 +198,11 @@ void pfd_Restore(struct WinContext *wc, struct PrefsBackup *b, PrefMask mask) {
         }
     }
     if (mask & PFM_BUTTONS) {
-        bst_FreeStrips(&d.dp_ButtonStrips);
-        moveList(&d.dp_ButtonStrips, &b->strips);
+        // the strip and the button palette show the edited buttons until the backup is in their place
+        struct PrefList fresh;
+        prf_InitPrefList(&fresh);
+        moveList(&fresh, &b->strips);
+        tw_ReplaceStrips(wc, &fresh);
         dispatch(wc, PP_STRIPS, &b->strips, &d.dp_ButtonStrips);
     }
     if (mask & PFM_USERMENU) {

@@ -3,6 +3,7 @@
 
 #include "app/dispatch.h"
 #include "app/docstatus.h"
+#include "gui/strip.h"
 #include "plat/dos.h"
 
 #include <functional>
@@ -208,6 +209,38 @@ TEST_F(Dialog, RestorePutsEverythingBack) {
     EXPECT_EQ(std::memcmp(&shared_->as_Prefs.as_ScreenColors, &shared.as_ScreenColors, sizeof shared.as_ScreenColors), 0);
     prf_FreePrefList(&ac);
     bst_FreeStrips(&strips);
+}
+
+// Cancel while the window shows its strip: the strip is laid out on the restored buttons before the edited
+// ones go, so no entry of it is left on a freed button.
+TEST_F(Dialog, RestoreLeavesTheStripOnTheRestoredButtons) {
+    bst_LayoutStrip(&wc_, ad_.get());
+    ASSERT_NE(ad_->ad_Strip.ss_Panel, nullptr);
+    struct PrefsBackup b;
+    std::memset(&b, 0, sizeof b);
+    ASSERT_TRUE(pfd_Backup(&wc_, &b, PFM_BUTTONS));
+    pfd_Restore(&wc_, &b, PFM_BUTTONS);
+    pfd_FreeBackup(&wc_, &b, PFM_BUTTONS);
+    const struct ButtonPanel *panel = ad_->ad_Strip.ss_Panel;
+    ASSERT_NE(panel, nullptr);
+    const struct ButtonStrip *shown = nullptr;
+    for (auto *n = reinterpret_cast<const struct Node *>(ad_->ad_Prefs.dp_ButtonStrips.pl_List.mlh_Head); n->ln_Succ; n = n->ln_Succ)
+        if (reinterpret_cast<const struct ButtonStrip *>(n->ln_Name)->bs_Id == ad_->ad_Strip.ss_Shown)
+            shown = reinterpret_cast<const struct ButtonStrip *>(n->ln_Name);
+    ASSERT_NE(shown, nullptr);
+    std::vector<const void *> buttons;
+    for (auto *n = reinterpret_cast<const struct Node *>(shown->bs_Buttons.pl_List.mlh_Head); n && n->ln_Succ; n = n->ln_Succ)
+        buttons.push_back(n->ln_Name);
+    std::vector<const void *> entries;
+    for (ULONG i = 0; i < panel->pnl_Count; i++) {
+        const struct PanelEntry &e = panel->pnl_Entries[i];
+        if (e.pe_Kind == PEK_END) continue;
+        entries.push_back(e.pe_UserData);
+        EXPECT_EQ(e.pe_Value, ULONG(static_cast<const struct StripButton *>(e.pe_UserData)->sb_Icon)) << i;
+    }
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(entries, buttons);
+    bst_FreeStrip(&wc_, ad_.get());
 }
 
 // Save copies the parts of the mask in their fixed order, then writes the file once to ENV: and ENVARC:.
