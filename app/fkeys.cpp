@@ -64,7 +64,9 @@ extern "C" WORD ctm_InitAvailFKeyList(struct List *list, UWORD *indices, const U
         n++;
         return true;
     };
-    bool ok = add(reinterpret_cast<const char *>(FKeyStrings[0]), 0);
+    // before the texts are filled (no catalogs opened) the keys keep their fixed names
+    auto text = [](int k) { return FKeyStrings[k] ? reinterpret_cast<const char *>(FKeyStrings[k]) : ""; };
+    bool ok = add(text(0), 0);
     // none, Alt, Shift, Control, Alt+Shift, Alt+Control, Shift+Control, all three
     static const int kGroups[8] = {0, 1, 2, 4, 3, 5, 6, 7};
     for (int g = 0; ok && g < 8; g++)
@@ -72,11 +74,10 @@ extern "C" WORD ctm_InitAvailFKeyList(struct List *list, UWORD *indices, const U
             const int i = kGroups[g] * 10 + key + 1;
             if (table[i] != 0 && i != current) continue;
             char label[32];
-            std::snprintf(label, sizeof label, "%s%s%s", (kGroups[g] & 1) ? FKeyStrings[1] : "",
-                          (kGroups[g] & 2) ? FKeyStrings[2] : "", (kGroups[g] & 4) ? FKeyStrings[3] : "");
+            std::snprintf(label, sizeof label, "%s%s%s", (kGroups[g] & 1) ? text(1) : "",
+                          (kGroups[g] & 2) ? text(2) : "", (kGroups[g] & 4) ? text(3) : "");
             const size_t used = std::strlen(label);
-            std::snprintf(label + used, sizeof label - used, reinterpret_cast<const char *>(FKeyStrings[4]),
-                          long(key + 1));
+            std::snprintf(label + used, sizeof label - used, FKeyStrings[4] ? text(4) : "F%ld", long(key + 1));
             ok = add(label, UWORD(i));
         }
     if (!ok) {

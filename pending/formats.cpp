@@ -9,7 +9,7 @@ LONG pf_DoParagraphDialog(struct WinContext *a1, WORD a2) {
     pnd_Report("pf_DoParagraphDialog", 0, IPTR(a1), IPTR(a2));
     return -1;
 }
-LONG cf_DoTypeSpecsDialog(struct WinContext *a1, WORD a2, WORD a3) {
+LONG cf_DoTypeSpecsDialog(struct WinContext *a1, struct TypePrefs *a2, WORD a3) {
     pnd_Report("cf_DoTypeSpecsDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return -1;
 }

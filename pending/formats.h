@@ -11,7 +11,8 @@ struct ParPrefs;
 struct TypePrefs;
 LONG pgs_DoPageSetup(struct WinContext *window);                                   /* -1: cancelled */
 LONG pf_DoParagraphDialog(struct WinContext *window, WORD flag);                   /* -1: cancelled */
-LONG cf_DoTypeSpecsDialog(struct WinContext *window, WORD flag, WORD apply);       /* -1: cancelled */
+/* the character settings requester on prefs (NULL: the current text), -1: cancelled */
+LONG cf_DoTypeSpecsDialog(struct WinContext *window, struct TypePrefs *prefs, WORD flag);
 /* a tab stop into the paragraph: -1 no memory (the only answer), 1 already there, else set */
 LONG rul_InsertTabStop(struct WinContext *window, struct CTAppData *ad, struct TextPara *para, LONG position,
                        WORD kind, WORD flag, WORD index);

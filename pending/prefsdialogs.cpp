@@ -5,7 +5,3 @@ ULONG bsp_InitPage(struct TabPage *a1) {
     pnd_Report("bsp_InitPage", 0, IPTR(a1));
     return 1;
 }
-ULONG ump_InitPage(struct TabPage *a1) {
-    pnd_Report("ump_InitPage", 0, IPTR(a1));
-    return 1;
-}

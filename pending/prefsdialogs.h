@@ -4,5 +4,4 @@
 PLAT_EXTERN_C_BEGIN
 struct TabPage;
 ULONG bsp_InitPage(struct TabPage *page);     /* Buttons: 1 */
-ULONG ump_InitPage(struct TabPage *page);     /* User Menu: 1 */
 PLAT_EXTERN_C_END

@@ -11,6 +11,7 @@
 #include "prefs/fontspage.h"
 #include "prefs/rtfpage.h"
 #include "prefs/startup.h"
+#include "prefs/usermenupage.h"
 
 #include "plat/stubs/qvshell.h"
 
