@@ -10,7 +10,9 @@
 
 #include "plat/dos.h"
 #include "plat/intuition.h"
+#include "plat/reqscript.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include "plat/stubs/qvshell.h"
@@ -85,5 +87,30 @@ TEST_F(NewWindow, ANewWindowProcessTakesADuplicateOfTheLock) {
     UnLock(lock);
     EXPECT_EQ(cmd_NewWindow(&caller, 0, 0), 1);
     EXPECT_TRUE(WaitForWindows(2));
+    EXPECT_EQ(End(), 0);
+}
+
+// A script that stops with an error is reported through the window's error call: two lines, the numbers.
+TEST_F(NewWindow, AFailingScriptsErrorIsReported) {
+    { std::ofstream(HomeDir() + "/bad.rexx") << "/* */\nsay 1 +\n"; }
+    ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Select ARexx Script\"\n  file \"Home:bad.rexx\"\nend\n"));
+    struct rt_ReqAnswer ok = {};
+    ok.ra_Kind = RQK_EASY;
+    std::strcpy(ok.ra_Match, "An ARexx error has occurred.\nError number: 64 Severity: 20");   // a syntax error
+    rt_ReqScriptPush(&ok);
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+    ASSERT_NE(reply, nullptr);
+    Calls().Clear();
+    struct qvIPCM *m = SendIPCMsg(nullptr, reply, Windows()[0]->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_RUNMACRO, 0, 0, 0);
+    ASSERT_NE(m, nullptr);
+    WaitPort(reply);
+    GetMsg(reply);
+    FreeIPCMsg(m);
+    DeleteIPCPort(reply);
+    for (int i = 0; i < 500 && rt_ReqScriptPending() > 0; ++i) Delay(1);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Calls().Count("ctm_doMacro"), 1u);
     EXPECT_EQ(End(), 0);
 }
