@@ -6,10 +6,10 @@
 #include "app/window.h"
 #include "gui/modal.h"
 #include "gui/tabpages.h"
-#include "pending/prefsdialogs.h"
 #include "prefs/prefs.h"
 #include "prefs/fontspage.h"
 #include "prefs/rtfpage.h"
+#include "prefs/buttonspage.h"
 #include "prefs/startup.h"
 #include "prefs/usermenupage.h"
 
