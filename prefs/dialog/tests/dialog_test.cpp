@@ -38,7 +38,7 @@ TEST_F(Dialog, CommandTable) {
         {CMD_COLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7, "label \"Document\""},
         {CMD_SCREENCOLORPREFS, "Project Preferences", {"Colors"}, 11, 1, 7, "label \"Document\""},
         {CMD_USERMENUPREFS, "User Preferences", {"Menu"}, 11, 1, 3, "label \"Menu Items\""},
-        {CMD_BUTTONSTRIPPREFS, "View Preferences", {"Buttons"}, 11, 1, 3, "3 display"},
+        {CMD_BUTTONSTRIPPREFS, "View Preferences", {"Buttons"}, 11, 1, 3, "label \"Commands\""},
         {CMD_HYPHENATIONPREFS, "Tool Preferences", {"Hyphenation"}, 12, 0, 2, "label \"Hyphenation\""},
         {CMD_AUTOCORRECTPREFS, "Tool Preferences", {"AutoCorrect"}, 12, 0, 2, "\"Replace words as you type.\""},
         {CMD_FONTMAPPREFS, "Project Preferences", {"RTF"}, 11, 1, 7, "label \"RTF Font\""},
