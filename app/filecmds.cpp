@@ -32,8 +32,9 @@ BPTR askForDocument(struct WinContext *wc, LONG templ, bool *cancelled) {
     BPTR dir = 0;
     STRPTR name = nullptr;
     APTR request = nullptr;
-    *cancelled = !freq_LoadRequest(wc, ctf_GetLastDirLock(wc, kind), nullptr, fileText("T", templ ? 15 : 0),
-                                   fileText("B", 3), &dir, &name, &request);
+    const BPTR start = ctf_GetLastDirLock(wc, kind);   // still ours after the run
+    *cancelled = !freq_LoadRequest(wc, start, nullptr, fileText("T", templ ? 15 : 0), fileText("B", 3), &dir, &name,
+                                   &request);
     BPTR lock = 0;
     if (!*cancelled && dir && name && name[0]) {
         const BPTR old = CurrentDir(dir);
@@ -42,6 +43,7 @@ BPTR askForDocument(struct WinContext *wc, LONG templ, bool *cancelled) {
     }
     if (request) DisposeGuiObject(request);
     if (dir) UnLock(dir);
+    if (start) UnLock(start);
     return lock;
 }
 
@@ -170,7 +172,7 @@ extern "C" LONG cmd_OpenByName(struct WinContext *wc, BPTR lock, LONG templ) {
 extern "C" LONG cmd_DeleteFile(struct WinContext *wc, CONST_STRPTR path, WORD report) {
     char chosen[256];
     if (!path) {
-        char dir[256] = {0}, name[108] = {0};
+        char dir[FREQ_PATH_SIZE] = {0}, name[FREQ_NAME_SIZE] = {0};
         if (!ctf_FileReq(wc, reinterpret_cast<STRPTR>(dir), 1, reinterpret_cast<STRPTR>(name), 10, 2, 0, 0)) return 0;
         char question[176];
         std::snprintf(question, sizeof question, "'%.128s%.32s'?", dir, name);   // shortened for the display only

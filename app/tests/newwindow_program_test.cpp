@@ -87,6 +87,15 @@ TEST_F(NewWindow, ANewWindowProcessTakesADuplicateOfTheLock) {
     UnLock(lock);
     EXPECT_EQ(cmd_NewWindow(&caller, 0, 0), 1);
     EXPECT_TRUE(WaitForWindows(2));
+    // asked for: a cancel opens nothing; a chosen file goes to a new window
+    ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Open Document\"\n  cancel\nend\n"
+                                 "answer file \"Open Document\"\n  file \"Home:letter.txt\"\nend\n"));
+    Calls().Clear();
+    EXPECT_EQ(cmd_NewWindow(&caller, BPTR(-1), 0), 0);
+    EXPECT_EQ(cmd_NewWindow(&caller, BPTR(-1), 0), 1);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    for (int i = 0; i < 500 && Calls().Count("cmd_OpenByName") == 0; ++i) Delay(1);
+    EXPECT_EQ(Calls().Count("cmd_OpenByName"), 1u);
     EXPECT_EQ(End(), 0);
 }
 
