@@ -7,7 +7,8 @@
 
 #include "prefs/records.h"
 #include "app/doclife.h"
-#include "pending/appwindow.h"
+#include "app/update.h"
+#include "app/docstatus.h"
 #include "pending/styles.h"
 #include "app/macros.h"
 #include "pending/window.h"

@@ -8,8 +8,13 @@
 #include "prefs/area.h"
 #include "prefs/records.h"
 
-#include "pending/appwindow.h"
+#include "gui/strip.h"
+#include "gui/toolwin.h"
+#include "graphics/geo.h"
+#include "text/mouse.h"
 #include "app/winface.h"
+#include "pending/objects.h"
+#include "pending/stories.h"
 #include "pending/window.h"
 
 #include "plat/calllog.h"
@@ -30,6 +35,13 @@ constexpr UpdHandler kTable[UPD_PARTS] = {
 };
 
 struct CTAppData *data(struct WinContext *wc) { return static_cast<struct CTAppData *>(wc->wc_Data); }
+
+// The text beside objects whose settings changed flows again over the band they covered before and after.
+void rewrapDamage(struct CTAppData *ad) {
+    struct Rect32 band = {};
+    if (ad->ad_CurTE && gob_app_DamageArea(ad, &band))
+        tms_RewrapBand(ad->ad_CurTE, band.y, band.y + band.h, 1, band.x);
+}
 
 } // namespace
 
@@ -71,4 +83,54 @@ extern "C" void upd_MacroPrefs(struct WinContext *wc, const struct UpdRecord *) 
 
 extern "C" void upd_FontPrefs(struct WinContext *wc, const struct UpdRecord *) {
     ctf_AddListedFonts(wc, data(wc), 1);
+}
+
+extern "C" void upd_ToolStrip(struct WinContext *wc, const struct UpdRecord *args) {
+    struct CTAppData *ad = data(wc);
+    // a strip set handed over in word 3 goes in before the strips it replaces are freed
+    auto *fresh = reinterpret_cast<struct PrefList *>(args->ur_Words[3]);
+    if (fresh && fresh != &ad->ad_Prefs.dp_ButtonStrips) tw_ReplaceStrips(wc, fresh);
+    // one strip back, so that the layout shows the same strip again, or the next one that has buttons
+    bst_ShowStrip(wc, ad, LONG(ad->ad_Strip.ss_Shown));
+    ad->ad_Prefs.dp_DispPrefs.dsp_Strip = UBYTE(ad->ad_Strip.ss_Shown);
+}
+
+extern "C" void upd_ToolWindows(struct WinContext *wc, const struct UpdRecord *args) {
+    const auto *old = reinterpret_cast<const struct PalettePrefs *>(args->ur_Words[2]);
+    const auto *now = reinterpret_cast<const struct PalettePrefs *>(args->ur_Words[3]);
+    if (!old || !now) return;
+    static LONG (*const open[3])(struct WinContext *) = {tw_OpenToolsPalette, tw_OpenButtonsPalette,
+                                                         tw_OpenStylePalette};
+    for (int i = 0; i < 3; i++) {
+        const UBYTE flags = now->pal_Place[i].pl_Flags;
+        if (flags == old->pal_Place[i].pl_Flags) continue;
+        if (flags & 0x1) open[i](wc);
+        else tw_CloseToolWindow(wc, UWORD(TOOLWIN_TOOLS + i));
+    }
+}
+
+extern "C" void upd_TablePrefs(struct WinContext *wc, const struct UpdRecord *args) {
+    struct CTAppData *ad = data(wc);
+    switch (args->ur_Words[1]) {
+    case 0:
+        if (args->ur_Words[2]) gob_app_NewTable(ad, reinterpret_cast<const struct TablePrefs *>(args->ur_Words[2]));
+        break;
+    case 2:
+    case 3:
+        if (!args->ur_Words[3]) break;
+        gob_app_SetObjectParams(ad, reinterpret_cast<const struct TablePrefs *>(args->ur_Words[3]),
+                                reinterpret_cast<const struct Rect32 *>(args->ur_Words[4]));
+        rewrapDamage(ad);
+        break;
+    default: break;
+    }
+}
+
+extern "C" void upd_StoryPrefs(struct WinContext *wc, const struct UpdRecord *args) {
+    struct CTAppData *ad = data(wc);
+    const IPTR action = args->ur_Words[1];
+    if ((action != 2 && action != 3) || !args->ur_Words[3]) return;
+    stg_SetStoryParams(ad, reinterpret_cast<const struct StoryPrefs *>(args->ur_Words[3]),
+                       reinterpret_cast<const struct Rect32 *>(args->ur_Words[4]));
+    rewrapDamage(ad);
 }

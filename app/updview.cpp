@@ -1,5 +1,5 @@
 // The settings updates that reach the window's text and view: the document item options (hyphenation, date
-// and field formats) and the display settings (layout, scale, unit, guides, page colour).
+// and field formats), the page setup and the display settings (layout, scale, unit, guides, page colour).
 #include "app/update.h"
 #include "app/doclife.h"
 #include "app/prox.h"
@@ -8,10 +8,15 @@
 #include "sections/sections.h"
 #include "text/tdraw.h"
 #include "text/te.h"
+#include "text/teda.h"
+#include "text/textmodel.h"
 
+#include "pending/sections.h"
 #include "pending/styles.h"
 #include "app/viewopts.h"
 #include "pending/winparts.h"
+
+#include "plat/stubs/qvshell.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -31,7 +36,69 @@ void redrawText(struct te *te) {
     tcr_ToggleInsertCaret(te);
 }
 
+void refit(struct CTAppData *ad, struct te *te) {
+    dw_UpdateView(ad, te, reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head), nullptr, 0, 0);
+}
+
+// One section's text edits take the page size, the section's margins and page number; only the body has the
+// header and footer bands and the section's columns.
+void upd_ApplyPageSetup(struct CTAppData *ad, struct Section *sec) {
+    const struct PgePrefs &page = ad->ad_Prefs.dp_PgePrefs;
+    const struct SectionPrefs &sp = sec->sec_Prefs;
+    for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast}) {
+        if (!te) continue;
+        const bool body = te == sec->sec_main;
+        if (te->teTopValPtr) *te->teTopValPtr = 0;
+        te->te_SavedTop = 0;
+        te->te_PageWidth = page.pg_Width;
+        te->te_PageHeight = page.pg_Height;
+        tei_SetPageMargins(te, sp.se_Top, sp.se_Bottom, body ? sp.se_Header : 0, body ? sp.se_Footer : 0,
+                           sp.se_Inside, sp.se_Outside, page.pg_Pages);
+        if (body) {
+            te->teColumns = sp.se_Columns;
+            te->teGutter = sp.se_Gutter;
+            te->te_FirstPageMode = UBYTE(sp.se_FirstPageMode);
+        }
+        te->te_FirstPage = sp.se_FirstPage;
+        tei_CalcColumns(te);
+        tei_ClampParaMargins(te);
+        struct MinNode *first = te->te_Lines.mlh_Head;
+        if (first && first->mln_Succ) reinterpret_cast<struct TextLine *>(first)->tlYOff = 0;
+        refit(ad, te);
+    }
+}
+
 } // namespace
+
+extern "C" void upd_PgePrefs(struct WinContext *wc, const struct UpdRecord *) {
+    struct CTAppData *ad = dataOf(wc);
+    struct Section *current = ad->ad_CurSection;
+    struct te *curTE = ad->ad_CurTE;
+    eachSection(ad, [&](struct Section *sec) {
+        sect_Select(ad, -1, -1, sec, -1);
+        upd_ApplyPageSetup(ad, sec);
+    });
+    if (current) sect_Select(ad, -1, -1, current, -1);   // the window's three text edits are its again
+    ad->ad_CurTE = curTE;
+    teda_SetWinTitle(wc);
+    if (curTE) {
+        if (curTE->teTotHtPtr) *curTE->teTotHtPtr = te_TotalHeight(curTE);
+        if (curTE->teTotWdPtr) *curTE->teTotWdPtr = curTE->tePageWdSPix;
+    }
+    sect_NumberPages(ad);
+    if (auto *tabs = static_cast<struct PageTabs *>(ad->ad_PageTabs)) {
+        tabs->pt_CurrentPage = -1;
+        tabs->pt_SectionTab = 0;
+    }
+    ptab_Refresh(wc);
+    if (ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs == 0) {
+        if (curTE && curTE == ad->ad_TextEdits[0]) UpdateWindowScrollers(wc);
+        rul_DrawRulers(wc, ad);
+        redrawText(curTE);
+    } else {
+        rul_DrawRulers(wc, ad);
+    }
+}
 
 extern "C" void upd_DocPrefs(struct WinContext *wc, const struct UpdRecord *args) {
     struct CTAppData *ad = dataOf(wc);

@@ -16,7 +16,7 @@
 #include "text/tdraw.h"
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
-#include "pending/appwindow.h"
+#include "app/update.h"
 #include "pending/window.h"
 #include "pending/winparts.h"
 

@@ -134,3 +134,14 @@ void gob_app_NewTextBlock(struct CTAppData *a1, struct TextBlockRequest *a2) {
     // the block's text copied, for the callers' tests
     pnd_Report("gob_app_NewTextBlock", PND_S3, IPTR(a1), IPTR(a2), a2 ? IPTR(a2->trq_Prefs.tb_Text) : 0);
 }
+BOOL gob_app_NewTable(struct CTAppData *a1, const struct TablePrefs *a2) {
+    pnd_Report("gob_app_NewTable", 0, IPTR(a1), IPTR(a2));
+    return TRUE;
+}
+void gob_app_SetObjectParams(struct CTAppData *a1, const struct TablePrefs *a2, const struct Rect32 *a3) {
+    pnd_Report("gob_app_SetObjectParams", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+BOOL gob_app_DamageArea(struct CTAppData *a1, struct Rect32 *a2) {
+    pnd_Report("gob_app_DamageArea", 0, IPTR(a1), IPTR(a2));
+    return FALSE;
+}

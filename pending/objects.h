@@ -57,4 +57,10 @@ LONG gob_app_IsTableActive(struct CTAppData *ad);                               
 LONG gob_app_TableAttrC(struct CTAppData *ad);                                            /* 0 */
 LONG gob_app_TableAttrD(struct CTAppData *ad);                                            /* 0 */
 LONG gob_app_SelectionHasFlag8000(struct CTAppData *ad);                                  /* 0 */
+/* the table settings' update: no table is made (TRUE: failed) or changed; no damage area (FALSE) */
+struct TablePrefs;
+struct Rect32;
+BOOL gob_app_NewTable(struct CTAppData *ad, const struct TablePrefs *prefs);                /* TRUE */
+void gob_app_SetObjectParams(struct CTAppData *ad, const struct TablePrefs *prefs, const struct Rect32 *rect);
+BOOL gob_app_DamageArea(struct CTAppData *ad, struct Rect32 *band);                         /* FALSE */
 PLAT_EXTERN_C_END

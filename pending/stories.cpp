@@ -27,3 +27,6 @@ LONG stg_AddFrame(struct CTAppData *a1, LONG, LONG, LONG, WORD a5, WORD a6) {
     pnd_Report("stg_AddFrame", 0, IPTR(a1), IPTR(a5), IPTR(a6));
     return 0;
 }
+void stg_SetStoryParams(struct CTAppData *a1, const struct StoryPrefs *a2, const struct Rect32 *a3) {
+    pnd_Report("stg_SetStoryParams", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}

@@ -1,7 +1,8 @@
 // The typing loop: the raw keys of a document window become edits of its text edit. Type-ahead is gathered
 // from the window's port (raw keys only: a close, menu or mouse message stays queued for the window's loop)
 // and inserted in batches of up to 32 characters; editing keys are handled one by one between batches, each
-// change inside an undo step.
+// change inside an undo step. A gathered key that is no text (Control held, a function key) ends the loop and
+// goes back to the window's queue with the keys behind it.
 #include "text/typing.h"
 
 #include "text/edit.h"
@@ -151,9 +152,29 @@ void key(Loop &L) {
     else L.pending += n;
 }
 
+// Keys typed ahead that are no text: Control and what is held with it (the zoom keys), the function keys and
+// Help. They belong to the window's own key handling.
+bool notTyped(const struct IntuiMessage *im) {
+    const UWORD code = im->Code & UWORD(~IECODE_UP_PREFIX);
+    return (im->Qualifier & IEQUALIFIER_CONTROL) || code == 0x63 || (code >= 0x50 && code <= 0x59) || code == 0x5F;
+}
+
+// The key and every key gathered after it go back to the front of the window's queue, in their order.
+void handBack(Loop &L, struct Node *n) {
+    AddHead(&L.list, n);
+    Forbid();
+    struct List *queue = &L.wc->wc_Window->UserPort->mp_MsgList;
+    while (struct Node *m = RemTail(&L.list)) AddHead(queue, m);
+    Permit();
+}
+
 void next(Loop &L) {
     struct Node *n = RemHead(&L.list);
     if (!n && L.wc->wc_Window && GatherWindowMsgs(L.wc->wc_Window, &L.list)) n = RemHead(&L.list);
+    if (n && notTyped(reinterpret_cast<struct IntuiMessage *>(n))) {
+        handBack(L, n);
+        n = nullptr;
+    }
     if (n) {
         L.msg = reinterpret_cast<struct IntuiMessage *>(n);
         L.taken = true;

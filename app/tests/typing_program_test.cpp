@@ -63,10 +63,10 @@ TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
     rt_test::KeyUp(RAWKEY_RAMIGA);
     EXPECT_EQ(Text(ad), afterMenu);
 
-    // Control with the keypad "+": the next zoom step, drawn at its scale
+    // Control with the keypad "+" queued together: the next zoom step, drawn at its scale (the Control press
+    // alone starts the typing loop, which must leave the "+" to the window)
     const WORD scale = ad->ad_DisplayScale[0];
-    rt_test::KeyDown(0x63);   // Control, as a person holds it first
-    rt_test::Settle();
+    rt_test::KeyDown(0x63);
     rt_test::KeyDown(0x5E);   // keypad +
     rt_test::KeyUp(0x5E);
     rt_test::KeyUp(0x63);

@@ -30,6 +30,16 @@ void upd_ColorPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_ScreenColors(struct WinContext *wc, const struct UpdRecord *args);
 void upd_MacroPrefs(struct WinContext *wc, const struct UpdRecord *args);
 void upd_FontPrefs(struct WinContext *wc, const struct UpdRecord *args);
+/* page setup: every section's text edits take the page and section settings (words unused) */
+void upd_PgePrefs(struct WinContext *wc, const struct UpdRecord *args);
+/* button strips: 3 a strip set to take in place of the document's (or the document's own, or 0) */
+void upd_ToolStrip(struct WinContext *wc, const struct UpdRecord *args);
+/* tool-window placements: 2 old PalettePrefs, 3 new */
+void upd_ToolWindows(struct WinContext *wc, const struct UpdRecord *args);
+/* table settings: 1 action (0 new table from 2; 2 or 3 apply 3 with the rectangle 4 to the selected table) */
+void upd_TablePrefs(struct WinContext *wc, const struct UpdRecord *args);
+/* text frame settings: 1 action (2 or 3 apply 3 with the rectangle 4 to the selected frames) */
+void upd_StoryPrefs(struct WinContext *wc, const struct UpdRecord *args);
 
 PLAT_EXTERN_C_END
 
