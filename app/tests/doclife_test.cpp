@@ -18,6 +18,7 @@
 #include "gui/strips.h"
 #include "prefs/prefs.h"
 #include "sections/sections.h"
+#include "pending/sections.h"
 
 #include "plat/intuition.h"
 
@@ -392,6 +393,70 @@ TEST_F(DocLife, HyphenationSettingsStopAndStartTheEngine) {
 // The set-up after opening stops at the first step that cannot get its memory and answers 0; the window's
 // teardown then frees what it made (the leak check of the run sees the rest). With memory for everything the
 // window holds main section 0, its text edits and a menu strip.
+// A page setup reaches every section's text edits: the page size and facing option everywhere, the section's
+// margins and page number, the header band and columns for the body only; paragraph margins wider than the new
+// column are dropped, the text is fitted again, and the window comes back to the section it showed.
+TEST_F(DocLife, PageSetupReachesEverySectionAndTheBodyAloneTakesColumns) {
+    Text();
+    struct SectionPrefs preset = {};
+    preset.se_Top = preset.se_Bottom = 720;
+    preset.se_Inside = preset.se_Outside = 360;
+    preset.se_Header = 300;
+    preset.se_Columns = 2;
+    preset.se_Gutter = 120;
+    preset.se_FirstPage = 7;
+    struct Section *other = sect_Create(&wc_, SECT_MAIN, 1, &preset, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->sec_rmast, nullptr);
+    sect_Select(ad_, -1, -1, &sec_, -1);
+    ad_->ad_CurTE = te_;
+    sec_.sec_Prefs.se_Inside = sec_.sec_Prefs.se_Outside = 720;
+    sec_.sec_Prefs.se_FirstPage = 3;
+    struct PgePrefs &page = ad_->ad_Prefs.dp_PgePrefs;
+    page.pg_Width = 4320;   // six inches: a narrower column than the text was fitted to
+    page.pg_Height = 7200;
+    page.pg_Pages = 1;
+    Paras(te_)[0]->tpLeft = 20000;
+    const size_t lines = Lines(te_).size();
+    struct PageTabs tabs = {5, 2};
+    ad_->ad_PageTabs = &tabs;
+    wc_.wc_Top = 100;
+    te_->te_SavedTop = 50;
+    Calls().Clear();
+
+    upd_Dispatch(&wc_, PP_PAGE, 0, nullptr);
+    for (struct te *te : {te_, other->sec_main, other->sec_rmast, other->sec_lmast}) {
+        EXPECT_EQ(te->te_PageWidth, 4320);
+        EXPECT_EQ(te->te_PageHeight, 7200);
+        EXPECT_EQ(te->te_PageOption, 1);
+        EXPECT_EQ(te->te_SavedTop, 0);
+    }
+    EXPECT_EQ(te_->te_FirstPage, 3);
+    EXPECT_EQ(te_->te_ColWidth[0], 4320 - 2 * 720);
+    EXPECT_EQ(Paras(te_)[0]->tpLeft, 0);
+    EXPECT_GT(Lines(te_).size(), lines);
+    EXPECT_EQ(other->sec_main->teColumns, 2);
+    EXPECT_EQ(other->sec_main->te_ColWidth[0], (4320 - 2 * 360 - 120) / 2);
+    EXPECT_EQ(other->sec_main->teHdrMargin, 300);
+    for (struct te *m : {other->sec_rmast, other->sec_lmast}) {
+        EXPECT_EQ(m->teColumns, 1);
+        EXPECT_EQ(m->teHdrMargin, 0);
+        EXPECT_EQ(m->te_FirstPage, 7);
+        EXPECT_EQ(m->te_ColWidth[0], 4320 - 2 * 360);
+    }
+    EXPECT_EQ(ad_->ad_CurSection, &sec_);
+    EXPECT_EQ(ad_->ad_CurTE, te_);
+    EXPECT_EQ(ad_->ad_TextEdits[0], te_);
+    EXPECT_EQ(wc_.wc_Top, 0);
+    EXPECT_EQ(wc_.wc_TotalWidth, te_->tePageWdSPix);
+    EXPECT_EQ(wc_.wc_TotalHeight, te_TotalHeight(te_));
+    EXPECT_EQ(tabs.pt_CurrentPage, -1);
+    EXPECT_EQ(tabs.pt_SectionTab, 0);
+    for (const char *c : {"teda_SetWinTitle", "sect_NumberPages", "ptab_Refresh", "rul_DrawRulers"})
+        EXPECT_EQ(Calls().Count(c), 1u) << c;
+    ad_->ad_PageTabs = nullptr;
+}
+
 TEST_F(DocLife, TheSetUpStopsAtAFailedStepAndTheTeardownFreesWhatItMade) {
     loc_OpenCatalogs(shared_, nullptr);   // the menu labels
     struct CTAppData *fixtureData = ad_;
