@@ -90,7 +90,9 @@ extern "C" void upd_ToolStrip(struct WinContext *wc, const struct UpdRecord *arg
     // a strip set handed over in word 3 goes in before the strips it replaces are freed
     auto *fresh = reinterpret_cast<struct PrefList *>(args->ur_Words[3]);
     if (fresh && fresh != &ad->ad_Prefs.dp_ButtonStrips) tw_ReplaceStrips(wc, fresh);
-    // one strip back, so that the layout shows the same strip again, or the next one that has buttons
+    // one strip back, so that the layout shows the same strip again, or the next one that has buttons; a
+    // window that shows no strip gets none made here
+    if (!ad->ad_Strip.ss_Panel) return;
     bst_ShowStrip(wc, ad, LONG(ad->ad_Strip.ss_Shown));
     ad->ad_Prefs.dp_DispPrefs.dsp_Strip = UBYTE(ad->ad_Strip.ss_Shown);
 }

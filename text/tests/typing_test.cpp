@@ -424,7 +424,8 @@ TEST_F(Typing, DeleteEscapeAndKeysWithoutText) {
     EXPECT_EQ(Text0(), "oetwo");
     EXPECT_EQ(Check(), 0);
 
-    // Escape with characters pending inserts them first, then beeps; F1 and Help do nothing
+    // Escape with characters pending inserts them first, then beeps; F1 and Help are no text: they go back to
+    // the window's queue, in order, for its own key handling
     const ULONG beeps = rt_BeepCount(screen_);
     ASSERT_TRUE(rt_test::TypeText("ab"));
     press(0x45);
@@ -434,7 +435,12 @@ TEST_F(Typing, DeleteEscapeAndKeysWithoutText) {
     EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
     EXPECT_EQ(Text0(), "oeabtwo");
     EXPECT_EQ(rt_BeepCount(screen_), beeps + 1);
-    EXPECT_TRUE(QueuedClasses().empty());   // every key taken was replied
+    std::vector<UWORD> codes;
+    Forbid();
+    for (struct Node *n = window_->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ)
+        codes.push_back(reinterpret_cast<struct IntuiMessage *>(n)->Code);
+    Permit();
+    EXPECT_EQ(codes, (std::vector<UWORD>{0x50, 0xD0, 0x5F, 0xDF}));   // every other key taken was replied
     EXPECT_EQ(Check(), 0);
 }
 
