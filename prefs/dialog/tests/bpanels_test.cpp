@@ -7,6 +7,8 @@
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 
+#include <algorithm>
+
 using namespace pfd_test;
 
 namespace {
@@ -223,6 +225,52 @@ TEST_F(BPanels, RowTextCutToThePanel) {
         EXPECT_GE(firstX, 16 + 4);
         EXPECT_LT(last, 16 + 4 + LONG(TextLength(cv.rp(), reinterpret_cast<CONST_STRPTR>(b->sb_Action.ua_Data), fit)));
         EXPECT_GE(last, 16 + 4 + LONG(TextLength(cv.rp(), reinterpret_cast<CONST_STRPTR>(b->sb_Action.ua_Data), fit - 1)));   // the last fitting one drawn
+        looked = true;
+    };
+    pfd_SetRunSeam(openRun);
+    EXPECT_EQ(pfd_DoPrefs(&wc_, CMD_BUTTONSTRIPPREFS, 0), PFD_CANCEL);
+    g_open = nullptr;
+    EXPECT_TRUE(looked);
+    std::memset(&shared_->as_ButtonImages, 0, sizeof shared_->as_ButtonImages);
+}
+
+// The page's free hook, which the dialog calls as it ends, gives back every pen the page obtained.
+TEST_F(BPanels, FreeHookReleasesThePens) {
+    Image(2);
+    const ULONG palette[2] = {0x123456, 0x654321};
+    struct IconImageSet &im = shared_->as_ButtonImages;
+    im.ImgWords = 1, im.ImgWidth = 16, im.ImgHeight = 8, im.ImgPlanes = 2, im.ImgCount = 2;
+    im.ImgPixels = reinterpret_cast<UWORD *>(bytes_.data());
+    im.ImgPalette = const_cast<ULONG *>(palette);
+    bool looked = false;
+    g_open = [&](struct WinContext *req) {
+        struct TabbedPages *tp = tpg_OfRequester(req);
+        ASSERT_NE(tp, nullptr);
+        struct TabPage *page = &tp->tpg_Pages[tp->tpg_Current];
+        auto *st = static_cast<struct ButtonsPageState *>(page->tp_HookData);
+        ASSERT_NE(st, nullptr);
+        ASSERT_NE(st->bsp_PlanePens, nullptr);
+        struct ColorMap *cm = req->wc_DrawInfo->pi_ColorMap;
+        ASSERT_NE(cm, nullptr);
+        auto inUse = [&](LONG pen) {
+            const LONG got = ObtainPen(cm, pen, 0, 0, 0, PEN_EXCLUSIVE | PEN_NO_SETCOLOR);
+            if (got >= 0) ReleasePen(cm, got);
+            return got < 0;
+        };
+        std::vector<LONG> held;
+        for (LONG pen : {st->bsp_BackPen, st->bsp_PlanePens[0], st->bsp_PlanePens[1]}) {
+            ASSERT_GE(pen, 0);
+            EXPECT_TRUE(inUse(pen)) << pen;
+            // not a pen the screen itself holds
+            if (std::find(std::begin(req->wc_DrawInfo->pi_StdPens), std::end(req->wc_DrawInfo->pi_StdPens), UBYTE(pen)) ==
+                std::end(req->wc_DrawInfo->pi_StdPens))
+                held.push_back(pen);
+        }
+        ASSERT_FALSE(held.empty());
+        ASSERT_NE(page->tp_End, nullptr);
+        page->tp_End(page);
+        EXPECT_EQ(page->tp_End, nullptr);
+        for (LONG pen : held) EXPECT_FALSE(inUse(pen)) << pen;
         looked = true;
     };
     pfd_SetRunSeam(openRun);
