@@ -419,8 +419,21 @@ IPTR ump_ItemRowValid(struct Hook *hook, APTR object, APTR message) {
     if (!st || row >= LONG(st->list->pl_Count)) return 0;
     if (row >= 0 && row == st->selIndex) return 1;
     if (st->editState == ES_EDIT && (st->changed || st->pending)) {
+        const LONG from = st->selIndex;
         if (!ump_AcceptItem(st)) return 0;
-        showList(static_cast<struct RequesterObject *>(object), asList(st->list), row);
+        // the accepted item may have moved: the row clicked is where its item is now
+        const LONG to = st->selIndex;
+        LONG at = row;
+        if (from != to && row >= 0) {
+            if (row == from) at = to;
+            else if (from < to && row > from && row <= to) at = row - 1;
+            else if (to < from && row >= to && row < from) at = row + 1;
+        }
+        showList(static_cast<struct RequesterObject *>(object), asList(st->list), at);
+        if (at != row) {
+            ump_EditSelected(st, at);
+            return 0;   // selected here: the list keeps the row just set
+        }
     }
     return 1;
 }

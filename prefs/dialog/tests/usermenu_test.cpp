@@ -11,6 +11,8 @@
 
 #include "plat/intuition.h"
 
+#include <filesystem>
+
 using namespace pfd_test;
 
 namespace {
@@ -25,6 +27,15 @@ struct Node *g_refuse(ULONG) { return nullptr; }
 
 class UserMenu : public DialogFixture {
 protected:
+    void PrepareSysroot() override {
+        const std::string link = ProgDir() + "/Libs/sbmacro.library";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(std::string(SB_PROGDIR) + "/Libs/macronames.library", link);
+    }
+    void SetUp() override {
+        DialogFixture::SetUp();
+        std::strcpy(app_.sa_LibsPath, "PROGDIR:Libs/");
+    }
     void TearDown() override {
         ump_SetNodeSeam(nullptr);
         freq_FreeAslRequest(&wc_);
@@ -195,6 +206,15 @@ TEST_F(UserMenu, PendingEditsAreAcceptedFirst) {
               3);
     EXPECT_EQ(Names(), "Alpha,Beta,Gamma");
     EXPECT_EQ(Count(), 3);
+    // an item moved by the pending edit: the row clicked still names the item clicked
+    EXPECT_EQ(RunPage("  click 3 2\n  set 6 \"1\"\n  return\n  click 3 0\n  expect 7 text \"Alpha\"\n  expect 3 value 1\n" +
+                      std::string(kUse)),
+              3);
+    EXPECT_EQ(Names(), "Gamma,Alpha,Beta");
+    prf_FreePrefList(&ad_->ad_Prefs.dp_MacroPrefs);
+    Add("Alpha");
+    Add("Beta");
+    Add("Gamma");
     // an empty name refuses: the selection stays, Use keeps the page, Cancel ends it
     EXPECT_EQ(RunPage("  click 3 1\n  set 7 \"\"\n  choose 8 3\n  click 3 2\n  expect 3 value 1\n" + std::string(kUse) +
                           "  expect open\n  press cancel\n",
@@ -235,7 +255,8 @@ const struct NewMenu kStrip[] = {
 };
 
 // Select... for a menu command: the chooser over the window's strip; the command and its name are stored.
-// For a script, the file requester's path; one the field cannot hold whole is refused.
+// For a macro command the library's names; for a script the file requester's path, refused when the field
+// cannot hold it whole.
 TEST_F(UserMenu, SelectFillsThePath) {
     handle_ = CreateMenuStrip(nullptr, kStrip, nullptr);
     ASSERT_NE(handle_, nullptr);
@@ -251,9 +272,17 @@ TEST_F(UserMenu, SelectFillsThePath) {
     EXPECT_EQ(it->umi_Command, 2);
     EXPECT_STREQ(reinterpret_cast<const char *>(it->umi_Data), reinterpret_cast<const char *>(CommandNames[2]));
 
+    // a macro command: the path field is the current name, preselected ignoring case
+    EXPECT_EQ(RunPage("  click 3 0\n  choose 8 3\n  set 9 \"italic\"\n  press 10 0\n  expect 9 text \"ITALIC\"\n" +
+                          std::string(kAccept) + kUse,
+                      "answer list \"Select String Command\"\n  expect 4 value 4\n  press ok\n"),
+              3);
+    it = Item(Nodes()[0]);
+    EXPECT_EQ(it->umi_Type, UMT_COMMAND);
+    EXPECT_STREQ(reinterpret_cast<const char *>(it->umi_Data), "ITALIC");
+
     const std::string longPath = "RAM:" + std::string(130, 'x') + ".rexx";
-    EXPECT_EQ(RunPage("  click 3 0\n  choose 8 0\n  press 10 0\n  expect 9 text \"" +
-                          std::string(reinterpret_cast<const char *>(CommandNames[2])) + "\"\n  press 10 0\n" +
+    EXPECT_EQ(RunPage(std::string("  click 3 0\n  choose 8 0\n  press 10 0\n  expect 9 text \"ITALIC\"\n  press 10 0\n") +
                           "  expect 9 text \"RAM Disk:short.rexx\"\n" + kAccept + kUse,
                       "answer file \"\"\n  file \"" + longPath + "\"\nanswer file \"\"\n  file \"RAM:short.rexx\"\n"),
               3);
