@@ -6,7 +6,10 @@
 #include "app/menus.h"
 #include "app/loc.h"
 #include "graphics/geo.h"
+#include "gui/strip.h"
+#include "gui/strips.h"
 #include "gui/toolwin.h"
+#include "prefs/prefs.h"
 #include "prefs/area.h"
 #include "plat/dos.h"
 #include "plat/intuition.h"
@@ -195,6 +198,45 @@ TEST_F(Update, ChangedPlacementsOpenOrClosePalettes) {
     GetMsg(done);
     DeleteMsgPort(done);
     shared_->as_ToolWinServer = nullptr;
+}
+
+// Changed button strips: a shown strip is laid out again with its new buttons, or the next strip that has any;
+// a strip set handed over takes the document's place; a window that shows no strip gets none.
+TEST_F(Update, ChangedStripsLayOutTheShownStripAgain) {
+    ButtonStripSet &set = ad_->ad_Prefs.dp_ButtonStrips;
+    prf_InitPrefList(&set);
+    bst_DefaultStrips(&set);
+    ASSERT_GT(set.pl_Count, 2u);   // strips 1 and 2 have buttons
+    ad_->ad_Prefs.dp_DispPrefs.dsp_Strip = 1;
+    upd_Dispatch(&wc_, PP_STRIPS, 0, nullptr);   // nothing shown: nothing made, the setting kept
+    EXPECT_EQ(ad_->ad_Strip.ss_Panel, nullptr);
+    EXPECT_EQ(ad_->ad_Prefs.dp_DispPrefs.dsp_Strip, 1);
+
+    bst_ShowStrip(&wc_, ad_.get(), 2);
+    ASSERT_NE(ad_->ad_Strip.ss_Panel, nullptr);
+    EXPECT_EQ(ad_->ad_Strip.ss_Shown, 2u);
+    struct UpdRecord own = {{IPTR(PP_STRIPS), 0, 0, IPTR(&set), 0, 0}};
+    upd_Dispatch(&wc_, PP_STRIPS, 0, &own);
+    EXPECT_EQ(ad_->ad_Strip.ss_Shown, 2u);
+    EXPECT_EQ(ad_->ad_Prefs.dp_DispPrefs.dsp_Strip, 2);
+
+    // a new set whose second strip has no buttons: the next one that has any (round to the first) is shown
+    ButtonStripSet fresh;
+    prf_InitPrefList(&fresh);
+    bst_DefaultStrips(&fresh);
+    for (struct MinNode *n = fresh.pl_List.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *strip = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(n)->ln_Name);
+        if (strip->bs_Id == 2) prf_FreePrefList(&strip->bs_Buttons);
+    }
+    const ULONG count = fresh.pl_Count;
+    struct UpdRecord handed = {{IPTR(PP_STRIPS), 0, 0, IPTR(&fresh), 0, 0}};
+    upd_Dispatch(&wc_, PP_STRIPS, 0, &handed);
+    EXPECT_EQ(fresh.pl_Count, 0u);
+    EXPECT_EQ(set.pl_Count, count);
+    EXPECT_EQ(ad_->ad_Strip.ss_Shown, 1u);
+    EXPECT_EQ(ad_->ad_Prefs.dp_DispPrefs.dsp_Strip, 1);
+    bst_FreeStrip(&wc_, ad_.get());
+    bst_FreeStrips(&set);
 }
 
 TEST_F(Update, ChangedMacrosRebuildTheUserMenu) {
