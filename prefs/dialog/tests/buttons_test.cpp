@@ -337,6 +337,21 @@ TEST_F(Buttons, CancelRestores) {
     EXPECT_TRUE(Parts().empty());
 }
 
+// A press on a button shows its icon in the icon panel, scrolled to the middle when it was out of sight.
+TEST_F(Buttons, PressShowsTheIcon) {
+    Strip(0, {{150, 0, UA_MENU, CMD_NEW, "", 16}, {2, 0, UA_MENU, CMD_SAVE, "", 16}});
+    EXPECT_EQ(RunPage("  panel 3 press 0\n  dump\n  panel 3 press 1\n  expect 5 value 2\n" + std::string(kOk)), 3);
+    EXPECT_NE(DumpOf(5).find("top 146 sel 150"), std::string::npos) << DumpOf(5);   // 150 - 9 rows / 2
+}
+
+// The page as the third tab of View Preferences works the same.
+TEST_F(Buttons, InTheViewGroup) {
+    g_look = [](struct TabbedPages *tp) { tp->tpg_Current = 2; };
+    Script("answer modal \"View Preferences\"\n  panel 5 drag 8 to 3 0\n  panel 3 drag 4 to 3 out\n  press 2 3\n");
+    EXPECT_EQ(pfd_DoPrefs(&wc_, CMD_DISPLAYPREFS, 0), 3);
+    EXPECT_EQ(Icons(0), (std::vector<LONG>{8, 0, 1, 2}));
+}
+
 // Without memory for the page state the dialog is not built.
 TEST_F(Buttons, NoStateNoDialog) {
     pfd_SetAllocSeam([](struct WinContext *, IPTR) -> APTR { return nullptr; });
