@@ -8,6 +8,8 @@
 #       plat/library.h), placed in SYS:Libs, or in PROGDIR:Libs when PROGDIR is given. NAME gives the
 #       file another name than the target's ("test" -> "test.library"; targets must be unique, names of
 #       libraries need not be). It links libsysrt and LIBS, and must resolve every symbol at link time.
+#       Its sources keep thread-locals in the static TLS block; a static library in LIBS must do the same
+#       (the loader's tests check every built library file).
 #   sb_add_fuzzer(<name> SOURCES <files...> [SEEDS <dirs...>] [SEEDGEN <files...>] [CUTS]
 #                 [INCLUDES <dirs...>] [LIBS <targets...>])
 #       one fuzz target (LLVMFuzzerTestOneInput, LLVMFuzzerInitialize if it needs one) from SOURCES: the
@@ -54,6 +56,11 @@ function(sb_add_library name)
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${SB_LIBRARY_EXPORTS})
   target_link_options(${name} PRIVATE "LINKER:--version-script=${SB_LIBRARY_EXPORTS}" "LINKER:--no-undefined")
+  # Thread-locals in the static TLS block: a block the loader makes per thread at run time is sized by the
+  # leak checker's hook from the bytes before it whenever it starts 16 bytes past a page, and the scan at the
+  # program's end then reads a range that is not mapped. Where the block lands depends on the threads'
+  # allocations, so that crash came now and then.
+  target_compile_options(${name} PRIVATE -ftls-model=initial-exec)
   target_link_libraries(${name} PRIVATE sysrt ${L_LIBS})
   add_dependencies(sysroot ${name})
 endfunction()

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -202,6 +204,45 @@ TEST_F(LibraryFiles, ThreadsLoadingAtOnceShareOneBase) {
 #ifndef SB_SANITIZER_BUILD
     EXPECT_EQ(dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "a load of a loser still holds the file";
 #endif
+}
+
+// A library's thread-locals, if it has any, are in the static TLS block (the file is marked for it). A block
+// the loader makes per thread at the first access is measured by the leak checker's hook from the bytes in
+// front of it when it lies 16 bytes past a page; those are the allocator's, and the check at the end of the
+// program then scans a range that is not there. Where the block lands depends on the threads' allocations,
+// so the check only crashed now and then.
+TEST_F(LibraryFiles, EveryLibraryKeepsItsThreadLocalsInStaticTLS) {
+    std::vector<std::string> files;
+    for (const std::string &dir : {SysDir() + "/Libs", ProgDir() + "/Libs"})
+        for (const fs::directory_entry &e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".library") files.push_back(e.path().string());
+    ASSERT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        std::ifstream in(file, std::ios::binary);
+        auto readAt = [&](uint64_t offset, void *out, size_t size) {
+            in.seekg(std::streamoff(offset));
+            return bool(in.read(static_cast<char *>(out), std::streamsize(size)));
+        };
+        Elf64_Ehdr eh;
+        ASSERT_TRUE(readAt(0, &eh, sizeof eh));
+        ASSERT_EQ(std::memcmp(eh.e_ident, ELFMAG, SELFMAG), 0);
+        ASSERT_EQ(eh.e_ident[EI_CLASS], ELFCLASS64);
+        bool tls = false, staticTls = false;
+        for (int i = 0; i < eh.e_phnum; i++) {
+            Elf64_Phdr ph;
+            ASSERT_TRUE(readAt(eh.e_phoff + uint64_t(i) * sizeof ph, &ph, sizeof ph));
+            if (ph.p_type == PT_TLS && ph.p_memsz) tls = true;
+            if (ph.p_type != PT_DYNAMIC) continue;
+            for (uint64_t at = 0; at + sizeof(Elf64_Dyn) <= ph.p_filesz; at += sizeof(Elf64_Dyn)) {
+                Elf64_Dyn d;
+                ASSERT_TRUE(readAt(ph.p_offset + at, &d, sizeof d));
+                if (d.d_tag == DT_NULL) break;
+                if (d.d_tag == DT_FLAGS && (d.d_un.d_val & DF_STATIC_TLS)) staticTls = true;
+            }
+        }
+        EXPECT_TRUE(!tls || staticTls) << "thread-locals in a block made at run time";
+    }
 }
 
 } // namespace

@@ -98,9 +98,7 @@ void EndRequester(Req &r, LONG result) {
 bool Ended(const Req &r) { return Ending(r.wc) || r.wc->wc_GUI.gui_EndFlag; }
 
 namespace {
-// In the static TLS block: the library is loaded and unloaded at run time, and a dynamic TLS block freed by
-// the unload would be left in the threads' TLS vectors (the leak checker reads them at the program's end).
-__attribute__((tls_model("initial-exec"))) thread_local const struct IntuiMessage *tInputMsg = nullptr;
+thread_local const struct IntuiMessage *tInputMsg = nullptr;
 }
 
 const struct IntuiMessage *InputMessage() { return tInputMsg; }
