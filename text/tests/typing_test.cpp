@@ -6,6 +6,7 @@
 #include "text/edit.h"
 #include "text/typing.h"
 #include "text/undo.h"
+#include "plat/keymap.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,39 @@ TEST_F(Typing, OtherMessagesStayQueuedDuringTyping) {
     auto queued = QueuedClasses();
     ASSERT_FALSE(queued.empty());
     for (ULONG c : queued) EXPECT_EQ(c, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(Check(), 0);
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+}
+
+// Control and a key held with it, typed ahead behind text, are no text: what came before is inserted, and they
+// go back to the window's queue with the keys behind them, in order, for the window's zoom keys.
+TEST_F(Typing, ControlKeysTypedAheadGoBackToTheWindow) {
+    Doc({"one"});
+    Caret(0, 3);
+    rt_test::Settle();
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+    ASSERT_TRUE(rt_test::TypeText("ab"));
+    rt_test::KeyDown(0x63);   // Control
+    rt_test::KeyDown(0x5E);   // keypad +
+    rt_test::KeyUp(0x5E);
+    rt_test::KeyUp(0x63);
+    ASSERT_TRUE(rt_test::TypeText("c"));
+    rt_test::Settle();
+    EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
+    EXPECT_EQ(Text0(), "oneab");
+    std::vector<UWORD> codes;
+    std::vector<UWORD> control;
+    Forbid();
+    for (struct Node *n = window_->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ) {
+        auto *im = reinterpret_cast<struct IntuiMessage *>(n);
+        codes.push_back(im->Code);
+        control.push_back(UWORD(im->Qualifier & IEQUALIFIER_CONTROL));
+    }
+    Permit();
+    ASSERT_EQ(codes.size(), 6u);
+    EXPECT_EQ(std::vector<UWORD>(codes.begin(), codes.begin() + 4), (std::vector<UWORD>{0x63, 0x5E, 0xDE, 0xE3}));
+    EXPECT_EQ(control[1], UWORD(IEQUALIFIER_CONTROL));   // the "+" still carries its Control
+    EXPECT_EQ(codes[5], UWORD(codes[4] | 0x80));  // then "c" pressed and released
     EXPECT_EQ(Check(), 0);
     StripWindowMsgs(window_, 0xFFFFFFFFu);
 }
