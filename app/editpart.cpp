@@ -15,8 +15,8 @@ LONG cmd_EditPart(struct WinContext *wc, struct CTAppData *ad, struct CommandMsg
     case CMD_EDITLEFTMASTER: part = EDITPART_LEFT; break;
     default: part = WORD(msg->cm_Arg1); break;
     }
-    // any other part is the left master page, as the switch takes it
-    if (part < EDITPART_BODY || part > EDITPART_LEFT) part = EDITPART_LEFT;
+    // 58's part comes from macros: an unknown one leaves the window, tool bar and palette alone
+    if (part < EDITPART_BODY || part > EDITPART_LEFT) return 0;
     LONG result = 0;
     if (part != EDITPART_LEFT || ad->ad_Prefs.dp_PgePrefs.pg_Pages) {
         teda_ChangeTE2(wc, part, 0, 1);

@@ -11,6 +11,7 @@
 #include "gui/strip.h"
 #include "gui/toolwin.h"
 #include "text/tcmove.h"
+#include "text/teda.h"
 #include "pending/sections.h"
 #include "sections/sections.h"
 #include "plat/reqscript.h"
@@ -370,8 +371,7 @@ TEST_F(Dispatch, EditPart) {
         struct te *te;
     } const cases[] = {{CMD_EDITRIGHTMASTER, 0, 0, 1, 1, right}, {CMD_EDITLEFTMASTER, 0, 0, 0, 1, right},
                        {CMD_EDITLEFTMASTER, 0, 1, 1, 2, left},   {CMD_EDITPART, 0, 0, 1, 0, te_},
-                       {CMD_EDITPART, 1, 0, 1, 1, right},        {CMD_EDITPART, 7, 0, 0, 1, right},
-                       {CMD_EDITBODY, 0, 0, 1, 0, te_}};
+                       {CMD_EDITPART, 1, 0, 1, 1, right},        {CMD_EDITBODY, 0, 0, 1, 0, te_}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.cmd) + " " + std::to_string(c.a1));
         ad_->ad_Prefs.dp_PgePrefs.pg_Pages = c.facing;
@@ -382,6 +382,41 @@ TEST_F(Dispatch, EditPart) {
         auto n = Notices();
         ASSERT_FALSE(n.empty());
         EXPECT_EQ(n.back(), (std::vector<IPTR>{TOOLWIN_TOOLS, CMD_EDITPART, IPTR(c.part)}));
+    }
+}
+
+// 58 takes its part from a macro: a part outside 0..2 answers 0 and leaves the part, the te and the
+// palette as they were; inside, the left master page still needs facing pages.
+TEST_F(Dispatch, EditPartByNumber) {
+    struct te *right = MakeTE(), *left = MakeTE();
+    ad_->ad_TextEdits[0] = te_;
+    ad_->ad_TextEdits[1] = right;
+    ad_->ad_TextEdits[2] = left;
+    struct {
+        LONG part;
+        UBYTE facing;
+        LONG result;
+        WORD edited;
+        struct te *te;
+    } const cases[] = {{-1, 0, 0, 1, right}, {-1, 1, 0, 1, right}, {0, 0, 1, 0, te_},   {0, 1, 1, 0, te_},
+                       {1, 0, 1, 1, right},  {1, 1, 1, 1, right},  {2, 0, 0, 1, right}, {2, 1, 1, 2, left},
+                       {3, 0, 0, 1, right},  {3, 1, 0, 1, right}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.part) + (c.facing ? " facing" : " single"));
+        teda_ChangeTE2(&wc_, EDITPART_RIGHT, 0, 0);
+        ASSERT_EQ(ad_->ad_CurTE, right);
+        ad_->ad_Prefs.dp_PgePrefs.pg_Pages = c.facing;
+        Calls().Clear();
+        EXPECT_EQ(Run(CMD_EDITPART, IPTR(c.part)), c.result);
+        EXPECT_EQ(ad_->ad_EditPart, c.edited);
+        EXPECT_EQ(ad_->ad_CurTE, c.te);
+        auto n = Notices();
+        if (c.part < 0 || c.part > 2) {
+            EXPECT_TRUE(n.empty());
+        } else {
+            ASSERT_FALSE(n.empty());
+            EXPECT_EQ(n.back(), (std::vector<IPTR>{TOOLWIN_TOOLS, CMD_EDITPART, IPTR(c.edited)}));
+        }
     }
 }
 
