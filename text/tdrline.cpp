@@ -306,9 +306,12 @@ void tdr_DrawRectLines(struct RastPort *rp, struct te *te, LONG width, LONG heig
     WORD column = 0;
     struct TextLine *line = tdr_FindLineInRect(te, xunits, right, top, bottom, &column, start);
     if (!line) return;
+    // Where line heights are no whole number of pixels a row holds the end of one line and the start of the
+    // next. It is the lower line's (its ascenders reach there, the upper line's descenders do not): a line
+    // ending in the band's first row is left out, one starting in its last row is drawn, or its ink there
+    // would be lost whenever a band ends in that row (the redraw of the line above, a band's edge).
     const LONG pix = te->te_YDpi ? 720 / te->te_YDpi : 0;
     top += pix;
-    bottom -= pix;
     const UWORD frame = line->tlFrame;
     for (struct MinNode *n = &line->tl_Node; n->mln_Succ; n = n->mln_Succ) {
         auto *l = reinterpret_cast<struct TextLine *>(n);

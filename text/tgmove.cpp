@@ -92,6 +92,12 @@ BOOL tg_MoveLinesBelow(struct te *te, struct TextLine *paraLast, const struct TG
         *top = base + tei_DocYToPixel(te, y);
         *bottom = base + tei_DocYToPixel(te, y + ht - 1);
     };
+    // A row that holds the end of one line and the start of the next is the lower line's: its ascenders
+    // reach there, the upper line's descenders do not. A line's own rows end above the next line's first.
+    auto owned = [&](LONG y, LONG ht, LONG nextY, LONG *top, LONG *bottom) {
+        span(y, ht, top, bottom);
+        if (nextY >= 0) *bottom = std::min(*bottom, base + tei_DocYToPixel(te, nextY) - 1);
+    };
     // the recorded lines, found again in order after the paragraph; a line fitted anew is drawn as before
     std::vector<Moved> moved;
     moved.reserve(size_t(was->lb_Count) + 8);
@@ -103,8 +109,9 @@ BOOL tg_MoveLinesBelow(struct te *te, struct TextLine *paraLast, const struct TG
             return FALSE;
         if (l->tlYOff == w.lw_Y) continue;
         Moved m{};
-        span(w.lw_Y, w.lw_Ht, &m.oldTop, &m.oldBottom);
-        span(l->tlYOff, l->tlLineHt, &m.newTop, &m.newBottom);
+        const struct TextLine *n = nextLine(l);
+        owned(w.lw_Y, w.lw_Ht, i + 1 < was->lb_Count ? was->lb_Lines[i + 1].lw_Y : -1, &m.oldTop, &m.oldBottom);
+        owned(l->tlYOff, l->tlLineHt, n ? n->tlYOff : -1, &m.newTop, &m.newBottom);
         m.shift = tei_DocYToPixel(te, l->tlYOff + l->tlBaseLine) - tei_DocYToPixel(te, w.lw_Y + l->tlBaseLine);
         m.source = m.oldTop >= vt && m.oldBottom <= vb && !touchesGuide(te, m.oldTop, m.oldBottom) &&
                    !touchesGuide(te, m.newTop, m.newBottom);

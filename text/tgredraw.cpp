@@ -26,6 +26,9 @@ WORD tg_LineRect(struct te *te, struct TextLine *line, WORD *out) {
     if (line == te->te_CaretFrom.Line && te->te_CaretMode != 1 && !isStory(te)) {
         top = te->te_CaretFrom.cy1;
         bottom = te->te_CaretFrom.cy2;
+    } else if (!isStory(te)) {
+        // without the row it shares with the next line, which is that line's
+        tcr_LineYSpan(te, line, &top, &bottom);
     } else {
         lineSpan(te, line, &top, &bottom);
     }

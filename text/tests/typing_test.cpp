@@ -38,10 +38,12 @@ protected:
         und_Free(ad_, 0);
         DrawFixture::TearDown();
     }
-    struct te *Doc(std::initializer_list<const char *> texts, UWORD flags = TPF_LEFT | TPF_SINGLE) {
-        te_ = MakeTE(Geometry(), flags);
-        MakeCurrent(te_);
-        for (const char *t : texts) AddText(te_, t, flags);
+    struct te *Doc(std::initializer_list<const char *> texts, UWORD flags = TPF_LEFT | TPF_SINGLE,
+                   UWORD size = 20, const Geometry &g = Geometry(), UWORD font = 0) {
+        if (te_) tdr_SetLineTrace(te_, nullptr);
+        te_ = MakeTE(g, flags);
+        MakeCurrent(te_, g);
+        for (const char *t : texts) AddPara(te_, {TRun{t, size, TAM_TEXT, 0, font}}, flags);
         Shown(te_);
         return te_;
     }
@@ -263,78 +265,106 @@ TEST_F(Typing, TheLineThatRewrapsTakesTheFullPath) {
 
 // After every key the window shows what a full redraw of the view shows: the redraw after an edit draws the
 // lines the re-fit changed, and below them only where something can differ (lines moved, the text's end,
-// an earlier redraw left off for waiting keys).
+// an earlier redraw left off for waiting keys). At 12 points a line is 14.4 pixels high, so neighbouring
+// lines share a row, and the ascenders of a real font put ink into the row a line shares with the one above
+// it, which drawing that one must keep.
 TEST_F(Typing, TheWindowAfterEachKeyEqualsAFullRedraw) {
-    // 46 characters fill a line; the first paragraph has two lines and room in its last
-    Doc({"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jj kkkk llll mmmm", "second paragraph here",
-         "third one, with a line that ends near the right edge of the column xx", "fourth", "fifth"});
-    const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
-    auto same = [&](const char *what) {
-        const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
-        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
-        if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
-        const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
-        size_t bad = 0;
-        for (size_t i = 0; i < got.size(); ++i) bad += got[i] != want[i];
-        EXPECT_EQ(bad, 0u) << what;
-        EXPECT_EQ(Check(), 0) << what;
-    };
-    auto press = [&](UWORD code) {
-        rt_test::KeyDown(code);
-        rt_test::KeyUp(code);
-        rt_test::Settle();
-        te_KeyInput(&wc_, te_, nullptr);
-    };
-    struct Key {
+    struct FontName vera;
+    std::memset(&vera, 0, sizeof(vera));
+    std::strcpy(vera.fn_Name, "Vera Sans.font");
+    std::strcpy(vera.fn_Path, "FONTS:");
+    ASSERT_TRUE(ctf_AddDocFont(&wc_, &vera));
+    struct {
         const char *what;
-        int para;
-        LONG off;            // -1: the paragraph's end
-        const char *typed;   // else a raw key, pressed `times` times
-        UWORD code;
-        int times;
-        int lineChange;      // of the text's line count
-    };
-    const Key keys[] = {
-        {"a key in the middle of a line", 0, 7, "x", 0, 0, 0},
-        {"a key that re-wraps a line end", 0, 44, "q", 0, 0, 0},
-        {"keys that give the paragraph a line", 0, -1, " nnnn oooo pppp qqqq rrrr ssss", 0, 0, 1},
-        {"Backspaces that take the line away again", 0, -1, nullptr, 0x41, 8, -1},
-        {"Backspace", 1, 6, nullptr, 0x41, 1, 0},
-        {"Delete", 1, 2, nullptr, 0x46, 1, 0},
-        {"Delete joining two paragraphs", 1, -1, nullptr, 0x46, 1, 0},
-        {"Return", 0, 10, nullptr, 0x44, 1, 1},
-        {"a key in the last paragraph", 4, 5, "z", 0, 0, 0},
-    };
-    Caret(0, 0);
-    tg_DrawCaretLine(te_);   // the insertion line shows
-    for (const Key &k : keys) {
-        // a click elsewhere: the insertion line goes there
-        tg_DrawCaretLine(te_);
-        Caret(k.para, k.off < 0 ? TP_CHARS(Paras(te_)[size_t(k.para)]) : k.off);
-        tg_DrawCaretLine(te_);
-        const size_t lines = Lines(te_).size();
-        if (k.typed) {
-            Type(k.typed);
-        } else {
-            for (int i = 0; i < k.times; ++i) press(k.code);
+        UWORD size;
+        WORD pageWidth;   // the first paragraph has two lines, the third ends near the right edge
+        UWORD font;
+    } const sizes[] = {{"20 points", 20, 6120, 0}, {"12 points", 12, 4240, 1}};
+    for (const auto &sz : sizes) {
+        Geometry g;
+        g.pageWidth = sz.pageWidth;
+        // the first paragraph has two lines and room in its last
+        Doc({"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jj kkkk llll mmmm", "second paragraph here",
+             "third one, with a line that ends near the right edge of the column xx", "fourth", "fifth"},
+            TPF_LEFT | TPF_SINGLE, sz.size, g, sz.font);
+        ASSERT_EQ(Lines(te_).size(), 7u) << sz.what;
+        const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
+        auto same = [&](const char *what) {
+            const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
+            tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
+            if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
+            const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
+            size_t bad = 0, first = got.size();
+            for (size_t i = 0; i < got.size(); ++i)
+                if (got[i] != want[i]) {
+                    ++bad;
+                    first = std::min(first, i);
+                }
+            EXPECT_EQ(bad, 0u) << sz.what << ", " << what << ", first at row "
+                               << (first / size_t(view[2] - view[0] + 1) + size_t(view[1]));
+            EXPECT_EQ(Check(), 0) << sz.what << ", " << what;
+        };
+        auto press = [&](UWORD code) {
+            rt_test::KeyDown(code);
+            rt_test::KeyUp(code);
+            rt_test::Settle();
+            te_KeyInput(&wc_, te_, nullptr);
+        };
+        struct Key {
+            const char *what;
+            int para;
+            LONG off;            // -1: the paragraph's end; -2: before the first line's last character
+            const char *typed;   // else a raw key, pressed `times` times
+            UWORD code;
+            int times;
+            int lineChange;      // of the text's line count
+        };
+        const Key keys[] = {
+            {"a key in the middle of a line", 0, 7, "x", 0, 0, 0},
+            {"a key in the middle of a second line", 2, 60, "x", 0, 0, 0},
+            {"a key that re-wraps a line end", 0, -2, "q", 0, 0, 0},
+            {"keys that give the paragraph a line", 0, -1, " nnnn oooo pppp qqqq rrrr ssss", 0, 0, 1},
+            {"Backspaces that take the line away again", 0, -1, nullptr, 0x41, 8, -1},
+            {"Backspace", 1, 6, nullptr, 0x41, 1, 0},
+            {"Delete", 1, 2, nullptr, 0x46, 1, 0},
+            {"Delete joining two paragraphs", 1, -1, nullptr, 0x46, 1, 0},
+            {"Return", 0, 10, nullptr, 0x44, 1, 1},
+            {"a key in the last paragraph", 4, 5, "z", 0, 0, 0},
+        };
+        Caret(0, 0);
+        tg_DrawCaretLine(te_);   // the insertion line shows
+        for (const Key &k : keys) {
+            // a click elsewhere: the insertion line goes there
+            tg_DrawCaretLine(te_);
+            const LONG off = k.off == -1   ? TP_CHARS(Paras(te_)[size_t(k.para)])
+                             : k.off == -2 ? Lines(te_)[0]->tlBytes - 1
+                                           : k.off;
+            Caret(k.para, off);
+            tg_DrawCaretLine(te_);
+            const size_t lines = Lines(te_).size();
+            if (k.typed) {
+                Type(k.typed);
+            } else {
+                for (int i = 0; i < k.times; ++i) press(k.code);
+            }
+            if (k.lineChange) {
+                EXPECT_EQ(long(Lines(te_).size()) - long(lines), k.lineChange) << sz.what << ", " << k.what;
+            }
+            same(k.what);
         }
-        if (k.lineChange) {
-            EXPECT_EQ(long(Lines(te_).size()) - long(lines), k.lineChange) << k.what;
-        }
-        same(k.what);
+        // a redraw stopped by waiting keys leaves the view stale; the next key makes it good
+        tg_DrawCaretLine(te_);
+        Caret(2, 10);
+        tg_DrawCaretLine(te_);
+        KeyWaiting();
+        ASSERT_EQ(Batch("w"), 0);
+        EXPECT_TRUE(te_->te_ViewStale);
+        StripWindowMsgs(window_, 0xFFFFFFFFu);
+        tdr_SetLineTrace(te_, nullptr);
+        Type("v");
+        EXPECT_FALSE(te_->te_ViewStale);
+        same("a key after a redraw left off");
     }
-    // a redraw stopped by waiting keys leaves the view stale; the next key makes it good
-    tg_DrawCaretLine(te_);
-    Caret(2, 10);
-    tg_DrawCaretLine(te_);
-    KeyWaiting();
-    ASSERT_EQ(Batch("w"), 0);
-    EXPECT_TRUE(te_->te_ViewStale);
-    StripWindowMsgs(window_, 0xFFFFFFFFu);
-    tdr_SetLineTrace(te_, nullptr);
-    Type("v");
-    EXPECT_FALSE(te_->te_ViewStale);
-    same("a key after a redraw left off");
 }
 
 // A key that gives a paragraph a line, and Backspaces that take it away again, move the lines below on screen
