@@ -2,6 +2,7 @@
 // A line's glyphs are placed by its baseline alone when a pixel is a whole number of units, so moving the rows
 // of its old place by its baseline's shift gives what drawing it afresh gives; a row of its new place that the
 // moved rows do not reach holds none of its ink (a line's ink stays inside its rows) and gets the background.
+// A line's rows end above the next line's first: a row two lines share moves with the lower one.
 #include "text/tdraw.h"
 #include "text/tlist.h"
 
