@@ -225,7 +225,7 @@ BYTE cmdUpdate(Opener &o, IOClipReq *req) {
     }
     ::close(o.wfd);
     o.wfd = -1;
-    if (!rt_ReplaceFile(reinterpret_cast<CONST_STRPTR>(tmpFile.c_str()), reinterpret_cast<CONST_STRPTR>(unitFile.c_str()))) {
+    if (!rt_ReplaceFileUnsynced(reinterpret_cast<CONST_STRPTR>(tmpFile.c_str()), reinterpret_cast<CONST_STRPTR>(unitFile.c_str()))) {
         rt_Debug("clipboard.device: cannot replace unit %lu\n", (unsigned long)o.unit);
         ::unlink((o.dir + "/" + o.wname).c_str());
         o.wid = 0;

@@ -455,31 +455,47 @@ BOOL AssignAdd(CONST_STRPTR name, BPTR lock) {
 
 // ---- the layer's own calls ----
 
-BOOL rt_ReplaceFile(CONST_STRPTR temporary, CONST_STRPTR target) {
+namespace {
+
+// `durable`: the data and the directory entry reach the disk before success is answered (saves); without
+// it only the rename's atomicity is kept (files on a RAM volume, whose loss at a crash is expected).
+BOOL replaceFile(CONST_STRPTR temporary, CONST_STRPTR target, bool durable) {
     Resolved tmp, dst;
     if (int err = Resolve(temporary, tmp, 0, true)) return fail(err);
     if (!tmp.exists || !S_ISREG(tmp.st.st_mode)) return fail(ERROR_OBJECT_NOT_FOUND);
     if (int err = Resolve(target, dst, 0, true)) return fail(err);
     if (dst.exists && S_ISDIR(dst.st.st_mode)) return fail(ERROR_OBJECT_WRONG_TYPE);
-    int fd = open(tmp.host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(ErrFromErrno(errno));
-    int rc = fsync(fd);
-    int syncErr = errno;
-    close(fd);
-    if (rc != 0) return fail(ErrFromErrno(syncErr));
+    if (durable) {
+        int fd = open(tmp.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return fail(ErrFromErrno(errno));
+        int rc = fsync(fd);
+        int syncErr = errno;
+        close(fd);
+        if (rc != 0) return fail(ErrFromErrno(syncErr));
+    }
     if (FaultHits(RT_FAULT_RENAME)) return fail(ERROR_WRITE_PROTECTED);
     if (rename(tmp.host.c_str(), dst.host.c_str()) != 0)
         return fail(errno == EXDEV ? ERROR_RENAME_ACROSS_DEVICES : ErrFromErrno(errno));
     InvalidateDir(tmp.parent);
     InvalidateDir(dst.parent);
-    int dfd = open(dst.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
+    if (durable) {
+        int dfd = open(dst.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            fsync(dfd);
+            close(dfd);
+        }
     }
     Guard g(S().m);
     renameHosts(tmp.host, dst.host);
     return true;
+}
+
+} // namespace
+
+BOOL rt_ReplaceFile(CONST_STRPTR temporary, CONST_STRPTR target) { return replaceFile(temporary, target, true); }
+
+BOOL rt_ReplaceFileUnsynced(CONST_STRPTR temporary, CONST_STRPTR target) {
+    return replaceFile(temporary, target, false);
 }
 
 BOOL rt_HostPath(CONST_STRPTR name, char *buffer, LONG length) {

@@ -183,19 +183,24 @@ TEST_F(FileTest, RenameRefusesAnExistingTarget) {
     EXPECT_EQ(IoErr(), ERROR_OBJECT_NOT_FOUND);
 }
 
+// The unsynced form (clipboard units) differs only in durability: the same replace, failures and fault hook.
 TEST_F(FileTest, ReplaceFileKeepsTheOldFileWhenTheRenameFails) {
-    WriteHost(file("doc.sb"), "old");
-    WriteHost(file("doc.sb.tmp"), "new");
-    rt_SetFileFault(RT_FAULT_RENAME, 1);
-    EXPECT_FALSE(rt_ReplaceFile("Home:doc.sb.tmp", "Home:doc.sb"));
-    EXPECT_EQ(ReadHost(file("doc.sb")), "old");
-    EXPECT_EQ(ReadHost(file("doc.sb.tmp")), "new");
-    EXPECT_TRUE(rt_ReplaceFile("Home:doc.sb.tmp", "Home:doc.sb"));
-    EXPECT_EQ(ReadHost(file("doc.sb")), "new");
-    EXPECT_EQ(Lock("Home:doc.sb.tmp", SHARED_LOCK), 0u);
-    WriteHost(file("t2"), "x");
-    EXPECT_TRUE(rt_ReplaceFile("Home:t2", "Home:fresh"));   // a target that did not exist
-    EXPECT_EQ(ReadHost(file("fresh")), "x");
+    for (auto replace : {rt_ReplaceFile, rt_ReplaceFileUnsynced}) {
+        SCOPED_TRACE(replace == rt_ReplaceFile ? "synced" : "unsynced");
+        ::unlink(file("fresh").c_str());
+        WriteHost(file("doc.sb"), "old");
+        WriteHost(file("doc.sb.tmp"), "new");
+        rt_SetFileFault(RT_FAULT_RENAME, 1);
+        EXPECT_FALSE(replace("Home:doc.sb.tmp", "Home:doc.sb"));
+        EXPECT_EQ(ReadHost(file("doc.sb")), "old");
+        EXPECT_EQ(ReadHost(file("doc.sb.tmp")), "new");
+        EXPECT_TRUE(replace("Home:doc.sb.tmp", "Home:doc.sb"));
+        EXPECT_EQ(ReadHost(file("doc.sb")), "new");
+        EXPECT_EQ(Lock("Home:doc.sb.tmp", SHARED_LOCK), 0u);
+        WriteHost(file("t2"), "x");
+        EXPECT_TRUE(replace("Home:t2", "Home:fresh"));   // a target that did not exist
+        EXPECT_EQ(ReadHost(file("fresh")), "x");
+    }
 }
 
 TEST_F(FileTest, FaultHookFailsTheNthCallOnce) {

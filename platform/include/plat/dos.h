@@ -288,6 +288,9 @@ struct Process *CreateNewProc(const struct TagItem *tags);
 /* A save's last step: fsync the temporary file, rename it over the target, fsync the directory.
  * Both names are platform paths in the same directory. On failure the target is untouched. */
 BOOL  rt_ReplaceFile(CONST_STRPTR temporary, CONST_STRPTR target);
+/* The same replace without either fsync, for files on a RAM volume (clipboard units): a reader still sees
+ * the old file or the new one whole, but neither need survive a crash. */
+BOOL  rt_ReplaceFileUnsynced(CONST_STRPTR temporary, CONST_STRPTR target);
 
 /* The host path behind a platform path or a lock (UTF-8), into buffer; FALSE if it does not fit or
  * cannot be resolved. Only the layer and its tools speak host paths. */
