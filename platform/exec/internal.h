@@ -45,6 +45,12 @@ struct TaskRec {
     APTR arg = nullptr;
 };
 
+// Signal's wake-up of a waiting task: done at once, or, while the caller holds the exec lock, kept until
+// it has released it (DeferWake answers whether it was kept).
+void WakeTask(TaskRec *rec);
+bool DeferWake(TaskRec *rec);
+void FreeTaskRec(TaskRec *rec);   // every record is freed through it: it waits for wake-ups in flight
+
 TaskRec *CurrentRec();   // creates a record for a foreign thread; NULL when not booted
 inline TaskRec *RecOf(struct Task *t) { return t ? static_cast<TaskRec *>(t->tc_Private) : nullptr; }
 

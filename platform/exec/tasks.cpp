@@ -79,7 +79,7 @@ Tls::~Tls() {
     UnlockExec();
     if (adopted) {
         if (depth) rt_Debug("exec: thread '%s' ended inside Forbid (depth %d)\n", rec->name.c_str(), depth);
-        delete rec;
+        FreeTaskRec(rec);
     }
     rec = nullptr;
 }
@@ -99,7 +99,7 @@ void reapZombies() {
     }
     for (TaskRec *r : done) {
         pthread_join(r->thread, nullptr);
-        delete r;
+        FreeTaskRec(r);
     }
 }
 
@@ -108,7 +108,7 @@ void reapZombies() {
 void endStale(TaskRec *rec) {
     tl.rec = nullptr;
     DropExecLock();
-    delete rec;
+    FreeTaskRec(rec);
 }
 
 void endProcess(TaskRec *rec) {
@@ -257,7 +257,7 @@ void execShutdown() {
             TaskRec *r = RecOf(reinterpret_cast<struct Task *>(n));
             if (r && r->adopted) {
                 Remove(n);
-                delete r;
+                FreeTaskRec(r);
             } else if (r && !r->isMain) {
                 // Still running: its record must stay, and it is no longer joined.
                 rt_Debug("exec: process '%s' still running at shutdown\n", r->name.c_str());
@@ -269,7 +269,7 @@ void execShutdown() {
         }
         for (TaskRec *r : g_zombies) {   // ended but never started-flagged: cannot happen after a full create
             pthread_join(r->thread, nullptr);
-            delete r;
+            FreeTaskRec(r);
         }
         g_zombies.clear();
         g_gen.fetch_add(1);
@@ -288,7 +288,7 @@ void execShutdown() {
         g_wdData = nullptr;
     }
     ResetExecLock();
-    delete g_main;
+    FreeTaskRec(g_main);
     g_main = nullptr;
     tl.rec = nullptr;
     SysBase = nullptr;
@@ -297,6 +297,11 @@ void execShutdown() {
 }
 
 } // namespace
+
+void WakeTask(TaskRec *rec) {
+    { std::lock_guard<std::mutex> g(rec->sigMutex); }   // orders the signals before a waiter's check
+    rec->sigCv.notify_one();   // only the task itself waits on it
+}
 
 TaskRec *CurrentRec() {
     if (tl.rec && tl.gen == g_gen.load()) return tl.rec;
@@ -374,7 +379,7 @@ struct Process *rt_CreateProcess(CONST_STRPTR name, void (*entry)(APTR arg), APT
         rt_Debug("rt_CreateProcess: no thread for '%s' (error %d)\n", rec->name.c_str(), rc);
         for (const rt::ProcessHooks *h : hooks)
             if (h->processEnding) h->processEnding(&rec->proc);
-        delete rec;
+        rt::FreeTaskRec(rec);
         return nullptr;
     }
     return &rec->proc;
@@ -417,8 +422,10 @@ void Signal(struct Task *task, ULONG signalSet) {
     rt::recvdOf(task).fetch_or(signalSet);
     rt::TaskRec *rec = rt::RecOf(task);
     if (!rec) return;
-    { std::lock_guard<std::mutex> g(rec->sigMutex); }   // orders the store before a waiter's check
-    rec->sigCv.notify_all();
+    // A waiter publishes its mask before it checks the signals (both sequentially consistent), so either it
+    // sees these signals or this sees it waiting for them.
+    if (!(std::atomic_ref<ULONG>(task->tc_SigWait).load() & signalSet)) return;
+    if (!rt::DeferWake(rec)) rt::WakeTask(rec);
 }
 
 ULONG Wait(ULONG signalSet) { return rt::waitImpl(signalSet, false, 0); }

@@ -1,6 +1,7 @@
 // exec: memory, lists, tasks and signals, the exec lock, ports.
 #include "plat/boot.h"
 #include "plat/exec.h"
+#include "plat/timer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -170,6 +171,47 @@ TEST_F(Exec, ProcessEndingInsideForbidFreesTheLock) {
     Permit();
 }
 
+
+// Wake-ups signalled inside Forbid wait for its release; more sleepers than one release keeps at once, and a
+// release by Wait inside Forbid, must still wake every one of them.
+struct Sleepers {
+    struct Task *parent = nullptr;
+    struct Task *tasks[20] = {};
+    std::atomic<int> slots {0};
+    std::atomic<int> ready {0};
+    std::atomic<int> woke {0};
+};
+
+TEST_F(Exec, SignalsInsideForbidWakeEverySleeper) {
+    Sleepers sl;
+    sl.parent = FindTask(nullptr);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NE(rt_CreateProcess("sleeper", [](APTR a) {
+            auto *sl = static_cast<Sleepers *>(a);
+            sl->tasks[sl->slots++] = FindTask(nullptr);
+            sl->ready++;
+            if (Wait(SIGF_SINGLE) == SIGF_SINGLE) sl->woke++;
+            Signal(sl->parent, SIGF_SINGLE);
+        }, &sl, 0), nullptr);
+    const UQUAD until = rt_MonotonicMicros() + kSafety;
+    auto asleep = [&] {
+        if (sl.ready.load() < 20) return false;
+        for (struct Task *t : sl.tasks)
+            if (__atomic_load_n(&t->tc_State, __ATOMIC_ACQUIRE) != TS_WAIT) return false;
+        return true;
+    };
+    while (!asleep()) {
+        ASSERT_LT(rt_MonotonicMicros(), until);
+        rt_WaitTimeout(0, 1000);
+    }
+    Forbid();
+    Forbid();
+    for (struct Task *t : sl.tasks) Signal(t, SIGF_SINGLE);
+    Permit();
+    while (sl.woke.load() < 20) ASSERT_NE(rt_WaitTimeout(SIGF_SINGLE, kSafety), 0u) << sl.woke.load();
+    Permit();
+    EXPECT_EQ(rt::ExecLockDepth(), 0);
+}
 
 // Eight processes each send 10,000 messages to one server port and wait for every reply.
 struct RoundTrip {
