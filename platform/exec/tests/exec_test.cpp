@@ -183,6 +183,7 @@ struct Sleepers {
 };
 
 TEST_F(Exec, SignalsInsideForbidWakeEverySleeper) {
+    SetWatchdogMillis(0);   // its periodic look at the signals would hide a lost wake-up
     Sleepers sl;
     sl.parent = FindTask(nullptr);
     for (int i = 0; i < 20; ++i)
