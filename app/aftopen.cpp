@@ -18,7 +18,6 @@
 #include "text/te.h"
 #include "text/teda.h"
 
-#include "pending/window.h"
 #include "pending/winparts.h"
 #include "plat/exec.h"
 #include "plat/intuition.h"

@@ -10,7 +10,6 @@
 #include "gui/msgreq.h"
 #include "app/doclife.h"
 #include "app/macros.h"
-#include "pending/app.h"
 #include "app/wincmds.h"
 #include "app/update.h"
 #include "app/docstatus.h"

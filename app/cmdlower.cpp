@@ -16,7 +16,6 @@
 #include "gui/guistate.h"
 #include "gui/msgreq.h"
 #include "app/doclife.h"
-#include "pending/app.h"
 #include "app/wincmds.h"
 #include "app/menus.h"
 #include "app/update.h"

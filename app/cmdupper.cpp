@@ -22,7 +22,6 @@
 #include "gui/msgreq.h"
 #include "app/doclife.h"
 #include "app/macros.h"
-#include "pending/app.h"
 #include "app/wincmds.h"
 #include "app/update.h"
 #include "app/docstatus.h"
@@ -39,7 +38,6 @@
 #include "pending/tables.h"
 #include "app/winface.h"
 #include "app/viewopts.h"
-#include "pending/window.h"
 
 #include "plat/stubs/qvshell.h"
 

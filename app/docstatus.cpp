@@ -4,7 +4,6 @@
 #include "app/loctables.h"
 
 #include "app/doclife.h"
-#include "pending/app.h"
 #include "pending/fileio.h"
 #include "gui/msgreq.h"
 #include "pending/objects.h"

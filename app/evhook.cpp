@@ -8,7 +8,6 @@
 
 #include "app/loc.h"
 #include "graphics/render.h"
-#include "pending/app.h"
 #include "app/menus.h"
 #include "app/fkeys.h"
 #include "gui/msgreq.h"
@@ -18,7 +17,6 @@
 #include "gui/bar.h"
 #include "gui/toolwin.h"
 #include "app/winface.h"
-#include "pending/window.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"

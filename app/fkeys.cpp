@@ -11,7 +11,6 @@
 #include "app/docstatus.h"
 #include "pending/styles.h"
 #include "app/macros.h"
-#include "pending/window.h"
 
 #include "plat/calllog.h"
 #include "plat/exec.h"

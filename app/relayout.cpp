@@ -12,10 +12,8 @@
 #include "text/te.h"
 #include "text/teda.h"
 
-#include "pending/app.h"
 #include "pending/stories.h"
 #include "app/winface.h"
-#include "pending/window.h"
 #include "pending/winparts.h"
 
 #include "plat/calllog.h"

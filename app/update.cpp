@@ -15,7 +15,6 @@
 #include "app/winface.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
-#include "pending/window.h"
 
 #include "plat/calllog.h"
 #include "plat/intuition.h"

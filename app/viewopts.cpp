@@ -17,7 +17,6 @@
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
 #include "app/update.h"
-#include "pending/window.h"
 #include "pending/winparts.h"
 
 #include <cstring>

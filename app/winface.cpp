@@ -9,7 +9,6 @@
 #include "text/teda.h"
 
 #include "pending/styles.h"
-#include "pending/window.h"
 #include "pending/winparts.h"
 
 #include "plat/intuition.h"

@@ -9,7 +9,6 @@
 #include "pending/proofing.h"
 #include "pending/stories.h"
 #include "app/macros.h"
-#include "pending/window.h"
 #include "plat/intuition.h"
 #include "plat/library.h"
 #include "plat/stubs/qvshell.h"

@@ -3,9 +3,9 @@
 #include "app/shared.h"
 #include "app/window.h"
 
+#include "app/docstatus.h"
 #include "app/loc.h"
 #include "app/winface.h"
-#include "pending/window.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

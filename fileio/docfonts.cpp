@@ -3,7 +3,6 @@
 #include "fileio/docfonts.h"
 
 #include "app/macros.h"
-#include "pending/app.h"
 #include "app/attrcmds.h"
 #include "fileio/fontreq.h"
 #include "gui/guistate.h"

@@ -2,7 +2,6 @@
 #include "fileio/prefsfile.h"
 #include "prefs/prefs.h"
 #include "app/cmd.h"
-#include "pending/app.h"
 #include "pending/proofing.h"
 #include "text/fontnames.h"
 #include "text/te.h"

@@ -12,7 +12,6 @@
 #include "plat/stubs/qvshell.h"
 #include "text/teda.h"
 #include "app/macros.h"
-#include "pending/window.h"
 
 #include <cstring>
 

@@ -1,7 +1,6 @@
 // The application defaults: presetting them, copying a document's parts into them, saving them.
 #include "prefs/internal.h"
 #include "app/stddir.h"
-#include "pending/app.h"
 #include "gui/strips.h"
 #include "plat/stubs/qvshell.h"
 

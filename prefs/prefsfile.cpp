@@ -5,7 +5,6 @@
 #include "app/docstatus.h"
 #include "fileio/prefsfile.h"
 #include "app/doclife.h"
-#include "pending/app.h"
 #include "fileio/filereq.h"
 #include "pending/fileio.h"
 #include "gui/msgreq.h"

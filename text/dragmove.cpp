@@ -4,7 +4,6 @@
 #include "text/undo.h"
 #include "app/window.h"
 
-#include "pending/app.h"
 #include "pending/clipboard.h"
 #include "text/tdraw.h"
 #include "text/tlist.h"

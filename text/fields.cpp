@@ -2,7 +2,6 @@
 #include "text/te.h"
 
 #include "app/macros.h"
-#include "pending/app.h"
 #include "pending/sections.h"
 #include "plat/stubs/qvshell.h"
 

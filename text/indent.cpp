@@ -5,7 +5,6 @@
 #include "app/window.h"
 #include "sections/section.h"
 
-#include "pending/app.h"
 #include "gui/guistate.h"
 #include "text/tdraw.h"
 

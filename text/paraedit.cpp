@@ -4,7 +4,6 @@
 #include "text/typing.h"
 
 #include "app/macros.h"
-#include "pending/app.h"
 #include "gui/guistate.h"
 #include "pending/stories.h"
 #include "pending/styles.h"

@@ -4,7 +4,6 @@
 #include "text/attrs.h"
 
 #include "app/macros.h"
-#include "pending/app.h"
 #include "pending/clipboard.h"
 #include "pending/endnotes.h"
 #include "gui/guistate.h"

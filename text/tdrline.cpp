@@ -6,7 +6,6 @@
 
 #include "graphics/render.h"
 #include "app/pens.h"
-#include "pending/app.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"
 #include "plat/cybergraphics.h"

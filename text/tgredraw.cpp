@@ -3,7 +3,6 @@
 #include "text/tdraw.h"
 #include "text/tlist.h"
 
-#include "pending/app.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 

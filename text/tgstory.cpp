@@ -2,7 +2,6 @@
 // by frame through that view.
 #include "text/tdraw.h"
 
-#include "pending/app.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
 #include "text/tlist.h"

@@ -11,7 +11,6 @@
 #include "app/pointer.h"
 #include "app/window.h"
 
-#include "pending/app.h"
 #include "pending/stories.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"

@@ -10,7 +10,6 @@
 #include "text/tdraw.h"
 #include "text/undo.h"
 
-#include "pending/app.h"
 #include "pending/stories.h"
 #include "plat/exec.h"
 #include "plat/intuition.h"

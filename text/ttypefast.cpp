@@ -8,7 +8,6 @@
 #include "text/tdraw.h"
 
 #include "app/macros.h"
-#include "pending/app.h"
 #include "pending/stories.h"
 #include "plat/exec.h"
 #include "plat/stubs/qvshell.h"

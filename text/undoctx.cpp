@@ -2,7 +2,6 @@
 #include "text/undo.h"
 #include "app/window.h"
 
-#include "pending/app.h"
 #include "gui/msgreq.h"
 #include "app/menus.h"
 
