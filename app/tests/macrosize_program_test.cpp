@@ -1,0 +1,129 @@
+// A macro changing a real window's box the way the macro library does: the table's size preparation, then
+// ChangeWindowBox, both on the window's own process. The window's size handling pairs the two, so its
+// gadgets come off and go back once and it is laid out once, and drawn only at the new size.
+#include "appfixture/program.h"
+#include "testkit/input.h"
+
+#include "app/cmd.h"
+#include "app/macrotable.h"
+#include "app/window.h"
+#include "plat/intuition.h"
+#include "text/te.h"
+#include "text/teda.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <vector>
+
+namespace {
+
+class MacroSize : public sb_test::ProgramFixture {
+protected:
+    static std::map<const struct Gadget *, int> Gadgets(struct Window *w) {
+        rt_test::Settle();
+        std::map<const struct Gadget *, int> seen;
+        for (struct Gadget *g = w->FirstGadget; g; g = g->NextGadget) seen[g]++;
+        return seen;
+    }
+
+    // The command hook stands in for the macro: a pick of Project / Open runs it on the window's process.
+    // The window waits (settled) while the hook is swapped.
+    void Install(struct WinContext *wc) {
+        rt_test::Settle();
+        ad_ = static_cast<struct CTAppData *>(wc->wc_Data);
+        saved_ = ad_->ad_CmdHook;
+        ops_init(&ad_->ad_CmdHook, reinterpret_cast<HOOKFUNC>(&MacroSize::macro), this);
+    }
+    void Restore() {
+        if (!ad_) return;
+        rt_test::Settle();
+        ad_->ad_CmdHook = saved_;
+        ad_ = nullptr;
+    }
+    void TearDown() override {
+        Restore();
+        ProgramFixture::TearDown();
+    }
+    // Picks the item that runs the macro and waits until the window has handled what it sent itself.
+    bool RunMacro(struct Window *w, WORD dw, WORD dh) {
+        dw_ = dw;
+        dh_ = dh;
+        ran_ = false;
+        if (!rt_test::PickMenu(w, 0, 1)) return false;
+        for (int i = 0; i < 400 && !ran_; i++) rt_WaitTimeout(0, 5000);
+        rt_test::Settle();
+        return ran_;
+    }
+
+    static IPTR macro(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<MacroSize *>(hook->h_Data);
+        auto *wc = static_cast<struct WinContext *>(object);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        auto *table = static_cast<const struct MacroFunctionTable *>(ad->ad_MacroFuncs);
+        struct Window *w = wc->wc_Window;
+        table->mft_SizePrepare(wc, nullptr);
+        self->preparedBusy_ = (ad->ad_WinState & WINSTATE_SIZEPREPARED) && (ad->ad_Busy & ADBUSY_BUSY);
+        ChangeWindowBox(w, w->LeftEdge, w->TopEdge, w->Width + self->dw_, w->Height + self->dh_);
+        self->ran_ = true;
+        return 1;
+    }
+
+    struct CTAppData *ad_ = nullptr;
+    struct Hook saved_ = {};
+    WORD dw_ = 0, dh_ = 0;
+    std::atomic<bool> ran_ {false};
+    bool preparedBusy_ = false;
+};
+
+// Smaller, then back to the first size (growing brings a refresh too): each time one layout and one draw.
+TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    struct Window *w = wc->wc_Window;
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_NE(ad->ad_MacroFuncs, nullptr);
+    const auto gadgets = Gadgets(w);
+    const UWORD attached = ad->ad_Attached;
+    const struct WinBox edit = ad->ad_Layout.dl_EditBox;
+    Install(wc);
+
+    struct Step {
+        WORD dw, dh;      // the change the macro asks for
+        WORD right, bottom;   // the edit box's edges then, from the first
+    } const steps[] = {{-200, -150, -200, -150}, {200, 150, 0, 0}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(testing::Message() << s.dw << "," << s.dh);
+        Calls().Clear();
+        ASSERT_TRUE(RunMacro(w, s.dw, s.dh));
+        EXPECT_TRUE(preparedBusy_);   // the table's slot took the gadgets away before the box changed
+        // one layout (the page tabs follow it), and the window drawn only after it, at the new size
+        const std::vector<rt_test::Call> calls = Calls().All();
+        EXPECT_EQ(Calls().Count("ptab_Layout"), 1u);
+        const auto layout = std::find_if(calls.begin(), calls.end(),
+                                         [](const rt_test::Call &c) { return c.callee == "ptab_Layout"; });
+        const auto drawn = std::find_if(calls.begin(), calls.end(),
+                                        [](const rt_test::Call &c) { return c.callee == "ctm_DrawMain"; });
+        ASSERT_NE(drawn, calls.end());
+        EXPECT_LT(layout, drawn);
+        EXPECT_EQ(Gadgets(w), gadgets);   // each gadget back once, no band left
+        EXPECT_EQ(ad->ad_Attached, attached);
+        EXPECT_EQ(ad->ad_WinState & WINSTATE_SIZEPREPARED, 0);
+        EXPECT_EQ(ad->ad_Banded, 0);
+        EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
+        EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Right, edit.wb_Right + s.right);
+        EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Bottom, edit.wb_Bottom + s.bottom);
+        const struct Gadget &g = ad->ad_TEData->td_Gadget;
+        EXPECT_EQ(g.LeftEdge + g.Width - 1, ad->ad_Layout.dl_EditBox.wb_Right);
+        EXPECT_EQ(ad->ad_CurTE->teRect[2], ad->ad_Layout.dl_EditBox.wb_Right);
+        EXPECT_EQ(ad->ad_CurTE->teRect[3], ad->ad_Layout.dl_EditBox.wb_Bottom);
+    }
+    Restore();
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
