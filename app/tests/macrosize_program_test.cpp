@@ -5,9 +5,12 @@
 #include "testkit/input.h"
 
 #include "app/cmd.h"
+#include "app/macros.h"
 #include "app/macrotable.h"
+#include "app/menus.h"
 #include "app/window.h"
 #include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
 #include "text/te.h"
 #include "text/teda.h"
 
@@ -15,7 +18,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,7 +85,8 @@ protected:
     bool preparedBusy_ = false;
 };
 
-// Smaller, then back to the first size (growing brings a refresh too): each time one layout and one draw.
+// Smaller, then back to the first size (growing brings a refresh too): each time one layout, and no draw
+// before it.
 TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
     Start({"-W"});
     ASSERT_TRUE(WaitForWindows(1));
@@ -93,7 +100,7 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
     Install(wc);
 
     struct Step {
-        WORD dw, dh;      // the change the macro asks for
+        WORD dw, dh;          // the change the macro asks for
         WORD right, bottom;   // the edit box's edges then, from the first
     } const steps[] = {{-200, -150, -200, -150}, {200, 150, 0, 0}};
     for (const Step &s : steps) {
@@ -122,6 +129,106 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
         EXPECT_EQ(ad->ad_CurTE->teRect[2], ad->ad_Layout.dl_EditBox.wb_Right);
         EXPECT_EQ(ad->ad_CurTE->teRect[3], ad->ad_Layout.dl_EditBox.wb_Bottom);
     }
+    Restore();
+    EXPECT_EQ(End(), 0);
+}
+
+
+// A user-menu item picked from the "User" menu of a real window: the pick hands the dispatcher the item's
+// number, the dispatcher runs the macro, and the entry queues its command. The hook records what reaches it
+// and hands the user-menu command on; the entry is put in on the window's process, as settings would.
+class UserMenuPick : public sb_test::ProgramFixture {
+protected:
+    void Install(struct WinContext *wc) {
+        rt_test::Settle();
+        ad_ = static_cast<struct CTAppData *>(wc->wc_Data);
+        saved_ = ad_->ad_CmdHook;
+        ops_init(&ad_->ad_CmdHook, reinterpret_cast<HOOKFUNC>(&UserMenuPick::hook), this);
+    }
+    void Restore() {
+        if (!ad_) return;
+        rt_test::Settle();
+        ad_->ad_CmdHook = saved_;
+        ad_ = nullptr;
+    }
+    void TearDown() override {
+        Restore();
+        ProgramFixture::TearDown();
+    }
+    std::vector<std::pair<ULONG, IPTR>> Take(size_t n) {
+        for (int i = 0; i < 400; i++) {
+            {
+                std::lock_guard<std::mutex> l(mutex_);
+                if (got_.size() >= n) break;
+            }
+            rt_WaitTimeout(0, 5000);
+        }
+        rt_test::Settle();
+        std::lock_guard<std::mutex> l(mutex_);
+        std::vector<std::pair<ULONG, IPTR>> out;
+        out.swap(got_);
+        return out;
+    }
+
+    static IPTR hook(struct Hook *h, APTR object, APTR message) {
+        auto *self = static_cast<UserMenuPick *>(h->h_Data);
+        auto *wc = static_cast<struct WinContext *>(object);
+        auto *msg = static_cast<struct CommandMsg *>(message);
+        {
+            std::lock_guard<std::mutex> l(self->mutex_);
+            self->got_.push_back({msg->cm_Command, msg->cm_Arg1});
+        }
+        if (msg->cm_Command == CMD_OPEN && !self->added_) {
+            auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+            struct Node *n = AllocNode(sizeof(struct UserMenuEntry));
+            if (!n) return 0;
+            auto *e = reinterpret_cast<struct UserMenuEntry *>(n->ln_Name);
+            e->ume_Kind = UME_COMMAND;
+            e->ume_Command = CMD_SAVE;
+            e->ume_KeySlot = -1;
+            std::strcpy(e->ume_Name, "Keep");
+            AddTail(reinterpret_cast<struct List *>(&ad->ad_Prefs.dp_MacroPrefs.pl_List), n);
+            ad->ad_Prefs.dp_MacroPrefs.pl_Count++;
+            mnu_SetFKeyItems(wc, ad, FULLMENUNUM(8, NOITEM, NOSUB));
+            self->added_ = true;
+            return 1;
+        }
+        if (msg->cm_Command != CMD_USERMENUITEM) return 1;
+        // the dispatcher finds the window data through its own hook record: put it back for this call
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        const struct Hook mine = ad->ad_CmdHook;
+        ad->ad_CmdHook = self->saved_;
+        const IPTR result = InvokeHook(&ad->ad_CmdHook, object, message);
+        ad->ad_CmdHook = mine;
+        return result;
+    }
+
+    struct CTAppData *ad_ = nullptr;
+    struct Hook saved_ = {};
+    std::mutex mutex_;
+    std::vector<std::pair<ULONG, IPTR>> got_;
+    bool added_ = false;
+};
+
+TEST_F(UserMenuPick, AnItemOfTheUserMenuRunsItsEntry) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    struct Window *w = wc->wc_Window;
+    Install(wc);
+    ASSERT_TRUE(rt_test::PickMenu(w, 0, 1));   // Project / Open puts the entry in
+    ASSERT_EQ(Take(1).size(), 1u);
+    ASSERT_TRUE(added_);
+    Calls().Clear();
+
+    ASSERT_TRUE(rt_test::PickMenu(w, 8, 2));   // the first entry, behind "Other" and the bar: its item number
+    const std::vector<std::pair<ULONG, IPTR>> got = Take(2);
+    const std::vector<std::pair<ULONG, IPTR>> want = {{CMD_USERMENUITEM, 2}, {CMD_SAVE, 0}};
+    EXPECT_EQ(got, want);
+    const std::vector<rt_test::Call> macros = Calls().Of("ctm_doMacro");
+    ASSERT_EQ(macros.size(), 1u);
+    EXPECT_EQ(macros[0].args[0], IPTR(wc));
+    EXPECT_EQ(LONG(macros[0].args[2]), MACRO_USERMENU);
     Restore();
     EXPECT_EQ(End(), 0);
 }
