@@ -419,11 +419,12 @@ void FreeSignal(LONG signalNum) {
 
 void Signal(struct Task *task, ULONG signalSet) {
     if (!task) return;
-    rt::recvdOf(task).fetch_or(signalSet);
+    const ULONG had = rt::recvdOf(task).fetch_or(signalSet);
     rt::TaskRec *rec = rt::RecOf(task);
     if (!rec) return;
     // A waiter publishes its mask before it checks the signals (both sequentially consistent), so either it
-    // sees these signals or this sees it waiting for them.
+    // sees these signals or this sees it waiting for them. Signals it had already are its waker's to wake.
+    if ((had & signalSet) == signalSet) return;
     if (!(std::atomic_ref<ULONG>(task->tc_SigWait).load() & signalSet)) return;
     if (!rt::DeferWake(rec)) rt::WakeTask(rec);
 }
