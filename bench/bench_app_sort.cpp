@@ -27,16 +27,7 @@ struct Doc {
                 if (w) text += ' ';
                 text += kWords[rng() % 14];
             }
-            struct TextPara *p = te_NewPara(view.te);
-            struct TextAttr a;
-            std::memset(&a, 0, sizeof(a));
-            a.Len = LONG(text.size());
-            a.FSize = 12;
-            a.Width = 100;
-            a.Leading = 12;
-            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
-            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
-            AddTail(reinterpret_cast<struct List *>(&view.te->te_Paras), reinterpret_cast<struct Node *>(p));
+            bench_text::AddParagraph(view.te, text, 12);
         }
         tei_Relayout(view.te);
     }

@@ -33,16 +33,7 @@ struct ScrollView {
         wc.wc_Data = ad;
         ctf_InitDefaultSans(&wc);
         InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
-        const struct TagItem st[] = {{SA_Width, kWidth}, {SA_Height, kHeight}, {SA_Depth, 8}, {TAG_DONE, 0}};
-        pub = OpenScreenTagList(nullptr, st);
-        const struct TagItem wt[] = {{WA_Left, 0},         {WA_Top, 0},           {WA_Width, kWidth},
-                                     {WA_Height, kHeight}, {WA_Borderless, TRUE}, {WA_CustomScreen, IPTR(pub)},
-                                     {TAG_DONE, 0}};
-        win = pub ? OpenWindowTagList(nullptr, wt) : nullptr;
-        if (!win) {
-            std::fprintf(stderr, "bench: no window (screen %p)\n", static_cast<void *>(pub));
-            std::abort();
-        }
+        bench_text::OpenScreenWindow(kWidth, kHeight, pub, win);
         wc.wc_Window = win;
         wc.wc_InnerBox = {0, 0, WORD(kWidth - 1), WORD(kHeight - 1)};
         InitRastPort(&drawRP);
@@ -54,22 +45,11 @@ struct ScrollView {
         com_InitDisplayData(&wc);
         const struct WinBox &e = ad->ad_Layout.dl_EditBox;
         struct TECreateInfo ci;
-        std::memset(&ci, 0, sizeof ci);
+        bench_text::PageInfo(ci);
         ci.ci_RastPort = win->RPort;
-        ci.ci_PageHeight = 7920;
         ci.ci_View[0] = e.wb_Left, ci.ci_View[1] = e.wb_Top, ci.ci_View[2] = e.wb_Right, ci.ci_View[3] = e.wb_Bottom;
-        ci.ci_Columns = 1;
-        ci.ci_PageWidth = 6120;
-        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
-        ci.ci_XDpi = ci.ci_YDpi = 72;
-        ci.ci_TextPen = ci.ci_BackPen = -1;
-        ci.ci_TabInterval = 360;
-        ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
-        ci.ci_Layout[0] = 1;
         te = tei_Create(&ci, &wc);
-        te->te_FontDefs = &ad->ad_FontDefs;
-        te->te_FontNames = &ad->ad_DocFonts;
-        te->te_FontCount = &ad->ad_DocFontCount;
+        bench_text::UseDocFonts(te, ad);
         ad->ad_CurTE = te;
         bench_text::AddWords(te, 50000, false);
         tei_Relayout(te);

@@ -33,36 +33,17 @@ struct Figures {
         ctf_InitDefaultSans(&wc);
         InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
         struct TECreateInfo ci;
-        std::memset(&ci, 0, sizeof(ci));
-        ci.ci_PageHeight = 7920;
+        bench_text::PageInfo(ci);
         ci.ci_View[2] = 640;
         ci.ci_View[3] = 800;
-        ci.ci_Columns = 1;
-        ci.ci_PageWidth = 6120;
-        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
-        ci.ci_XDpi = ci.ci_YDpi = 72;
-        ci.ci_TextPen = ci.ci_BackPen = -1;
-        ci.ci_TabInterval = 360;
         ci.ci_DefFlags = TPF_LEFT | TPF_SINGLE;
-        ci.ci_Layout[0] = 1;
         te = tei_Create(&ci, &wc);
-        te->te_FontDefs = &ad->ad_FontDefs;
-        te->te_FontNames = &ad->ad_DocFonts;
-        te->te_FontCount = &ad->ad_DocFontCount;
+        bench_text::UseDocFonts(te, ad);
         ad->ad_CurTE = te;
         for (int i = 0; i < 60; ++i) {
             const std::string text = "Item " + std::to_string(i + 1) + ": " + std::to_string(1000 + i * 37) + "," +
                                      std::to_string(100 + i * 7) + "." + std::to_string(10 + i) + " due";
-            struct TextPara *p = te_NewPara(te);
-            struct TextAttr a;
-            std::memset(&a, 0, sizeof(a));
-            a.Len = LONG(text.size());
-            a.FSize = 8;
-            a.Width = 100;
-            a.Leading = 8;
-            AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
-            AppendDataStream(&p->tpAttrs, &a, sizeof(a));
-            AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+            bench_text::AddParagraph(te, text, 8);
         }
         tei_Relayout(te);
     }

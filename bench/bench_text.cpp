@@ -37,24 +37,13 @@ struct Doc {
         ctf_InitDefaultSans(&wc);
         InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
         struct TECreateInfo ci;
-        std::memset(&ci, 0, sizeof(ci));
-        ci.ci_PageHeight = 7920;
+        bench_text::PageInfo(ci);
         ci.ci_View[2] = 640;
         ci.ci_View[3] = 400;
-        ci.ci_Columns = 1;
-        ci.ci_PageWidth = 6120;
-        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
-        ci.ci_XDpi = ci.ci_YDpi = 72;
-        ci.ci_TextPen = ci.ci_BackPen = -1;
-        ci.ci_TabInterval = 360;
-        ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
         ci.ci_DefHotZone = 180;
         ci.ci_Hyphenation = hyphenate;
-        ci.ci_Layout[0] = 1;
         te = tei_Create(&ci, &wc);
-        te->te_FontDefs = &ad->ad_FontDefs;
-        te->te_FontNames = &ad->ad_DocFonts;
-        te->te_FontCount = &ad->ad_DocFontCount;
+        bench_text::UseDocFonts(te, ad);
         bench_text::AddWords(te, words, hyphenate);
     }
     ~Doc() {

@@ -55,6 +55,57 @@ inline int Main(int argc, char **argv) {
     return 0;
 }
 
+// One paragraph of `text` in a single run of `size`-point type, appended to the text edit (not laid out).
+inline struct TextPara *AddParagraph(struct te *te, const std::string &text, UWORD size) {
+    struct TextPara *p = te_NewPara(te);
+    struct TextAttr a;
+    std::memset(&a, 0, sizeof(a));
+    a.Len = LONG(text.size());
+    a.FSize = size;
+    a.Width = 100;
+    a.Leading = size;
+    AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
+    AppendDataStream(&p->tpAttrs, &a, sizeof(a));
+    AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
+    return p;
+}
+
+// A letter page with half-inch margins at 72 dpi, one column, the default pens and half-inch tabs, justified
+// and single-spaced; the caller sets the view and whatever else differs.
+inline void PageInfo(struct TECreateInfo &ci) {
+    std::memset(&ci, 0, sizeof(ci));
+    ci.ci_PageHeight = 7920;
+    ci.ci_Columns = 1;
+    ci.ci_PageWidth = 6120;
+    ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
+    ci.ci_XDpi = ci.ci_YDpi = 72;
+    ci.ci_TextPen = ci.ci_BackPen = -1;
+    ci.ci_TabInterval = 360;
+    ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
+    ci.ci_Layout[0] = 1;
+}
+
+// The text edit finds its fonts in the document's font list.
+inline void UseDocFonts(struct te *te, struct CTAppData *ad) {
+    te->te_FontDefs = &ad->ad_FontDefs;
+    te->te_FontNames = &ad->ad_DocFonts;
+    te->te_FontCount = &ad->ad_DocFontCount;
+}
+
+// A screen of its own with a borderless window filling it; without a window the run cannot go on.
+inline void OpenScreenWindow(LONG width, LONG height, struct Screen *&pub, struct Window *&win) {
+    const struct TagItem st[] = {{SA_Width, IPTR(width)}, {SA_Height, IPTR(height)}, {SA_Depth, 8}, {TAG_DONE, 0}};
+    pub = OpenScreenTagList(nullptr, st);
+    const struct TagItem wt[] = {{WA_Left, 0},          {WA_Top, 0},           {WA_Width, IPTR(width)},
+                                 {WA_Height, IPTR(height)}, {WA_Borderless, TRUE}, {WA_CustomScreen, IPTR(pub)},
+                                 {TAG_DONE, 0}};
+    win = pub ? OpenWindowTagList(nullptr, wt) : nullptr;
+    if (!win) {
+        std::fprintf(stderr, "bench: no window (screen %p)\n", static_cast<void *>(pub));
+        std::abort();
+    }
+}
+
 // `words` words of 12-point text, 100 to a paragraph, appended to the text edit (not laid out).
 inline void AddWords(struct te *te, long words, bool hyphenate) {
     static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
@@ -65,17 +116,8 @@ inline void AddWords(struct te *te, long words, bool hyphenate) {
             if (i) text += ' ';
             text += kWords[(w * 7 + w / 13) % 14];
         }
-        struct TextPara *p = te_NewPara(te);
+        struct TextPara *p = AddParagraph(te, text, 12);
         if (hyphenate) p->tpFlags |= TPF_HYPHEN;
-        struct TextAttr a;
-        std::memset(&a, 0, sizeof(a));
-        a.Len = LONG(text.size());
-        a.FSize = 12;
-        a.Width = 100;
-        a.Leading = 12;
-        AppendDataStream(&p->tpData, text.data(), ULONG(text.size()));
-        AppendDataStream(&p->tpAttrs, &a, sizeof(a));
-        AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
     }
 }
 
@@ -96,40 +138,20 @@ struct View {
         wc.wc_VisibleHeight = 800;
         ctf_InitDefaultSans(&wc);
         InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
-        const struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 800}, {SA_Depth, 8}, {TAG_DONE, 0}};
-        pub = OpenScreenTagList(nullptr, st);
-        const struct TagItem wt[] = {{WA_Left, 0},         {WA_Top, 0},           {WA_Width, 640},
-                                     {WA_Height, 800},     {WA_Borderless, TRUE}, {WA_CustomScreen, IPTR(pub)},
-                                     {TAG_DONE, 0}};
-        win = pub ? OpenWindowTagList(nullptr, wt) : nullptr;
-        if (!win) {
-            std::fprintf(stderr, "bench: no window (screen %p)\n", static_cast<void *>(pub));
-            std::abort();
-        }
+        OpenScreenWindow(640, 800, pub, win);
         wc.wc_Window = win;
         InitRastPort(&drawRP);
         rc.rc_Window = &wc;
         rc.rc_DrawRP = &drawRP;
         ad->ad_Render = &rc;
         struct TECreateInfo ci;
-        std::memset(&ci, 0, sizeof(ci));
+        PageInfo(ci);
         ci.ci_RastPort = win->RPort;
-        ci.ci_PageHeight = 7920;
         ci.ci_View[2] = 639;
         ci.ci_View[3] = 791;
-        ci.ci_Columns = 1;
-        ci.ci_PageWidth = 6120;
-        ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
-        ci.ci_XDpi = ci.ci_YDpi = 72;
-        ci.ci_TextPen = ci.ci_BackPen = -1;
-        ci.ci_TabInterval = 360;
-        ci.ci_DefFlags = TPF_JUSTIFY | TPF_SINGLE;
         ci.ci_Hyphenation = hyphenate;
-        ci.ci_Layout[0] = 1;
         te = tei_Create(&ci, &wc);
-        te->te_FontDefs = &ad->ad_FontDefs;
-        te->te_FontNames = &ad->ad_DocFonts;
-        te->te_FontCount = &ad->ad_DocFontCount;
+        UseDocFonts(te, ad);
         ad->ad_CurTE = te;
         AddWords(te, words, hyphenate);
         tei_Relayout(te);
