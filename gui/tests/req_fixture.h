@@ -64,17 +64,7 @@ protected:
 
     // The lines of the last object-tree dump a "dump" step wrote.
     std::vector<std::string> DumpLines() {
-        std::vector<std::string> out;
-        bool in = false;
-        for (const std::string &l : Debug().Lines()) {
-            if (l.rfind("requester ", 0) == 0) {
-                out.clear();
-                in = true;
-            }
-            if (in && (l.rfind("requester ", 0) == 0 || l.rfind("  ", 0) == 0)) out.push_back(l);
-            else if (in) in = false;
-        }
-        return out;
+        return Debug().RequesterDump();
     }
     std::string Dump() {
         std::string s;

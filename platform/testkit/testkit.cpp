@@ -54,6 +54,21 @@ size_t DebugLog::Count(std::string_view part) const {
     return n;
 }
 
+std::vector<std::string> DebugLog::RequesterDump() const {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string &l : Lines()) {
+        const bool head = l.starts_with("requester ");
+        if (head) {
+            out.clear();
+            in = true;
+        }
+        if (in && (head || l.starts_with("  "))) out.push_back(l);
+        else in = false;
+    }
+    return out;
+}
+
 void DebugLog::Clear() {
     std::lock_guard<std::mutex> g(mutex_);
     lines_.clear();

@@ -33,17 +33,7 @@ class QvRequester : public qvs_test::ShellFixture {
 protected:
     // The dump lines a "dump" step wrote.
     std::vector<std::string> dumpLines() {
-        std::vector<std::string> out;
-        bool in = false;
-        for (const std::string &l : Debug().Lines()) {
-            if (l.rfind("requester ", 0) == 0) {
-                out.clear();
-                in = true;
-            }
-            if (in && (l.rfind("requester ", 0) == 0 || l.rfind("  ", 0) == 0)) out.push_back(l);
-            else if (in) in = false;
-        }
-        return out;
+        return Debug().RequesterDump();
     }
     std::string dumpLine(ULONG id) {
         for (const std::string &l : dumpLines()) {

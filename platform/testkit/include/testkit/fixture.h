@@ -62,6 +62,8 @@ public:
     std::vector<std::string> Lines() const;
     bool Contains(std::string_view part) const;    // some line contains `part`
     size_t Count(std::string_view part) const;     // lines containing `part`
+    // the last object-tree dump a requester script's "dump" step wrote: its "requester " line, then its objects
+    std::vector<std::string> RequesterDump() const;
     void Clear();
 
     void Start();    // capture from now on (the fixture does this before boot)
