@@ -84,16 +84,7 @@ struct ButtonPanel *bar_BuildButtonList(struct WinContext *wc, struct AppShared 
     bar_InitLabels(shared);
     if (wc->wc_App) LockShellApp(wc->wc_App);
     bar_InitHook(&panel->pnl_Hook, bar_ButtonHook, nullptr);
-    if (shared) {
-        const struct IconImageSet &img = shared->as_ButtonImages;
-        panel->pnl_Image.pid_Pixels = img.ImgPixels;
-        panel->pnl_Image.pid_Words = img.ImgWords;
-        panel->pnl_Image.pid_Width = img.ImgWidth;
-        panel->pnl_Image.pid_Height = img.ImgHeight;
-        panel->pnl_Image.pid_Planes = img.ImgPlanes;
-        panel->pnl_Image.pid_Count = ULONG(img.ImgCount);
-        panel->pnl_Image.pid_Palette = img.ImgPalette;
-    }
+    if (shared) bst_DescribeImages(&shared->as_ButtonImages, &panel->pnl_Image);
     panel->pnl_Background = kBarBackground;
     bar_InitHook(&ad->ad_Bar.bb_LayoutHook, bar_StripHook, ad);
     panel->pnl_LayoutHook = &ad->ad_Bar.bb_LayoutHook;

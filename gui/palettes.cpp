@@ -200,16 +200,9 @@ LONG tw_OpenToolsPalette(struct WinContext *wc) {
     struct AppShared *shared = sharedOf(wc);
     if (!shared) return TOOLRES_NOTRUNNING;
     // the icon image set lives in AppShared for the whole run; the process copies this description
-    struct PanelImageDesc image;
-    std::memset(&image, 0, sizeof image);
     const struct IconImageSet &set = shared->as_IconImages;
-    image.pid_Pixels = set.ImgPixels;
-    image.pid_Words = set.ImgWords;
-    image.pid_Width = set.ImgWidth;
-    image.pid_Height = set.ImgHeight;
-    image.pid_Planes = set.ImgPlanes;
-    image.pid_Count = ULONG(set.ImgCount > 0 ? set.ImgCount : 0);
-    image.pid_Palette = set.ImgPalette;
+    struct PanelImageDesc image;
+    bst_DescribeImages(&set, &image);
     struct ToolWinDesc d;
     std::memset(&d, 0, sizeof d);
     d.twd_Source = &image;

@@ -210,16 +210,7 @@ void bst_LayoutStrip(struct WinContext *wc, struct CTAppData *ad) {
         bst_InitHook(&panel->pnl_Hook, bst_StripPanelHook, nullptr);
         bst_InitHook(&ss.ss_LayoutHook, bst_IconLayoutHook, ad);
         panel->pnl_LayoutHook = &ss.ss_LayoutHook;
-        if (shared) {
-            const struct IconImageSet &img = shared->as_ButtonImages;
-            panel->pnl_Image.pid_Pixels = img.ImgPixels;
-            panel->pnl_Image.pid_Words = img.ImgWords;
-            panel->pnl_Image.pid_Width = img.ImgWidth;
-            panel->pnl_Image.pid_Height = img.ImgHeight;
-            panel->pnl_Image.pid_Planes = img.ImgPlanes;
-            panel->pnl_Image.pid_Count = ULONG(img.ImgCount);
-            panel->pnl_Image.pid_Palette = img.ImgPalette;
-        }
+        if (shared) bst_DescribeImages(&shared->as_ButtonImages, &panel->pnl_Image);
         panel->pnl_Background = kStripBackground;
         if (struct ButtonStrip *strip = bst_NextStrip(ad, ss.ss_Shown)) {
             ss.ss_Shown = strip->bs_Id;

@@ -26,7 +26,11 @@ struct IconImageSet {
     QUAD   ImgPaletteBytes;
 };
 
+struct PanelImageDesc;
+
 PLAT_EXTERN_C_BEGIN
+/* The description a button panel or palette takes of a picture set; the set keeps its blocks. */
+void bst_DescribeImages(const struct IconImageSet *set, struct PanelImageDesc *desc);
 /* Loads the picture file `name` of the files directory. 1 on success; 0 on failure: a file that cannot be
  * opened is reported through the start-up message, a damaged one silently. The header values are stored
  * whenever the header was read; the blocks and their sizes only on success. */
