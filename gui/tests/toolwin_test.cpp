@@ -8,6 +8,7 @@
 #include "app/shared.h"
 #include "app/window.h"
 #include "prefs/tests/shell_fixture.h"
+#include "gui/tests/pencounter.h"
 
 #include "plat/graphics.h"
 #include "plat/library.h"
@@ -18,7 +19,6 @@
 #include "testkit/input.h"
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -378,40 +378,7 @@ TEST_F(ToolWin, EndSavesPlacesAndAnswersEveryRequest) {
     EXPECT_EQ(ask(a, TOOLCMD_OPEN, TOOLWIN_STYLES), TOOLRES_NOTRUNNING);
 }
 
-// The shell's pens as the process obtains and releases them.
-struct PenCounter {
-    static inline APTR obtainOrig = nullptr, releaseOrig = nullptr;
-    static inline std::map<LONG, int> held;
-    static inline int obtains = 0, overReleases = 0;
-    static LONG Obtain(struct PenInfo *pi, ULONG rgb, ULONG flags, struct QvShellBase *base) {
-        const LONG pen = reinterpret_cast<LONG (*)(struct PenInfo *, ULONG, ULONG, struct QvShellBase *)>(obtainOrig)(
-            pi, rgb, flags, base);
-        if (pen >= 0) {
-            ++obtains;
-            ++held[pen];
-        }
-        return pen;
-    }
-    static void Release(struct PenInfo *pi, LONG pen, struct QvShellBase *base) {
-        if (held[pen]-- <= 0) ++overReleases;
-        reinterpret_cast<void (*)(struct PenInfo *, LONG, struct QvShellBase *)>(releaseOrig)(pi, pen, base);
-    }
-    PenCounter() {
-        held.clear();
-        obtains = overReleases = 0;
-        obtainOrig = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(235), RT_LIBFUNC(Obtain));
-        releaseOrig = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(236), RT_LIBFUNC(Release));
-    }
-    ~PenCounter() {
-        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(235), obtainOrig);
-        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(236), releaseOrig);
-    }
-    static int Held() {
-        int n = 0;
-        for (auto &[pen, count] : held) n += count;
-        return n;
-    }
-};
+using gui_test::PenCounter;
 
 // Two pictures of two planes drawn pixel by pixel in the colours of their planes (a later plane over an
 // earlier one), the background in its own colour; closing the palette gives back every pen it obtained.
