@@ -181,6 +181,16 @@ void clr_UpdateControls(ColorsPageState *st, struct ObjectGroup *g) {
     if (struct RequesterObject *o = Object(g, S_DOC)) setPen(viewOf(OBJECT_REQUESTER(o)), kPointerPen, c);
 }
 
+// A list row outside the colours: nothing selected, nothing to edit or undo.
+void selectNone(ColorsPageState *st, struct ObjectGroup *g) {
+    st->selected = -1;
+    st->mode = M_NONE;
+    ghostColor(g, true);
+    st->changed = 0;
+    ghostUndo(g, true);
+    clr_UpdateControls(st, g);
+}
+
 IPTR clr_SelectDocColor(struct RequesterObject *object, IPTR now, IPTR before, IPTR) {
     ColorsPageState *st = stateOf(object);
     if (!st || now == before) return 0;
@@ -188,12 +198,7 @@ IPTR clr_SelectDocColor(struct RequesterObject *object, IPTR now, IPTR before, I
     if (st->mode == M_SCREEN) noSelection(g, S_SCREEN);
     st->selected = QUAD(LONG(now));
     if (LONG(now) < 0 || LONG(now) >= 16) {
-        st->selected = -1;
-        st->mode = M_NONE;
-        ghostColor(g, true);
-        st->changed = 0;
-        ghostUndo(g, true);
-        clr_UpdateControls(st, g);
+        selectNone(st, g);
         return 0;
     }
     if (st->mode != M_DOC) {
@@ -213,12 +218,7 @@ IPTR clr_SelectScreenColor(struct RequesterObject *object, IPTR now, IPTR before
     struct ObjectGroup *g = object->ro_Group;
     if (st->mode == M_DOC) noSelection(g, S_DOC);
     if (LONG(now) < 0 || LONG(now) >= 4) {
-        st->selected = -1;
-        st->mode = M_NONE;
-        ghostColor(g, true);
-        st->changed = 0;
-        ghostUndo(g, true);
-        clr_UpdateControls(st, g);
+        selectNone(st, g);
         return 0;
     }
     st->selected = QUAD(LONG(now));
