@@ -2,6 +2,7 @@
 // rulers, sizes) and size changes half done when a relayout comes between, exactly the gadgets and objects
 // of the current layout are on the window, each once; the strip's switch gadget is moved and relabelled.
 #include "../../platform/qvshell/tests/gui_fixture.h"
+#include "gui/tests/lentapp.h"
 
 #include "app/viewopts.h"
 #include "app/attach.h"
@@ -44,18 +45,10 @@ protected:
             dw_DetachGroups(wc, ad_.get(), ATTACH_FACE);
             bar_FreeButtonStrip(wc, ad_.get());
             bst_FreeStrip(wc, ad_.get());
-            FreeNodeList(&ad_->DeferredCmdQueue);
-            wc->wc_Data = nullptr;
-            wc->wc_App = savedApp_;
+            app_.Return(wc, ad_.get());
         };
         return startWindow([this](struct WinContext *wc) {
-            wc->wc_Data = ad_.get();
-            InitSemaphore(&app_.sa_Lock);
-            app_.sa_Shared = &shared_;
-            savedApp_ = wc->wc_App;
-            wc->wc_App = &app_;
-            InitList(&ad_->DeferredCmdQueue);
-            com_InitDisplayData(wc);
+            app_.Lend(wc, ad_.get(), &shared_);
             made_ = bst_CreateStrip(wc, ad_.get(), &shared_) && bar_CreateButtonStrip(wc, ad_.get(), &shared_);
             if (ad_->ad_Layout.dl_StripPos) ad_->ad_Attached |= ATTACH_STRIP;
         }, 600, 420) && made_;
@@ -101,8 +94,7 @@ protected:
 
     std::unique_ptr<CTAppData> ad_ = std::make_unique<CTAppData>();
     AppShared shared_{};
-    ShellApp app_{};
-    ShellApp *savedApp_ = nullptr;
+    gui_test::LentApp app_;
     Pictures pictures_;
     bool made_ = false;
 };

@@ -2,6 +2,7 @@
 // the field texts, redrawing only what changed, the cells' commands and help titles (by the hook and by a
 // pointer resting on a cell).
 #include "../../platform/qvshell/tests/gui_fixture.h"
+#include "gui/tests/lentapp.h"
 
 #include "gui/bar.h"
 #include "app/window.h"
@@ -38,19 +39,11 @@ protected:
         ad_->ad_RulerMode = 2;
         teardown_ = [this](struct WinContext *wc) {
             bar_FreeButtonStrip(wc, ad_.get());
-            FreeNodeList(&ad_->DeferredCmdQueue);
-            wc->wc_Data = nullptr;
-            wc->wc_App = savedApp_;
+            app_.Return(wc, ad_.get());
         };
         return startWindow([this](struct WinContext *wc) {
-            wc->wc_Data = ad_.get();
             // the layout and the fields read the pictures and the language through the window's application
-            InitSemaphore(&app_.sa_Lock);
-            app_.sa_Shared = &shared_;
-            savedApp_ = wc->wc_App;
-            wc->wc_App = &app_;
-            InitList(&ad_->DeferredCmdQueue);
-            com_InitDisplayData(wc);
+            app_.Lend(wc, ad_.get(), &shared_);
             created_ = bar_CreateButtonStrip(wc, ad_.get(), &shared_);
         }, width, 200) && created_;
     }
@@ -91,8 +84,7 @@ protected:
 
     std::unique_ptr<CTAppData> ad_ = std::make_unique<CTAppData>();
     AppShared shared_{};
-    ShellApp app_{};
-    ShellApp *savedApp_ = nullptr;
+    gui_test::LentApp app_;
     Pictures pictures_;
     UWORD created_ = 0;
 };

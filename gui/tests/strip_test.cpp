@@ -1,6 +1,7 @@
 // The window's button strip on a real window whose loop runs on its own process: the strip shown, its
 // icons and gaps, switching strips, hits and help titles, and the drag to each edge or off them all.
 #include "../../platform/qvshell/tests/gui_fixture.h"
+#include "gui/tests/lentapp.h"
 
 #include "gui/strip.h"
 #include "gui/strips.h"
@@ -42,19 +43,11 @@ protected:
         ad_->ad_RulerMode = 1;
         teardown_ = [this](struct WinContext *wc) {
             bst_FreeStrip(wc, ad_.get());
-            FreeNodeList(&ad_->DeferredCmdQueue);
-            wc->wc_Data = nullptr;
-            wc->wc_App = savedApp_;
+            app_.Return(wc, ad_.get());
         };
         return startWindow([this](struct WinContext *wc) {
-            wc->wc_Data = ad_.get();
             // the layout reads the pictures' sizes through the window's application
-            InitSemaphore(&app_.sa_Lock);
-            app_.sa_Shared = &shared_;
-            savedApp_ = wc->wc_App;
-            wc->wc_App = &app_;
-            InitList(&ad_->DeferredCmdQueue);
-            com_InitDisplayData(wc);
+            app_.Lend(wc, ad_.get(), &shared_);
             created_ = bst_CreateStrip(wc, ad_.get(), &shared_);
             bst_DrawStripBox(wc, ad_.get());
         }, 400, 440) && created_;
@@ -90,8 +83,7 @@ protected:
 
     std::unique_ptr<CTAppData> ad_ = std::make_unique<CTAppData>();
     AppShared shared_{};
-    ShellApp app_{};
-    ShellApp *savedApp_ = nullptr;
+    gui_test::LentApp app_;
     Pictures pictures_;
     UWORD created_ = 0;
 };
