@@ -50,7 +50,6 @@ struct Node *first(const struct PrefList *l) {
     return n && n->ln_Succ ? n : nullptr;
 }
 struct Node *after(struct Node *n) { return n->ln_Succ && n->ln_Succ->ln_Succ ? n->ln_Succ : nullptr; }
-struct List *asList(struct PrefList *l) { return reinterpret_cast<struct List *>(&l->pl_List); }
 
 // Equal as CompareStrings says, over the bounded word.
 bool sameWord(const struct ACEntry *e, CONST_STRPTR word) {
@@ -86,11 +85,11 @@ void acp_InsertSorted(struct PrefList *list, struct Node *node) {
         const struct ACEntry *x = entryOf(at);
         if (tac_CompareWord(reinterpret_cast<CONST_STRPTR>(x->ac_Word), reinterpret_cast<CONST_STRPTR>(e->ac_Word),
                             bounded(x->ac_Word), n) > 0) {
-            Insert(asList(list), node, at->ln_Pred);
+            Insert(AsList(list), node, at->ln_Pred);
             return;
         }
     }
-    AddTail(asList(list), node);
+    AddTail(AsList(list), node);
 }
 
 namespace {
@@ -174,7 +173,7 @@ void enableEdits(struct ObjectGroup *g, bool enabled) {
 
 void attach(ACPageState *st, struct ObjectGroup *g, LONG selected) {
     if (struct RequesterObject *list = Object(g, S_LIST)) {
-        const struct TagItem tags[] = {{GUIA_ListItems, IPTR(asList(st->words))}, {GUIA_ListSelected, IPTR(selected)},
+        const struct TagItem tags[] = {{GUIA_ListItems, IPTR(AsList(st->words))}, {GUIA_ListSelected, IPTR(selected)},
                                        {TAG_DONE, 0}};
         SetGuiAttrsA(list, tags);
         RefreshObject(list, REFRESH_REDRAW);
@@ -258,7 +257,7 @@ void acp_ReplaceEntry(ACPageState *st, struct ObjectGroup *g) {
     detach(g);
     Remove(n);
     if (acp_FindWord(st->words, word)) {
-        Insert(asList(st->words), n, pred);
+        Insert(AsList(st->words), n, pred);
         attach(st, g, row);
         return acp_ShowError(g, E_LISTED);
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 
 using namespace bsp;
+using namespace pfk;
 
 // The command a button made from icon n gets (0: none).
 const UWORD IconDefaultCommands[BSP_ICONTABLE] = {

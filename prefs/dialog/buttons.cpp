@@ -36,13 +36,6 @@ struct List *ButtonList(struct ButtonsPageState *st) {
     return st->bsp_Buttons ? reinterpret_cast<struct List *>(&st->bsp_Buttons->pl_List) : &st->bsp_NoButtons;
 }
 
-struct Node *NodeAt(struct List *list, LONG row) {
-    if (row < 0) return nullptr;
-    LONG i = 0;
-    for (struct Node *n = list->lh_Head; n && n->ln_Succ; n = n->ln_Succ, i++)
-        if (i == row) return n;
-    return nullptr;
-}
 
 LONG CountOf(struct List *list) {
     LONG n = 0;
@@ -190,7 +183,7 @@ bool selected(const struct ButtonsPageState *st) { return st->bsp_SelIndex >= 0 
 IPTR bsp_StripHook(struct RequesterObject *object, IPTR value, IPTR, IPTR) {
     struct ButtonsPageState *st = StateOf(object);
     if (!st || !st->bsp_Ready || !st->bsp_Strips || LONG(value) == LONG(st->bsp_StripIndex)) return 0;
-    struct Node *n = NodeAt(reinterpret_cast<struct List *>(&st->bsp_Strips->pl_List), LONG(value));
+    struct Node *n = NodeAt(st->bsp_Strips, LONG(value));
     if (!n) return 0;
     st->bsp_StripIndex = UWORD(value);
     st->bsp_Strip = reinterpret_cast<struct ButtonStrip *>(n->ln_Name);

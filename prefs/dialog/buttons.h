@@ -13,7 +13,6 @@ struct ButtonsPageState *StateOf(struct RequesterObject *object);
 struct ButtonsPageState *StateOf(struct TabbedPages *tp);
 // The shown strip's buttons as the panel's list.
 struct List *ButtonList(struct ButtonsPageState *st);
-struct Node *NodeAt(struct List *list, LONG row);
 LONG CountOf(struct List *list);
 struct StripButton *ButtonOf(struct Node *n);
 bool HasData(struct Node *n);   // a 232-byte node

@@ -148,13 +148,6 @@ void showLevel(ColorsPageState *st, struct ObjectGroup *g, WORD which, LONG leve
         SetDisplayText(o, reinterpret_cast<CONST_STRPTR>(st->levelText[which]), -1);
 }
 
-// The node of a name (a list of copies, by index).
-struct Node *nodeAt(struct List *l, LONG index) {
-    struct Node *n = l->lh_Head;
-    for (LONG i = 0; n && n->ln_Succ && i < index; i++) n = n->ln_Succ;
-    return n && n->ln_Succ ? n : nullptr;
-}
-
 void clr_UpdateControls(ColorsPageState *st, struct ObjectGroup *g) {
     if (st->mode == M_NONE || !valid(st)) {
         for (WORD s : {S_RED, S_GREEN, S_BLUE, S_NAME}) Ghost(Object(g, s), true);
@@ -163,7 +156,7 @@ void clr_UpdateControls(ColorsPageState *st, struct ObjectGroup *g) {
     const ULONG c = currentColour(st);
     char name[16] = {0};
     if (st->mode == M_DOC) nameOf(st->palette[st->selected], name);
-    else if (struct Node *n = nodeAt(&st->screenNames, LONG(st->selected))) std::snprintf(name, sizeof name, "%s", n->ln_Name);
+    else if (struct Node *n = NodeAt(&st->screenNames, LONG(st->selected))) std::snprintf(name, sizeof name, "%s", n->ln_Name);
     const LONG levels[3] = {LONG((c >> 20) & 0xF), LONG((c >> 12) & 0xF), LONG((c >> 4) & 0xF)};
     st->preview = 0;
     for (WORD i = 0; i < 3; i++) {
@@ -259,7 +252,7 @@ IPTR clr_SliderHook(struct RequesterObject *object, IPTR level, IPTR, IPTR) {
 
 // The list node of an entry gets the new name; without memory the old node stays.
 void clr_RenameListEntry(ColorsPageState *st, struct ObjectGroup *g, LONG index, CONST_STRPTR name) {
-    struct Node *old = nodeAt(&st->docNames, index);
+    struct Node *old = NodeAt(&st->docNames, index);
     if (!old) return;
     const size_t n = std::strlen(reinterpret_cast<const char *>(name));
     struct Node *node = AllocNode(ULONG(n + 1));

@@ -40,7 +40,6 @@ FntpNodeFunc g_nodeSeam = nullptr;
 struct Hook g_rowHook;
 
 struct FontName *fontOf(struct Node *n) { return reinterpret_cast<struct FontName *>(n->ln_Name); }
-struct List *asList(struct PrefList *l) { return reinterpret_cast<struct List *>(&l->pl_List); }
 
 void boundedName(char out[kNameMax + 1], const char *in) {
     size_t n = 0;
@@ -54,13 +53,6 @@ bool sameName(const char *stored, const char *name) {
     boundedName(a, stored);
     boundedName(b, name);
     return CompareStringsNoCase(reinterpret_cast<CONST_STRPTR>(a), reinterpret_cast<CONST_STRPTR>(b)) == 0;
-}
-
-struct Node *nodeAt(struct PrefList *l, LONG index) {
-    if (index < 0) return nullptr;
-    struct Node *n = asList(l)->lh_Head;
-    for (LONG i = 0; n && n->ln_Succ && i < index; i++) n = n->ln_Succ;
-    return n && n->ln_Succ ? n : nullptr;
 }
 
 FontListPage *stateOf(struct RequesterObject *object) {
@@ -113,7 +105,7 @@ void fntp_UpdateGhosting(FontListPage *st, struct ObjectGroup *g) {
 void fntp_RefreshList(FontListPage *st, struct ObjectGroup *g) {
     if (struct RequesterObject *o = Object(g, S_LIST)) {
         st->busy = 1;
-        const struct TagItem tags[] = {{GUIA_ListItems, IPTR(asList(st->list))},
+        const struct TagItem tags[] = {{GUIA_ListItems, IPTR(AsList(st->list))},
                                        {GUIA_ListSelected, IPTR(st->index)},
                                        {ULONG(st->index >= 0 ? GUIA_ListTop : TAG_IGNORE), IPTR(st->index)},
                                        {TAG_DONE, 0}};
@@ -147,13 +139,13 @@ void fntp_Add(FontListPage *st, struct RequesterObject *object) {
     if (r == DOCFONT_CANTOPEN) return message(g, M_INVALID);
     if (sameName(f.fn_Name, DOCFONT_DEFAULT)) return message(g, M_DEFAULTSANS);
     if (sameName(f.fn_Name, st->doc->ad_Prefs.dp_TypePrefs.tp_Font.fn_Name)) return message(g, M_DEFAULTFONT);
-    for (struct Node *n = nodeAt(st->list, 0); n; n = n->ln_Succ->ln_Succ ? n->ln_Succ : nullptr)
+    for (struct Node *n = NodeAt(st->list, 0); n; n = n->ln_Succ->ln_Succ ? n->ln_Succ : nullptr)
         if (sameName(fontOf(n)->fn_Name, f.fn_Name)) return message(g, M_LISTED);
     const ULONG size = prf_NewNodeSize(st->list, sizeof(struct FontName));
     struct Node *n = g_nodeSeam ? g_nodeSeam(size) : AllocNode(size);
     if (!n) return message(g, M_MEMORY);
     std::memcpy(fontOf(n), &f, sizeof f);
-    AddTail(asList(st->list), n);
+    AddTail(AsList(st->list), n);
     st->selected = n;
     st->index = LONG(*st->count);
     (*st->count)++;
@@ -164,7 +156,7 @@ void fntp_Add(FontListPage *st, struct RequesterObject *object) {
 }
 
 void fntp_Delete(FontListPage *st, struct ObjectGroup *g) {
-    struct Node *n = nodeAt(st->list, st->index);
+    struct Node *n = NodeAt(st->list, st->index);
     if (!n) return;
     Remove(n);
     FreeNode(n);
@@ -187,7 +179,7 @@ IPTR fntp_ActionHook(struct RequesterObject *object, IPTR index, IPTR, IPTR) {
 IPTR fntp_SelectRow(struct RequesterObject *object, IPTR now, IPTR before, IPTR) {
     FontListPage *st = stateOf(object);
     if (!st || LONG(now) < 0 || LONG(now) == LONG(before) || st->busy) return 0;
-    struct Node *n = nodeAt(st->list, LONG(now));
+    struct Node *n = NodeAt(st->list, LONG(now));
     if (!n) return 0;
     st->index = LONG(now);
     st->selected = n;
@@ -206,9 +198,9 @@ IPTR fntp_PositionMoved(struct RequesterObject *object, IPTR level, IPTR, IPTR) 
     if (p == st->index || !st->selected) return 0;
     st->index = p;
     Remove(st->selected);
-    struct Node *at = nodeAt(st->list, p);
-    if (at) Insert(asList(st->list), st->selected, at->ln_Pred);
-    else AddTail(asList(st->list), st->selected);
+    struct Node *at = NodeAt(st->list, p);
+    if (at) Insert(AsList(st->list), st->selected, at->ln_Pred);
+    else AddTail(AsList(st->list), st->selected);
     OBJECT_REQUESTER(object)->wc_Attention |= kMoved;
     return 0;
 }

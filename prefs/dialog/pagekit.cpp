@@ -100,4 +100,13 @@ LONG Value(struct ObjectGroup *group, WORD slot, LONG fallback) {
 
 bool Box(struct ObjectGroup *group, WORD slot, WORD box) { return (Value(group, slot) >> box) & 1; }
 
+struct List *AsList(struct PrefList *l) { return reinterpret_cast<struct List *>(&l->pl_List); }
+
+struct Node *NodeAt(struct List *list, LONG row) {
+    if (row < 0) return nullptr;
+    for (struct Node *n = list->lh_Head; n && n->ln_Succ; n = n->ln_Succ)
+        if (row-- == 0) return n;
+    return nullptr;
+}
+
 } // namespace pfk

@@ -10,6 +10,11 @@
 
 namespace pfk {
 
+// A preferences list as an exec list, and the node at a row of it (null outside the list).
+struct List *AsList(struct PrefList *l);
+struct Node *NodeAt(struct List *list, LONG row);
+inline struct Node *NodeAt(struct PrefList *l, LONG row) { return NodeAt(AsList(l), row); }
+
 // An object hook that only keeps the change: objects without one would reach the dialog's button hook.
 IPTR Quiet(struct RequesterObject *object, IPTR a, IPTR b, IPTR c);
 

@@ -46,7 +46,6 @@ FmapNodeFunc g_nodeSeam = nullptr;
 struct Hook g_rowHook;
 
 struct RTFFontEntry *entryOf(struct Node *n) { return reinterpret_cast<struct RTFFontEntry *>(n->ln_Name); }
-struct List *asList(struct PrefList *l) { return reinterpret_cast<struct List *>(&l->pl_List); }
 
 // Stored strings may fill their fields without an end.
 void bounded(char *out, const char *in, size_t max) {
@@ -60,13 +59,6 @@ bool sameNoCase(const char *stored, size_t max, const char *text) {
     char a[kRtfMax + 1];
     bounded(a, stored, max);
     return CompareStringsNoCase(reinterpret_cast<CONST_STRPTR>(a), reinterpret_cast<CONST_STRPTR>(text)) == 0;
-}
-
-struct Node *nodeAt(struct PrefList *l, LONG index) {
-    if (index < 0) return nullptr;
-    struct Node *n = asList(l)->lh_Head;
-    for (LONG i = 0; n && n->ln_Succ && i < index; i++) n = n->ln_Succ;
-    return n && n->ln_Succ ? n : nullptr;
 }
 
 FontSubstPage *stateOf(struct WinContext *req) {
@@ -136,7 +128,7 @@ void fmap_UpdateDelete(FontSubstPage *st, struct ObjectGroup *g) {
 
 void fmap_RefreshList(FontSubstPage *st, struct ObjectGroup *g) {
     if (struct RequesterObject *o = Object(g, S_LIST)) {
-        const struct TagItem tags[] = {{GUIA_ListItems, IPTR(asList(st->list))},
+        const struct TagItem tags[] = {{GUIA_ListItems, IPTR(AsList(st->list))},
                                        {GUIA_ListSelected, IPTR(st->index)},
                                        {TAG_DONE, 0}};
         SetGuiAttrsA(o, tags);
@@ -191,7 +183,7 @@ WORD fmap_CheckEntry(FontSubstPage *st, struct ObjectGroup *g, bool showErrors) 
     if (!name[0]) error = E_NORTF;
     else if (!font[0]) error = E_NOFONT;
     else
-        for (struct Node *n = nodeAt(st->list, 0); n; n = n->ln_Succ->ln_Succ ? n->ln_Succ : nullptr) {
+        for (struct Node *n = NodeAt(st->list, 0); n; n = n->ln_Succ->ln_Succ ? n->ln_Succ : nullptr) {
             if (n == st->selected) continue;
             if (sameNoCase(entryOf(n)->rf_RTFName, kRtfMax, name)) {
                 error = E_ASSIGNED;
@@ -216,7 +208,7 @@ WORD fmap_StoreEntry(FontSubstPage *st, struct ObjectGroup *g) {
             return 0;
         }
         detach(g);
-        AddTail(asList(st->list), n);
+        AddTail(AsList(st->list), n);
         (*st->count)++;
     } else {
         detach(g);
@@ -292,7 +284,7 @@ IPTR fmap_SelectHook(struct RequesterObject *object, IPTR, IPTR, IPTR) {
 IPTR fmap_SelectRow(struct RequesterObject *object, IPTR now, IPTR before, IPTR) {
     FontSubstPage *st = stateOf(object);
     if (!st || LONG(now) < 0 || LONG(now) == LONG(before)) return 0;
-    struct Node *n = nodeAt(st->list, LONG(now));
+    struct Node *n = NodeAt(st->list, LONG(now));
     if (!n) return 0;
     st->index = LONG(now);
     st->selected = n;

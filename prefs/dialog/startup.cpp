@@ -103,13 +103,6 @@ void stprf_ScreenTypeChanged(struct StartupPage *st, struct ObjectGroup *g, LONG
     }
 }
 
-struct Node *modeAt(struct List *l, LONG row) {
-    if (row < 0) return nullptr;
-    struct Node *n = l->lh_Head;
-    for (LONG i = 0; n && n->ln_Succ && i < row; i++) n = n->ln_Succ;
-    return n && n->ln_Succ ? n : nullptr;
-}
-
 LONG stprf_FindMode(struct StartupPage *st, ULONG id) {
     LONG row = 0;
     for (struct Node *n = st->sp_Modes.lh_Head; n && n->ln_Succ; n = n->ln_Succ, row++)
@@ -126,7 +119,7 @@ IPTR stprf_ScreenTypeHook(struct RequesterObject *object, IPTR now, IPTR, IPTR) 
 IPTR stprf_SelectMode(struct RequesterObject *object, IPTR now, IPTR before, IPTR) {
     struct StartupPage *st = stprf::StateOf(object);
     if (!st || LONG(now) == LONG(before)) return 0;
-    st->sp_Selected = modeAt(&st->sp_Modes, LONG(now));
+    st->sp_Selected = NodeAt(&st->sp_Modes, LONG(now));
     stprf_AdjustDepth(st, object->ro_Group);
     return 0;
 }
@@ -220,7 +213,7 @@ IPTR ObjectHook(struct StartupPage *st, struct ItemHookMsg *m, bool allMade, str
     if (!allMade || !g) return 0;
     if (struct RequesterObject *list = Object(g, S_MODES)) {
         const LONG row = stprf_FindMode(st, st->sp_Prefs->st_ModeID);
-        st->sp_Selected = modeAt(&st->sp_Modes, row);
+        st->sp_Selected = NodeAt(&st->sp_Modes, row);
         const struct TagItem tags[] = {{GUIA_ListItems, IPTR(&st->sp_Modes)},
                                        {GUIA_ListSelected, IPTR(row)},
                                        {ULONG(row >= 0 ? GUIA_ListTop : TAG_IGNORE), IPTR(row)},

@@ -134,7 +134,6 @@ UserMenuPage *stateOf(struct RequesterObject *object) {
 }
 
 struct UserMenuItem *itemOf(struct Node *n) { return reinterpret_cast<struct UserMenuItem *>(n->ln_Name); }
-struct List *asList(struct PrefList *l) { return reinterpret_cast<struct List *>(&l->pl_List); }
 struct WinContext *requesterOf(UserMenuPage *st) { return st->group ? st->group->og_Requester : nullptr; }
 
 // Texts read from stored items may lack their zero.
@@ -235,7 +234,7 @@ void ump_SetFKeyChoice(UserMenuPage *st, UWORD choice) {
 }
 
 void ump_DeselectList(UserMenuPage *st) {
-    showList(Object(st->group, S_ITEMS), asList(st->list), -1);
+    showList(Object(st->group, S_ITEMS), AsList(st->list), -1);
     if (struct WinContext *req = requesterOf(st)) req->wc_Attention &= ~kAttention;
 }
 
@@ -301,7 +300,7 @@ WORD ump_ReadItem(UserMenuPage *st) {
             return 0;
         }
         std::memset(n->ln_Name, 0, size);
-        AddTail(asList(st->list), n);
+        AddTail(AsList(st->list), n);
         itemOf(n)->umi_Command = st->blank.umi_Command;
         st->selNode = n;
         st->edit = itemOf(n);
@@ -429,7 +428,7 @@ IPTR ump_ItemRowValid(struct Hook *hook, APTR object, APTR message) {
             else if (from < to && row > from && row <= to) at = row - 1;
             else if (to < from && row >= to && row < from) at = row + 1;
         }
-        showList(static_cast<struct RequesterObject *>(object), asList(st->list), at);
+        showList(static_cast<struct RequesterObject *>(object), AsList(st->list), at);
         if (at != row) {
             ump_EditSelected(st, at);
             return 0;   // selected here: the list keeps the row just set
@@ -618,7 +617,7 @@ IPTR ump_ObjectHook(struct Hook *hook, APTR, APTR message) {
     struct WinContext *req = m->ihm_Requester;
     req->wc_GUI.gui_LimitsHook = reinterpret_cast<APTR>(ump_LimitsHook);
     req->wc_GUI.gui_StringCheck = reinterpret_cast<APTR>(ump_StringCheck);
-    showList(Object(st->group, S_ITEMS), asList(st->list), -1);
+    showList(Object(st->group, S_ITEMS), AsList(st->list), -1);
     showList(Object(st->group, S_FKEYS), &st->fkeys, st->fkeyCount ? 0 : -1);
     ump_EndEdit(st);
     activate(st, S_NAME);
@@ -630,7 +629,7 @@ IPTR ump_EventHook(struct WinContext *requester, struct ObjectGroup *) {
     struct TabbedPages *tp = tpg_OfRequester(requester);
     auto *st = tp ? static_cast<UserMenuPage *>(tp->tpg_Pages[tp->tpg_Current].tp_HookData) : nullptr;
     if (!st || !(requester->wc_Attention & kAttention)) return 1;
-    showList(Object(st->group, S_ITEMS), asList(st->list), -1);
+    showList(Object(st->group, S_ITEMS), AsList(st->list), -1);
     ump_ResetFKeyChoices(st);
     ump_SetFKeyChoice(st, 0);
     ump_EndEdit(st);
