@@ -129,7 +129,9 @@ TEST_F(MacroTable, StandardDirectoryPaths) {
     char buffer[256];
     for (WORD i = 0; i <= 13; ++i) {
         std::memset(buffer, 0, sizeof buffer);
-        if (lib_.DirPath(i, buffer, sizeof buffer)) EXPECT_EQ(buffer[std::strlen(buffer) - 1], '/') << i;
+        if (lib_.DirPath(i, buffer, sizeof buffer)) {
+            EXPECT_EQ(buffer[std::strlen(buffer) - 1], '/') << i;
+        }
     }
     std::strcpy(buffer, "untouched");
     for (WORD i : {WORD(-1), WORD(14), WORD(0x7FFF)}) EXPECT_EQ(lib_.DirPath(i, buffer, sizeof buffer), 0) << i;

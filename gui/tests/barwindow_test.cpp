@@ -186,7 +186,7 @@ TEST_F(Bar, AFieldIsRedrawnOnlyWhenItsValueChangedOrWasReset) {
     onLoop([&](struct WinContext *wc) {
         for (LONG x = c.wb_Left + 1; x < c.wb_Right && firstColumn < 0; x++)
             for (LONG y = c.wb_Top + 1; y < c.wb_Bottom; y++)
-                if (ReadPixel(wc->wc_Window->RPort, x, y) == ULONG(textPen())) firstColumn = x;
+                if (ULONG(ReadPixel(wc->wc_Window->RPort, x, y)) == ULONG(textPen())) firstColumn = x;
     });
     EXPECT_GE(firstColumn, c.wb_Left + 4);
     EXPECT_LE(firstColumn, c.wb_Left + 5);

@@ -34,7 +34,9 @@ protected:
         ASSERT_NE(te_, nullptr);
     }
     void TearDown() override {
-        if (Running()) EXPECT_EQ(End(), 0);
+        if (Running()) {
+            EXPECT_EQ(End(), 0);
+        }
         ProgramFixture::TearDown();
     }
     struct TextPara *Para(int n) const {

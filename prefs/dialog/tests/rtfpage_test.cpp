@@ -94,7 +94,9 @@ TEST_F(RtfPage, ErrorsAndTheWarning) {
         EXPECT_EQ(Run318(nullptr, steps + kUse, after), 3);
         if (*c.text) EXPECT_TRUE(Debug().Contains(c.text));
         else EXPECT_FALSE(Debug().Contains("[REQ] message"));
-        if (std::string(c.text).rfind("Warning!", 0) != 0) EXPECT_FALSE(Debug().Contains("Warning!"));
+        if (std::string(c.text).rfind("Warning!", 0) != 0) {
+            EXPECT_FALSE(Debug().Contains("Warning!"));
+        }
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_TRUE(prf_IsListSane(&List()));
     }

@@ -112,7 +112,9 @@ TEST_F(Startup, TheModeList) {
     EXPECT_EQ(got.back(), (Mode{-1, -1, "Same As Workbench"}));
     for (size_t i = 0; i + 2 < got.size(); i++) EXPECT_LT(got[i].name, got[i + 1].name);
     for (const Mode &m : got)
-        if (m.id != -1) EXPECT_EQ(m.depth, stprf_ModeMaxDepth(ULONG(m.id))) << m;
+        if (m.id != -1) {
+            EXPECT_EQ(m.depth, stprf_ModeMaxDepth(ULONG(m.id))) << m;
+        }
     stprf_FreeModes(&list_);
 
     struct Library *saved = IntuitionBase;
