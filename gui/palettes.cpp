@@ -109,15 +109,49 @@ LONG send(struct WinContext *wc, struct ToolWinMsg *m, UWORD command, UWORD id) 
     return tw_DoMsg(wc, m);
 }
 
-LONG addItem(struct WinContext *wc, struct ToolWinMsg *m, UWORD id, IPTR value, UWORD group, bool selected,
-             LONG command, IPTR arg) {
-    std::memset(&m->twm_Item, 0, sizeof m->twm_Item);
-    m->twm_Item.tid_Value = value;
-    m->twm_Item.tid_Group = group;
-    m->twm_Item.tid_Flags = selected ? 1 : 0;
-    m->twm_Item.tid_Command = command;
-    m->twm_Item.tid_Args[0] = arg;
-    return send(wc, m, TOOLCMD_ADDITEM, id);
+// One fill's items go out without a wait each; the closing TOOLCMD_DONE is answered after all of them.
+struct Fill {
+    struct WinContext *wc;
+    struct ToolWinMsg *m;
+    UWORD id;
+    ULONG posted;
+};
+
+void setItem(struct ToolItemDesc *d, IPTR value, UWORD group, bool selected, LONG command, IPTR arg) {
+    std::memset(d, 0, sizeof *d);
+    d->tid_Value = value;
+    d->tid_Group = group;
+    d->tid_Flags = selected ? 1 : 0;
+    d->tid_Command = command;
+    d->tid_Args[0] = arg;
+}
+
+// A text item carries its own copy of the text: the process reads it after this window has gone on.
+void addItem(Fill &f, IPTR value, const char *text, UWORD group, bool selected, LONG command, IPTR arg) {
+    const size_t n = text ? std::strlen(text) + 1 : 0;
+    struct ToolWinMsg *p = tw_AllocPostMsg(f.wc, f.m, ULONG(n));
+    if (!p) {
+        // no memory for a posted request: this one item waits for its answer
+        setItem(&f.m->twm_Item, text ? IPTR(text) : value, group, selected, command, arg);
+        send(f.wc, f.m, TOOLCMD_ADDITEM, f.id);
+        return;
+    }
+    if (text) {
+        char *copy = reinterpret_cast<char *>(p + 1);
+        std::memcpy(copy, text, n);
+        value = IPTR(copy);
+    }
+    setItem(&p->twm_Item, value, group, selected, command, arg);
+    p->twm_Command = TOOLCMD_ADDITEM;
+    p->twm_Id = f.id;
+    if (tw_PostMsg(f.wc, p) == TOOLRES_DONE) ++f.posted;
+    else tw_FreeMsg(f.wc, p);
+}
+
+LONG finish(Fill &f) {
+    f.m->twm_Command = TOOLCMD_DONE;
+    f.m->twm_Id = f.id;
+    return tw_DoMsgAfter(f.wc, f.m, f.posted);
 }
 
 } // namespace
@@ -130,16 +164,18 @@ void tw_SetStyleSeams(StyleListFunc list, StyleIndexFunc index) {
 LONG tw_UpdateToolsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
     const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_TOOLS);
     if (r != TOOLRES_DONE) return r;
+    Fill f{wc, m, TOOLWIN_TOOLS, 0};
     for (const ToolEntry &e : kTools)
-        addItem(wc, m, TOOLWIN_TOOLS, IPTR(e.picture), UWORD(e.group), stateFor(wc, e.command) == e.arg, e.command,
+        addItem(f, IPTR(e.picture), nullptr, UWORD(e.group), stateFor(wc, e.command) == e.arg, e.command,
                 IPTR(e.arg));
-    return send(wc, m, TOOLCMD_DONE, TOOLWIN_TOOLS);
+    return finish(f);
 }
 
 LONG tw_UpdateButtonsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
     struct CTAppData *ad = dataOf(wc);
     const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_BUTTONS);
     if (r != TOOLRES_DONE) return r;
+    Fill f{wc, m, TOOLWIN_BUTTONS, 0};
     const struct MinList *strips = ad ? &ad->ad_Prefs.dp_ButtonStrips.pl_List : nullptr;
     for (auto *s = strips ? reinterpret_cast<struct Node *>(strips->mlh_Head) : nullptr; s && s->ln_Succ; s = s->ln_Succ) {
         auto *strip = reinterpret_cast<struct ButtonStrip *>(s->ln_Name);
@@ -150,12 +186,12 @@ LONG tw_UpdateButtonsPalette(struct WinContext *wc, struct ToolWinMsg *m) {
             if (!b) continue;
             // a menu-command button carries only the action's first bytes: its kind and command
             if (b->sb_Action.ua_Kind == UA_MENU)
-                addItem(wc, m, TOOLWIN_BUTTONS, IPTR(b->sb_Icon), 0, false, b->sb_Action.ua_Command, 0);
+                addItem(f, IPTR(b->sb_Icon), nullptr, 0, false, b->sb_Action.ua_Command, 0);
             else
-                addItem(wc, m, TOOLWIN_BUTTONS, IPTR(b->sb_Icon), 0, false, -1, IPTR(&b->sb_Action));
+                addItem(f, IPTR(b->sb_Icon), nullptr, 0, false, -1, IPTR(&b->sb_Action));
         }
     }
-    return send(wc, m, TOOLCMD_DONE, TOOLWIN_BUTTONS);
+    return finish(f);
 }
 
 LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *m) {
@@ -178,8 +214,8 @@ LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *m) {
     const LONG r = send(wc, m, TOOLCMD_CLEAR, TOOLWIN_STYLES);
     if (r != TOOLRES_DONE) return r;
     CONST_STRPTR none = GetTableString(StyleStrings, "PS", 0);
-    addItem(wc, m, TOOLWIN_STYLES, IPTR(none ? none : reinterpret_cast<CONST_STRPTR>("")), 1, current == 0,
-            TW_CMD_APPLYSTYLE, 0);
+    Fill f{wc, m, TOOLWIN_STYLES, 0};
+    addItem(f, 0, none ? reinterpret_cast<const char *>(none) : "", 1, current == 0, TW_CMD_APPLYSTYLE, 0);
     WORD position = 0;
     const auto *list = static_cast<const struct PrefList *>(styles);
     if (list && list->pl_List.mlh_Head)
@@ -187,13 +223,13 @@ LONG tw_FillStylePalette(struct WinContext *wc, struct ToolWinMsg *m) {
             ++position;
             auto *style = reinterpret_cast<const struct NewStyle *>(n->ln_Name);
             if (!style) continue;
-            // names come from files: read within the field (the process copies the text at once)
+            // names come from files: read within the field
             char name[sizeof style->ns_Name + 1];
             std::memcpy(name, style->ns_Name, sizeof style->ns_Name);
             name[sizeof style->ns_Name] = 0;
-            addItem(wc, m, TOOLWIN_STYLES, IPTR(name), 1, position == current, TW_CMD_APPLYSTYLE, IPTR(position));
+            addItem(f, 0, name, 1, position == current, TW_CMD_APPLYSTYLE, IPTR(position));
         }
-    return send(wc, m, TOOLCMD_DONE, TOOLWIN_STYLES);
+    return finish(f);
 }
 
 LONG tw_OpenToolsPalette(struct WinContext *wc) {

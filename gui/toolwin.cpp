@@ -63,30 +63,76 @@ struct ToolWinMsg *tw_AllocMsg(struct WinContext *wc) {
     return m;
 }
 
+struct ToolWinMsg *tw_AllocPostMsg(struct WinContext *wc, struct ToolWinMsg *with, ULONG extra) {
+    if (!wc || !with || !with->twm_Message.mn_ReplyPort) return nullptr;
+    auto *m = static_cast<struct ToolWinMsg *>(AllocPoolMem(&wc->wc_GUI.gui_Pool, sizeof(struct ToolWinMsg) + extra));
+    if (!m) return nullptr;
+    std::memset(m, 0, sizeof *m + extra);
+    m->twm_Message.mn_ReplyPort = with->twm_Message.mn_ReplyPort;
+    m->twm_Message.mn_Node.ln_Name = const_cast<STRPTR>("qvTOOL");
+    m->twm_Message.mn_Length = UWORD(sizeof *m);
+    m->twm_Owner = wc;
+    m->twm_Posted = 1;
+    return m;
+}
+
+namespace {
+
+struct ToolWinServer *serverOf(struct WinContext *wc) {
+    struct AppShared *shared = wc && wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
+    return shared ? shared->as_ToolWinServer : nullptr;
+}
+
 // The window never waits for a process that is gone: the running flag and the port are read under Forbid,
 // in which the process clears them before it deletes the port (replying every request still queued).
-LONG tw_DoMsg(struct WinContext *wc, struct ToolWinMsg *m) {
-    if (!m) return TOOLRES_NOTRUNNING;
-    m->twm_Result = TOOLRES_NOTRUNNING;
-    if (!m->twm_Message.mn_ReplyPort) return TOOLRES_NOTRUNNING;
-    struct AppShared *shared = wc && wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
-    struct ToolWinServer *s = shared ? shared->as_ToolWinServer : nullptr;
-    if (!s) return TOOLRES_NOTRUNNING;
+bool put(struct WinContext *wc, struct ToolWinMsg *m) {
+    struct ToolWinServer *s = serverOf(wc);
+    if (!s) return false;
     m->twm_Owner = wc;
     Forbid();
     if (!s->tws_Running || !s->twh_ipcPort) {
         Permit();
-        return TOOLRES_NOTRUNNING;
+        return false;
     }
     PutMsg(s->twh_ipcPort, &m->twm_Message);
     Permit();
-    WaitPort(m->twm_Message.mn_ReplyPort);
-    GetMsg(m->twm_Message.mn_ReplyPort);
+    return true;
+}
+
+} // namespace
+
+LONG tw_PostMsg(struct WinContext *wc, struct ToolWinMsg *m) {
+    if (!m || !m->twm_Message.mn_ReplyPort) return TOOLRES_NOTRUNNING;
+    m->twm_Result = TOOLRES_NOTRUNNING;
+    return put(wc, m) ? TOOLRES_DONE : TOOLRES_NOTRUNNING;
+}
+
+// Every posted request is answered, even by a process on its way out, so all `posted` answers are awaited.
+LONG tw_DoMsgAfter(struct WinContext *wc, struct ToolWinMsg *m, ULONG posted) {
+    if (!m) return TOOLRES_NOTRUNNING;
+    m->twm_Result = TOOLRES_NOTRUNNING;
+    struct MsgPort *port = m->twm_Message.mn_ReplyPort;
+    if (!port) return TOOLRES_NOTRUNNING;
+    bool waiting = put(wc, m);
+    while (waiting || posted) {
+        WaitPort(port);
+        while (struct Message *r = GetMsg(port)) {
+            auto *tm = reinterpret_cast<struct ToolWinMsg *>(r);
+            if (tm == m) {
+                waiting = false;
+            } else if (tm->twm_Posted) {
+                if (posted) --posted;
+                tw_FreeMsg(wc, tm);
+            }
+        }
+    }
     return m->twm_Result;
 }
 
+LONG tw_DoMsg(struct WinContext *wc, struct ToolWinMsg *m) { return tw_DoMsgAfter(wc, m, 0); }
+
 void tw_FreeMsg(struct WinContext *wc, struct ToolWinMsg *m) {
     if (!m) return;
-    if (m->twm_Message.mn_ReplyPort) DeleteIPCPort(m->twm_Message.mn_ReplyPort);
+    if (m->twm_Message.mn_ReplyPort && !m->twm_Posted) DeleteIPCPort(m->twm_Message.mn_ReplyPort);
     if (wc) FreePoolMem(&wc->wc_GUI.gui_Pool, m);
 }

@@ -18,6 +18,7 @@
 
 #include "testkit/input.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -655,6 +656,69 @@ TEST_F(Palettes, StylePaletteListsTheSectionsStyles) {
     }
     stop();
     FreeNodeList(reinterpret_cast<struct List *>(&styles.pl_List));
+}
+
+// A fill of many items: every style's text arrives as it was when sent (the names share one buffer on the
+// window's side), in order, and the window is left holding none of the requests it sent.
+TEST_F(Palettes, ManyItemsArriveInOrderAndEveryRequestIsFreed) {
+    struct PrefList styles;
+    prf_InitPrefList(&styles);
+    for (int i = 1; i <= 60; i++) {
+        struct Node *n = AllocNode(sizeof(struct NewStyle));
+        ASSERT_NE(n, nullptr);
+        std::snprintf(reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Name, 20, "Style %d", i);
+        AddTail(reinterpret_cast<struct List *>(&styles.pl_List), n);
+        styles.pl_Count++;
+    }
+    g_styles = &styles;
+    tw_SetStyleSeams(styleList, styleIndex);
+    start();
+    Doc a(&app);
+    DocData data;
+    a.wc.wc_Data = data.ad;
+    EXPECT_EQ(tw_OpenStylePalette(&a.wc), 0);
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&a.wc.wc_GUI.gui_Pool), 0u);
+    EXPECT_EQ(tw_SyncToolWindows(&a.wc), 4u);   // a second fill replaces the first
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&a.wc.wc_GUI.gui_Pool), 0u);
+    tw_SetStyleSeams(nullptr, nullptr);
+    struct ToolWindow *w = window(TOOLWIN_STYLES);
+    ASSERT_NE(w, nullptr);
+    auto it = items(w);
+    ASSERT_EQ(it.size(), 61u);
+    EXPECT_STREQ(it[0]->ti_Text, "No Style");
+    for (size_t i = 1; i < it.size(); i++) {
+        EXPECT_EQ(it[i]->ti_Text, "Style " + std::to_string(i)) << i;
+        EXPECT_EQ(it[i]->ti_Args[0], IPTR(i)) << i;
+        EXPECT_EQ((it[i]->ti_Flags & 1) != 0, i == 3) << i;
+    }
+    stop();
+    FreeNodeList(reinterpret_cast<struct List *>(&styles.pl_List));
+}
+
+// Requests posted to a process on its way out are all answered; the closing request then collects and frees
+// them, and a post once it is gone is refused and left to the sender.
+TEST_F(ToolWin, PostedRequestsToAnEndingProcessComeBackAndAreFreed) {
+    start();
+    Doc a(&app);
+    struct ToolWinMsg *last = tw_AllocMsg(&a.wc);
+    std::vector<struct ToolWinMsg *> posted;
+    for (int i = 0; i < 5; i++) {
+        struct ToolWinMsg *p = tw_AllocPostMsg(&a.wc, last, 8);
+        ASSERT_NE(p, nullptr);
+        p->twm_Command = TOOLCMD_ADDITEM;
+        p->twm_Id = TOOLWIN_STYLES;
+        posted.push_back(p);
+    }
+    stop(posted);
+    last->twm_Command = TOOLCMD_DONE;
+    last->twm_Id = TOOLWIN_STYLES;
+    EXPECT_EQ(tw_DoMsgAfter(&a.wc, last, ULONG(posted.size())), TOOLRES_NOTRUNNING);
+    struct ToolWinMsg *late = tw_AllocPostMsg(&a.wc, last, 0);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(tw_PostMsg(&a.wc, late), TOOLRES_NOTRUNNING);
+    tw_FreeMsg(&a.wc, late);
+    tw_FreeMsg(&a.wc, last);
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&a.wc.wc_GUI.gui_Pool), 0u);
 }
 
 // A strip set of {kind, icon} buttons per strip (the 232-byte payload for every kind).

@@ -76,6 +76,7 @@ struct ToolWinMsg {
         struct ToolItemDesc twm_Item;
     };
     LONG               twm_Result;
+    UWORD              twm_Posted;   /* shares another request's reply port; freed once answered */
 };
 
 struct ToolWindow;
@@ -131,6 +132,13 @@ struct MsgPort *tw_ServerPort(struct AppShared *shared);
 struct ToolWinMsg *tw_AllocMsg(struct WinContext *wc);
 LONG tw_DoMsg(struct WinContext *wc, struct ToolWinMsg *msg);
 void tw_FreeMsg(struct WinContext *wc, struct ToolWinMsg *msg);
+/* Requests posted without waiting: each carries `extra` bytes after it (a text item's own copy of its text)
+ * and shares the reply port of `with`. tw_PostMsg gives 0 when the request went out (the window then frees it
+ * when tw_DoMsgAfter collects its answer), else TOOLRES_NOTRUNNING (the caller frees it with tw_FreeMsg). */
+struct ToolWinMsg *tw_AllocPostMsg(struct WinContext *wc, struct ToolWinMsg *with, ULONG extra);
+LONG tw_PostMsg(struct WinContext *wc, struct ToolWinMsg *msg);
+/* tw_DoMsg after `posted` requests sharing msg's reply port: their answers are collected and freed. */
+LONG tw_DoMsgAfter(struct WinContext *wc, struct ToolWinMsg *msg, ULONG posted);
 
 /* The palettes (the document window's side). Results: 0 done, 1 no such palette, 3 not sent. */
 #define TW_TOOLITEMS      28
