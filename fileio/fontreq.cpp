@@ -15,7 +15,7 @@ UWORD freq_FontRequest(struct WinContext *wc, CONST_STRPTR title, CONST_STRPTR b
     if (auto *fo = static_cast<struct FontRequester *>(AllocAslRequest(ASL_FontRequest, make))) {
         const struct TagItem run[] = {{ASLFO_Window, IPTR(wc ? wc->wc_Window : nullptr)},
                                       {ASLFO_SleepWindow, TRUE},
-                                      {title ? ASLFO_TitleText : TAG_IGNORE, IPTR(title)},
+                                      {Tag(title ? ASLFO_TitleText : TAG_IGNORE), IPTR(title)},
                                       {ASLFO_PositiveText, IPTR(button)},
                                       {TAG_DONE, 0}};
         if (AslRequest(fo, run) && out) {

@@ -27,7 +27,7 @@ UWORD rul_InitRulerBitmap(struct WinContext *a1, struct CTAppData *a2) {
     pnd_Report("rul_InitRulerBitmap", 0, IPTR(a1), IPTR(a2));
     return 1;
 }
-void rul_SetRulerScale(struct WinContext *a1, struct CTAppData *a2, WORD a3, WORD, WORD a5) {
+void rul_SetRulerScale(struct WinContext *a1, struct CTAppData *, WORD a3, WORD, WORD a5) {
     pnd_Report("rul_SetRulerScale", 0, IPTR(a1), IPTR(a3), IPTR(a5));
 }
 void ptab_Size(struct WinContext *a1, WORD *width, WORD *height) {
