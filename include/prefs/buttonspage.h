@@ -97,8 +97,8 @@ void  bsp_DrawIcon(struct ButtonsPageState *state, struct RastPort *rp, const UB
                    LONG selected, LONG icon);
 void  bsp_StartDrag(struct WinContext *dialog, struct ButtonsPageState *state, LONG x, LONG y);
 void  bsp_EndDrag(struct ButtonsPageState *state);
-LONG  bsp_GetPen(struct PenInfo *info, LONG spec);
-void  bsp_ReleasePen(struct PenInfo *info, LONG pen, LONG spec);
+LONG  bsp_GetPen(struct PenInfo *info, LONG colour);
+void  bsp_ReleasePen(struct PenInfo *info, LONG pen, LONG colour);
 void  bsp_ObtainPens(struct WinContext *dialog, struct ButtonsPageState *state);
 void  bsp_ReleasePens(struct WinContext *dialog, struct ButtonsPageState *state);
 

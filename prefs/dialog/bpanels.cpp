@@ -55,15 +55,15 @@ LONG stdPen(const struct PenInfo *info, int index) { return info ? info->pi_StdP
 
 } // namespace
 
-LONG bsp_GetPen(struct PenInfo *info, LONG spec) {
-    if (spec >= 0) return info ? ObtainRgbPen(info, ULONG(spec) & 0xFFFFFF, 0) : -1;
-    const int low = spec & 0xFF;
+LONG bsp_GetPen(struct PenInfo *info, LONG colour) {
+    if (colour >= 0) return info ? ObtainRgbPen(info, ULONG(colour) & 0xFFFFFF, 0) : -1;
+    const int low = colour & 0xFF;
     return stdPen(info, low == 0 || (low >= 2 && low <= 6) ? low : 1);
 }
 
 // Only pens obtained for a 24-bit colour go back.
-void bsp_ReleasePen(struct PenInfo *info, LONG pen, LONG spec) {
-    if (info && spec >= 0 && pen >= 0) ReleaseRgbPen(info, pen);
+void bsp_ReleasePen(struct PenInfo *info, LONG pen, LONG colour) {
+    if (info && colour >= 0 && pen >= 0) ReleaseRgbPen(info, pen);
 }
 
 void bsp_ObtainPens(struct WinContext *dialog, struct ButtonsPageState *st) {

@@ -71,7 +71,7 @@ namespace qvs::gui {
 void TypeInto(Obj &o, int field, const std::string &text);
 void SetDisplay(Obj &o, const std::string &text, LONG chars);
 struct Node *SelectedNode(Obj &o);
-// A tab-page holder with pages (sub-objects named by its spec's member list, one per gadget slot, -1 an empty
+// A tab-page holder with pages (sub-objects named by its layout record's member list, one per gadget slot, -1 an empty
 // slot): the page object of gadget slot k, the slots filled, and the current page shown with the others hidden.
 bool HoldsPages(const Obj &o);
 Obj *PageOf(const Obj &o, LONG page);

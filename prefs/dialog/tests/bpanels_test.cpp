@@ -108,7 +108,7 @@ TEST_F(BPanels, DrawIconPixels) {
 }
 
 // The pens: the background colour and each plane's 24-bit colour are obtained and all given back; a basic
-// pen spec names a pen of the requester's; a background equal to the shine pen falls back to pen 0.
+// colour names a pen of the requester's; a background equal to the shine pen falls back to pen 0.
 TEST_F(BPanels, PensObtainedAndReleased) {
     const struct TagItem tags[] = {{SA_Width, 320}, {SA_Height, 200}, {SA_Depth, 4}, {TAG_DONE, 0}};
     struct Screen *s = OpenScreenTagList(nullptr, tags);
@@ -140,7 +140,7 @@ TEST_F(BPanels, PensObtainedAndReleased) {
     EXPECT_EQ(st_.bsp_PlanePens, nullptr);
     EXPECT_FALSE(inUse(7));
     EXPECT_FALSE(inUse(9));
-    // a basic pen spec: 0 and 2..6 by the low byte, any other the text pen
+    // a basic pen colour: 0 and 2..6 by the low byte, any other the text pen
     const std::pair<LONG, int> specs[] = {{LONG(0x80000000u), STDPEN_BACKGROUND}, {LONG(0x80000006u), STDPEN_HIGHLIGHTTEXT},
                                           {LONG(0x80000001u), STDPEN_TEXT}, {LONG(0x80000009u), STDPEN_TEXT}};
     for (const auto &c : specs) EXPECT_EQ(bsp_GetPen(pi, c.first), pi->pi_StdPens[c.second]) << std::hex << c.first;
