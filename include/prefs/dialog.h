@@ -79,6 +79,8 @@ struct RequesterDesc;
 typedef UWORD (*PfdRunFunc)(struct WinContext *window, const struct RequesterDesc *desc);
 void pfd_SetRunSeam(PfdRunFunc fn);
 void pfd_FreeState(struct TabPage *page, APTR state);
+/* A page's free hook ends with this: its state freed, the page holding no state and no free hook. */
+void pfd_EndPage(struct TabPage *page);
 
 /* page init hooks: 1 when the page may be shown, 0 stops the dialog */
 ULONG gnprf_InitPage(struct TabPage *page);

@@ -406,9 +406,7 @@ WORD acp_LeavePage(struct TabPage *page, struct ObjectGroup *g, LONG) {
 }
 
 void acp_FreePage(struct TabPage *page) {
-    if (auto *st = static_cast<ACPageState *>(page->tp_HookData)) pfd_FreeState(page, st);
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

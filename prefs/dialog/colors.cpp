@@ -364,10 +364,8 @@ void clr_FreeColorsPage(struct TabPage *page) {
         restorePointer(page, st);
         FreeNodeList(&st->docNames);
         FreeNodeList(&st->screenNames);
-        pfd_FreeState(page, st);
     }
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 IPTR clr_ColorsPageHook(struct Hook *hook, APTR, APTR message) {

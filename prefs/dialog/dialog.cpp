@@ -137,6 +137,12 @@ void pfd_FreeState(struct TabPage *page, APTR state) {
     if (page && page->tp_Owner && state) FreePoolMem(&page->tp_Owner->wc_GUI.gui_Pool, state);
 }
 
+void pfd_EndPage(struct TabPage *page) {
+    pfd_FreeState(page, page->tp_HookData);
+    page->tp_HookData = nullptr;
+    page->tp_End = nullptr;
+}
+
 WORD pfd_DoPrefs(struct WinContext *window, WORD command, IPTR argument) {
     if (!window || !window->wc_Data) return PFD_CANCEL;
     const Group &g = *groupOf(command);

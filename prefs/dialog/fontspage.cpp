@@ -274,9 +274,7 @@ IPTR fntp_ObjectHook(struct Hook *hook, APTR, APTR message) {
 }
 
 void fntp_FreePage(struct TabPage *page) {
-    if (auto *st = static_cast<FontListPage *>(page->tp_HookData)) pfd_FreeState(page, st);
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

@@ -180,10 +180,8 @@ void gnprf_Free(struct TabPage *page) {
     auto *st = static_cast<GeneralPageState *>(page->tp_HookData);
     if (st) {
         for (LabelList &l : st->lists) FreeLabels(l);
-        pfd_FreeState(page, st);
     }
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

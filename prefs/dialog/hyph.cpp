@@ -63,10 +63,8 @@ void pfd_HyphFree(struct TabPage *page) {
     auto *st = static_cast<HyphPageState *>(page->tp_HookData);
     if (st) {
         for (LabelList &l : st->lists) FreeLabels(l);
-        pfd_FreeState(page, st);
     }
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

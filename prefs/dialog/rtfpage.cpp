@@ -371,9 +371,7 @@ void fmap_EnterPage(struct TabPage *page) {
 }
 
 void fmap_FreePage(struct TabPage *page) {
-    if (auto *st = static_cast<FontSubstPage *>(page->tp_HookData)) pfd_FreeState(page, st);
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

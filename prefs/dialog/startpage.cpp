@@ -33,10 +33,8 @@ void stprf_Free(struct TabPage *page) {
     Permit();
     if (auto *st = static_cast<struct StartupPage *>(page->tp_HookData)) {
         stprf_FreeModes(&st->sp_Modes);
-        pfd_FreeState(page, st);
     }
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

@@ -648,10 +648,8 @@ void ump_FreePage(struct TabPage *page) {
     if (auto *st = static_cast<UserMenuPage *>(page->tp_HookData)) {
         if (st->fkeys.lh_Head) FreeNodeList(&st->fkeys);
         FreeLabels(st->types);
-        pfd_FreeState(page, st);
     }
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 } // namespace

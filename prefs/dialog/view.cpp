@@ -46,10 +46,8 @@ void pfd_ViewFree(struct TabPage *page) {
     auto *st = static_cast<ViewPageState *>(page->tp_HookData);
     if (st) {
         FreeLabels(st->strips);
-        pfd_FreeState(page, st);
     }
-    page->tp_HookData = nullptr;
-    page->tp_End = nullptr;
+    pfd_EndPage(page);
 }
 
 void setPage(struct TabPage *page, ViewPageState *st, HOOKFUNC hook, TabLeaveFunc leave, TabEndFunc end,
