@@ -2,6 +2,7 @@
 // ChangeWindowBox, both on the window's own process. The window's size handling pairs the two, so its
 // gadgets come off and go back once and it is laid out once, and drawn only at the new size.
 #include "appfixture/program.h"
+#include "hookswap.h"
 #include "testkit/input.h"
 
 #include "app/cmd.h"
@@ -38,17 +39,9 @@ protected:
     // The command hook stands in for the macro: a pick of Project / Open runs it on the window's process.
     // The window waits (settled) while the hook is swapped.
     void Install(struct WinContext *wc) {
-        rt_test::Settle();
-        ad_ = static_cast<struct CTAppData *>(wc->wc_Data);
-        saved_ = ad_->ad_CmdHook;
-        ops_init(&ad_->ad_CmdHook, reinterpret_cast<HOOKFUNC>(&MacroSize::macro), this);
+        swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&MacroSize::macro), this);
     }
-    void Restore() {
-        if (!ad_) return;
-        rt_test::Settle();
-        ad_->ad_CmdHook = saved_;
-        ad_ = nullptr;
-    }
+    void Restore() { swap_.Restore(); }
     void TearDown() override {
         Restore();
         ProgramFixture::TearDown();
@@ -78,8 +71,7 @@ protected:
         return 1;
     }
 
-    struct CTAppData *ad_ = nullptr;
-    struct Hook saved_ = {};
+    CmdHookSwap swap_;
     WORD dw_ = 0, dh_ = 0;
     std::atomic<bool> ran_ {false};
     bool preparedBusy_ = false;
@@ -140,17 +132,9 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
 class UserMenuPick : public sb_test::ProgramFixture {
 protected:
     void Install(struct WinContext *wc) {
-        rt_test::Settle();
-        ad_ = static_cast<struct CTAppData *>(wc->wc_Data);
-        saved_ = ad_->ad_CmdHook;
-        ops_init(&ad_->ad_CmdHook, reinterpret_cast<HOOKFUNC>(&UserMenuPick::hook), this);
+        swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&UserMenuPick::hook), this);
     }
-    void Restore() {
-        if (!ad_) return;
-        rt_test::Settle();
-        ad_->ad_CmdHook = saved_;
-        ad_ = nullptr;
-    }
+    void Restore() { swap_.Restore(); }
     void TearDown() override {
         Restore();
         ProgramFixture::TearDown();
@@ -197,14 +181,13 @@ protected:
         // the dispatcher finds the window data through its own hook record: put it back for this call
         auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
         const struct Hook mine = ad->ad_CmdHook;
-        ad->ad_CmdHook = self->saved_;
+        ad->ad_CmdHook = self->swap_.saved;
         const IPTR result = InvokeHook(&ad->ad_CmdHook, object, message);
         ad->ad_CmdHook = mine;
         return result;
     }
 
-    struct CTAppData *ad_ = nullptr;
-    struct Hook saved_ = {};
+    CmdHookSwap swap_;
     std::mutex mutex_;
     std::vector<std::pair<ULONG, IPTR>> got_;
     bool added_ = false;

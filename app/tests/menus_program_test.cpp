@@ -2,6 +2,7 @@
 // a person's picks by mouse and by the Amiga keys hand the command hook (a recording hook in place of the
 // dispatcher, so that nothing runs).
 #include "appfixture/program.h"
+#include "hookswap.h"
 #include "testkit/input.h"
 
 #include "app/cmd.h"
@@ -36,23 +37,15 @@ protected:
         return mi && (mi->Flags & ITEMENABLED);
     }
 
-    // The window's process reads the hook only while it serves its queue; it waits (settled) while the
-    // hook is swapped, and the input that follows reaches it through its port.
+    // The input that follows the swap reaches the window through its port.
     void Record(struct WinContext *wc) {
-        rt_test::Settle();
-        ad_ = static_cast<struct CTAppData *>(wc->wc_Data);
-        saved_ = ad_->ad_CmdHook;
-        ops_init(&ad_->ad_CmdHook, reinterpret_cast<HOOKFUNC>(&ProgramMenus::record), this);
+        swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&ProgramMenus::record), this);
     }
     void TearDown() override {
-        if (ad_) Restore();
+        Restore();
         ProgramFixture::TearDown();
     }
-    void Restore() {
-        rt_test::Settle();
-        ad_->ad_CmdHook = saved_;
-        ad_ = nullptr;
-    }
+    void Restore() { swap_.Restore(); }
     // What reached the hook since the last call: waits (real time) for `n` commands, then for the window to
     // settle, so that anything more would show too.
     std::vector<Queued> Take(size_t n) {
@@ -78,8 +71,7 @@ protected:
         return 1;
     }
 
-    struct CTAppData *ad_ = nullptr;
-    struct Hook saved_ = {};
+    CmdHookSwap swap_;
     std::mutex mutex_;
     std::vector<Queued> got_;
 };
