@@ -95,6 +95,7 @@ void rawKey(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessage *im
     ad->ad_Busy |= ADBUSY_BUSY;
     const UWORD code = im->Code, qual = im->Qualifier;
     struct te *te = ad->ad_CurTE;
+    bool command = false;
     if (code >= kKeyF1 && code <= kKeyF10) {
         ctm_HandleFunctionKey(wc, ad, code - kKeyF1, qual);
         goto done;
@@ -102,6 +103,8 @@ void rawKey(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessage *im
     if (qual & IEQUALIFIER_CONTROL) ad->ad_CtrlHeld = 1;
     if (code == kCtrlUp) ad->ad_CtrlHeld = 0;
     if (code & 0x80) goto alt;
+    // an Amiga key the input server did not take as a menu shortcut (a ghosted item, no item) is no text
+    command = rt_KeyKind(code, qual) == KEYKIND_COMMAND;
     if (ad->ad_CtrlHeld && ctrl_key(wc, im)) goto done;
     if (ad->ad_ObjectMode && !(te && (te->te_Flags & (TEF_CELL | TEF_STORY)))) {
         if (code == kKeyBackspace || code == kKeyDel) {
@@ -116,13 +119,14 @@ void rawKey(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessage *im
             goto alt;
         }
         if (code >= kQualFirst && code <= kQualLast) goto alt;
+        if (command) goto alt;
         // any other key leaves object mode and is typed (the tool bar's mode-1 button group joins with it)
         gob_app_DeselectAll(ad);
         ad->ad_ObjectMode = 0;
         tw_SendToolCmd(wc, 201, CMD_TOOLMODE, 0);
         gob_app_UpdateToolFlags(ad);
     }
-    if (te) {
+    if (te && !command) {
         if (ad->ad_Prefs.dp_DocPrefs.dp_Decimal == 1 && im->Code == kPadPoint) im->Code = kCommaKey;
         if (te_KeyInput(wc, te, im)) goto done;
     }

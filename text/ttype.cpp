@@ -60,6 +60,7 @@ void key(Loop &L) {
     L.state = L.afterKey();
     const UWORD code = L.msg->Code;
     if (code & IECODE_UP_PREFIX) return;
+    if (rt_KeyKind(code, L.msg->Qualifier) == KEYKIND_COMMAND) return;   // an Amiga key that took no menu item
     struct te *te = L.te;
     switch (code) {
     case 0x40:   // Space
@@ -151,11 +152,11 @@ void key(Loop &L) {
     else L.pending += n;
 }
 
-// Keys typed ahead that are no text: Control and what is held with it (the zoom keys), the function keys and
-// Help. They belong to the window's own key handling.
+// Keys typed ahead that are no text: the Amiga keys and what is held with them, Control and what is held with
+// it (the zoom keys), the function keys and Help. They belong to the window's own key handling.
 bool notTyped(const struct IntuiMessage *im) {
-    const UWORD code = im->Code & UWORD(~IECODE_UP_PREFIX);
-    return (im->Qualifier & IEQUALIFIER_CONTROL) || code == 0x63 || (code >= 0x50 && code <= 0x59) || code == 0x5F;
+    const LONG kind = rt_KeyKind(im->Code, im->Qualifier);
+    return kind != KEYKIND_TEXT && kind != KEYKIND_QUALIFIER;
 }
 
 // The key and every key gathered after it go back to the front of the window's queue, in their order.

@@ -77,4 +77,42 @@ TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
     EXPECT_EQ(End(), 0);
 }
 
+// An Amiga key is never text: with its item ghosted (nothing to undo, nothing selected) or with no item at all
+// the text and the undo step stay as they were; with its item enabled the command runs.
+TEST_F(ProgramTyping, AmigaKeysThatPickNothingTypeNothing) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_NE(ad->ad_CurTE, nullptr);
+    auto amiga = [](const char *keys) {
+        rt_test::KeyDown(RAWKEY_RAMIGA);
+        const bool typed = rt_test::TypeText(keys);
+        rt_test::KeyUp(RAWKEY_RAMIGA);
+        return typed;
+    };
+    ASSERT_TRUE(amiga("z"));   // Undo with nothing to undo
+    EXPECT_EQ(Text(ad), "");
+    EXPECT_EQ(ad->ad_Undo.uc_Action, 0);
+
+    ASSERT_TRUE(rt_test::TypeText("one"));
+    ASSERT_EQ(Text(ad), "one");
+    const WORD step = ad->ad_Undo.uc_Action;
+    ASSERT_GT(step, 0);
+    const struct {
+        const char *keys, *why;
+    } rows[] = {
+        {"x", "Cut, nothing selected"}, {"c", "Copy, nothing selected"}, {"b", "no item"},
+        {"e", "no item"},               {"H", "no item, Shift held"},    {"bxe", "three in a row"},
+    };
+    for (const auto &r : rows) {
+        ASSERT_TRUE(amiga(r.keys)) << r.why;
+        EXPECT_EQ(Text(ad), "one") << r.why;
+        EXPECT_EQ(ad->ad_Undo.uc_Action, step) << r.why;
+    }
+    ASSERT_TRUE(amiga("z"));   // now the item is enabled and takes the typing back
+    EXPECT_EQ(Text(ad), "");
+    EXPECT_EQ(End(), 0);
+}
+
 } // namespace

@@ -84,7 +84,7 @@ void keyEvent(const struct InputEvent &ie) {
     const UWORD qual = UWORD(g_qual | (ie.ie_Qualifier & (IEQUALIFIER_REPEAT | IEQUALIFIER_NUMERICPAD)));
     Guard g(Lock());
     struct Window *act = ActiveWindow();
-    if (act && !up && !bit && (qual & (IEQUALIFIER_LCOMMAND | IEQUALIFIER_RCOMMAND))) {
+    if (act && !up && !bit && rt_KeyKind(code, qual) == KEYKIND_COMMAND) {
         // an Amiga-key shortcut picks its menu item instead of arriving as a key
         struct InputEvent plain = ie;
         plain.ie_Code = raw;

@@ -255,11 +255,15 @@ void MenuBegin(struct Window *w, LONG x, LONG y) {
     }
     for (struct Window *o : others) SendAndWait(o, IDCMP_MENUVERIFY, MENUWAITING, Qualifiers(), kVerifyMillis);
     Lock().lock();
-    if (cancel || !RecOf(w) || RecOf(w)->closed) {
+    // While the lock was let go the window may have cleared its strip (a relabel does, and ClearMenuStrip
+    // forgets this press): the press opens the strip the window has now, or ends when it has none.
+    if (cancel || !RecOf(w) || RecOf(w)->closed || !w->MenuStrip || (w->Flags & WFLG_RMBTRAP)) {
         g_menu = {};
         freeOverlay();
         return;
     }
+    g_menu = {};
+    g_menu.win = w;
     g_menu.on = true;
     locate(x, y);
 }

@@ -111,6 +111,18 @@ void SetKeyMapDefault(struct KeyMap *keymap);
 /* A keymap by name ("usa"); NULL when unknown. */
 struct KeyMap *rt_FindKeyMap(CONST_STRPTR name);
 
+/* What a key (press or release) is to a window, the one place that decides it: KEYKIND_TEXT for keys that type
+ * or edit text (also Space, Backspace, Tab, Enter, Return, Esc, Del and the cursor keys); KEYKIND_COMMAND for the
+ * Amiga keys and any key held with one (a menu shortcut or nothing, never text); KEYKIND_CONTROL for the Control
+ * key and any key held with it; KEYKIND_FUNCTION for F1-F10 and Help; KEYKIND_QUALIFIER for the Shift, Caps Lock
+ * and Alt keys themselves. */
+#define KEYKIND_TEXT      0
+#define KEYKIND_COMMAND   1
+#define KEYKIND_CONTROL   2
+#define KEYKIND_FUNCTION  3
+#define KEYKIND_QUALIFIER 4
+LONG rt_KeyKind(UWORD code, UWORD qualifier);
+
 PLAT_EXTERN_C_END
 
 #endif

@@ -446,6 +446,51 @@ TEST_F(Intuition, MenuVerifyCanCancelTheMenu) {
     CloseWindow(w);
 }
 
+// The window relabels its strip while it answers the verify round (clear, change, set again), or is still
+// between clearing and setting it: the press opens the strip the window has then, or does nothing.
+TEST_F(Intuition, AStripClearedDuringTheVerifyRoundEndsThePressCleanly) {
+    Strip s;
+    struct Window *w = open(IDCMP_MENUPICK | IDCMP_MENUVERIFY);
+    ASSERT_NE(w, nullptr);
+    SetMenuStrip(w, s.menus);
+    drain(w);
+    LONG x, y, ix, iy;
+    ASSERT_TRUE(rt_MenuPoint(w, FULLMENUNUM(1, NOITEM, NOSUB), &x, &y));
+    ASSERT_TRUE(rt_MenuPoint(w, FULLMENUNUM(1, 1, NOSUB), &ix, &iy));
+    const struct {
+        const char *name;
+        bool setAgain;
+        std::vector<UWORD> picks;
+    } cases[] = {
+        {"relabelled", true, {UWORD(FULLMENUNUM(1, 1, NOSUB))}},
+        {"still cleared", false, {}},
+        {"relabelled again", true, {UWORD(FULLMENUNUM(1, 1, NOSUB))}},
+    };
+    for (const auto &c : cases) {
+        rt_test::MouseMove(x, y);
+        rt_test::MouseDown(x, y, IECODE_RBUTTON);
+        struct IntuiMessage *im = nullptr;
+        for (int i = 0; i < 2000 && !im; i++) {
+            im = reinterpret_cast<struct IntuiMessage *>(GetMsg(w->UserPort));
+            if (!im) rt_WaitTimeout(0, 1000);
+        }
+        ASSERT_NE(im, nullptr) << c.name;
+        ASSERT_EQ(im->Class, ULONG(IDCMP_MENUVERIFY)) << c.name;
+        ClearMenuStrip(w);
+        if (c.setAgain) SetMenuStrip(w, s.menus);
+        ReplyMsg(&im->ExecMessage);
+        rt_test::MouseMove(ix, iy);
+        rt_test::MouseUp(ix, iy, IECODE_RBUTTON);
+        std::vector<UWORD> picks;
+        for (const Got &g : drain(w))
+            if (g.cls == IDCMP_MENUPICK) picks.push_back(g.code);
+        EXPECT_EQ(picks, c.picks) << c.name;
+        if (!c.setAgain) SetMenuStrip(w, s.menus);
+    }
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
+
 // A shortcut runs the window's verify round first: what the window enables or disables there, or a cancel,
 // decides what the key does. A key no item has sends no round.
 TEST_F(Intuition, AShortcutMeetsTheStateItsVerifyRoundLeaves) {

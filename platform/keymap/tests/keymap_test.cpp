@@ -121,4 +121,34 @@ TEST_F(Keymap, BufferTooSmall) {
     EXPECT_EQ(MapANSI("\xE9", 1, buf, 2, nullptr), -1);   // the dead key fits, the base key does not
 }
 
+// A key with an Amiga key held is never text, whatever else is held; Control and the function keys belong
+// to the window; the qualifier keys alone are nothing typed.
+TEST(KeyKind, DecidesWhatIsText) {
+    const struct {
+        UWORD code, qual;
+        LONG kind;
+    } rows[] = {
+        {0x10, 0, KEYKIND_TEXT},                                            // q
+        {0x10 | IECODE_UP_PREFIX, 0, KEYKIND_TEXT},
+        {0x40, IEQUALIFIER_LSHIFT, KEYKIND_TEXT},                           // Space
+        {0x4F, IEQUALIFIER_LSHIFT | IEQUALIFIER_LALT, KEYKIND_TEXT},       // cursor left
+        {0x31, IEQUALIFIER_RCOMMAND, KEYKIND_COMMAND},                      // z
+        {0x33, IEQUALIFIER_LCOMMAND | IEQUALIFIER_LSHIFT, KEYKIND_COMMAND},
+        {0x33, IEQUALIFIER_RCOMMAND | IEQUALIFIER_CONTROL, KEYKIND_COMMAND},
+        {0x41, IEQUALIFIER_RCOMMAND, KEYKIND_COMMAND},                      // Backspace
+        {0x50, IEQUALIFIER_LCOMMAND, KEYKIND_COMMAND},
+        {RAWKEY_RAMIGA, IEQUALIFIER_RCOMMAND, KEYKIND_COMMAND},
+        {RAWKEY_LAMIGA | IECODE_UP_PREFIX, 0, KEYKIND_COMMAND},
+        {0x5E, IEQUALIFIER_CONTROL | IEQUALIFIER_NUMERICPAD, KEYKIND_CONTROL},
+        {RAWKEY_CONTROL | IECODE_UP_PREFIX, 0, KEYKIND_CONTROL},
+        {0x50, 0, KEYKIND_FUNCTION},
+        {0x59, IEQUALIFIER_LSHIFT, KEYKIND_FUNCTION},
+        {0x5F, 0, KEYKIND_FUNCTION},                                        // Help
+        {RAWKEY_LSHIFT, IEQUALIFIER_LSHIFT, KEYKIND_QUALIFIER},
+        {RAWKEY_RALT | IECODE_UP_PREFIX, 0, KEYKIND_QUALIFIER},
+        {RAWKEY_CAPSLOCK, IEQUALIFIER_CAPSLOCK, KEYKIND_QUALIFIER},
+    };
+    for (const auto &r : rows) EXPECT_EQ(rt_KeyKind(r.code, r.qual), r.kind) << std::hex << r.code << " " << r.qual;
+}
+
 } // namespace
