@@ -19,6 +19,7 @@
 #include "text/undo.h"
 
 #include "pending/fileio.h"
+#include "objects/holder.h"
 #include "pending/objects.h"
 #include "app/viewopts.h"
 #include "pending/winparts.h"
@@ -181,7 +182,8 @@ extern "C" void dw_CloseDocument(struct WinContext *wc) {
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
     ad->ad_CurPara = nullptr;
     ctf_close(wc);
-    if (ad->ad_ObjectHolder) hl_NotifyKind(ad->ad_Handlers, 0);   // the object code disposes its views
+    // activations end and every object goes (and its ids) before the render context that holds their memory
+    if (ad->ad_ObjectHolder) doh_Init(static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder));
     gob_app_FreeRenderContext(wc, ad);
     gob_app_NewRenderContext(wc, ad);
 }

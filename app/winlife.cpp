@@ -15,6 +15,7 @@
 #include "pending/fileio.h"
 #include "gui/bar.h"
 #include "gui/msgreq.h"
+#include "objects/holder.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
@@ -184,7 +185,7 @@ void ctm_FreeMain(struct WinContext *wc) {
     for (struct te *&te : ad->ad_TextEdits) te = nullptr;
     ad->ad_CurTE = nullptr;
     step(24, "object holder");
-    if (ad->ad_ObjectHolder) doh_Delete(wc, ad->ad_ObjectHolder);
+    if (ad->ad_ObjectHolder) doh_Delete(wc, static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder));
     ad->ad_ObjectHolder = nullptr;
     step(25, "render context");
     gob_app_FreeRenderContext(wc, ad);

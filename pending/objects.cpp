@@ -32,11 +32,6 @@ void gob_app_DrawEditRect(struct CTAppData *a1, const WORD *a2) {
 }
 void gob_app_MakeClasses(void) { pnd_Report("gob_app_MakeClasses", 0); }
 void gob_app_FreeClasses(void) { pnd_Report("gob_app_FreeClasses", 0); }
-BOOL doh_Setup(struct WinHandlerList *a1) {
-    pnd_Report("doh_Setup", 0, IPTR(a1));
-    return TRUE;
-}
-void doh_Delete(struct WinContext *a1, APTR a2) { pnd_Report("doh_Delete", 0, IPTR(a1), IPTR(a2)); }
 void gob_app_NewRenderContext(struct WinContext *a1, struct CTAppData *a2) {
     pnd_Report("gob_app_NewRenderContext", 0, IPTR(a1), IPTR(a2));
 }

@@ -19,12 +19,8 @@ void gob_app_DrawEditRect(struct CTAppData *ad, const WORD *rect);
 /* the twelve document-object classes of the application: none made, none freed */
 void gob_app_MakeClasses(void);
 void gob_app_FreeClasses(void);
-/* the object holder and the render context of a window: the holder's handlers are "installed" (TRUE) and
- * nothing is made; the object tools take no key */
+/* the render context of a window: nothing is made; the object tools take no key */
 struct WinContext;
-struct WinHandlerList;
-BOOL doh_Setup(struct WinHandlerList *list);                                               /* TRUE */
-void doh_Delete(struct WinContext *window, APTR holder);
 void gob_app_NewRenderContext(struct WinContext *window, struct CTAppData *ad);
 void gob_app_FreeRenderContext(struct WinContext *window, struct CTAppData *ad);
 LONG gob_app_ActiveSettingsKind(struct CTAppData *ad);                                     /* 0: none active */

@@ -25,18 +25,21 @@ struct GeoRotation {
     LONG cx, cy, cos, sin;
 };
 
-/* The transform part of the pointer tool's drag state. */
+/* The transform part of the pointer tool's drag state (its DragTransform). */
 #define GEO_TF_MOVE   1
 #define GEO_TF_RESIZE 2
 #define GEO_TF_ROTATE 3
 struct GeoTransform {
     UBYTE mode;
-    UBYTE pad[3];
+    UBYTE constraint;        /* set by the handle logic: axis locks, proportions, 15-degree steps */
+    WORD  angle;             /* degrees of a rotation */
     LONG anchorX, anchorY;   /* the fixed corner of a resize, the centre of a rotation */
-    LONG oldX, oldY;
-    LONG newX, newY;
+    LONG oldX, oldY;         /* the start: the press, or the dragged handle */
+    LONG newX, newY;         /* the target: the pointer now */
     LONG cos, sin;           /* 1/4096 */
 };
+PLAT_STATIC_ASSERT(offsetof(struct GeoTransform, constraint) == 1, "constraint after the mode");
+PLAT_STATIC_ASSERT(offsetof(struct GeoTransform, angle) == 2, "angle in the third and fourth bytes");
 PLAT_STATIC_ASSERT(offsetof(struct GeoTransform, anchorX) == 4, "values follow the mode");
 PLAT_STATIC_ASSERT(offsetof(struct GeoTransform, sin) == 32, "eight i32 values");
 PLAT_STATIC_ASSERT(sizeof(struct GeoTransform) == 36, "transform record");

@@ -1,0 +1,71 @@
+/* The root class of the document objects, "docobject.dob": the record every object starts with, the state
+ * stream of the undo protocol, and the class's entry points. */
+#ifndef SB_OBJECTS_DOCOBJECT_H
+#define SB_OBJECTS_DOCOBJECT_H
+
+#include "graphics/geo.h"
+#include "objects/dob.h"
+#include "objects/holder.h"
+#include "plat/exec.h"
+#include "plat/qvshell.h"
+
+#include <stddef.h>
+
+PLAT_EXTERN_C_BEGIN
+
+struct CTAppData;
+struct PointArray;
+struct RenderContext;
+struct WinHandler;
+struct WinHandlerMsg;
+
+#define DOCOBJECT_CLASS "docobject.dob"
+
+struct DocObject {
+    struct MinNode     do_Link;      /* in exactly one list at a time */
+    STRPTR             do_Name;      /* a copy from the render context's pool, or NULL */
+    UWORD              do_Flags;     /* DOBF_ */
+    struct IdNode      do_IdLink;    /* the id table's node: next, then the id */
+    struct CTAppData  *do_Document;
+    ULONG              do_Page;      /* DOB_PAGE_DELETED while deleted */
+    struct Rect32      do_Rect;      /* 1/720 inch; a member's relative to its group's origin */
+    struct Rect32      do_DevRect;   /* the rectangle at the render context's resolution */
+    struct PointArray *do_Outline;   /* built on demand, freed when the geometry changes */
+};
+#define do_ID do_IdLink.in_Key
+PLAT_STATIC_ASSERT(offsetof(struct DocObject, do_Link) == 0, "an object starts with its list link");
+PLAT_STATIC_ASSERT(offsetof(struct DocObject, do_IdLink) + offsetof(struct IdNode, in_Key) ==
+                       offsetof(struct DocObject, do_IdLink) + sizeof(APTR),
+                   "the id directly after its id link");
+
+#define DOCOBJECT_OF_IDNODE(n) \
+    ((struct DocObject *)((UBYTE *)(n) - offsetof(struct DocObject, do_IdLink)))
+
+/* An undo state: the stream each class appends its part to, root first. While the state is walked the
+ * stream's length is the cursor; os_End is what was written, so a part that never got written (a failed
+ * save) is never read, whatever room the stream's buffer has. */
+struct ObjectState {
+    struct DataStream os_Stream;
+    ULONG             os_End;
+};
+/* The class's part at the cursor when it lies before the end, else NULL; dob_StateSkip moves past it. */
+APTR dob_StatePart(struct ObjectState *state, ULONG size);
+void dob_StateSkip(struct ObjectState *state, ULONG size);
+
+/* The class, made by the registry. */
+struct ShellClass *docobject_MakeClass(struct QvShellBase *base);
+IPTR docobject_DoMethod(struct Hook *hook, APTR object, APTR message);
+/* A level above 3 (unsigned) frees the outline; -1 also the name. */
+void docobject_FlushCache(struct DocObject *object, LONG level);
+/* The call-back of an activated object's window handler. */
+LONG docobject_HandlerHook(struct WinHandler *handler, struct WinHandlerMsg *msg);
+
+/* The render context and holder of an object's document (NULL without one). */
+struct RenderContext *dob_Render(const struct DocObject *object);
+struct ObjectHolder *dob_Holder(const struct DocObject *object);
+/* OM_GET of one attribute (0 when the object does not answer it). */
+IPTR dob_Get(APTR object, ULONG attr);
+
+PLAT_EXTERN_C_END
+
+#endif
