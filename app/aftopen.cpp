@@ -2,6 +2,7 @@
 // menus, the document state, the window's face, the first section and its text edits, the scales and the
 // minimum size. A step that fails answers 0; the window's teardown frees what was made.
 #include "app/macrotable.h"
+#include "graphics/render.h"
 #include "app/winproc.h"
 #include "app/attach.h"
 #include "app/dispatch.h"
@@ -108,6 +109,7 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     dw_ComputeDisplayScale(wc);
     gob_app_SetResolution(wc, ad, ad->ad_DisplayScale[0], ad->ad_DisplayScale[1]);
     rul_SetRulerScale(wc, ad, 0, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 1);
+    rc_SetSnapUnit(ad, ad->ad_Prefs.dp_DispPrefs.dsp_Unit);
     rul_SetRulerScale(wc, ad, 1, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 0);
     if (body) {
         wc->wc_VisibleWidth = body->teRect[2] - body->teRect[0] + 1;

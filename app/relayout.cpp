@@ -1,5 +1,6 @@
 // Laying a window out again at a new scale, and re-fitting a run of paragraphs after an edit.
 #include "app/doclife.h"
+#include "graphics/render.h"
 #include "app/display.h"
 #include "app/docstatus.h"
 #include "app/macros.h"
@@ -95,6 +96,7 @@ extern "C" LONG dw_Relayout(struct WinContext *wc, WORD mode) {
         ad->ad_FontDefs = fonts;
     }
     rul_SetRulerScale(wc, ad, 0, dp.dsp_Unit, 1);
+    rc_SetSnapUnit(ad, dp.dsp_Unit);
     rul_SetRulerScale(wc, ad, 1, dp.dsp_Unit, 0);
     eachSectionTE(ad, [&](struct te *t) { tei_SetDpi(t, scale[0], scale[1]); });
 

@@ -1,6 +1,7 @@
 // The settings updates that reach the window's text and view: the document item options (hyphenation, date
 // and field formats), the page setup and the display settings (layout, scale, unit, guides, page colour).
 #include "app/update.h"
+#include "graphics/render.h"
 #include "app/doclife.h"
 #include "app/prox.h"
 #include "app/window.h"
@@ -205,6 +206,7 @@ extern "C" void upd_DispPrefs(struct WinContext *wc, const struct UpdRecord *arg
         }
     } else if (old.dsp_Unit != now->dsp_Unit) {
         rul_SetRulerScale(wc, ad, 0, now->dsp_Unit, 1);
+        rc_SetSnapUnit(ad, now->dsp_Unit);
         rul_SetRulerScale(wc, ad, 1, now->dsp_Unit, 0);
         rul_DrawRulers(wc, ad);
     }

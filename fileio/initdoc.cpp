@@ -1,6 +1,7 @@
 // Making a window's document ready when it is new, reset or was just read: the font table, the main section
 // and its text edits laid out, the view centred on the text column, and the interface brought up to date.
 #include "fileio/initdoc.h"
+#include "graphics/render.h"
 #include "fileio/docfonts.h"
 
 #include "app/display.h"
@@ -154,6 +155,7 @@ extern "C" BOOL ctf_InitDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
         com_FixGUI(wc, 2, 0x30);
         mnu_SetFKeyItems(wc, ad, 0xFFE8);
         rul_SetRulerScale(wc, ad, 0, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 1);
+        rc_SetSnapUnit(ad, ad->ad_Prefs.dp_DispPrefs.dsp_Unit);
         rul_SetRulerScale(wc, ad, 1, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 0);
         ok = caretFontThere(ad->ad_CurTE);
         if (ad->ad_Prefs.dp_DocPrefs.dp_Options & DOCOPT_AUTOSAVE) {

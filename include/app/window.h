@@ -157,6 +157,9 @@ struct CTAppData {
     WORD              ad_ZoomAnchor[2];  /* the window position of the last zoom-tool click */
     struct PrintRun   ad_Print;
     struct MergeRun   ad_Merge;
+    APTR              ad_PSJob;          /* the PostScript job while one is open (the print code sets it), else NULL */
+    APTR              ad_PDFJob;         /* the PDF job likewise */
+    WORD              ad_SnapLength, ad_SnapCount;   /* the snap step is length / count (1/720 inch) */
 
     /* user macros */
     char             *ad_RexxLine;       /* the last ARexx line typed, from the window pool; NULL none */
