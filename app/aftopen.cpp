@@ -19,6 +19,7 @@
 #include "text/te.h"
 #include "text/teda.h"
 
+#include "objects/rcontext.h"
 #include "pending/winparts.h"
 #include "plat/exec.h"
 #include "plat/intuition.h"

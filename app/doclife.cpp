@@ -22,6 +22,7 @@
 #include "objects/holder.h"
 #include "pending/objects.h"
 #include "app/viewopts.h"
+#include "objects/rcontext.h"
 #include "pending/winparts.h"
 
 #include "plat/calllog.h"

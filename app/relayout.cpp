@@ -15,6 +15,7 @@
 
 #include "pending/stories.h"
 #include "app/winface.h"
+#include "objects/rcontext.h"
 #include "pending/winparts.h"
 
 #include "plat/calllog.h"

@@ -16,6 +16,8 @@
 #include "gui/bar.h"
 #include "gui/msgreq.h"
 #include "objects/holder.h"
+#include "objects/rcontext.h"
+#include "graphics/render.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
@@ -84,7 +86,7 @@ WORD ctm_AppInit(struct WinContext *wc, BPTR) {
     if (!add_ToolWinActHandler(ad->ad_Handlers) || !doh_Setup(ad->ad_Handlers) || !tms_AddEditHandler(wc) ||
         !dw_NewDocument(wc, ad, 0))
         return 0;
-    gob_app_NewRenderContext(wc, ad);
+    if (!gob_app_NewRenderContext(wc, ad)) return 0;
     ad->ad_WinState &= UWORD(~0x1);
     ctm_DrawMain(wc);
     teda_SetWinTitle(wc);
@@ -153,6 +155,9 @@ void ctm_FreeMain(struct WinContext *wc) {
         ad->ad_MenuHandle = nullptr;
     }
     step(14, "pens");
+    // the render context's pen goes here, not with the context: a release after ReleaseAllPens would give
+    // back another window's hold on the shared pen
+    rc_ReleaseMarkPen(ad->ad_Render);
     ctm_FreePens(wc, ad);
     if (wc->wc_DrawInfo) ReleaseAllPens(wc->wc_DrawInfo);
     step(15, "index lists");

@@ -16,6 +16,7 @@
 #include "text/textmodel.h"
 
 #include "pending/sections.h"
+#include "objects/rcontext.h"
 #include "pending/winparts.h"
 
 #include "plat/intuition.h"

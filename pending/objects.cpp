@@ -32,12 +32,6 @@ void gob_app_DrawEditRect(struct CTAppData *a1, const WORD *a2) {
 }
 void gob_app_MakeClasses(void) { pnd_Report("gob_app_MakeClasses", 0); }
 void gob_app_FreeClasses(void) { pnd_Report("gob_app_FreeClasses", 0); }
-void gob_app_NewRenderContext(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("gob_app_NewRenderContext", 0, IPTR(a1), IPTR(a2));
-}
-void gob_app_FreeRenderContext(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("gob_app_FreeRenderContext", 0, IPTR(a1), IPTR(a2));
-}
 LONG gob_app_ActiveSettingsKind(struct CTAppData *a1) {
     pnd_Report("gob_app_ActiveSettingsKind", 0, IPTR(a1));
     return 0;

@@ -19,10 +19,8 @@ void gob_app_DrawEditRect(struct CTAppData *ad, const WORD *rect);
 /* the twelve document-object classes of the application: none made, none freed */
 void gob_app_MakeClasses(void);
 void gob_app_FreeClasses(void);
-/* the render context of a window: nothing is made; the object tools take no key */
+/* the object tools take no key */
 struct WinContext;
-void gob_app_NewRenderContext(struct WinContext *window, struct CTAppData *ad);
-void gob_app_FreeRenderContext(struct WinContext *window, struct CTAppData *ad);
 LONG gob_app_ActiveSettingsKind(struct CTAppData *ad);                                     /* 0: none active */
 void gob_app_DeleteSelection(struct CTAppData *ad);
 void gob_app_NudgeSelection(struct WinContext *window, LONG code, UWORD qualifier);

@@ -40,8 +40,4 @@ LONG ptab_DrawPages(struct WinContext *a1, WORD a2) {
     pnd_Report("ptab_DrawPages", 0, IPTR(a1), IPTR(a2));
     return 0;
 }
-void gob_app_SetResolution(struct WinContext *a1, struct CTAppData *a2, WORD a3, WORD a4) {
-    pnd_Report("gob_app_SetResolution", 0, IPTR(a1), IPTR(a3), IPTR(a4));
-    (void)a2;
-}
 void stg_SetAllFlag400(struct CTAppData *a1) { pnd_Report("stg_SetAllFlag400", 0, IPTR(a1)); }

@@ -26,7 +26,6 @@ void rul_SetRulerScale(struct WinContext *window, struct CTAppData *ad, WORD rul
 void ptab_Size(struct WinContext *window, WORD *width, WORD *height);
 void ptab_Draw(struct WinContext *window);
 LONG ptab_DrawPages(struct WinContext *window, WORD clear);   /* 0: nothing drawn */
-/* objects and stories */
-void gob_app_SetResolution(struct WinContext *window, struct CTAppData *ad, WORD xdpi, WORD ydpi);
+/* stories */
 void stg_SetAllFlag400(struct CTAppData *ad);
 PLAT_EXTERN_C_END

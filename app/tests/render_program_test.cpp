@@ -1,0 +1,186 @@
+// What a person sees of the text they type: the window shows the page in the paper colour and the text as the
+// text engine itself draws it off screen for the same view.
+#include "appfixture/program.h"
+#include "testkit/input.h"
+
+#include "app/dispatch.h"
+#include "app/winproc.h"
+#include "app/window.h"
+#include "graphics/dbuf.h"
+#include "graphics/render.h"
+#include "plat/cybergraphics.h"
+#include "plat/graphics.h"
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+#include "text/tdraw.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The pixels of a window rectangle (left, top, right, bottom), row by row, as 0x00RRGGBB.
+struct Pixels {
+    LONG left = 0, top = 0, width = 0, height = 0;
+    std::vector<ULONG> rgb;
+    ULONG at(LONG x, LONG y) const { return rgb[size_t((y - top) * width + (x - left))]; }
+};
+
+Pixels ReadRect(struct RastPort *rp, const WORD *rect) {
+    Pixels p;
+    p.left = rect[0];
+    p.top = rect[1];
+    p.width = rect[2] - rect[0] + 1;
+    p.height = rect[3] - rect[1] + 1;
+    for (LONG y = rect[1]; y <= rect[3]; ++y)
+        for (LONG x = rect[0]; x <= rect[2]; ++x) p.rgb.push_back(ReadRGBPixel(rp, x, y) & 0xFFFFFF);
+    return p;
+}
+
+bool Dark(ULONG c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+
+class ProgramRendering : public sb_test::ProgramFixture {
+protected:
+    // The text engine's own drawing of the te's view, off screen: a bitmap of the window's size and format, a
+    // render context of its own, the whole view rectangle drawn once. Runs while the window waits for input.
+    static Pixels EngineDrawing(struct WinContext *wc, struct te *te) {
+        struct Window *w = wc->wc_Window;
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        struct BitMap *bm = AllocBitMap(ULONG(w->Width), ULONG(w->Height),
+                                        GetBitMapAttr(w->RPort->BitMap, BMA_DEPTH), BMF_CLEAR, w->RPort->BitMap);
+        EXPECT_NE(bm, nullptr);
+        if (!bm) return {};
+        struct RastPort target, drawRP;
+        InitRastPort(&target);
+        target.BitMap = bm;
+        InitRastPort(&drawRP);
+        struct RenderContext rc {};
+        rc.rc_Document = ad;
+        rc.rc_Window = wc;
+        rc.rc_DrawRP = &drawRP;
+        rc.rc_MarkPen = -1;
+        rc.rc_XRes = ad->ad_DisplayScale[0];
+        rc.rc_YRes = ad->ad_DisplayScale[1];
+        struct RenderContext *windowRC = ad->ad_Render;
+        struct RastPort *windowRP = te->te_RastPort;
+        ad->ad_Render = &rc;
+        te->te_RastPort = &target;
+        tdr_UpdateRect(te, te->teRect, TDM_NORMAL);
+        te->te_RastPort = windowRP;
+        ad->ad_Render = windowRC;
+        dbuf_Free(&rc);
+        rc_ReleaseMarkPen(&rc);
+        Pixels p = ReadRect(&target, te->teRect);
+        FreeBitMap(bm);
+        return p;
+    }
+
+    // Window pixels that differ from the reference, but for the caret's line (drawn on the window only).
+    static int Differences(const Pixels &window, const Pixels &ref, const struct te *te, std::string *first) {
+        const struct TextCaret &c = te->te_CaretFrom;
+        int n = 0;
+        for (LONG y = window.top; y < window.top + window.height; ++y)
+            for (LONG x = window.left; x < window.left + window.width; ++x) {
+                if (te->te_CaretMode == 0 && x == c.cx && y >= c.cy1 && y <= c.cy2) continue;
+                if (window.at(x, y) == ref.at(x, y)) continue;
+                if (n++ == 0 && first) {
+                    char b[96];
+                    std::snprintf(b, sizeof b, "(%ld, %ld): window %06lx, engine %06lx", long(x), long(y),
+                                  static_cast<unsigned long>(window.at(x, y)), static_cast<unsigned long>(ref.at(x, y)));
+                    *first = b;
+                }
+            }
+        return n;
+    }
+};
+
+TEST_F(ProgramRendering, TypedTextIsDrawnAsTheEngineDrawsItOnWhitePaper) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_NE(ad->ad_Render, nullptr) << "the window has its render context";
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("Hello world"));
+    rt_test::Settle();
+
+    const Pixels ref = EngineDrawing(wc, te);
+    const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
+    ASSERT_EQ(seen.rgb.size(), ref.rgb.size());
+    std::string first;
+    EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;
+
+    // absolute: the line holds ink, and left of its first character lies white paper on the screen
+    const struct TextLine *line = te->te_CaretFrom.Line;
+    ASSERT_NE(line, nullptr);
+    LONG top = 0, bottom = 0, left = 0, right = 0;
+    tcr_LineExtent(te, const_cast<struct TextLine *>(line), &left, &right, &top, &bottom);
+    int ink = 0;
+    for (LONG y = top; y <= bottom; ++y)
+        for (LONG x = left; x < te->te_CaretFrom.cx; ++x) ink += Dark(seen.at(x, y));
+    EXPECT_GT(ink, 20) << "the glyphs of \"Hello world\"";
+    struct Window *w = wc->wc_Window;
+    const LONG paperX = w->LeftEdge + left - 3, paperY = w->TopEdge + (top + bottom) / 2;
+    EXPECT_EQ(rt_test::ScreenPixel(w->WScreen, paperX, paperY) & 0xFFFFFF, 0xFFFFFFu) << "paper, not the screen's grey";
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class ProgramPens : public sb_test::ProgramFixture {
+protected:
+    // Whether nobody holds the screen pen: only then can it be had alone.
+    static bool PenFree(struct Screen *s, LONG pen) {
+        struct ColorMap *cm = s->ViewPort.ColorMap;
+        if (ObtainPen(cm, pen, 0, 0, 0, PEN_EXCLUSIVE) < 0) return false;
+        ReleasePen(cm, pen);
+        return true;
+    }
+    static void RunCommand(struct WinContext *wc, ULONG command) {
+        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+        ASSERT_NE(reply, nullptr);
+        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, command, 0, 0, 0);
+        ASSERT_NE(m, nullptr);
+        WaitPort(reply);
+        GetMsg(reply);
+        FreeIPCMsg(m);
+        DeleteIPCPort(reply);
+    }
+};
+
+// Windows on one screen share its pens: closing one gives back only its own hold on the speller-mark pen.
+TEST_F(ProgramPens, ClosingAWindowLeavesTheOthersMarkPenHeld) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *first = Windows()[0];
+    ASSERT_TRUE(rt_test::TypeText("one"));
+    RunCommand(first, CMD_NEW);
+    ASSERT_TRUE(WaitForWindows(2));
+    ASSERT_TRUE(rt_test::TypeText("two"));
+    rt_test::Settle();
+    struct WinContext *second = Windows()[0] == first ? Windows()[1] : Windows()[0];
+    auto *ad1 = static_cast<struct CTAppData *>(first->wc_Data);
+    auto *ad2 = static_cast<struct CTAppData *>(second->wc_Data);
+    ASSERT_NE(ad1->ad_Render, nullptr);
+    ASSERT_NE(ad2->ad_Render, nullptr);
+    ASSERT_TRUE(ad1->ad_Render->rc_MarkHeld) << "the drawn lines took the mark pen";
+    ASSERT_TRUE(ad2->ad_Render->rc_MarkHeld);
+    const LONG pen = ad1->ad_Render->rc_MarkPen;
+    EXPECT_EQ(ad2->ad_Render->rc_MarkPen, pen) << "one colour, one shared pen";
+
+    AnswerEasy("Save changes made to document?", 1);   // No
+    CloseWindow(second);
+    rt_test::Settle();
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(ad1->ad_Render->rc_MarkHeld);
+    EXPECT_FALSE(PenFree(first->wc_Window->WScreen, pen)) << "the first window's hold is still there";
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+/* The render context of a document window: made when the window is set up (and again by a resolution change
+ * that finds none), freed with the window's data. The record is graphics/render.h's. */
+#ifndef SB_OBJECTS_RCONTEXT_H
+#define SB_OBJECTS_RCONTEXT_H
+
+#include "plat/exec.h"
+
+PLAT_EXTERN_C_BEGIN
+
+struct WinContext;
+struct CTAppData;
+
+/* TRUE at once when the document has one. Otherwise the cleared record is attached to the document first, then
+ * its pool, the draw RastPort (JAM1), the complement RastPort (a copy of the window's, dashed 0xF0F0, write mask
+ * 3), the empty pen-shape list and the text tool are set up; FALSE when any of it cannot be had (what was made
+ * stays attached for gob_app_FreeRenderContext). */
+BOOL gob_app_NewRenderContext(struct WinContext *window, struct CTAppData *ad);
+/* Gives back the band buffers, the speller-mark pen, the pool, both RastPorts and the record; the document's
+ * pointer is cleared. A partly made context is freed as well. */
+void gob_app_FreeRenderContext(struct WinContext *window, struct CTAppData *ad);
+/* Makes the context when it is missing, empties the cached area and the run-around key, and stores the
+ * resolution (dots per inch) everything is drawn at. */
+void gob_app_SetResolution(struct WinContext *window, struct CTAppData *ad, WORD xdpi, WORD ydpi);
+
+PLAT_EXTERN_C_END
+
+#endif
