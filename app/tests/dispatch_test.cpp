@@ -3,6 +3,7 @@
 // checks. Calls into modules not built yet are seen on the call log.
 #include "edit_fixture.h"
 
+#include "objects/rcontext.h"
 #include "app/attrcmds.h"
 #include "app/dispatch.h"
 #include "app/pens.h"
@@ -71,6 +72,7 @@ protected:
         cmd_SetCellBracket(nullptr);
         und_Free(ad_, 0);
         ctm_FreePens(&wc_, ad_);
+        gob_app_FreeRenderContext(&wc_, ad_);   // made by a relayout's resolution
         bst_FreeStrip(&wc_, ad_);
         freq_FreeAslRequest(&wc_);
         sect_Delete(ad_, SECTDEL_ALL, nullptr);   // a cleared document's new main section

@@ -4,6 +4,7 @@
 #include "plat/reqscript.h"
 #include "edit_fixture.h"
 
+#include "objects/rcontext.h"
 #include "app/dispatch.h"
 #include "app/doclife.h"
 #include "app/fkeys.h"
@@ -52,6 +53,7 @@ protected:
         if (ad_->ad_CurSection == &sec_) ad_->ad_CurSection = nullptr;
         und_Free(ad_, 0);
         ctm_FreePens(&wc_, ad_);
+        gob_app_FreeRenderContext(&wc_, ad_);   // made by a relayout's resolution
         bst_FreeStrip(&wc_, ad_);
         sect_Delete(ad_, SECTDEL_ALL, nullptr);
         struct DocPrefsArea &p = ad_->ad_Prefs;

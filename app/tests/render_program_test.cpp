@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -135,6 +137,17 @@ namespace {
 
 class ProgramPens : public sb_test::ProgramFixture {
 protected:
+    // Until a closed window's process has left the screen (its teardown ran before).
+    bool WaitForOneWindow() const {
+        for (int i = 0; i < 1000; ++i) {
+            if (Windows().size() == 1) {
+                rt_test::Settle();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     // Whether nobody holds the screen pen: only then can it be had alone.
     static bool PenFree(struct Screen *s, LONG pen) {
         struct ColorMap *cm = s->ViewPort.ColorMap;
@@ -176,8 +189,7 @@ TEST_F(ProgramPens, ClosingAWindowLeavesTheOthersMarkPenHeld) {
 
     AnswerEasy("Save changes made to document?", 1);   // No
     CloseWindow(second);
-    rt_test::Settle();
-    ASSERT_EQ(Windows().size(), 1u);
+    ASSERT_TRUE(WaitForOneWindow());
     EXPECT_TRUE(ad1->ad_Render->rc_MarkHeld);
     EXPECT_FALSE(PenFree(first->wc_Window->WScreen, pen)) << "the first window's hold is still there";
     EXPECT_EQ(End(), 0);

@@ -11,6 +11,7 @@
 #include "app/window.h"
 #include "app/pens.h"
 #include "gui/strip.h"
+#include "objects/rcontext.h"
 #include "sections/sections.h"
 
 #include "plat/library.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override {
         // what the window's life made in a test: a reset document's pens, strip panel and section
         ctm_FreePens(&wc_, ad_.get());
+        gob_app_FreeRenderContext(&wc_, ad_.get());   // made by a relayout's resolution
         bst_FreeStrip(&wc_, ad_.get());
         sect_Delete(ad_.get(), SECTDEL_ALL, nullptr);
         ctf_CloseFonts(ad_.get());   // the font cache a placed caret's font opened

@@ -13,6 +13,7 @@
 #include "gui/modal.h"
 #include "gui/strips.h"
 #include "gui/tabpages.h"
+#include "objects/rcontext.h"
 #include "prefs/dialog.h"
 #include "prefs/prefs.h"
 
@@ -95,6 +96,7 @@ protected:
         prf_FreePrefList(&d.dp_RTFFontPrefs);
         bst_FreeStrips(&d.dp_ButtonStrips);
         ctm_FreePens(&wc_, ad_.get());   // what the update handlers made
+        gob_app_FreeRenderContext(&wc_, ad_.get());
         FreeDataStream(&ad_->ad_DocFonts);
         prf_FreePrefs(shared_.get());
         loc_CloseCatalogs(shared_.get());
