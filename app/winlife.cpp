@@ -155,9 +155,10 @@ void ctm_FreeMain(struct WinContext *wc) {
         ad->ad_MenuHandle = nullptr;
     }
     step(14, "pens");
-    // the render context's pen goes here, not with the context: a release after ReleaseAllPens would give
-    // back another window's hold on the shared pen
+    // the render context's pens go here, not with the context: a release after ReleaseAllPens would give
+    // back another window's hold on a shared pen
     rc_ReleaseMarkPen(ad->ad_Render);
+    rc_FreePens(ad->ad_Render);
     ctm_FreePens(wc, ad);
     if (wc->wc_DrawInfo) ReleaseAllPens(wc->wc_DrawInfo);
     step(15, "index lists");

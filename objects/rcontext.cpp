@@ -41,7 +41,6 @@ BOOL gob_app_NewRenderContext(struct WinContext *wc, struct CTAppData *ad) {
     ad->ad_Render = rc;
     rc->rc_Document = ad;
     rc->rc_Window = wc;
-    rc->rc_WrapSpanKey = -1;
     rc->rc_MarkPen = -1;
     InitMemPool(&rc->rc_Pool);
     if (!(rc->rc_DrawRP = newRastPort(nullptr))) return FALSE;
@@ -63,6 +62,7 @@ void gob_app_FreeRenderContext(struct WinContext *, struct CTAppData *ad) {
     if (!rc) return;
     dbuf_Free(rc);
     rc_ReleaseMarkPen(rc);
+    rc_FreePens(rc);
     FreeMemPool(&rc->rc_Pool);
     freeRastPort(rc->rc_XorRP);
     freeRastPort(rc->rc_DrawRP);
@@ -76,7 +76,7 @@ void gob_app_SetResolution(struct WinContext *wc, struct CTAppData *ad, WORD xdp
     struct RenderContext *rc = ad->ad_Render;
     if (!rc) return;
     // what was cached was drawn at the old resolution, or for another layout
-    rc->rc_WrapSpanKey = -1;
+    rc->rc_WrapCache.wsc_Valid = 0;
     rc->rc_CachedArea.h = 0;
     rc->rc_XRes = xdpi;
     rc->rc_YRes = ydpi;

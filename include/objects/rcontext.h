@@ -15,7 +15,7 @@ struct CTAppData;
  * 3), the empty pen-shape list and the text tool are set up; FALSE when any of it cannot be had (what was made
  * stays attached for gob_app_FreeRenderContext). */
 BOOL gob_app_NewRenderContext(struct WinContext *window, struct CTAppData *ad);
-/* Gives back the band buffers, the speller-mark pen, the pool, both RastPorts and the record; the document's
+/* Gives back the band buffers, the speller-mark pen and the document pens, the pool, both RastPorts and the record; the document's
  * pointer is cleared. A partly made context is freed as well. */
 void gob_app_FreeRenderContext(struct WinContext *window, struct CTAppData *ad);
 /* Makes the context when it is missing, empties the cached area and the run-around key, and stores the

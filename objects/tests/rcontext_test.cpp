@@ -109,17 +109,17 @@ TEST_F(RenderContextLife, ResolutionMakesTheContextAndEmptiesTheCaches) {
     ASSERT_NE(rc, nullptr) << "made when missing";
     EXPECT_EQ(rc->rc_XRes, 72);
     EXPECT_EQ(rc->rc_YRes, 80);
-    EXPECT_EQ(rc->rc_WrapSpanKey, -1);
+    EXPECT_FALSE(rc->rc_WrapCache.wsc_Valid);
     const struct {
         WORD x, y;
     } steps[] = {{72, 80}, {144, 160}};   // the same resolution again still empties both caches
     for (const auto &s : steps) {
         rc->rc_CachedArea = {0, 0, 50, 20};
-        rc->rc_WrapSpanKey = 7;
+        rc->rc_WrapCache.wsc_Valid = 1;
         gob_app_SetResolution(&wc_, ad_.get(), s.x, s.y);
         EXPECT_EQ(ad_->ad_Render, rc);
         EXPECT_EQ(rc->rc_CachedArea.h, 0) << s.x;
-        EXPECT_EQ(rc->rc_WrapSpanKey, -1) << s.x;
+        EXPECT_FALSE(rc->rc_WrapCache.wsc_Valid) << s.x;
         EXPECT_EQ(rc->rc_XRes, s.x);
         EXPECT_EQ(rc->rc_YRes, s.y);
     }
