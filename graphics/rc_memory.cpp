@@ -8,6 +8,7 @@
 
 APTR rc_Alloc(struct RenderContext *rc, ULONG size, ULONG flags) {
     if (!rc) return nullptr;
+    if (rc->rc_FailAlloc && (rc->rc_FailAlloc == 1 || --rc->rc_FailAlloc == 0)) return nullptr;
     APTR block = AllocPoolMem(&rc->rc_Pool, size);
     if (block && (flags & RCMEM_CLEAR)) memset(block, 0, size);
     return block;

@@ -72,6 +72,8 @@ struct RenderContext {
     APTR                    rc_DisposeObject;        /* parked by the story class; the window's event hook
                                                         disposes of it after the event */
     UWORD                   rc_CubeStep;             /* the walk the cube pens were obtained with */
+    ULONG                   rc_FailAlloc;            /* tests: n > 0 fails the n-th rc_Alloc from now and
+                                                        every later one, until cleared */
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is
