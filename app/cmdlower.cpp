@@ -20,7 +20,7 @@
 #include "app/menus.h"
 #include "app/update.h"
 #include "app/docstatus.h"
-#include "pending/clipboard.h"
+#include "fileio/ftxtread.h"
 #include "pending/fileio.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"

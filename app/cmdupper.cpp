@@ -25,7 +25,7 @@
 #include "app/wincmds.h"
 #include "app/update.h"
 #include "app/docstatus.h"
-#include "pending/clipboard.h"
+#include "fileio/ftxtread.h"
 #include "pending/endnotes.h"
 #include "pending/fileio.h"
 #include "pending/objects.h"

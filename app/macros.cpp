@@ -10,7 +10,7 @@
 #include "gui/msgreq.h"
 #include "gui/strips.h"
 #include "gui/valuereq.h"
-#include "pending/docfiles.h"
+#include "fileio/ftxtread.h"
 #include "fileio/filereq.h"
 #include "plat/calllog.h"
 #include "plat/dos.h"

@@ -1,6 +1,5 @@
 // The clipboard writer's frame and its plain-string form.
 #include "fileio/clipboard.h"
-#include "pending/clipboard.h"
 
 #include <cstring>
 

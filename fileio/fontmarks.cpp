@@ -6,7 +6,7 @@
 #include "sections/section.h"
 #include "text/te.h"
 #include "text/textmodel.h"
-#include "pending/clipboard.h"
+#include "fileio/clipboard.h"
 #include "pending/objects.h"
 
 #include <cstddef>

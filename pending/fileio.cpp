@@ -21,7 +21,3 @@ LONG ctf_Export(struct WinContext *a1) {
     pnd_Report("ctf_Export", 0, IPTR(a1));
     return 0;
 }
-LONG ftxt_InsertTextFile(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("ftxt_InsertTextFile", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}

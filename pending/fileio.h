@@ -11,5 +11,4 @@ LONG ctf_SaveDoc(struct WinContext *window, struct CTAppData *ad, WORD format, W
 LONG ctf_SaveFileName(struct WinContext *window, CONST_STRPTR path);                      /* 0: not saved */
 LONG ctf_saveClip(struct WinContext *window);                                             /* 0 */
 LONG ctf_Export(struct WinContext *window);                                               /* 0: not written */
-LONG ftxt_InsertTextFile(struct WinContext *window, struct CTAppData *ad);               /* 0: nothing inserted */
 PLAT_EXTERN_C_END

@@ -1,13 +1,14 @@
-// The drag-and-drop move of the selection: cut, then paste at the drop point, through the clipboard (which
-// therefore holds the moved text afterwards), with its undo step.
+// The drag-and-drop move of the selection through the clipboard (which therefore holds the moved text
+// afterwards): copied, pasted at the drop point, then deleted where it was; with its undo step.
 #include "text/edit.h"
 #include "text/undo.h"
 #include "app/window.h"
 
-#include "pending/clipboard.h"
+#include "fileio/ftxtread.h"
 #include "text/tdraw.h"
 #include "text/tlist.h"
 
+#include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
 namespace {
@@ -38,48 +39,96 @@ struct TextLine *lineLike(struct te *te, const struct TextLine *l) {
     return nullptr;
 }
 
+// a position after text was put in at `at`, ending at `end`: what stood at or after `at` in its paragraph
+// follows the inserted text
+struct TextCaret afterInsert(struct TextCaret p, const struct TextCaret &at, const struct TextCaret &end) {
+    if (p.Para == at.Para && p.DataOff >= at.DataOff) {
+        p.DataOff = end.DataOff + (p.DataOff - at.DataOff);
+        p.Para = end.Para;
+    }
+    return p;
+}
+
+// a position after the range from..to was deleted: what followed it in the range's last paragraph now
+// follows its start
+struct TextCaret afterDelete(struct TextCaret p, const struct TextCaret &from, const struct TextCaret &to) {
+    if (p.Para == to.Para && p.DataOff >= to.DataOff) {
+        p.DataOff = from.DataOff + (p.DataOff - to.DataOff);
+        p.Para = from.Para;
+    }
+    return p;
+}
+
+void beep(struct WinContext *wc) { DisplayBeep(wc && wc->wc_Window ? wc->wc_Window->WScreen : nullptr); }
+
 } // namespace
 
+// The text is copied, pasted at the drop point and only then deleted where it was, so a paste that fails
+// leaves the document as it was. `adjust` 0: the target is where the text is to begin once it has moved.
 LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *target, WORD adjust) {
     SetBusyPointer(wc->wc_Window);
     te->te_Flags |= TEF_CHANGEDLINE;
     LONG result = 0;
     struct TextCaret t = *target;
     const struct TextCaret s = te->te_CaretFrom, e = te->te_CaretTo;
-    if (t.Para == s.Para && t.DataOff > s.DataOff && adjust && s.Para == e.Para) {
-        t.DataOff -= e.DataOff - s.DataOff;
-    } else if (t.Para == e.Para && e.Para != s.Para) {
-        t.DataOff = s.DataOff + (t.DataOff - e.DataOff);
-        t.Para = s.Para;
+    if (!adjust && t.Para == s.Para && t.DataOff > s.DataOff) {
+        t.DataOff = e.DataOff + (t.DataOff - s.DataOff);
+        t.Para = e.Para;
     }
+    const bool forward = tcr_CompareCarets(te, &t, &s) > 0;   // the drop lies after the selection
     struct TextLine a{}, b{};
     bool haveA = false, haveB = false;
-    if (tcb_Cut(te)) {
-        if (te->te_ChangedLine) {
-            a = *te->te_ChangedLine;
-            haveA = true;
-        }
+    if (tcb_Copy(te) == 0) {
         te->te_CaretFrom = t;
         findLine(te, &te->te_CaretFrom);
         te->te_CaretTo = te->te_CaretFrom;
         te->te_CaretMode = TCM_INSERT;
-        const struct TextCaret start = te->te_CaretFrom;
         te->te_ChangedLine = nullptr;
         if (ftxt_PasteClip(wc) == 0) {
             if (te->te_ChangedLine) {
                 b = *te->te_ChangedLine;
                 haveB = true;
             }
-            te->te_CaretTo = te->te_CaretFrom;
-            te->te_CaretFrom = start;
+            const struct TextCaret end = te->te_CaretFrom;
+            struct TextCaret from = forward ? s : afterInsert(s, t, end);
+            struct TextCaret to = forward ? e : afterInsert(e, t, end);
+            te->te_CaretFrom = from;
+            te->te_CaretTo = to;
             findLine(te, &te->te_CaretFrom);
+            findLine(te, &te->te_CaretTo);
+            te->te_CaretMode = TCM_SELECT;
+            te->te_ChangedLine = nullptr;
+            struct TextCaret start = t, stop = end;
+            if (tcb_DeleteSel(te) == 0) {
+                if (te->te_ChangedLine) {
+                    a = *te->te_ChangedLine;
+                    haveA = true;
+                }
+                if (forward) {
+                    start = afterDelete(start, from, to);
+                    stop = afterDelete(stop, from, to);
+                }
+                result = 1;
+            }
+            te->te_CaretFrom = start;
+            te->te_CaretTo = stop;
+            findLine(te, &te->te_CaretFrom);
+            findLine(te, &te->te_CaretTo);
             te->te_CaretMode = TCM_SELECT;
             const struct TextLine *first = haveA && haveB ? earlier(te, &a, &b) : haveA ? &a : haveB ? &b : nullptr;
             struct TextLine *live = first ? lineLike(te, first) : nullptr;
             if (live) tg_RedrawFromLine(te, live, 0, 1, 0);
             else tdr_UpdateRect(te, te->teRect, 2);
-            result = 1;
+        } else {
+            // the paste put everything back: the selection is where it was
+            te->te_CaretFrom = s;
+            te->te_CaretTo = e;
+            findLine(te, &te->te_CaretFrom);
+            findLine(te, &te->te_CaretTo);
+            te->te_CaretMode = TCM_SELECT;
         }
+    } else {
+        beep(wc);
     }
     te->te_Flags &= ~ULONG(TEF_CHANGEDLINE);
     ClearBusyPointer(wc->wc_Window);

@@ -4,7 +4,8 @@
 #include "text/attrs.h"
 
 #include "app/macros.h"
-#include "pending/clipboard.h"
+#include "fileio/ftxtread.h"
+#include "fileio/clipboard.h"
 #include "pending/endnotes.h"
 #include "gui/guistate.h"
 #include "pending/stories.h"

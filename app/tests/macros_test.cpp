@@ -2,6 +2,7 @@
 // through the ARexx host (seen through the shell's slot) with the restricted rule for document entries, the
 // three error requesters, the remembered ARexx line, the ARexx error report and the memory message.
 #include "edit_fixture.h"
+#include "../../fileio/tests/clipbytes.h"
 
 #include "app/dispatch.h"
 #include "app/loc.h"
@@ -139,6 +140,25 @@ protected:
         return path;
     }
 
+    // A text clip in T: holding the paragraph `text`, and a text to insert it into, its caret at the end.
+    std::string ClipFile(const std::string &name, const std::string &text) {
+        const std::string path = "T:" + name, bytes = clip_test::ownClip({text});
+        const BPTR f = Open(path.c_str(), MODE_NEWFILE);
+        EXPECT_NE(f, 0u) << path;
+        if (f) {
+            Write(f, bytes.data(), LONG(bytes.size()));
+            Close(f);
+        }
+        if (!te_) {
+            Prepare();
+            ad_->ad_CurTE = te_;
+            AddText(te_, "in:");
+            Layout();
+            Caret(0, 3);
+        }
+        return path;
+    }
+
     struct ShellApp app_ {};
     std::unique_ptr<AppShared> shared_;
     std::vector<std::unique_ptr<UserMenuEntry>> entries_;
@@ -214,7 +234,7 @@ TEST_F(Macros, CommandEntriesRunThroughTheDispatcherWithZeros) {
 // Scripts and lines reach the host with the right flag; a missing file, a host that refuses and a clip that is
 // not there each end in their requester with a beep.
 TEST_F(Macros, ScriptsLinesAndClipsAndTheirErrors) {
-    const std::string script = File("a.rexx"), clip = File("clip.txt");
+    const std::string script = File("a.rexx"), clip = ClipFile("clip.txt", "clip");
     Own(UME_SCRIPT, -1, -1, script);
     Own(UME_SCRIPT, -1, -1, "T:missing.rexx");
     Own(UME_REXXLINE, -1, -1, "say 'hi'");
@@ -227,11 +247,8 @@ TEST_F(Macros, ScriptsLinesAndClipsAndTheirErrors) {
     EXPECT_EQ(g_sent[0].flags, 0u);
     EXPECT_EQ(g_sent[1].text, "say 'hi'");
     EXPECT_EQ(g_sent[1].flags, ULONG(REXXF_COMMANDLINE));
-    Calls().Clear();
     ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 0, 5);
-    auto inserted = Calls().Of("ftxt_InsertFile");
-    ASSERT_EQ(inserted.size(), 1u);
-    EXPECT_EQ(inserted[0].text[1], clip);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"in:clip"});
 
     struct Case {
         LONG index;
@@ -260,7 +277,7 @@ TEST_F(Macros, DocumentEntriesRunRestrictedUnlessTheyAreTheUsersOwn) {
     const BPTR made = CreateDir("T:macros");
     ASSERT_NE(made, 0u);
     UnLock(made);
-    const std::string inside = File("macros/in.rexx"), outside = File("out.rexx"), clip = File("c.txt");
+    const std::string inside = File("macros/in.rexx"), outside = File("out.rexx"), clip = ClipFile("c.txt", "c");
     shared_->as_MacroDrawer = Lock("T:macros", SHARED_LOCK);
     ASSERT_NE(shared_->as_MacroDrawer, 0u);
     Add(&shared_->as_Prefs.as_MacroPrefs.pl_List, UME_REXXLINE, -1, -1, "say mine");
@@ -297,14 +314,13 @@ TEST_F(Macros, DocumentEntriesRunRestrictedUnlessTheyAreTheUsersOwn) {
     NewList(reinterpret_cast<struct List *>(&set.pl_List));
 
     // the clip is outside the text-clip drawer (there is none): refused as missing
-    Calls().Clear();
     Expect("Could not locate the Text Clip file.");
     ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 0, 7);
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
-    EXPECT_EQ(Calls().Count("ftxt_InsertFile"), 0u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"in:"});
     shared_->as_TextClipDrawer = Lock("T:", SHARED_LOCK);
     ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 0, 7);
-    EXPECT_EQ(Calls().Count("ftxt_InsertFile"), 1u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"in:c"});
     UnLock(shared_->as_TextClipDrawer);
     UnLock(shared_->as_MacroDrawer);
 }
@@ -337,7 +353,6 @@ TEST_F(Macros, TheTypedLineBecomesTheNextPreset) {
     ctm_doMacro(&wc_, nullptr, MACRO_ASKCLIP, -1, 0);
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_EQ(g_sent.size(), 2u);
-    EXPECT_EQ(Calls().Count("ftxt_InsertFile"), 0u);
 }
 
 // The shell's error call: two lines, the numbers after their labels, no beep; the memory message beeps.

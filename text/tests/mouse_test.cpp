@@ -2,7 +2,6 @@
 // of a 16-colour screen, the clock frozen for double clicks), the caret, selections, drags, the drop and the
 // pointer's colour register.
 #include "draw_fixture.h"
-#include "clipboard_double.h"
 #include "../fuzz/editseq.h"
 
 #include "text/edit.h"
@@ -30,9 +29,25 @@ protected:
         in_ = {ad_, &ad_->ad_MouseState, nullptr};
     }
     void TearDown() override {
-        clip_double::on = false;
         und_Free(ad_, 0);
         DrawFixture::TearDown();
+    }
+    // the characters of every CHRS chunk on clipboard unit 0
+    static std::string ClipChars() {
+        std::string clip, out;
+        BPTR f = Open(reinterpret_cast<CONST_STRPTR>("CLIPS:0"), MODE_OLDFILE);
+        if (!f) return out;
+        char buf[512];
+        LONG n;
+        while ((n = Read(f, buf, sizeof buf)) > 0) clip.append(buf, size_t(n));
+        Close(f);
+        for (size_t i = 12; i + 8 <= clip.size();) {
+            const auto *b = reinterpret_cast<const unsigned char *>(clip.data() + i + 4);
+            const size_t len = size_t(b[0]) << 24 | size_t(b[1]) << 16 | size_t(b[2]) << 8 | b[3];
+            if (clip.compare(i, 4, "CHRS") == 0) out += clip.substr(i + 8, len);
+            i += 8 + len + (len & 1);
+        }
+        return out;
     }
     struct te *Doc(std::initializer_list<const char *> texts) {
         te_ = MakeTE();
@@ -258,7 +273,6 @@ TEST_F(Mouse, AutoScrollAsksForTicksOnlyWhileNeeded) {
 // and redo take back and repeat byte for byte. With the option off a press in the selection selects anew.
 TEST_F(Mouse, DragAndDropOfTheSelection) {
     Doc({"one two three four"});
-    clip_double::on = true;
     ad_->ad_CurTE = te_;
     struct DocPrefs *doc = &ad_->ad_Prefs.dp_DocPrefs;
     doc->dp_Options = UWORD(doc->dp_Options | DOCOPT_DRAGDROP);
@@ -289,7 +303,7 @@ TEST_F(Mouse, DragAndDropOfTheSelection) {
     EXPECT_EQ(te_->te_CaretMode, TCM_SELECT);
     EXPECT_EQ(From(), 14);
     EXPECT_EQ(To(), 18);
-    EXPECT_EQ(clip_double::held, "two ");
+    EXPECT_EQ(ClipChars(), "two ");
     EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_EDITING);
     const std::string moved = Dump();
     EXPECT_EQ(Check(), 0);
@@ -331,7 +345,6 @@ TEST_F(Mouse, DragAndDropOfTheSelection) {
 // The window losing the input during a text drag ends it without moving anything.
 TEST_F(Mouse, LosingTheWindowDuringADragMovesNothing) {
     Doc({"one two three four"});
-    clip_double::on = true;
     ad_->ad_CurTE = te_;
     struct DocPrefs *doc = &ad_->ad_Prefs.dp_DocPrefs;
     doc->dp_Options = UWORD(doc->dp_Options | DOCOPT_DRAGDROP);

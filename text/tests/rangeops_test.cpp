@@ -1,5 +1,6 @@
 // Deleting selections, string and stream insertion with tabs and line ends, and the font remapping of pasted text.
 #include "edit_fixture.h"
+#include "plat/reqscript.h"
 
 #include <algorithm>
 
@@ -249,20 +250,47 @@ TEST_F(RangeOps, PastedFontIdsNeverCollideInATableOutOfIdOrder) {
     EXPECT_EQ(ids, (std::vector<UWORD>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(RangeOps, DragMoveWithoutAClipboardMovesNothingAndClosesTheStep) {
+// The move through the clipboard with the memory running out at each allocation in turn: either the text moved
+// whole or the document is as it was, the step closed and the selection where it stood.
+TEST_F(RangeOps, DragMoveThatFailsLeavesTheTextWhereItWas) {
     Prepare();
     ad_->ad_CurTE = te_;
     und_Init(&wc_, ad_);
     AddText(te_, "abcdef");
+    AddText(te_, "ghi");
     Layout();
-    Select(0, 1, 0, 3);
-    struct TextCaret target{};
-    Place(&target, 0, 5);
     const std::string before = Dump();
-    EXPECT_EQ(tcb_DragMove(&wc_, te_, &target), 0);
-    EXPECT_EQ(Dump(), before);
-    EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);
-    EXPECT_FALSE(te_->te_Flags & TEF_CHANGEDLINE);
-    EXPECT_EQ(Check(), 0);
+    bool failed = false, moved = false;
+    for (LONG n = 0; n < 60 && !moved; ++n) {
+        SCOPED_TRACE(n);
+        Select(0, 1, 0, 3);
+        struct TextCaret target{};
+        Place(&target, 1, 1);
+        LONG r = 0;
+        {
+            txt_test::NthFailure fail(n);
+            // a failure may be reported with the not-enough-memory requester
+            struct rt_ReqAnswer ok {};
+            ok.ra_Kind = RQK_EASY;
+            for (int i = 0; i < 4; ++i) rt_ReqScriptPush(&ok);
+            r = tcb_DragMove(&wc_, te_, &target);
+        }
+        rt_ReqScriptClear();
+        if (r == 0) {
+            failed = true;
+            EXPECT_EQ(Dump(), before);
+            EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);
+            EXPECT_EQ(te_->te_CaretMode, TCM_SELECT);
+            EXPECT_EQ(te_->te_CaretFrom.DataOff, 1);
+            EXPECT_EQ(te_->te_CaretTo.DataOff, 3);
+        } else {
+            moved = true;
+            EXPECT_EQ(Texts(), (std::vector<std::string>{"adef", "gbchi"}));
+        }
+        EXPECT_FALSE(te_->te_Flags & TEF_CHANGEDLINE);
+        EXPECT_EQ(Check(), 0);
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(moved);
     und_Free(ad_, 0);
 }
