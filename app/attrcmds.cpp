@@ -16,6 +16,7 @@
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "pending/styles.h"
 
 #include "plat/stubs/qvshell.h"

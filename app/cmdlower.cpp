@@ -27,6 +27,7 @@
 #include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "pending/styles.h"
 #include "app/viewopts.h"
 

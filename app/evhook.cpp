@@ -14,6 +14,7 @@
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "gui/bar.h"
 #include "gui/toolwin.h"
 #include "app/winface.h"

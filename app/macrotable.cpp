@@ -8,7 +8,7 @@
 #include "gui/valuereq.h"
 #include "pending/macrotable.h"
 #include "pending/objects.h"
-#include "pending/sections.h"
+#include "sections/sections.h"
 #include "pending/tables.h"
 #include "app/winface.h"
 #include "text/edit.h"
@@ -22,7 +22,7 @@ const WORD mft_PaperHeights[MFT_PAPER_SIZES] = {7920, 10080, 8419, 7086, 7920, 1
 const struct MacroFunctionTable MacroFunctionTable = {
     ctm_DocStatus,          ctm_SizePrepare,     mft_GetPageSize,     ctf_SetFontFromPath, tcb_InsertString,
     com_DStrToMP,           com_MPtoDStr,        vr_Open,             m_GetStdDirPath,     mft_FindStyle,
-    tf_GetAttr,             mft_GetSectionPages, sect_NumberPages,    mft_GetObjectParams, mft_SetObjectParams,
+    tf_GetAttr,             sect_PageRange,      sect_NumberPages,    mft_GetObjectParams, mft_SetObjectParams,
     mft_GetTablePrefs,      mft_SetTablePrefs,   gob_app_ActiveRotation, mft_DrawLine,     mft_DrawBox,
     mft_DrawOval,           mft_DrawTextBlock,   mft_InsertImage,     mft_CreateTable,     mft_SelectObject,
     mft_GetCurrentObject,   mft_ObjectToFront,   mft_ObjectToBack,    mft_FirstObject,     mft_NextObject,

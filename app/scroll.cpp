@@ -14,6 +14,7 @@
 #include "pending/objects.h"
 #include "pending/rulers.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 
 namespace {
 

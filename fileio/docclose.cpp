@@ -23,16 +23,8 @@ void freeCounted(struct PrefList *list) {
 
 // What the native reader's reset leaves: main section 0 alone, its text empty, no fonts.
 void resetDocument(struct CTAppData *ad) {
-    struct Section *keep = sect_Find(ad, SECT_MAIN, 0, -1);
-    while (struct Section *sec = sect_Find(ad, -1, -1, 0)) {
-        if (sec == keep) {
-            struct Section *next = sect_Find(ad, -1, -1, 1);
-            if (!next) break;
-            sec = next;
-        }
-        sect_Delete(ad, SECTDEL_ONE, sec);
-    }
-    if (keep) {
+    sect_Delete(ad, SECTDEL_RESET, nullptr);
+    if (struct Section *keep = sect_Find(ad, SECT_MAIN, 0, -1, nullptr, nullptr)) {
         for (struct te *te : {keep->sec_main, keep->sec_rmast, keep->sec_lmast}) teda_ClearData(te);
         sect_Select(ad, -1, -1, keep, -1);
     }

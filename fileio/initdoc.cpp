@@ -3,6 +3,7 @@
 #include "fileio/initdoc.h"
 #include "graphics/render.h"
 #include "fileio/docfonts.h"
+#include "fileio/plaintext.h"
 
 #include "app/display.h"
 #include "app/fkeys.h"
@@ -56,34 +57,8 @@ void centreView(struct te *te) {
 // An empty text holds one empty paragraph in the document's default character format, where typing goes.
 bool startText(struct CTAppData *ad, struct te *te) {
     if (!te || te->te_Paras.mlh_Head->mln_Succ) return true;
-    struct TextPara *p = te_NewPara(te);
-    if (!p) return false;
-    const struct TypePrefs &tp = ad->ad_Prefs.dp_TypePrefs;
-    struct TextAttr a = {};
-    const UWORD id = ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(tp.tp_Font.fn_Name));
-    a.FontID = id == DOCFONT_NOTFOUND ? 0 : id;
-    // a format record never filled in (sizes 0) gives the program's default format
-    const bool set = tp.tp_Size >= 4 && tp.tp_Size <= 360;
-    a.FSize = set ? tp.tp_Size : 12;
-    a.Leading = set && tp.tp_Leading ? tp.tp_Leading : a.FSize + 2;
-    a.Width = set && tp.tp_Width ? tp.tp_Width : 100;
-    a.Oblique = tp.tp_Oblique;
-    a.Style = UBYTE(tp.tp_Style);
-    a.Color = UBYTE(tp.tp_Colour);
-    if (!AppendDataStream(&p->tpAttrs, &a, sizeof a)) {
-        tei_FreePara(te_Pool(te), p);
-        return false;
-    }
-    AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
-    // the caret starts in it: a master page's text edit has no other place for it, and commands read it
-    if (!te->te_CaretFrom.Para) {
-        te->te_CaretFrom.Para = p;
-        te->te_CaretFrom.DataOff = 0;
-        te->te_CaretFrom.Attr = 0;
-        te->te_CaretFrom.AttrPtr = TA_ARRAY(p);
-        te->te_CaretTo = te->te_CaretFrom;
-    }
-    return true;
+    UBYTE none = 0;
+    return asc_TextToParas(ad, te, &none, 0, 0) != FALSE;
 }
 
 bool caretFontThere(struct te *te) {

@@ -2,13 +2,14 @@
 #include "gui/bar.h"
 #include "app/window.h"
 #include "text/te.h"
-#include "pending/sections.h"
+#include "sections/sections.h"
 
 namespace {
 
 LONG firstPage(struct CTAppData *ad) {
-    LONG first = 1, last = 1;
-    sect_PageRange(ad, ad->ad_CurSection, &first, &last);
+    WORD first = 1;
+    if (!ad->ad_CurSection) return first;   // a window without sections starts at page 1
+    sect_PageRange(ad, ad->ad_CurSectionIndex, &first, nullptr);
     return first;
 }
 

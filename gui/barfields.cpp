@@ -11,6 +11,7 @@
 #include "plat/stubs/qvshell.h"
 #include "text/te.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 
 #include <cstdio>
 #include <cstring>

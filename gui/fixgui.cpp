@@ -5,6 +5,7 @@
 #include "app/shared.h"
 #include "gui/bar.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "pending/styles.h"
 #include "pending/tables.h"
 #include "text/te.h"

@@ -5,6 +5,7 @@
 #include "plat/intuition.h"
 #include "plat/graphics.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 
 namespace {
 

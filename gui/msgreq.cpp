@@ -3,6 +3,7 @@
 #include "gui/modal.h"
 #include "fileio/docfonts.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "plat/calllog.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

@@ -1,17 +1,9 @@
 #include "pending/macrotable.h"
 #include "pending/report.h"
 
-WORD mft_GetPageSize(struct WinContext *a1, WORD *a2, WORD *a3) {
-    pnd_Report("mft_GetPageSize", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 UWORD mft_FindStyle(struct WinContext *a1, CONST_STRPTR a2) {
     pnd_Report("mft_FindStyle", PND_S2, IPTR(a1), IPTR(a2));
     return 0xFFFF;
-}
-WORD *mft_GetSectionPages(struct CTAppData *a1, WORD a2, WORD *a3, WORD *) {
-    pnd_Report("mft_GetSectionPages", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return nullptr;
 }
 BOOL mft_GetObjectParams(struct CTAppData *a1, struct ObjectParams *a2) {
     pnd_Report("mft_GetObjectParams", 0, IPTR(a1), IPTR(a2));

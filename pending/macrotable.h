@@ -1,5 +1,5 @@
-// Stand-ins for the macro table's entries whose owners (pages and sections, styles, objects, tables and
-// frames) are not built yet: each answers its failure (0, NULL, 0xFFFF for the style lookup).
+// Stand-ins for the macro table's entries whose owners (styles, objects, tables and frames) are not built
+// yet: each answers its failure (0, NULL, 0xFFFF for the style lookup).
 #pragma once
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
@@ -8,9 +8,7 @@ struct CTAppData;
 struct ObjectParams;
 struct TablePrefs;
 struct Rect16;
-WORD mft_GetPageSize(struct WinContext *a1, WORD *a2, WORD *a3);
 UWORD mft_FindStyle(struct WinContext *a1, CONST_STRPTR);
-WORD *mft_GetSectionPages(struct CTAppData *a1, WORD, WORD *a3, WORD *a4);
 BOOL mft_GetObjectParams(struct CTAppData *a1, struct ObjectParams *a2);
 BOOL mft_SetObjectParams(struct CTAppData *a1, struct ObjectParams *a2);
 BOOL mft_GetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3);

@@ -134,3 +134,9 @@ BOOL gob_app_DamageArea(struct CTAppData *a1, struct Rect32 *a2) {
     pnd_Report("gob_app_DamageArea", 0, IPTR(a1), IPTR(a2));
     return FALSE;
 }
+void gob_app_DeletePageViews(struct CTAppData *a1, WORD a2, WORD a3) {
+    pnd_Report("gob_app_DeletePageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
+void gob_app_ShiftPageViews(struct CTAppData *a1, WORD a2, WORD a3, WORD) {
+    pnd_Report("gob_app_ShiftPageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}

@@ -57,4 +57,7 @@ struct Rect32;
 BOOL gob_app_NewTable(struct CTAppData *ad, const struct TablePrefs *prefs);                /* TRUE */
 void gob_app_SetObjectParams(struct CTAppData *ad, const struct TablePrefs *prefs, const struct Rect32 *rect);
 BOOL gob_app_DamageArea(struct CTAppData *ad, struct Rect32 *band);                         /* FALSE */
+/* the objects of a section's layers: deleted with the section (nothing), shifted with its number (nothing) */
+void gob_app_DeletePageViews(struct CTAppData *ad, WORD type, WORD number);
+void gob_app_ShiftPageViews(struct CTAppData *ad, WORD type, WORD from, WORD delta);
 PLAT_EXTERN_C_END

@@ -40,27 +40,6 @@ LONG secdlg_SectionDialog(struct WinContext *a1, struct CTAppData *a2, WORD a3, 
     pnd_Report("secdlg_SectionDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return -1;
 }
-LONG sect_ChooseDialog(struct WinContext *a1, WORD *) {
-    pnd_Report("sect_ChooseDialog", 0, IPTR(a1));
-    return 0;
-}
-LONG sect_Show(struct WinContext *a1, struct Section *a2, WORD a3, WORD, WORD, WORD, WORD, WORD) {
-    pnd_Report("sect_Show", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-LONG sect_GoTo(struct WinContext *, struct CTAppData *, WORD a3, WORD a4, WORD, CONST_STRPTR, WORD a7) {
-    pnd_Report("sect_GoTo", 0, IPTR(a3), IPTR(a4), IPTR(a7));
-    return 0;
-}
-void sect_NumberPages(struct CTAppData *a1) { pnd_Report("sect_NumberPages", 0, IPTR(a1)); }
-LONG sect_DeleteCmd(struct WinContext *a1, struct CTAppData *a2, LONG a3, WORD) {
-    pnd_Report("sect_DeleteCmd", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-LONG sect_GoToGenerated(struct WinContext *a1, struct CTAppData *a2, ULONG a3) {
-    pnd_Report("sect_GoToGenerated", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 void ptab_Refresh(struct WinContext *a1) { pnd_Report("ptab_Refresh", 0, IPTR(a1)); }
 void ptab_GoToPage(struct WinContext *a1, LONG a2) { pnd_Report("ptab_GoToPage", 0, IPTR(a1), IPTR(a2)); }
 void crsec_CantOpenMsg(struct WinContext *a1) { pnd_Report("crsec_CantOpenMsg", 0, IPTR(a1)); }
@@ -105,16 +84,3 @@ APTR sord_Build(struct WinContext *a1) {
 }
 void sord_Apply(struct WinContext *a1, APTR a2) { pnd_Report("sord_Apply", 0, IPTR(a1), IPTR(a2)); }
 void sord_Free(APTR a1) { pnd_Report("sord_Free", 0, IPTR(a1)); }
-void sect_PageRange(struct CTAppData *a1, struct Section *a2, LONG *first, LONG *last) {
-    pnd_Report("sect_PageRange", 0, IPTR(a1), IPTR(a2));
-    *first = 1;
-    *last = 1;
-}
-APTR sect_CurrentStyleList(struct CTAppData *a1) {
-    pnd_Report("sect_CurrentStyleList", 0, IPTR(a1));
-    return nullptr;
-}
-WORD sect_StyleIndex(struct CTAppData *a1, APTR a2, WORD a3) {
-    pnd_Report("sect_StyleIndex", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}

@@ -20,7 +20,7 @@ void idx_FreePageRefs(struct PrefList *list);
 struct WinBox;
 /* the page or section tab strip's part of the edit area: nothing taken */
 void ptab_Layout(APTR tabs, struct WinBox *box, LONG flags);
-/* the section commands: dialogs cancelled, nothing inserted, created, shown or deleted */
+/* the section commands: dialogs cancelled, nothing inserted */
 struct WinContext;
 struct CTAppData;
 struct AppShared;
@@ -32,14 +32,6 @@ void dtf_InsertMergeField(struct te *te, WORD flag);
 LONG dtf_InsertPageBreak(struct WinContext *window, struct CTAppData *ad);                 /* 0 */
 LONG dtf_RemovePageBreak(struct WinContext *window, struct CTAppData *ad);                 /* 0 */
 LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, APTR settings);   /* -1 */
-LONG sect_ChooseDialog(struct WinContext *window, WORD *index);                           /* 0: cancelled */
-LONG sect_Show(struct WinContext *window, struct Section *section, WORD type, WORD number, WORD index, WORD a,
-               WORD regenerate, WORD report);                                             /* 0 */
-LONG sect_GoTo(struct WinContext *window, struct CTAppData *ad, WORD type, WORD mode, WORD a, CONST_STRPTR name,
-               WORD placement);                                                           /* 0 */
-void sect_NumberPages(struct CTAppData *ad);
-LONG sect_DeleteCmd(struct WinContext *window, struct CTAppData *ad, LONG index, WORD quiet);   /* 0 */
-LONG sect_GoToGenerated(struct WinContext *window, struct CTAppData *ad, ULONG command);  /* 0 */
 void ptab_Refresh(struct WinContext *window);
 void ptab_GoToPage(struct WinContext *window, LONG page);
 /* the tab strip's state, as far as the commands set it */
@@ -66,9 +58,4 @@ void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG comm
 APTR sord_Build(struct WinContext *window);                                               /* NULL */
 void sord_Apply(struct WinContext *window, APTR order);
 void sord_Free(APTR order);
-/* the first and last page numbers of a section: 1 and 1 */
-void sect_PageRange(struct CTAppData *ad, struct Section *section, LONG *first, LONG *last);
-/* the style list of the current section and a style's index in it: none, index 0 */
-APTR sect_CurrentStyleList(struct CTAppData *ad);
-WORD sect_StyleIndex(struct CTAppData *ad, APTR list, WORD styleId);
 PLAT_EXTERN_C_END

@@ -247,7 +247,7 @@ UWORD fmap_CheckStyleFonts(struct WinContext *wc, struct CTAppData *ad, WORD mod
     BPTR old = dir ? CurrentDir(dir) : 0;
     bool ok = true, textStyles = false;
     for (WORD index = 0; ok; ++index) {
-        struct Section *s = sect_Find(ad, -1, -1, index);
+        struct Section *s = sect_Find(ad, -1, -1, index, nullptr, nullptr);
         if (!s) break;
         const WORD type = s->sec_Type;
         if (type == SECT_TITLE || type == SECT_PREFACE || type == SECT_MAIN) {

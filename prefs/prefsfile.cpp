@@ -4,6 +4,7 @@
 #include "app/window.h"
 #include "app/docstatus.h"
 #include "fileio/prefsfile.h"
+#include "fileio/safewrite.h"
 #include "app/doclife.h"
 #include "fileio/filereq.h"
 #include "pending/fileio.h"
@@ -66,21 +67,17 @@ LONG prf_InitPrefs(struct AppShared *shared) {
     return r;
 }
 
-// Written to a temporary file beside the target and put in its place whole, so a failed save leaves the
-// old file as it was.
+// Written through the one write path: a failed save leaves the old file as it was.
 LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags) {
     rt_Debug("[Scribora] %s(): %s\n", __func__, path);
-    size_t len = std::strlen(path);
-    if (len == 0 || len > 400) return -5;
-    char temp[416];
-    std::memcpy(temp, path, len);
-    std::strcpy(temp + len, ".new");
+    struct SafeWrite sw;
+    if (!path || swr_Begin(&sw, path, 0) != SWR_OK) return -5;
 
     struct IFFHandle *iff = AllocIFF();
     if (!iff) return IFFERR_NOMEM;
-    struct ShellStream *s = OpenStream(temp, MODE_NEWFILE);
+    struct ShellStream *s = OpenStream(reinterpret_cast<CONST_STRPTR>(sw.sw_Temp), MODE_NEWFILE);
     if (!s) {
-        rt_Debug("[Scribora] %s: could not open %s\n", __func__, temp);
+        rt_Debug("[Scribora] %s: could not open %s\n", __func__, sw.sw_Temp);
         FreeIFF(iff);
         return -5;
     }
@@ -99,11 +96,9 @@ LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags)
     }
     if (!CloseStream(s) && r == 0) r = IFFERR_WRITE;
     FreeIFF(iff);
-    if (r == 0 && !rt_ReplaceFile(temp, path)) r = IFFERR_WRITE;
-    if (r != 0) {
-        rt_Debug("[Scribora] %s: writing %s failed (%ld)\n", __func__, path, long(r));
-        DeleteFile(temp);
-    }
+    if (r == 0 && swr_Commit(&sw) != SWR_OK) r = IFFERR_WRITE;
+    else if (r != 0) swr_Abort(&sw);
+    if (r != 0) rt_Debug("[Scribora] %s: writing %s failed (%ld)\n", __func__, path, long(r));
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/macros.h"
 #include "pending/sections.h"
+#include "sections/sections.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>

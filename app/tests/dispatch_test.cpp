@@ -635,9 +635,13 @@ TEST_F(Dispatch, FindWithoutItsWindow) {
 }
 
 TEST_F(Dispatch, SectionsAndStyles) {
-    // a generated section goes with placement -1, a text section with its own
-    EXPECT_EQ(Run(CMD_NEWTEXTSECTION, 0, str("Part"), 2), 0);
+    // a generated section goes with placement -1, a text section with its own (no generator is there yet)
+    EXPECT_EQ(Run(CMD_NEWTEXTSECTION, 0, str("Part"), 2), 1);
+    struct rt_ReqAnswer ok = {};
+    ok.ra_Kind = RQK_MESSAGE;   // "Can't update section."
+    rt_ReqScriptPush(&ok);
     EXPECT_EQ(Run(CMD_NEWCONTENTSSECTION), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
     auto go = Calls().Of("sect_GoTo");
     ASSERT_EQ(go.size(), 2u);
     EXPECT_EQ(go[0].args[0], 5u);
@@ -647,6 +651,8 @@ TEST_F(Dispatch, SectionsAndStyles) {
     EXPECT_EQ(go[1].args[1], 2u);
     EXPECT_EQ(LONG(go[1].args[2]), -1);
     EXPECT_EQ(Run(CMD_CREATESECTION), -1);   // the dialog is cancelled
+    sect_Delete(ad_, SECTDEL_ALL, nullptr);   // the fixture's own text is current again
+    Text();
 
     // the Styles dialog of an index section, whatever a1 the menu passed
     sec_.sec_Type = 8;

@@ -418,6 +418,7 @@ TEST_F(DocLife, PageSetupReachesEverySectionAndTheBodyAloneTakesColumns) {
     page.pg_Width = 4320;   // six inches: a narrower column than the text was fitted to
     page.pg_Height = 7200;
     page.pg_Pages = 1;
+    page.pg_Numbering = 1;   // each section keeps its own first page
     Paras(te_)[0]->tpLeft = 20000;
     const size_t lines = Lines(te_).size();
     struct PageTabs tabs = {5, 2};
@@ -469,9 +470,14 @@ TEST_F(DocLife, TheSetUpStopsAtAFailedStepAndTheTeardownFreesWhatItMade) {
         std::memset(ad, 0, sizeof *ad);
         wc_.wc_Data = ad;
         {
+            // a failed allocation of the first empty paragraph shows the memory requester
+            struct rt_ReqAnswer ok = {};
+            ok.ra_Kind = RQK_EASY;
+            rt_ReqScriptPush(&ok);
             NthFailure fail(after);
             result = ctm_AftOpenWin(&wc_);
         }
+        rt_ReqScriptClear();
         if (result) {
             EXPECT_EQ(ad->ad_SectionCount, 1);
             ASSERT_NE(ad->ad_CurSection, nullptr);

@@ -154,9 +154,8 @@ TEST_F(MacroTable, PaperTablesAndTheEntriesStillToCome) {
     }
     // owners not built yet answer their failure
     EXPECT_EQ(t->mft_FindStyle(&wc_, reinterpret_cast<CONST_STRPTR>("Body")), 0xFFFF);
-    WORD kind = 9, first = 0, last = 0;
+    WORD kind = 9;
     EXPECT_EQ(t->mft_GetCurrentObject(ad_, &kind), 0u);
-    EXPECT_EQ(t->mft_GetSectionPages(ad_, -1, &first, &last), nullptr);
     EXPECT_EQ(t->mft_PathLineTo(ad_, 10, 10), FALSE);
     EXPECT_EQ(t->mft_GetObjectRotation(ad_), 0);
 }

@@ -38,7 +38,7 @@ struct MacroFunctionTable {
     LONG   (*mft_GetStdDirPath)(WORD index, STRPTR buffer, LONG size);                            /* 8 */
     UWORD  (*mft_FindStyle)(struct WinContext *wc, CONST_STRPTR name);                            /* 9 */
     struct TextAttr *(*mft_GetAttr)(struct TextPara *para, LONG offset, LONG *rest, WORD *index); /* 10 */
-    WORD  *(*mft_GetSectionPages)(struct CTAppData *ad, WORD section, WORD *first, WORD *last);   /* 11 */
+    void   (*mft_GetSectionPages)(struct CTAppData *ad, WORD index, WORD *first, WORD *last);     /* 11 */
     void   (*mft_RenumberPages)(struct CTAppData *ad);                                            /* 12 */
     BOOL   (*mft_GetObjectParams)(struct CTAppData *ad, struct ObjectParams *params);             /* 13 */
     BOOL   (*mft_SetObjectParams)(struct CTAppData *ad, struct ObjectParams *params);             /* 14 */

@@ -65,6 +65,7 @@ struct CTAppData {
     struct List       ad_Sections;
     WORD              ad_SectionCount;
     WORD              ad_TextSectionCount;
+    WORD              ad_CurSectionIndex; /* the current section's place in ad_Sections, from 0 */
     struct DataStream ad_DocFonts;       /* FontName records */
     UWORD             ad_DocFontCount;
     struct DataStream ad_FontDefs;       /* the font cache */

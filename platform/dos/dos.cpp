@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace rt::dos {
 
@@ -58,7 +59,7 @@ LONG ErrFromErrno(int e) {
 }
 
 bool FaultHits(ULONG kind) {
-    if (kind < 1 || kind > 3) return false;
+    if (kind < 1 || kind > 4) return false;
     Guard g(S().m);
     ULONG &n = S().faultNth[kind];
     if (n == 0) return false;
@@ -275,13 +276,15 @@ void Delay(LONG ticks) {
     rt_WaitTimeout(0, UQUAD(ticks) * (1000000 / TICKS_PER_SECOND));
 }
 
+ULONG rt_ProcessNumber(void) { return ULONG(getpid()); }
+
 void rt_SetFileFault(ULONG kind, ULONG nth) {
     Guard g(S().m);
     if (kind == 0) {
         for (auto &n : S().faultNth) n = 0;
         return;
     }
-    if (kind <= 3) S().faultNth[kind] = nth;
+    if (kind <= 4) S().faultNth[kind] = nth;
 }
 
 } // extern "C"

@@ -202,6 +202,7 @@ BPTR Open(CONST_STRPTR name, LONG accessMode) {
     // a FIFO or socket would block the open or never end a read: files and character devices only
     if (r.exists && !S_ISREG(r.st.st_mode) && !S_ISCHR(r.st.st_mode)) return SetErr(ERROR_OBJECT_WRONG_TYPE), 0;
     if (!r.exists && (accessMode == MODE_OLDFILE || r.leaf.empty())) return SetErr(ERROR_OBJECT_NOT_FOUND), 0;
+    if (accessMode == MODE_NEWFILE && FaultHits(RT_FAULT_OPEN)) return SetErr(ERROR_DISK_WRITE_PROTECTED), 0;
 
     int fd;
     if (accessMode == MODE_OLDFILE) {

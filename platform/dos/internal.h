@@ -84,7 +84,7 @@ struct State {
     BPTR mainIn = 0, mainOut = 0;
     struct CommandLineInterface *cli = nullptr;
     std::vector<char *> argvOwned;   // converted arguments, freed at shutdown
-    ULONG faultNth[4] = {0, 0, 0, 0};
+    ULONG faultNth[5] = {0, 0, 0, 0, 0};
 };
 
 State &S();

@@ -2,6 +2,7 @@
 #include "prefs/tests/shell_fixture.h"
 #include "prefs/tests/testutil.h"
 #include "plat/dos.h"
+#include "testkit/filefault.h"
 #include "plat/stubs/qvshell.h"
 #include "app/cmd.h"
 #include "app/window.h"
@@ -388,7 +389,7 @@ TEST_F(PrefsFiles, SaveThenReadBack) {
     a.p().as_TablePrefs.tp_Rows = 12;   // table defaults saved as default come back
     a.p().as_DispPrefs.dsp_Zoom = 30;
     ASSERT_EQ(prf_SavePrefsFile(a.a, "ENV:Scribora.prefs", 3), 0);
-    EXPECT_FALSE(exists("ENV:Scribora.prefs.new"));
+    EXPECT_EQ(rt_test::FileFault::Temporaries("ENV:"), "");
     EXPECT_TRUE(prf_IsPrefsFile("ENV:Scribora.prefs"));
     Area b;
     EXPECT_EQ(prf_OpenPrefsFile(b.a, nullptr, "ENV:Scribora.prefs", 3), 0);
@@ -403,13 +404,13 @@ TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
     ASSERT_EQ(prf_SavePrefsFile(a.a, "ENV:Scribora.prefs", 3), 0);
     Bytes before = slurp("ENV:Scribora.prefs");
     a.p().as_DispPrefs.dsp_Zoom = 33;
-    for (ULONG kind : {ULONG(RT_FAULT_WRITE), ULONG(RT_FAULT_CLOSE), ULONG(RT_FAULT_RENAME)}) {
+    for (ULONG kind : {ULONG(RT_FAULT_WRITE), ULONG(RT_FAULT_CLOSE), ULONG(RT_FAULT_RENAME), ULONG(RT_FAULT_OPEN)}) {
         SCOPED_TRACE(kind);
         rt_SetFileFault(kind, kind == RT_FAULT_WRITE ? 2 : 1);
         EXPECT_NE(prf_SavePrefsFile(a.a, "ENV:Scribora.prefs", 3), 0);
         rt_SetFileFault(0, 0);
         EXPECT_EQ(slurp("ENV:Scribora.prefs"), before);
-        EXPECT_FALSE(exists("ENV:Scribora.prefs.new"));
+        EXPECT_EQ(rt_test::FileFault::Temporaries("ENV:"), "");
     }
 }
 

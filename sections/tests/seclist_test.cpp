@@ -46,8 +46,8 @@ TEST_F(SectionList, AMainSectionIsMadeOnceNamedAndCurrentWithCountsKept) {
     EXPECT_EQ(ad_->ad_SectionCount, 2);
     EXPECT_EQ(ad_->ad_TextSectionCount, 1);   // only main text counts there
     EXPECT_EQ(ad_->ad_CurSection, notes);
-    EXPECT_EQ(sect_Find(ad_, -1, -1, 1), notes);
-    EXPECT_EQ(sect_Find(ad_, -1, -1, 2), nullptr);
+    EXPECT_EQ(sect_Find(ad_, -1, -1, 1, nullptr, nullptr), notes);
+    EXPECT_EQ(sect_Find(ad_, -1, -1, 2, nullptr, nullptr), nullptr);
     EXPECT_EQ(sect_Select(ad_, SECT_MAIN, 0, nullptr, -1), main0);
     EXPECT_EQ(ad_->ad_CurSection, main0);
     EXPECT_EQ(sect_Select(ad_, SECT_INDEX, 0, nullptr, -1), nullptr);
@@ -68,10 +68,10 @@ TEST_F(SectionList, NoSectionOfATypeOutsideTheListAndDeletingTheCurrentLeavesNon
     EXPECT_EQ(ad_->ad_CurTE, nullptr);
     EXPECT_EQ(ad_->ad_SectionCount, 1);
     EXPECT_EQ(ad_->ad_TextSectionCount, 1);
-    EXPECT_EQ(sect_Find(ad_, SECT_MAIN, -1, -1), a);
+    EXPECT_EQ(sect_Find(ad_, SECT_MAIN, -1, -1, nullptr, nullptr), a);
     sect_Delete(ad_, SECTDEL_ALL, nullptr);
     EXPECT_EQ(ad_->ad_SectionCount, 0);
-    EXPECT_EQ(sect_Find(ad_, -1, -1, 0), nullptr);
+    EXPECT_EQ(sect_Find(ad_, -1, -1, 0, nullptr, nullptr), nullptr);
 }
 
 TEST_F(SectionList, TheHooksFollowTheCaretAgainAndAnEditMarksTheDocument) {

@@ -219,6 +219,17 @@ TEST_F(FileTest, FaultHookFailsTheNthCallOnce) {
     rt_SetFileFault(0, 0);
     WriteHost(file("g"), "");
     EXPECT_TRUE(Rename("Home:g", "Home:h"));
+    // the second new file from now is refused and nothing is made; reading opens do not count
+    rt_SetFileFault(RT_FAULT_OPEN, 2);
+    fh = Open("Home:h", MODE_OLDFILE);
+    EXPECT_EQ(Close(fh), DOSTRUE);
+    fh = Open("Home:n1", MODE_NEWFILE);
+    EXPECT_EQ(Close(fh), DOSTRUE);
+    EXPECT_EQ(Open("Home:n2", MODE_NEWFILE), BPTR(0));
+    EXPECT_EQ(IoErr(), ERROR_DISK_WRITE_PROTECTED);
+    EXPECT_EQ(Lock("Home:n2", ACCESS_READ), BPTR(0));
+    fh = Open("Home:n2", MODE_NEWFILE);
+    EXPECT_EQ(Close(fh), DOSTRUE);
 }
 
 TEST_F(FileTest, DirectoriesAndTheirEntries) {

@@ -299,6 +299,10 @@ BOOL  rt_HostPathFromLock(BPTR lock, char *buffer, LONG length);
 /* A host path as a platform path ("/home/u/d.sb" -> "Home:d.sb"). */
 BOOL  rt_PlatformPath(const char *hostPath, STRPTR buffer, LONG length);
 
+/* The host process's number: with a counter of its own it names a writer's temporary files so that no two
+ * writers, in one program or two, share one. */
+ULONG rt_ProcessNumber(void);
+
 /* The per-user runtime directory (host path) that RAM:, T: and ENV: live in, checked private at boot
  * ($XDG_RUNTIME_DIR/scribora or $TMPDIR/scribora-$UID); FALSE when there is none or it does not fit. */
 BOOL  rt_RuntimeDir(char *buffer, LONG length);
@@ -306,11 +310,13 @@ BOOL  rt_RuntimeDir(char *buffer, LONG length);
 /* For the save-failure tests: the nth call of a kind from now fails (1 = the next one), once.
  * RT_FAULT_WRITE counts Write and FWrite on files (they write nothing and answer -1 / 0, ERROR_DISK_FULL);
  * RT_FAULT_CLOSE counts Close of files (the handle is freed, the answer is DOSFALSE, ERROR_DISK_FULL);
- * RT_FAULT_RENAME counts Rename and rt_ReplaceFile (nothing is renamed, ERROR_WRITE_PROTECTED).
+ * RT_FAULT_RENAME counts Rename and rt_ReplaceFile (nothing is renamed, ERROR_WRITE_PROTECTED);
+ * RT_FAULT_OPEN counts Open of files with MODE_NEWFILE (nothing is made, ERROR_DISK_WRITE_PROTECTED).
  * nth 0 clears one kind; kind 0 clears all. rt_Shutdown clears them too. */
 #define RT_FAULT_WRITE  1
 #define RT_FAULT_CLOSE  2
 #define RT_FAULT_RENAME 3
+#define RT_FAULT_OPEN   4
 void  rt_SetFileFault(ULONG kind, ULONG nth);
 
 PLAT_EXTERN_C_END
