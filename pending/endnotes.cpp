@@ -28,7 +28,3 @@ LONG en_InsertMarker(struct WinContext *a1) {
 void en_RemoveEntries(struct CTAppData *a1, LONG a2, LONG a3) {
     pnd_Report("en_RemoveEntries", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-LONG en_RenumberMarkers(struct CTAppData *a1, struct EndnotePos *a2, WORD a3, WORD) {
-    pnd_Report("en_RenumberMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}

@@ -24,18 +24,5 @@ struct WinContext;
 LONG en_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1: nothing changed */
 LONG en_EditDialog(struct WinContext *window);                                            /* -1: cancelled */
 LONG en_InsertMarker(struct WinContext *window);                                          /* -1: failed */
-/* a place in the body texts where the renumbering of markers starts */
-struct Section;
-struct TextPara;
-struct CTAppData;
-struct EndnotePos {
-    struct Node     *ep_Node;
-    struct Section  *ep_Section;
-    struct te       *ep_TE;
-    struct TextPara *ep_Para;
-    WORD             ep_Run;
-    APTR            *ep_Texts;
-};
 void en_RemoveEntries(struct CTAppData *ad, LONG first, LONG count);                       /* nothing */
-LONG en_RenumberMarkers(struct CTAppData *ad, struct EndnotePos *pos, WORD delta, WORD stop);   /* 0 */
 PLAT_EXTERN_C_END
