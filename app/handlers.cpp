@@ -6,7 +6,7 @@
 
 #include "graphics/geo.h"
 #include "graphics/render.h"
-#include "pending/graphics.h"
+#include "graphics/render.h"
 #include "gui/toolwin.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"

@@ -23,6 +23,10 @@ LONG prq_PrintDialog(struct WinContext *a1) {
     pnd_Report("prq_PrintDialog", 0, IPTR(a1));
     return -1;
 }
+BOOL prq_QueryPrinter(struct WinContext *a1, LONG a2, WORD *, WORD *) {
+    pnd_Report("prq_QueryPrinter", 0, IPTR(a1), IPTR(a2));
+    return FALSE;
+}
 LONG prt_Print(struct WinContext *a1, WORD a2) {
     pnd_Report("prt_Print", 0, IPTR(a1), IPTR(a2));
     return 1;

@@ -17,6 +17,8 @@ void pdf_ShowGlyphText(struct te *te, const struct TextAttr *run, struct TextLin
                        LONG y, UBYTE style, struct FontDef *font);                                 /* nothing */
 struct WinContext;
 LONG prq_PrintDialog(struct WinContext *window);                                          /* -1: cancelled */
+/* the resolution of printer number printer (the print settings' one + 1): FALSE, no printer answers */
+BOOL prq_QueryPrinter(struct WinContext *window, LONG printer, WORD *xdpi, WORD *ydpi);
 LONG prt_Print(struct WinContext *window, WORD flag);                                     /* 1: failed */
 LONG mm_MailMerge(struct WinContext *window, APTR data);                                  /* 0 */
 /* writes the document as a PDF file to path: 0, nothing written */
