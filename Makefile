@@ -22,14 +22,19 @@ build: configure
 test: build
 	@bash scripts/test build $(JOBS)
 
-# The program on the Workbench screen: in an SDL window when there is a display, else headless to its first
-# window, whose screen goes to build/run.png.
-run: build
+# The program on the Workbench screen, from an optimised tree of its own (build-run/: no sanitizers, only the
+# program, its libraries and run-time files, and the headless runner): in an SDL window when there is a display,
+# else headless to its first window, where a sample is typed and the screen goes to build-run/run.png.
+build-run/CMakeCache.txt:
+	cmake -S . -B build-run $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSB_SANITIZE=OFF
+
+run: bootstrap build-run/CMakeCache.txt
+	cmake --build build-run -j $(JOBS) --target scribora sbrun
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  SCRIBORA_DISPLAY=$${SCRIBORA_DISPLAY:-sdl} build/sysroot/Scribora/scribora -W; \
+	  SCRIBORA_DISPLAY=$${SCRIBORA_DISPLAY:-sdl} build-run/sysroot/Scribora/scribora -W; \
 	else \
-	  echo "No display: run it in a desktop session, or as 'xvfb-run -a make run', for a window; now headless to build/run.png."; \
-	  build/tools/sbrun build/run.png && echo "build/run.png written."; \
+	  echo "No display: run it in a desktop session, or as 'xvfb-run -a make run', for a window; now headless to build-run/run.png."; \
+	  build-run/tools/sbrun build-run/run.png && echo "build-run/run.png written."; \
 	fi
 
 build-bench/CMakeCache.txt:
@@ -53,4 +58,4 @@ fuzz: fuzz-bootstrap build-fuzz/CMakeCache.txt
 	cmake --build build-fuzz -j $(JOBS)
 
 clean:
-	rm -rf build build-bench build-fuzz
+	rm -rf build build-run build-bench build-fuzz

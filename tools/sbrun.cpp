@@ -1,12 +1,17 @@
-// sbrun: the program run headless to its first window, through the program test fixture: a screenshot of the
-// screen into the PNG file named, then the window's close gadget clicked. `make run` uses it without a display.
+// sbrun: the program run headless to its first window, through the program test fixture: a sample typed in as a
+// person would, a screenshot of the screen into the PNG file named, then the window's close gadget clicked (the
+// sample is not saved). `make run` uses it without a display.
 // Answers main's result (1 when no window came or no picture could be written).
 #include "appfixture/program.h"
+#include "testkit/input.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
+
+constexpr const char *kSample = "Scribora\nA word processor with page layout: this text was typed into a new "
+                                "document, as a person at the keyboard would type it.";
 
 class HeadlessRun : public sb_test::ProgramFixture {
 public:
@@ -16,7 +21,9 @@ public:
         int result = 1;
         if (WaitForWindows(1)) {
             struct WinContext *wc = Windows()[0];
+            rt_test::TypeText(kSample);
             const bool saved = Screenshot(wc, png);
+            AnswerEasy("Save changes made to document?", 1);   // No
             CloseWindow(wc);
             const LONG r = Join();
             result = saved ? int(r) : 1;

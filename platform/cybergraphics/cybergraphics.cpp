@@ -66,7 +66,7 @@ extern "C" {
 
 ULONG GetCyberMapAttr(const struct BitMap *bm, ULONG attr) {
     Surface s;
-    if (!bm || !surfaceOf(bm, s)) return 0;
+    if (!bm || !readSurfaceOf(bm, s)) return 0;
     const bool chunky = s.kind != Kind::Planar;
     switch (attr) {
     case CYBRMATTR_ISCYBERGFX: return chunky ? TRUE : FALSE;
@@ -84,7 +84,7 @@ ULONG GetCyberMapAttr(const struct BitMap *bm, ULONG attr) {
 ULONG ReadRGBPixel(struct RastPort *rp, LONG x, LONG y) {
     LayerLock lk(rp);
     Surface s;
-    if (!rp || !surfaceOf(targetOf(rp), s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
+    if (!rp || !readSurfaceOf(targetOf(rp), s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
     return toRgb(rp, s, s.get(x, y));
 }
 
@@ -102,7 +102,7 @@ ULONG ReadPixelArray(APTR dst, LONG dstX, LONG dstY, LONG dstMod, struct RastPor
     LayerLock lk(rp);
     Surface s;
     const size_t bpp = bytesPerPixel(dstFormat);
-    if (!dst || !bpp || width <= 0 || height <= 0 || dstX < 0 || dstY < 0 || !rp || !surfaceOf(targetOf(rp), s)) return 0;
+    if (!dst || !bpp || width <= 0 || height <= 0 || dstX < 0 || dstY < 0 || !rp || !readSurfaceOf(targetOf(rp), s)) return 0;
     ULONG n = 0;
     for (LONG j = 0; j < height; ++j) {
         const long long sy = static_cast<long long>(srcY) + j;
@@ -200,6 +200,7 @@ APTR LockBitMapTagList(struct BitMap *bm, const struct TagItem *tags) {
 }
 
 void UnLockBitMap(APTR handle) {
+    noteChange();   // the pixels were open to the caller
     delete static_cast<LockHandle *>(handle);
 }
 

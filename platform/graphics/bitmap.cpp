@@ -3,6 +3,7 @@
 #include "graphics/gfx_internal.h"
 #include "graphics/gfx_state.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -36,7 +37,19 @@ bool infoOf(const BitMap *bm, BitMapInfo &out) {
     return true;
 }
 
+namespace {
+std::atomic<uint32_t> g_changes {0};
+} // namespace
+
+void noteChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
+uint32_t changeCount() { return g_changes.load(std::memory_order_relaxed); }
+
 bool surfaceOf(const BitMap *bm, Surface &s) {
+    noteChange();
+    return readSurfaceOf(bm, s);
+}
+
+bool readSurfaceOf(const BitMap *bm, Surface &s) {
     if (!bm) return false;
     s = Surface{};
     s.bm = const_cast<BitMap *>(bm);
@@ -178,6 +191,7 @@ struct BitMap *AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, 
 
 void FreeBitMap(struct BitMap *bm) {
     if (!bm) return;
+    noteChange();
     BitMapInfo info;
     {
         std::lock_guard<std::mutex> g(state().mutex);

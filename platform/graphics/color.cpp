@@ -50,6 +50,7 @@ uint32_t rgb32(ULONG r, ULONG g, ULONG b) { return ((r >> 24) << 16) | ((g >> 24
 
 void setEntry(ColorMap *cm, ULONG n, uint32_t rgb) {
     if (cm && cm->ColorTable && n < cm->Count) cm->ColorTable[n] = rgb;
+    noteChange();
 }
 
 } // namespace
@@ -193,7 +194,10 @@ LONG ObtainPen(struct ColorMap *cm, LONG n, ULONG r, ULONG g, ULONG b, ULONG fla
     }
     p->state[n] = (flags & PEN_EXCLUSIVE) ? PEN_EXCL : PEN_SHARED;
     p->users[n] = 1;
-    if (!(flags & PEN_NO_SETCOLOR)) cm->ColorTable[n] = rgb;
+    if (!(flags & PEN_NO_SETCOLOR)) {
+        cm->ColorTable[n] = rgb;
+        noteChange();
+    }
     return n;
 }
 
@@ -234,6 +238,7 @@ LONG ObtainBestPenA(struct ColorMap *cm, ULONG r, ULONG g, ULONG b, const struct
             p->state[i] = PEN_SHARED;
             p->users[i] = 1;
             cm->ColorTable[i] = rgb;
+            noteChange();
             return i;
         }
     if (failIfBad || best < 0) return -1;

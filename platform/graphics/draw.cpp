@@ -656,7 +656,7 @@ LONG WritePixel(struct RastPort *rp, LONG x, LONG y) {
 LONG ReadPixel(struct RastPort *rp, LONG x, LONG y) {
     LayerLock lk(rp);
     Surface s;
-    if (!rp || !surfaceOf(targetOf(rp), s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return -1;
+    if (!rp || !readSurfaceOf(targetOf(rp), s) || x < 0 || y < 0 || x >= s.w || y >= s.h) return -1;
     const uint32_t v = s.get(x, y);
     if (s.kind == Kind::Xrgb) return static_cast<LONG>(bestPen(colorMapFor(rp, s), v, ~0u));
     return static_cast<LONG>(v);

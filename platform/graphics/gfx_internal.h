@@ -84,8 +84,16 @@ struct Surface {
 PLANEPTR *planesOf(BitMap *bm);
 const PLANEPTR *planesOf(const BitMap *bm);
 
-// False when the bitmap cannot be drawn into (NULL, depth 0, no rows).
+// False when the bitmap cannot be drawn into (NULL, depth 0, no rows). Counts as a change (below).
 bool surfaceOf(const BitMap *bm, Surface &s);
+// The same for reading only: not counted.
+bool readSurfaceOf(const BitMap *bm, Surface &s);
+
+// What a screen may show changed: counted by every primitive that can write into a bitmap (surfaceOf), a
+// bitmap's lock for direct access ending, a bitmap freed, a colour set and a layer made, moved, sized,
+// restacked or deleted. The host display composes a frame only after the count moved.
+void noteChange();
+uint32_t changeCount();
 bool infoOf(const BitMap *bm, BitMapInfo &out);
 
 // An inclusive rectangle in bitmap coordinates.

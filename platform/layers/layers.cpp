@@ -82,6 +82,7 @@ std::unordered_map<Region *, Layer *> &damageOwners() {
 }
 
 void relink(Layer_Info *li) {
+    gfx::noteChange();   // the stacking changed
     auto &o = ip(li)->order;
     for (size_t i = 0; i < o.size(); ++i) {
         o[i]->front = i ? o[i - 1] : nullptr;
@@ -172,7 +173,7 @@ void convertRow(const gfx::Surface &s, const ColorMap *cm, int sy, int sx0, int 
 void blitToXrgb(const BitMap *bm, const ColorMap *cm, int ox, int oy, int srcW, int srcH, uint32_t *dst, int width,
                 int height, size_t pitch) {
     gfx::Surface s;
-    if (!bm || !dst || !gfx::surfaceOf(bm, s)) return;
+    if (!bm || !dst || !gfx::readSurfaceOf(bm, s)) return;
     if (!cm) cm = s.cm ? s.cm : gfx::defaultColorMap();
     const int w = std::min(s.w, srcW), h = std::min(s.h, srcH);
     const int x0 = std::max(0, ox), x1 = std::min(width - 1, ox + w - 1);
@@ -359,6 +360,7 @@ LONG MoveSizeLayer(struct Layer *l, LONG dx, LONG dy, LONG dw, LONG dh) {
         }
     }
     if (ok) l->bounds = {WORD(nx), WORD(ny), WORD(nx + nw - 1), WORD(ny + nh - 1)};
+    rt::gfx::noteChange();
     lp(l)->lock.unlock();
     if (li) ip(li)->lock.unlock();
     FreeBitMap(old);

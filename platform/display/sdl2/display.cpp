@@ -4,6 +4,7 @@
 #include "display/sdl2/sdl2.h"
 
 #include "boot/bootparts.h"
+#include "graphics/gfx_internal.h"
 #include "intuition/internal.h"
 #include "plat/cybergraphics.h"
 #include "plat/display.h"
@@ -39,6 +40,8 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);   // at most 60 
 
 std::atomic<bool> g_stop {false};
 std::atomic<bool> g_running {false};
+std::atomic<bool> g_hold {false};       // tests: no frame is composed while set
+std::atomic<ULONG> g_frames {0};        // frames composed
 
 // What one present shows: the front screen with the pointer drawn over it.
 struct Frame {
@@ -62,6 +65,37 @@ bool flashing(const struct Screen *s) {
         g_flash.until = now + std::chrono::milliseconds(100);
     }
     return now < g_flash.until;
+}
+
+// What a frame depends on besides the bitmaps, the colours and the layers (those count in the graphics change
+// count): a frame is composed only when one of them moved.
+struct Watch {
+    uint32_t changes = 0;
+    const struct Screen *front = nullptr;
+    const struct Window *active = nullptr;
+    ULONG pointerKind = 0;
+    const UWORD *pointerData = nullptr;
+    LONG px = 0, py = 0;
+    bool flash = false;
+    bool operator==(const Watch &) const = default;
+};
+
+Watch Watched() {
+    using namespace rt::intui;
+    Watch w;
+    w.changes = rt::gfx::changeCount();   // before anything is composed: a change made meanwhile shows next time
+    Guard g(Lock());
+    struct Screen *s = rt_FrontScreen();
+    w.front = s;
+    if (s) w.flash = flashing(s);
+    struct Window *act = ActiveWindow();
+    w.active = act;
+    if (act) {
+        w.pointerKind = rt_PointerKind(act);
+        w.pointerData = act->Pointer;
+    }
+    PointerPos(&w.px, &w.py);
+    return w;
 }
 
 uint32_t Rgb(const ULONG *rgb32) { return (rgb32[0] >> 24) << 16 | (rgb32[1] >> 24) << 8 | rgb32[2] >> 24; }
@@ -146,7 +180,16 @@ public:
         }
     }
 
+    // Whether a frame could look different from the one shown.
+    bool Wanted() {
+        const Watch now = Watched();
+        if (!dirty_ && now == watched_) return false;
+        pending_ = now;
+        return true;
+    }
+
     void Update() {
+        watched_ = pending_;
         const bool have = Snapshot(next_);
         ForeignAllocations f;   // from here on only SDL allocates
         if (!have) {
@@ -184,6 +227,8 @@ public:
         if (Present(next_)) {
             std::swap(shown_, next_);
             dirty_ = false;
+        } else {
+            dirty_ = true;   // tried again next period
         }
     }
 
@@ -254,6 +299,7 @@ private:
     SDL_Window *win_ = nullptr;
     SDL_Surface *stage_ = nullptr;
     Frame shown_, next_;
+    Watch watched_, pending_;
     int scale_ = 1;
     bool visible_ = false, dirty_ = true, failed_ = false;
     unsigned held_ = 0;   // qualifier keys held down, bit n = raw code 0x60 + n
@@ -299,23 +345,26 @@ void DisplayMain(APTR) {
         SDL_StopTextInput();   // keys arrive as key positions; the keymap makes the characters
     }
     {
+        // Host events are read before and after every frame and while waiting for the next, so a slow frame
+        // delays a key by that one frame at most; a frame is composed only when something it shows changed.
         HostDisplay host;
         auto next = Clock::now();
+        SDL_Event ev;
         while (!g_stop) {
-            for (;;) {
-                const auto now = Clock::now();
-                if (now >= next || g_stop) break;
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
-                SDL_Event ev;
-                if (Pump(&ev, int(ms))) {
-                    host.Event(ev);
-                    while (Pump(&ev, 0)) host.Event(ev);
-                }
-            }
+            while (Pump(&ev, 0)) host.Event(ev);
             if (g_stop) break;
             const auto now = Clock::now();
-            next = next + kFramePeriod > now ? next + kFramePeriod : now + kFramePeriod;
-            host.Update();
+            if (now < next) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+                if (Pump(&ev, int(ms))) host.Event(ev);
+                continue;
+            }
+            if (!g_hold && host.Wanted()) {
+                host.Update();
+                g_frames.fetch_add(1);
+            }
+            // the next frame a whole period after this one ended: the events in between are read first
+            next = Clock::now() + kFramePeriod;
         }
     }
     {
@@ -355,5 +404,8 @@ void Shutdown() {
 } // namespace
 
 } // namespace rt::sdl
+
+extern "C" ULONG rt_HostDisplayFrames(void) { return rt::sdl::g_frames.load(); }
+extern "C" void rt_HostDisplayHold(BOOL hold) { rt::sdl::g_hold = hold != FALSE; }
 
 RT_BOOT_PART(sdldisplay, rt::BOOT_HOSTDISPLAY, rt::sdl::Init, rt::sdl::Shutdown);

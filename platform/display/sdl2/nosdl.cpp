@@ -1,5 +1,6 @@
 // Built without SDL2: SCRIBORA_DISPLAY=sdl is answered with a note, and the display stays headless.
 #include "boot/bootparts.h"
+#include "plat/display.h"
 #include "plat/exec.h"
 
 #include <cstdlib>
@@ -16,5 +17,8 @@ bool Init(int, char **) {
 void Shutdown() {}
 
 } // namespace
+
+extern "C" ULONG rt_HostDisplayFrames(void) { return 0; }
+extern "C" void rt_HostDisplayHold(BOOL) {}
 
 RT_BOOT_PART(sdldisplay, rt::BOOT_HOSTDISPLAY, Init, Shutdown);

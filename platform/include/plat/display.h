@@ -16,6 +16,11 @@ ULONG rt_ScreenPixel(struct Screen *screen, LONG x, LONG y);
 BOOL  rt_SaveScreenPNG(struct Screen *screen, const char *hostPath);
 BOOL  rt_SaveWindowPNG(struct Window *window, const char *hostPath);
 
+/* The host display (SCRIBORA_DISPLAY=sdl; 0 and nothing without one): the frames it composed so far, and a hold
+ * for tests: while held it composes no frame and goes on reading the host's events. */
+ULONG rt_HostDisplayFrames(void);
+void  rt_HostDisplayHold(BOOL hold);
+
 PLAT_EXTERN_C_END
 
 #endif

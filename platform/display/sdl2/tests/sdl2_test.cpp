@@ -2,6 +2,7 @@
 // display, and keys and the mouse given to the X server arrive as the program's input.
 #include "xhost.h"
 
+#include "plat/display.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
@@ -230,6 +231,45 @@ TEST_P(SdlDisplay, ClickArrivesAtItsScreenPositionUnderThePointerImage) {
                               &shot))
         << "no pointer image at the click; host pixel 0x" << std::hex << at(shot, sx, sy);
     EXPECT_NE(at(shot, sx + 4, sy), 0xFF00FFu);   // four pixels wide
+}
+
+// Nothing changes, nothing is composed: ticks without input leave the frame count where it was. While no frame
+// may be composed (as while a slow one is), keys still arrive, and the change shows once frames go on.
+TEST_P(SdlDisplay, AnIdleScreenIsNotComposedAndKeysPassAHeldFrame) {
+    const int sc = GetParam().scale;
+    struct Window *w = Open(IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    // until the host's own first events (map, expose, focus) are through
+    ULONG frames = rt_HostDisplayFrames();
+    for (int still = 0, i = 0; still < 10 && i < 400; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        const ULONG now = rt_HostDisplayFrames();
+        still = now == frames ? still + 1 : 0;
+        frames = now;
+    }
+    rt_test::Tick(10);
+    rt_test::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(rt_HostDisplayFrames(), frames) << "composed with nothing changed";
+
+    rt_HostDisplayHold(TRUE);
+    SetAPen(w->RPort, 3);
+    RectFill(w->RPort, 50, 40, 99, 69);
+    const ULONG held = rt_HostDisplayFrames();
+    ASSERT_EQ(sdltest::Run({"xdotool", "key", "--window", id, "a"}, nullptr, 5000), 0);
+    const std::vector<Msg> got = Collect(2);
+    EXPECT_EQ(rt_HostDisplayFrames(), held) << "a frame was composed while held";
+    rt_HostDisplayHold(FALSE);
+    ASSERT_EQ(got.size(), 2u) << "the key waited for a frame\n" << HostFailure();
+    EXPECT_EQ(got[0].code, 0x20);
+    EXPECT_EQ(got[1].code, 0xA0);
+    const ULONG blue = rt_test::ScreenPixel(w->WScreen, w->LeftEdge + 60, w->TopEdge + 50);
+    Image shot;
+    EXPECT_TRUE(WaitForScreen([&](const Image &img) { return img.At(hx + (w->LeftEdge + 60) * sc, hy + (w->TopEdge + 50) * sc) == blue; }, &shot))
+        << "the change never showed";
 }
 
 // Without an X server the backend says why, the program goes on headless, and the shutdown does not wait on it.
