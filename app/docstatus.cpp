@@ -34,9 +34,14 @@ extern "C" LONG ctm_SaveChanges(struct WinContext *wc) {
     if (ad->ad_DocStatus != DOCSTATUS_MODIFIED) return 1;
     switch (rq_EasyRequest(wc, 3, 1, 0, 1, SaveMsgStrings, reinterpret_cast<CONST_STRPTR>("SAVEMSG"),
                            reinterpret_cast<CONST_STRPTR>("SAVEMSG"), 1, 0)) {
-    case 0:
-        if (!ad->DocName[0]) return ctf_save(wc) ? 1 : 0;
-        return ctf_SaveDoc(wc, ad, ad->ad_DocFormat, 1) == 0 ? 1 : 0;
+    case 0: {
+        const bool saved = !ad->DocName[0] ? ctf_save(wc) != 0 : ctf_SaveDoc(wc, ad, ad->ad_DocFormat, 1) == 0;
+        if (saved) return 1;
+        // the caller keeps the window and its document: say so, rather than leave "Yes" unanswered
+        rq_EasyRequest(wc, 1, 1, 1, 2, SaveMsgStrings, reinterpret_cast<CONST_STRPTR>("NOTSAVED"),
+                       reinterpret_cast<CONST_STRPTR>("NOTSAVED"), 2, 0);
+        return 0;
+    }
     case 1: return 1;
     default: return 0;
     }

@@ -67,7 +67,10 @@ void request(struct WinContext *wc, struct qvIPCM *im) {
     switch (im->im_Command) {
     case IPCCMD_NOP: break;
     case IPCCMD_QUIT: wc->wc_GUI.wc_EndLoop = 1; break;   // the shell ends what still runs at the end
-    case IPCCMD_SHUTDOWN: im->im_Res1 = cmd_RunNow(wc, CMD_CLOSE, IPTR(im->im_Arg0), IPTR(im->im_Arg1), 0); break;
+    case IPCCMD_SHUTDOWN:
+        im->im_Res1 = cmd_RunNow(wc, CMD_CLOSE, IPTR(im->im_Arg0), IPTR(im->im_Arg1), 0);
+        if (im->im_Res1) ctm_EndIfLastWindow(wc);   // a refused close (kept document) ends nothing
+        break;
     case IPCCMD_RUNCOMMAND: {
         const LONG command = LONG(im->im_Arg0);
         if (command == -1) {

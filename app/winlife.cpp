@@ -95,12 +95,18 @@ WORD ctm_AppInit(struct WinContext *wc, BPTR) {
     return 1;
 }
 
-LONG ctm_ShutDownHook(struct Hook *, struct ShellApp *app, ULONG *command) {
-    if (!command || *command != IPCCMD_SHUTDOWN || !app) return 0;
-    // the last window going ends the application; nothing waits for the broadcast's reply
-    if (app->sa_LaunchBlock.sa_WindowCount <= 1)
-        SendIPCMsg(&app->sa_LaunchBlock, app->sa_Port, app->sa_Port, IPCCMD_BROADCAST, IPCCMD_QUIT, 0, 0, 0);
-    return 0;
+// The hook runs before the window has answered the shutdown (its close may still ask to save, and be refused):
+// the end of the application is broadcast by the window once its close went through (ctm_EndIfLastWindow).
+LONG ctm_ShutDownHook(struct Hook *, struct ShellApp *, ULONG *) { return 0; }
+
+void ctm_EndIfLastWindow(struct WinContext *wc) {
+    struct ShellApp *app = wc ? wc->wc_App : nullptr;
+    if (!app) return;
+    LockShellApp(app);
+    const bool last = app->sa_LaunchBlock.sa_WindowCount <= 1;
+    UnlockShellApp(app);
+    // nothing waits for the broadcast's reply
+    if (last) SendIPCMsg(&app->sa_LaunchBlock, app->sa_Port, app->sa_Port, IPCCMD_BROADCAST, IPCCMD_QUIT, 0, 0, 0);
 }
 
 void ctm_Quiesce(APTR, struct WinContext *wc) {

@@ -4,6 +4,9 @@
 #include "testkit/input.h"
 
 #include "app/window.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+#include "plat/keymap.h"
 #include "plat/reqscript.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,44 @@ TEST_F(CloseQuestions, CancelKeepsTheWindowAndNoClosesIt) {
     EXPECT_EQ(Join(), 0);
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_FALSE(Debug().Contains("[REQ] unscripted"));
+}
+
+} // namespace
+
+namespace {
+
+// "Yes" with a save that does not happen (documents cannot be saved yet: every save fails): whether the close
+// gadget or Project / Quit asked, the program goes on, the window keeps its text, and a message says so.
+TEST_F(CloseQuestions, YesWithASaveThatFailsKeepsTheWindowAndSaysSo) {
+    const char *kNotSaved = "The document was not saved.\nIts window stays open with the changes.";
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "Amiga-Q" : "close gadget");
+        Start({"-W"});
+        ASSERT_TRUE(WaitForWindows(1));
+        struct WinContext *wc = Windows()[0];
+        ASSERT_TRUE(rt_test::TypeText("keep me"));
+        rt_test::Settle();
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        AnswerEasy(kSave, 0);   // Yes
+        AnswerEasy(kNotSaved, 0);
+        if (quit) {
+            rt_test::KeyDown(RAWKEY_RAMIGA);
+            ASSERT_TRUE(rt_test::TypeText("q"));
+            rt_test::KeyUp(RAWKEY_RAMIGA);
+        } else {
+            CloseWindow(wc);
+        }
+        rt_test::Settle();
+        EXPECT_EQ(rt_ReqScriptPending(), 0u) << "both the question and the message were shown";
+        EXPECT_TRUE(Running());
+        ASSERT_EQ(Windows().size(), 1u);
+        EXPECT_EQ(Windows()[0], wc);
+        EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED);
+        struct TextPara *p = reinterpret_cast<struct TextPara *>(ad->ad_CurTE->te_Paras.mlh_Head);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p))), "Keep me");   // the first letter capitalised as typed
+        EXPECT_FALSE(Debug().Contains("[REQ] unscripted"));
+        EXPECT_EQ(End(), 0);
+    }
 }
 
 } // namespace

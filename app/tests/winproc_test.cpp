@@ -3,6 +3,8 @@
 // start in-process and through the binary.
 #include "plat/reqscript.h"
 #include "appfixture/program.h"
+#include "testkit/input.h"
+#include "plat/keymap.h"
 
 #include "app/cmd.h"
 #include "app/winproc.h"
@@ -56,14 +58,23 @@ TEST_F(WinProc, AKindTwoWindowStaysOpenWithoutItsDocumentAndTearsDownInOrder) {
     EXPECT_LT(IndexOf("ctm_FreeMain: 3 "), IndexOf("ctm_FreeMain: 4 "));
 }
 
-TEST_F(WinProc, TheShutdownHookOfTheLastWindowEndsTheApplication) {
+// The end of the application follows the last window's close, never the shutdown hook alone: a close that a
+// save question keeps open must not be overtaken by the end.
+TEST_F(WinProc, TheLastWindowsClosedShutdownEndsTheApplicationTheHookAloneDoesNot) {
     Start({"-W"});
     ASSERT_TRUE(WaitForWindows(1));
-    ULONG other = IPCCMD_NOP;
-    EXPECT_EQ(ctm_ShutDownHook(nullptr, App(), &other), 0);   // ignored
-    ULONG shutdown = IPCCMD_SHUTDOWN;
-    EXPECT_EQ(ctm_ShutDownHook(nullptr, App(), &shutdown), 0);   // returns without waiting
-    EXPECT_EQ(Join(), 0);   // the broadcast quit reached the window: the program ended by itself
+    for (ULONG command : {ULONG(IPCCMD_NOP), ULONG(IPCCMD_SHUTDOWN)}) {
+        ULONG c = command;
+        EXPECT_EQ(ctm_ShutDownHook(nullptr, App(), &c), 0) << command;
+    }
+    rt_test::Settle();
+    EXPECT_TRUE(Running());
+    ASSERT_EQ(Windows().size(), 1u);
+    // Amiga-Q on an unchanged document: the shutdown closes the window, and the program ends by itself
+    rt_test::KeyDown(RAWKEY_RAMIGA);
+    ASSERT_TRUE(rt_test::TypeText("q"));
+    rt_test::KeyUp(RAWKEY_RAMIGA);
+    EXPECT_EQ(Join(), 0);
 }
 
 class NoRequiredFont : public WinProc {

@@ -30,7 +30,10 @@ void ctm_PlaceWindow(const struct WinPlaceIn *in, struct WinPlaceOut *out);
 
 struct WinContext *ctm_OpenWindow(struct ShellApp *app, struct LaunchMsg *lm);
 WORD ctm_AppInit(struct WinContext *wc, BPTR document);
+/* The shell's shutdown hook: answers 0 and leaves the end to the window, whose close may still be refused. */
 LONG ctm_ShutDownHook(struct Hook *hook, struct ShellApp *app, ULONG *command);
+/* After a close the shutdown asked for went through: the last window broadcasts the end of the application. */
+void ctm_EndIfLastWindow(struct WinContext *wc);
 void ctm_Quiesce(APTR message, struct WinContext *wc);
 void ctm_FreeMain(struct WinContext *wc);
 
