@@ -51,7 +51,7 @@ TEST_F(DocStatus, TheSaveQuestionIsAskedOnlyForAModifiedDocument) {
 }
 
 // Saving is tried only on Yes: without a name through the save-as path, else in the document's own format;
-// either failing keeps the document (the file savers are not here yet: both fail).
+// either failing keeps the document and says so (the file savers are not here yet: both fail).
 TEST_F(DocStatus, TheSaveQuestionsAnswers) {
     struct Case {
         const char *name;
@@ -59,20 +59,25 @@ TEST_F(DocStatus, TheSaveQuestionsAnswers) {
         const char *docName;
         LONG result;
         size_t saveAs, save;
+        bool told;
     } const cases[] = {
-        {"yes, no name: save as, which fails", 0, "", 0, 1, 0},
-        {"yes, a name: saved in place, which fails", 0, "letter", 0, 0, 1},
-        {"no", 1, "letter", 1, 0, 0},
-        {"cancel", 2, "letter", 0, 0, 0},
-        {"closed without a button", -1, "", 0, 0, 0},
+        {"yes, no name: save as, which fails", 0, "", 0, 1, 0, true},
+        {"yes, a name: saved in place, which fails", 0, "letter", 0, 0, 1, true},
+        {"no", 1, "letter", 1, 0, 0, false},
+        {"cancel", 2, "letter", 0, 0, 0, false},
+        {"closed without a button", -1, "", 0, 0, 0, false},
     };
     for (const Case &c : cases) {
         Calls().Clear();
         ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
         std::snprintf(ad_->DocName, sizeof ad_->DocName, "%s", c.docName);
         Answer(c.button);
+        if (c.told) Answer(0);   // OK
         EXPECT_EQ(ctm_SaveChanges(&wc_), c.result) << c.name;
-        EXPECT_EQ(Calls().Count("rq_EasyRequest"), 1u) << c.name;
+        const auto asked = Calls().Of("rq_EasyRequest");
+        ASSERT_EQ(asked.size(), c.told ? 2u : 1u) << c.name;
+        EXPECT_EQ(asked[0].text[2], "SAVEMSG") << c.name;
+        if (c.told) EXPECT_EQ(asked[1].text[2], "NOTSAVED") << c.name;
         EXPECT_EQ(Calls().Count("ctf_save"), c.saveAs) << c.name;
         EXPECT_EQ(Calls().Count("ctf_SaveDoc"), c.save) << c.name;
         EXPECT_EQ(rt_ReqScriptPending(), 0u) << c.name;
