@@ -77,7 +77,9 @@ TEST_F(DocStatus, TheSaveQuestionsAnswers) {
         const auto asked = Calls().Of("rq_EasyRequest");
         ASSERT_EQ(asked.size(), c.told ? 2u : 1u) << c.name;
         EXPECT_EQ(asked[0].text[2], "SAVEMSG") << c.name;
-        if (c.told) EXPECT_EQ(asked[1].text[2], "NOTSAVED") << c.name;
+        if (c.told) {
+            EXPECT_EQ(asked[1].text[2], "NOTSAVED") << c.name;
+        }
         EXPECT_EQ(Calls().Count("ctf_save"), c.saveAs) << c.name;
         EXPECT_EQ(Calls().Count("ctf_SaveDoc"), c.save) << c.name;
         EXPECT_EQ(rt_ReqScriptPending(), 0u) << c.name;
