@@ -137,7 +137,13 @@ LONG ftxt_InsertText(struct WinContext *window, struct CTAppData *ad, struct te 
             te_ReflowParas(&again);
         }
     } else {
+        // the engine kept the lines in step as it inserted: they are fitted to the restored text again
         ftxt_EndInsert(&undo, te);
+        struct ReflowRange again{};
+        again.rr_TE = te;
+        again.rr_FirstPara = te->te_CaretFrom.Para;
+        again.rr_StopPara = nextParaOrTail(te->te_CaretFrom.Para);
+        te_ReflowParas(&again);
     }
     FreeDataStream(&undo.is_Runs);
     c->Attr = tmv_AttrIndexAt(c->Para, c->DataOff);

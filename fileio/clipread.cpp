@@ -15,6 +15,7 @@
 #include "pending/stories.h"
 #include "pending/styles.h"
 
+#include "plat/dos.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
@@ -403,6 +404,14 @@ void finishDisplay(ReadState &st) {
     else if (st.rr.rr_OutFirst) tg_RedrawFromLine(te, st.rr.rr_OutFirst, 0, 1, 0);
 }
 
+void refitCaretPara(struct te *te) {
+    struct ReflowRange again{};
+    again.rr_TE = te;
+    again.rr_FirstPara = te->te_CaretFrom.Para;
+    again.rr_StopPara = nextParaOrTail(te->te_CaretFrom.Para);
+    te_ReflowParas(&again);
+}
+
 LONG readHeader(ReadState &st) {
     struct CollectionItem *ci = FindCollection(st.iff, ID_FTXT, ID_VLCH);
     if (!ci) {
@@ -512,7 +521,11 @@ LONG ftxt_Read(struct WinContext *window, struct IFFHandle *iff, ULONG flags) {
     }
     if (!err) err = readParas(st);
     if (!err) err = matchEndnotes(st, notes);
-    if (err && begun) ftxt_EndInsert(&undo, te);
+    if (err && begun) {
+        ftxt_EndInsert(&undo, te);
+        // plain text went in through the engine, which keeps the lines in step as it goes: fit them again
+        if (st.flags & FTXT_PLAIN) refitCaretPara(te);
+    }
     if (err && notes.count) removeEndnotes(st.ad, notes);
     if (!err) {
         st.rr.rr_StopPara = nextParaOrTail(te->te_CaretFrom.Para);
@@ -521,11 +534,7 @@ LONG ftxt_Read(struct WinContext *window, struct IFFHandle *iff, ULONG flags) {
             // the lines could not be fitted: the text goes back and is fitted as it was
             ftxt_EndInsert(&undo, te);
             if (notes.count) removeEndnotes(st.ad, notes);
-            struct ReflowRange again{};
-            again.rr_TE = te;
-            again.rr_FirstPara = te->te_CaretFrom.Para;
-            again.rr_StopPara = nextParaOrTail(te->te_CaretFrom.Para);
-            te_ReflowParas(&again);
+            refitCaretPara(te);
             err = IFFERR_NOMEM;
         } else if (notes.count) {
             struct EndnotePos pos{};
@@ -559,6 +568,7 @@ LONG ftxt_Read(struct WinContext *window, struct IFFHandle *iff, ULONG flags) {
         if (te->te_CaretHook) te->te_CaretHook(window, te);
         if (te->te_EditHook) te->te_EditHook(window, te);
     }
+    if (err) rt_Debug("[Scribora] %s(): error %ld\n", __func__, long(err));
     if (err && window) DisplayBeep(window->wc_Window ? window->wc_Window->WScreen : nullptr);
     return err;
 }

@@ -1,6 +1,8 @@
 // The clipboard writer's frame and its plain-string form.
 #include "fileio/clipboard.h"
 
+#include "plat/dos.h"
+
 #include <cstring>
 
 LONG ftxt_WriteString(struct IFFHandle *iff, CONST_STRPTR text) {
@@ -37,5 +39,6 @@ BOOL ftxt_CopyToClip(struct WinContext *window, CONST_STRPTR text) {
         CloseClipboard(clip);
     }
     FreeIFF(iff);
+    if (err) rt_Debug("[Scribora] %s(): error %ld\n", __func__, long(err));
     return err != 0;
 }

@@ -370,3 +370,28 @@ TEST_F(Macros, TheArexxErrorReportAndTheMemoryMessage) {
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_EQ(Beeps(), beeps + 1);
 }
+
+// Insert Text File (326) through the dispatcher: the chosen file goes in as plain text under the ASCII
+// settings, after the caret; Cancel changes nothing.
+TEST_F(Macros, InsertTextFileTakesAPlainFile) {
+    ClipFile("unused.clip", "x");
+    const BPTR f = Open("T:plain.txt", MODE_NEWFILE);
+    ASSERT_NE(f, 0u);
+    Write(f, "one\ntwo\tend", 11);
+    Close(f);
+    ad_->ad_Prefs.dp_AsciiPrefs.ap_NewLinePara = 1;
+    Own(UME_COMMAND, CMD_INSERTTEXTFILE, -1, "");
+    const std::string before = Dump();
+    Cancel(RQK_FILE, "Select Text Clip");
+    ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 0, 2);
+    Drain();
+    EXPECT_EQ(Dump(), before);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Select Text Clip\"\n  file \"T:plain.txt\"\nend\n"));
+    ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 0, 2);
+    Drain();
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"in:one", "two\tend"}));
+    EXPECT_EQ(CaretPara(), 1);
+    EXPECT_EQ(te_->te_CaretFrom.DataOff, 7);
+    EXPECT_EQ(Check(), 0);
+}

@@ -291,6 +291,17 @@ TEST_F(ClipRead, DamagedClips) {
     }
 }
 
+// Another program's text that turns out damaged after some of it went in: the paragraphs and their lines are
+// as they were.
+TEST_F(ClipRead, ForeignTextDamagedHalfWayChangesNothing) {
+    Doc({"abc", "def"}, 0, 2);
+    ad_->ad_Prefs.dp_AsciiPrefs.ap_NewLinePara = 1;
+    const std::string before = Dump();
+    EXPECT_NE(Read(form(chrs("one\ntwo\nthree") + "CHRS" + be32(1000) + "x")), 0);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Check(), 0);
+}
+
 // The memory running out at each allocation of a three-paragraph paste with an endnote: the paragraphs come back
 // byte for byte, the inserted endnote text is removed, the screen flashes; the check is clean either way.
 TEST_F(ClipRead, EachAllocationFailingPutsEverythingBack) {

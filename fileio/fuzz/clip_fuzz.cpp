@@ -1,0 +1,105 @@
+// The clip reader as a fuzz target: any bytes read as a clipboard clip and, on a fresh copy of the text, as a
+// text clip file, into a laid-out text edit. Afterwards the integrity check holds, and a reading that failed
+// left the paragraphs byte for byte; anything else aborts, so the input is kept as a crash.
+#include "../../text/fuzz/editseq.h"
+#include "memiff.h"
+
+#include "fileio/docfonts.h"
+#include "fileio/ftxtread.h"
+
+#include "plat/boot.h"
+#include "plat/exec.h"
+#include "plat/qvshell.h"
+#include "plat/stubs/glyphforge.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" struct QvShellBase *QvShellBase;
+
+namespace {
+
+void shutdownRuntime() {
+    if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
+    GlyphForgeBase = nullptr;
+    if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
+    QvShellBase = nullptr;
+    rt_Shutdown();
+}
+
+// one reading into a fresh text, its caret inside the first paragraph; "" when every check held
+std::string readOnce(struct WinContext *wc, const uint8_t *data, size_t size, ULONG flags) {
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    edit_seq::Doc doc(wc);
+    if (!doc.ok()) return "set-up failed";
+    struct te *te = doc.te();
+    struct TextCaret *c = &te->te_CaretFrom;
+    c->DataOff = flags == FTXT_FILE ? 0 : 7;
+    c->Attr = tmv_AttrIndexAt(c->Para, c->DataOff);
+    c->Line = nullptr;
+    struct TextLine *h = nullptr;
+    te_FindCaretLine(te, c, &h, 0);
+    te->te_CaretTo = *c;
+    const std::string before = edit_seq::ParaDump(te);
+    MemIFF m;
+    m.bytes.assign(data, data + size);
+    struct IFFHandle *iff = m.open(IFFF_READ);
+    LONG err = -1;
+    if (iff) {
+        err = ftxt_Read(wc, iff, flags);
+        MemIFF::close(iff);
+    }
+    std::string failed;
+    const std::string how = " (flags " + std::to_string(flags) + ", error " + std::to_string(err) + ")\n";
+    if (const LONG code = td_IntegrityCheck(wc); code != 0)
+        failed = "integrity check " + std::to_string(code) + how + edit_seq::ParaDump(te);
+    else if (err && edit_seq::ParaDump(te) != before)
+        failed = "a failed reading changed the paragraphs" + how + edit_seq::ParaDump(te);
+    FreeNodeList(reinterpret_cast<struct List *>(&ad->ad_IndexLists[1].pl_List));
+    ad->ad_IndexLists[1].pl_Count = 0;
+    return failed;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
+    // rt_Boot rewrites the arguments it is given; libFuzzer's own must stay as they are
+    static char name[256];
+    std::snprintf(name, sizeof name, "%s", (*argv)[0]);
+    static char *args[] = {name, nullptr};
+    if (rt_Boot(1, args) != 0) std::abort();
+    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+    GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
+    if (!QvShellBase || !GlyphForgeBase) std::abort();
+    std::atexit(shutdownRuntime);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    struct WinContext wc;
+    std::memset(&wc, 0, sizeof(wc));
+    auto *ad = new CTAppData();
+    std::memset(ad, 0, sizeof(*ad));
+    wc.wc_Data = ad;
+    wc.wc_VisibleHeight = 400;
+    std::string failed;
+    if (ctf_InitDefaultSans(&wc)) {
+        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        InitList(&ad->ad_Sections);
+        NewList(reinterpret_cast<struct List *>(&ad->ad_IndexLists[1].pl_List));
+        ad->ad_Prefs.dp_AsciiPrefs.ap_NewLinePara = 1;
+        failed = readOnce(&wc, data, size, FTXT_CLIP);
+        if (failed.empty()) failed = readOnce(&wc, data, size, FTXT_FILE);
+        ctf_CloseFonts(ad);
+        FreeDataStream(&ad->ad_FontDefs);
+        FreeDataStream(&ad->ad_DocFonts);
+    }
+    FreeMemPool(&wc.wc_GUI.gui_Pool);
+    delete ad;
+    if (!failed.empty()) {
+        std::fprintf(stderr, "clip reading: %s\n", failed.c_str());
+        std::abort();
+    }
+    return 0;
+}
