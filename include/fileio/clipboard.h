@@ -42,6 +42,14 @@ LONG ftxt_SelRuns(const struct TextCaret *from, const struct TextCaret *to, stru
                   struct TextAttr **runs, LONG *firstCount, LONG *lastCount);
 /* Marks the fonts of the selection's runs as used (fileio/fontmarks.h). */
 void ftxt_MarkSelFonts(struct CTAppData *ad, struct te *te);
+/* Save Text Clip: the selection as a text clip file `name` in `directory` (replace: the user agreed to replace
+ * an existing one), through the one write path, a backup kept with -B. The save status: 0 saved, 1 a write,
+ * close or replace failed (or no such directory), 3 no memory, 4 the file could not be made. */
+#define FTXT_SAVE_NOMEM 3
+LONG ftxt_SaveClipFile(struct WinContext *window, struct CTAppData *ad, WORD replace, CONST_STRPTR directory,
+                       CONST_STRPTR name);
+/* The selection's form written to a new file at path: the save status as above. */
+LONG ftxt_WriteClipFile(struct WinContext *window, CONST_STRPTR path);
 /* A style's index within the group of its section type (number minus the group's base); -1 for a type
  * that is none. */
 LONG ftxt_StyleIndex(LONG type, LONG number);
