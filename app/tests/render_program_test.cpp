@@ -37,8 +37,11 @@ Pixels ReadRect(struct RastPort *rp, const WORD *rect) {
     p.top = rect[1];
     p.width = rect[2] - rect[0] + 1;
     p.height = rect[3] - rect[1] + 1;
-    for (LONG y = rect[1]; y <= rect[3]; ++y)
-        for (LONG x = rect[0]; x <= rect[2]; ++x) p.rgb.push_back(ReadRGBPixel(rp, x, y) & 0xFFFFFF);
+    std::vector<UBYTE> bytes(size_t(p.width) * size_t(p.height) * 3);
+    ReadPixelArray(bytes.data(), 0, 0, p.width * 3, rp, rect[0], rect[1], p.width, p.height, RECTFMT_RGB);
+    p.rgb.resize(size_t(p.width) * size_t(p.height));
+    for (size_t i = 0; i < p.rgb.size(); ++i)
+        p.rgb[i] = ULONG(bytes[i * 3]) << 16 | ULONG(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
     return p;
 }
 
