@@ -250,6 +250,38 @@ TEST_F(RangeOps, PastedFontIdsNeverCollideInATableOutOfIdOrder) {
     EXPECT_EQ(ids, (std::vector<UWORD>{0, 1, 2, 3, 4}));
 }
 
+// A moved bold run in a second font arrives as it was, through the real clipboard, and undo puts it back.
+TEST_F(RangeOps, DragMoveKeepsABoldRunInASecondFont) {
+    Prepare();
+    ad_->ad_CurTE = te_;
+    und_Init(&wc_, ad_);
+    struct FontName f;
+    std::memset(&f, 0, sizeof f);
+    std::strcpy(f.fn_Name, "Second.font");
+    f.fn_ID = 1;
+    AppendDataStream(&ad_->ad_DocFonts, &f, sizeof f);
+    struct TextPara *p = AddPara(te_, {{"plain "}, {"bold", 20, TAM_TEXT, 0, 1}, {" end"}});
+    TA_ARRAY(p)[1].Style = TAS_BOLD;
+    AddText(te_, "target");
+    Layout();
+    const std::string before = Dump();
+    Select(0, 6, 0, 10);
+    struct TextCaret target{};
+    Place(&target, 1, 3);
+    ASSERT_EQ(tcb_DragMove(&wc_, te_, &target), 1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"plain  end", "tarboldget"}));
+    const struct TextAttr &moved = TA_ARRAY(Paras(te_)[1])[1];
+    EXPECT_EQ(moved.Len, 4);
+    EXPECT_EQ(moved.FontID, 1);
+    EXPECT_EQ(moved.Style, TAS_BOLD);
+    EXPECT_EQ(LONG(ad_->ad_DocFonts.DataLength / sizeof(struct FontName)), 2);   // no font added twice
+    EXPECT_EQ(Check(), 0);
+    und_UndoRedo(ad_);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Check(), 0);
+    und_Free(ad_, 0);
+}
+
 // The move through the clipboard with the memory running out at each allocation in turn: either the text moved
 // whole or the document is as it was, the step closed and the selection where it stood.
 TEST_F(RangeOps, DragMoveThatFailsLeavesTheTextWhereItWas) {
