@@ -1,10 +1,11 @@
 // Copy and paste through clipboard unit 0: a 100,000-word body (some 200 pages) copied whole and pasted into
-// an empty document, beside the same words inserted as plain text (the reference a paste is measured against),
+// an empty document, beside the same words imported as plain text (the reference a paste is measured against),
 // and a one-paragraph copy and paste.
 #include "textview.h"
 
 #include "fileio/clipboard.h"
 #include "fileio/ftxtread.h"
+#include "fileio/plaintext.h"
 #include "text/edit.h"
 
 #include <memory>
@@ -69,7 +70,7 @@ void BM_PasteIntoEmpty(benchmark::State &state) {
 }
 BENCHMARK(BM_PasteIntoEmpty)->Arg(100000)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// the reference: the same words as plain text into an empty document
+// the reference: the same words imported as plain text into an empty document and laid out
 void BM_PlainTextOfTheSameWords(benchmark::State &state) {
     bench_text::Boot();
     std::string text;
@@ -84,10 +85,11 @@ void BM_PlainTextOfTheSameWords(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto dest = emptyDoc();
+        std::string bytes = text;
         state.ResumeTiming();
-        if (ftxt_InsertText(&dest->wc, dest->ad, dest->te, reinterpret_cast<CONST_STRPTR>(text.data()),
-                            LONG(text.size())))
-            state.SkipWithError("insertion failed");
+        if (!asc_TextToParas(dest->ad, dest->te, reinterpret_cast<UBYTE *>(bytes.data()), LONG(bytes.size()), 0) ||
+            !tei_Relayout(dest->te))
+            state.SkipWithError("import failed");
         state.PauseTiming();
         dest.reset();
         state.ResumeTiming();
