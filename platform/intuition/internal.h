@@ -71,6 +71,7 @@ struct WinRec {
     bool activeInside = false;
     LONG dragDX = 0, dragDY = 0;            // prop knob drag offset
     bool busyPointer = false;               // WA_BusyPointer
+    struct Window *returnTo = nullptr;      // the window it took the activation from when it opened
     bool hasZoom = false;                   // WA_Zoom: the alternate box ZipWindow switches to
     WORD zoom[4] {};
 };
@@ -92,6 +93,7 @@ void ScreensShutdown();
 void DrawFrame(WinRec *wr);
 void LayoutBorders(WinRec *wr);
 void SetActive(struct Window *w);         // sends INACTIVEWINDOW / ACTIVEWINDOW
+WinRec *OpenWindowRec(const struct Window *w);   // the record of an open window, NULL for any other pointer
 struct Window *ActiveWindow();
 void WindowsForget(ScreenRec *sr);
 

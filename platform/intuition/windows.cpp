@@ -113,6 +113,14 @@ void DrawFrame(WinRec *wr) {
     rp.Layer = nullptr;
 }
 
+WinRec *OpenWindowRec(const struct Window *w) {
+    if (!w) return nullptr;
+    for (ScreenRec *sr : Screens())
+        for (WinRec *wr : sr->windows)
+            if (wr->win == w && !wr->closed) return wr;
+    return nullptr;
+}
+
 void SetActive(struct Window *w) {
     struct Window *old = g_active;
     if (old == w) return;
@@ -333,7 +341,10 @@ extern "C" struct Window *OpenWindowTagList(const void *, const struct TagItem *
         w->IDCMPFlags = idcmp;
     }
     if (gadgets) AddGList(w, gadgets, ~0U, -1, nullptr);
-    if (activate || !ActiveWindow()) SetActive(w);
+    if (activate || !ActiveWindow()) {
+        wr->returnTo = ActiveWindow();
+        SetActive(w);
+    }
     return w;
 }
 
@@ -343,7 +354,8 @@ extern "C" void CloseWindow(struct Window *window) {
     rt::ExecGuard e;   // its messages are stripped and its port deleted under the exec lock, which comes first
     Guard g(Lock());
     ScreenRec *sr = wr->screen;
-    if (ActiveWindow() == window) SetActive(nullptr);
+    // a requester or dialog that took the activation gives it back to the window it came from, still open
+    if (ActiveWindow() == window) SetActive(OpenWindowRec(wr->returnTo) ? wr->returnTo : nullptr);
     MenuForget(window);
     StripMessages(window);
     auto it = std::find(sr->windows.begin(), sr->windows.end(), wr);

@@ -222,6 +222,32 @@ TEST_F(Intuition, ClickActivatesAndCloseGadgetAsksToClose) {
     CloseWindow(a);
 }
 
+// A window that took the activation when it opened (a requester, a dialog) gives it back when it closes, to the
+// window it took it from while that one is open; otherwise no window is active.
+TEST_F(Intuition, AClosingWindowGivesTheActivationBack) {
+    struct Window *doc = open(IDCMP_ACTIVEWINDOW | IDCMP_RAWKEY);
+    struct Window *dialog = open(0, {{WA_Left, 300}});
+    ASSERT_TRUE(doc && dialog);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, dialog);
+    struct Window *message = open(0, {{WA_Left, 320}});   // a message over the dialog
+    CloseWindow(message);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, dialog);
+    drain(doc);
+    CloseWindow(dialog);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, doc);
+    rt_test::TypeText("k");
+    std::vector<Got> got = drain(doc);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].cls, ULONG(IDCMP_ACTIVEWINDOW));
+    EXPECT_EQ(got.back().cls, ULONG(IDCMP_RAWKEY)) << "the key reaches the window again";
+
+    // the window it came from closed first: nothing to give back to
+    struct Window *other = open(0, {{WA_Left, 300}});
+    CloseWindow(doc);
+    CloseWindow(other);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, nullptr);
+}
+
 TEST_F(Intuition, GatheredMessagesOutliveCloseWindow) {
     struct Window *w = open(IDCMP_RAWKEY);
     ASSERT_NE(w, nullptr);

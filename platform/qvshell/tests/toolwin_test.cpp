@@ -336,7 +336,7 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     rt_test::ClickIn(m.slot.ms_Requester->wc_Window, 2, 2);
     rt_test::Settle();
     EXPECT_EQ(m.slot.ms_Requester, nullptr);
-    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, nullptr);   // the closed requester was the active one
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, main);   // the closed requester gives the activation back
 
     // closed from its own hook: the slot empties at once, the window after the message
     rt_test::ClickIn(main, 20, 280);   // clear of the requester
@@ -347,7 +347,7 @@ TEST_F(QvToolWin, AModelessSlotHoldsARequesterServedByItsParentsLoop) {
     rt_test::Settle();
     EXPECT_TRUE(m.closedInHook.load());
     EXPECT_EQ(m.slot.ms_Requester, nullptr);
-    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, nullptr);
+    EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, main);
 
     // one left open goes with its parent (the sanitizer reports what would be left behind)
     rt_test::ClickIn(main, 20, 280);   // clear of the requester
