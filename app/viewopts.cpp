@@ -97,7 +97,7 @@ void vopt_DisplayToggle(struct WinContext *wc, struct CTAppData *ad, ULONG comma
     case 262: guides = 0; break;
     default: return;
     }
-    ad->ad_GuideFlags = guides;
+    ad->ad_GuideBoxes = guides;
     if (guides == before) return;
     if (struct te *te = ad->ad_CurTE) {
         tdr_UpdateRect(te, te->teRect, 2);

@@ -53,8 +53,8 @@ void tdr_DrawGuideBox(struct RastPort *rp, struct te *te, const WORD *band, LONG
 
 void tdr_DrawGuides(struct RastPort *rp, struct te *te, const WORD *band, LONG bandBottom) {
     struct CTAppData *ad = te_AppData(te);
-    if (!ad || !ad->ad_GuideFlags || (te->te_Flags & (TEF_CELL | TEF_STORY))) return;
-    const UBYTE flags = ad->ad_GuideFlags;
+    if (!ad || !ad->ad_GuideBoxes || (te->te_Flags & (TEF_CELL | TEF_STORY))) return;
+    const UBYTE flags = ad->ad_GuideBoxes;
     const struct MarginSet &pm = ad->ad_Prefs.dp_PgePrefs.pg_Margins;
     const struct SectionPrefs *sp = ad->ad_CurSection ? &ad->ad_CurSection->sec_Prefs : nullptr;
     const LONG px = te->te_YDpi ? 720 / te->te_YDpi : 0;

@@ -44,7 +44,7 @@ LONG rowOf(struct te *te, LONG y) { return viewBase(te) + tei_DocYToPixel(te, y)
 // A horizontal guide edge lies on the first or last row of a page's text band: a line touching one is drawn.
 bool touchesGuide(struct te *te, LONG top, LONG bottom) {
     struct CTAppData *ad = te_AppData(te);
-    if (!ad || !ad->ad_GuideFlags) return false;
+    if (!ad || !ad->ad_GuideBoxes) return false;
     const LONG ph = te->te_PageHeight;
     const LONG page = (tei_PixelToDocY(te, top - viewBase(te))) / ph;
     for (LONG p = page - 1; p <= page + 1; ++p) {

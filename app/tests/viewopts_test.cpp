@@ -44,7 +44,7 @@ TEST_F(ViewOptions, GuideTogglesMarkModifiedOnlyWhenTheyChange) {
     for (const Step &s : steps) {
         vopt_DisplayToggle(&wc_, ad_.get(), s.command);
         EXPECT_EQ(dp().dsp_Guides, s.guides) << s.command;
-        EXPECT_EQ(ad_->ad_GuideFlags, s.guides) << s.command;
+        EXPECT_EQ(ad_->ad_GuideBoxes, s.guides) << s.command;
         EXPECT_EQ(Calls().Count("ctm_DocStatus"), s.marks) << s.command;
     }
     EXPECT_EQ(LONG(Calls().Of("ctm_DocStatus")[0].args[1]), DOCSTATUS_MODIFIED);

@@ -84,7 +84,7 @@ struct CTAppData {
     ULONG             ad_MarkPen;        /* the speller-mark slot glyph drawing takes by address */
     UWORD             ad_DisplayOptions; /* 0x10 smoothed glyphs */
     struct TextPara  *ad_CurPara;        /* the paragraph the rulers and menus show; NULL: refresh them */
-    UBYTE             ad_GuideFlags;     /* guide boxes: 0x1 page, 0x2 section margins, 0x4 header/footer, 0x8 columns */
+    UBYTE             ad_GuideBoxes;     /* guide boxes: 0x1 page, 0x2 section margins, 0x4 header/footer, 0x8 columns */
 
     struct WinHandlerList *ad_Handlers;
     APTR              ad_ObjectHolder;

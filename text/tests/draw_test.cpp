@@ -239,7 +239,7 @@ TEST_F(Draw, PageMarginGuidesOutlineTheTextArea) {
     AddText(te, "A");
     auto &m = ad_->ad_Prefs.dp_PgePrefs.pg_Margins;
     m.ms_Top = m.ms_Bottom = m.ms_Left = m.ms_Right = 720;
-    ad_->ad_GuideFlags = 0x1;
+    ad_->ad_GuideBoxes = 0x1;
     Shown(te);
     // the box one pixel outside the inch margins: left x 71, right x 612 - 72 - 1 = 539, top y 71
     EXPECT_EQ(At(71, 200), 1u);
@@ -247,7 +247,7 @@ TEST_F(Draw, PageMarginGuidesOutlineTheTextArea) {
     EXPECT_EQ(At(300, 71), 1u);
     EXPECT_EQ(At(300, 70), 0u);
     EXPECT_EQ(At(70, 200), 0u);
-    ad_->ad_GuideFlags = 0;
+    ad_->ad_GuideBoxes = 0;
 }
 
 TEST_F(Draw, TheSpellerMarkLiesUnderTheMisspeltRunInTheMarkColour) {

@@ -385,7 +385,7 @@ TEST_F(Typing, TheLinesBelowMoveOnScreen) {
         if (te_) tdr_SetLineTrace(te_, nullptr);
         te_ = MakeTE(g, flags);
         MakeCurrent(te_, g);
-        ad_->ad_GuideFlags = c.guides;
+        ad_->ad_GuideBoxes = c.guides;
         AddText(te_, "aaaa bbbb cccc dddd", flags, c.size);
         for (int i = 0; i < 40; ++i) AddText(te_, "line " + std::to_string(i), flags, c.size);
         Shown(te_);
