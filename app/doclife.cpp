@@ -145,7 +145,8 @@ extern "C" struct CTAppData *dw_SetupWindow(struct WinContext *wc, struct CTAppD
     und_Init(wc, ad);
 
     for (struct PrefList &list : ad->ad_GuideLists) emptyCounted(&list);
-    ad->ad_SnapFlags = 3;   // snap to the guides, guides shown
+    ad->ad_GuideFlags = GUIDEF_SNAP | GUIDEF_SHOW;
+    ad->ad_HitGuide = nullptr;
     return ad;
 }
 

@@ -185,7 +185,7 @@ extern "C" void mnu_ReadState(struct WinContext *wc, struct MenuState *s) {
                                        &p.dp_FNStylePrefs, &p.dp_BibStylePrefs, &p.dp_TofIStylePrefs};
     for (int i = 0; i < 7; i++) s->ms_StyleCounts[i] = lists[i]->pl_Count;
     s->ms_LeftRightPages = p.dp_PgePrefs.pg_Pages == 1;
-    s->ms_SnapFlags = ad->ad_SnapFlags;
+    s->ms_SnapFlags = UBYTE(ad->ad_GuideFlags & (GUIDEF_SNAP | GUIDEF_SHOW));
     s->ms_SpellerOpen = SbSpellBase != nullptr;
     s->ms_HasArexx = wc->wc_RexxHost != nullptr;
     s->ms_ActiveKind = gob_app_ActiveSettingsKind(ad);

@@ -129,7 +129,7 @@ TEST_F(DocLife, SetUpCopiesTheApplicationsSettingsAndResetsTheDocument) {
     EXPECT_EQ(ad_->ad_DisplayScale[1], 80);
     EXPECT_EQ(ad_->ad_RulerMode, 1);
     EXPECT_EQ(ad_->ad_EditPartButton, 2);
-    EXPECT_EQ(ad_->ad_SnapFlags, 3);
+    EXPECT_EQ(ad_->ad_GuideFlags, 3);
     EXPECT_TRUE(ad_->ad_WinState & WINSTATE_OLDPAGEEJECT);
     const struct PrintRun fresh = {1, 0, -1, -1, 0};
     EXPECT_EQ(std::memcmp(&ad_->ad_Print, &fresh, sizeof fresh), 0);

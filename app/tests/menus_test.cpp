@@ -384,7 +384,7 @@ TEST_F(Menus, AVerifyReadsTheStateFromTheWindow) {
          {{N(2, 3), true}, {N(4, 4), false}, {N(0, 8), false}}, {{N(2, 2), false}, {N(2, 3), true}}},
         {"256 paragraph styles", [](struct CTAppData &ad) { ad.ad_Prefs.dp_StylePrefs.pl_Count = 256; },
          {{N(4, 8), false}, {N(4, 6), true}}, {}},
-        {"both snap flags", [](struct CTAppData &ad) { ad.ad_SnapFlags = 3; }, {}, {{N(5, 12), true}, {N(5, 13), true}}},
+        {"both snap flags", [](struct CTAppData &ad) { ad.ad_GuideFlags = 3; }, {}, {{N(5, 12), true}, {N(5, 13), true}}},
     };
     for (const Case &c : cases) {
         Build();
@@ -393,7 +393,7 @@ TEST_F(Menus, AVerifyReadsTheStateFromTheWindow) {
         ad_->ad_Prefs.dp_PgePrefs.pg_Pages = 0;
         ad_->ad_Prefs.dp_StylePrefs.pl_Count = 3;
         ad_->ad_EditPart = 0;
-        ad_->ad_SnapFlags = 0;
+        ad_->ad_GuideFlags = 0;
         c.change(*ad_);
         struct IntuiMessage im = {};
         im.Class = IDCMP_MENUVERIFY;

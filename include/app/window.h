@@ -54,6 +54,11 @@ struct MergeRun {
     LONG mr_First, mr_Last;              /* records, -1 none */
 };
 
+/* ad_GuideFlags (bits 0-1 are stored with the document) */
+#define GUIDEF_SNAP    0x1
+#define GUIDEF_SHOW    0x2
+#define GUIDEF_HITDIR  0xC   /* the direction of the hit guide */
+
 /* ad_Busy */
 #define ADBUSY_BUSY 0x01
 
@@ -108,7 +113,8 @@ struct CTAppData {
     WORD              ad_Tool;           /* the selected drawing tool */
     WORD              ad_ObjectMode;     /* non-zero: keys go to the object tools */
     WORD              ad_RulerMode;      /* 0 top ruler, 1 both, 2 none */
-    UBYTE             ad_SnapFlags;      /* 0x1 use the snap-to guides, 0x2 show them */
+    ULONG             ad_GuideFlags;     /* GUIDEF_: snap to the guides, show them, the hit guide's direction */
+    APTR              ad_HitGuide;       /* the ruler guide marked under the pointer, or NULL */
     UBYTE             ad_FKeyTable[81];  /* by key slot + 1: 0 free, 1 a user item, 3 a paragraph style */
     WORD              ad_DisplayScale[2];    /* pixels per inch drawn now, after the zoom */
     WORD              ad_BaseResolution[2];  /* the display settings' resolution, unzoomed */
