@@ -450,7 +450,7 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
         return 1;
     case CMD_SELECTDRAWTOOL:
         if (c.a1() > 3) return 0;   // a shift: the palette has tools 0-3
-        ad->ad_Tool = WORD(c.a1());
+        ad->ad_DrawTool = WORD(c.a1());
         SelectToolButton(ad, 3, LONG(c.a1()));
         c.notice = TOOLWIN_TOOLS;
         return 1;

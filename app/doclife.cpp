@@ -123,7 +123,7 @@ extern "C" struct CTAppData *dw_SetupWindow(struct WinContext *wc, struct CTAppD
     ad->DocDir[0] = 0;
     ad->ad_RulerMarkerX = ad->ad_RulerMarkerY = -1;
     ad->ad_ParaAlign = ad->ad_ParaSpacing = ad->ad_ParaHyphen = 0;
-    ad->ad_Tool = 0;
+    ad->ad_DrawTool = 0;
     ad->ad_ObjectMode = 0;
     ad->ad_EditPartButton = 2;
     if (dp.dsp_Rulers <= 2) ad->ad_RulerMode = dp.dsp_Rulers;

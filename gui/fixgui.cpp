@@ -57,7 +57,7 @@ void com_UpdatePalettes(struct WinContext *wc, struct GuiState *gs, ULONG mode) 
             tw_SendToolCmd(wc, kToolsPalette, kItemHyphen, ad->ad_ParaHyphen);
         }
         if (mode & 0x08) {
-            const WORD states[4] = {ad->ad_Tool, ad->ad_ObjectMode, ad->ad_ToolWords[0], ad->ad_ToolWords[1]};
+            const WORD states[4] = {ad->ad_DrawTool, ad->ad_ObjectMode, ad->ad_ToolWords[0], ad->ad_ToolWords[1]};
             for (LONG i = 0; i < 4; i++) tw_SendToolCmd(wc, kToolsPalette, kItemTools + i, states[i]);
         }
     }

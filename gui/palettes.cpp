@@ -53,7 +53,7 @@ LONG stateFor(struct WinContext *wc, WORD command) {
     switch (command) {
     case 66: return ad->ad_ParaAlign;
     case 67: return ad->ad_ParaSpacing;
-    case 56: return ad->ad_Tool;
+    case 56: return ad->ad_DrawTool;
     case 57: return ad->ad_ObjectMode;
     case 68: return ad->ad_ParaHyphen;
     case 58: return ad->ad_EditPart;

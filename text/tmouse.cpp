@@ -129,7 +129,7 @@ LONG tms_HandleInput(struct EditInput *in, struct IntuiMessage *msg) {
     case IDCMP_GADGETDOWN:
         if (!(s->mis_Flags & MIS_HELD) && ad && ad->ad_CurTE) {
             UBYTE kind = (msg->Qualifier & kAlt) ? MCK_ALT : MCK_TEXT;
-            if (ad->ad_Tool != 0 && !isCellOrStory(ad->ad_CurTE)) kind = MCK_TOOL;
+            if (ad->ad_ObjectMode != 0 && !isCellOrStory(ad->ad_CurTE)) kind = MCK_TOOL;   // not the text tool
             tms_Click(in, msg, kind);
         }
         break;

@@ -352,7 +352,7 @@ TEST_F(Dispatch, PaletteNotices) {
     EXPECT_EQ(ad_->ad_ParaSpacing, 3);
     EXPECT_EQ(ad_->ad_ParaAlign, 3);
     EXPECT_EQ(ad_->ad_ParaHyphen, 1);
-    EXPECT_EQ(ad_->ad_Tool, 2);
+    EXPECT_EQ(ad_->ad_DrawTool, 2);
 }
 
 // The edit-part commands switch the window to the body or a master page; the left master page only when the

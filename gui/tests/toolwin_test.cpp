@@ -492,7 +492,7 @@ TEST_F(Palettes, ToolsPaletteMarksTheWindowsState) {
     a.wc.wc_Data = data.ad;
     data.ad->ad_ParaAlign = 2;
     data.ad->ad_ParaSpacing = 0;
-    data.ad->ad_Tool = 0;
+    data.ad->ad_DrawTool = 0;
     data.ad->ad_ObjectMode = 1;
     data.ad->ad_ParaHyphen = 1;
     struct PalettePlace &pl = shared.as_Prefs.as_PalettePrefs.pal_Place[0];

@@ -110,8 +110,8 @@ struct CTAppData {
     UWORD             ad_Qualifiers;     /* the qualifiers a macro holds down (it sends them with 211) */
     UBYTE             ad_MacroFlags;     /* the macro library's modes: 0x1 micropoints, 0x2 no redraw */
     WORD              ad_PointerShape;   /* -1: none remembered */
-    WORD              ad_Tool;           /* the selected drawing tool */
-    WORD              ad_ObjectMode;     /* non-zero: keys go to the object tools */
+    WORD              ad_DrawTool;       /* command 56: the drawing tool palette choice 0-3 */
+    WORD              ad_ObjectMode;     /* the current tool 0-9 (command 57): 0 text, 1 pointer, 2-8 drawing, 9 crop */
     WORD              ad_RulerMode;      /* 0 top ruler, 1 both, 2 none */
     ULONG             ad_GuideFlags;     /* GUIDEF_: snap to the guides, show them, the hit guide's direction */
     APTR              ad_HitGuide;       /* the ruler guide marked under the pointer, or NULL */
@@ -151,7 +151,7 @@ struct CTAppData {
 
     WORD              ad_AskedValue;     /* the value a character or rotation request accepted */
     UBYTE             ad_FontChoice;     /* how the missing-fonts list says to resolve them */
-    WORD              ad_ToolWords[2];   /* the tool states after ad_Tool and ad_ObjectMode the palette shows */
+    WORD              ad_ToolWords[2];   /* the tool states after ad_DrawTool and ad_ObjectMode the palette shows */
 
     /* the window's life: what is on the window (app/attach.h) */
     UWORD             ad_Attached;       /* ATTACH_ groups on the window */

@@ -342,6 +342,24 @@ TEST_F(Mouse, DragAndDropOfTheSelection) {
     EXPECT_EQ(From(), 5);
 }
 
+// The current tool decides the click: any tool but the text tool (0) makes a tool click; the palette's
+// drawing tool (command 56) does not.
+TEST_F(Mouse, TheCurrentToolDecidesTheClickKind) {
+    Doc({"one two three four"});
+    const struct {
+        WORD current, drawTool;
+        UBYTE kind;
+    } cases[] = {{0, 2, MCK_TEXT}, {1, 0, MCK_TOOL}, {7, 0, MCK_TOOL}};
+    for (const auto &c : cases) {
+        ad_->ad_ObjectMode = c.current;
+        ad_->ad_DrawTool = c.drawTool;
+        Press(X(5), Y(0));
+        EXPECT_EQ(State().mis_ClickKind, c.kind) << c.current;
+        Release(X(5), Y(0));
+        rt_test::Clock::Advance(1);
+    }
+}
+
 // The window losing the input during a text drag ends it without moving anything.
 TEST_F(Mouse, LosingTheWindowDuringADragMovesNothing) {
     Doc({"one two three four"});
