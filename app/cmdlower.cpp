@@ -22,6 +22,7 @@
 #include "app/docstatus.h"
 #include "fileio/ftxtread.h"
 #include "pending/fileio.h"
+#include "objects/rcontext.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "prefs/dialog.h"

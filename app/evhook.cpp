@@ -11,6 +11,7 @@
 #include "app/menus.h"
 #include "app/fkeys.h"
 #include "gui/msgreq.h"
+#include "objects/rcontext.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"

@@ -5,6 +5,7 @@
 #include "app/setup.h"
 #include "app/startup.h"
 
+#include "objects/registry.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "plat/reqscript.h"

@@ -8,6 +8,7 @@
 #include "text/tdraw.h"
 
 #include "gui/iconimage.h"
+#include "objects/registry.h"
 #include "pending/objects.h"
 #include "prefs/startup.h"
 #include "gui/toolwin.h"

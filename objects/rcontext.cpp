@@ -5,7 +5,11 @@
 #include "app/window.h"
 #include "graphics/dbuf.h"
 #include "graphics/render.h"
-#include "pending/objects.h"
+#include "gui/guistate.h"
+#include "objects/dob.h"
+#include "objects/drag.h"
+#include "objects/holder.h"
+#include "pending/objlayer.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
@@ -54,15 +58,33 @@ BOOL gob_app_NewRenderContext(struct WinContext *wc, struct CTAppData *ad) {
     NewList(reinterpret_cast<struct List *>(&rc->rc_PenShapes));
     ad->ad_ObjectMode = 0;   // the text tool
     gob_app_UpdateToolFlags(ad);
-    return TRUE;
+    eps_InitInterpreter(rc);
+    auto *drag = static_cast<struct DragState *>(rc_Alloc(rc, sizeof(struct DragState), RCMEM_CLEAR));
+    if (!drag) return FALSE;
+    drag->ds_Marks[0] = drag->ds_Marks[1] = {-1, -1};
+    InitDataStream(&rc->rc_Pool, &drag->ds_Path);
+    rc->rc_DragState = drag;
+    return path_InitBuffer(rc, &rc->rc_Path) && path_InitBuffer(rc, &rc->rc_Path2);
 }
 
 void gob_app_FreeRenderContext(struct WinContext *, struct CTAppData *ad) {
     struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
     if (!rc) return;
-    dbuf_Free(rc);
+    // each buffer only when it is there: a context may be half made
+    path_FreeBuffer(rc, &rc->rc_Path2);
+    path_FreeBuffer(rc, &rc->rc_Path);
+    if (auto *drag = static_cast<struct DragState *>(rc->rc_DragState)) {
+        FreeDataStream(&drag->ds_Path);
+        rc_Free(rc, drag, sizeof(struct DragState));
+        rc->rc_DragState = nullptr;
+    }
     rc_ReleaseMarkPen(rc);
     rc_FreePens(rc);
+    rc_FreeScratchRow(rc);
+    rc_FreeScratch2(rc);
+    dbuf_Free(rc);
+    gob_app_FreeBand(ad);
+    eps_CloseInterpreterIO(rc);
     FreeMemPool(&rc->rc_Pool);
     freeRastPort(rc->rc_XorRP);
     freeRastPort(rc->rc_DrawRP);
@@ -78,6 +100,30 @@ void gob_app_SetResolution(struct WinContext *wc, struct CTAppData *ad, WORD xdp
     // what was cached was drawn at the old resolution, or for another layout
     rc->rc_WrapCache.wsc_Valid = 0;
     rc->rc_CachedArea.h = 0;
+    if (rc->rc_XRes == xdpi && rc->rc_YRes == ydpi) return;
     rc->rc_XRes = xdpi;
     rc->rc_YRes = ydpi;
+    rc->rc_Interp.pip_XDpi = UWORD(xdpi);
+    rc->rc_Interp.pip_YDpi = UWORD(ydpi);
+    auto *holder = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    if (!holder) return;
+    struct dobSetDevice msg = {DOBM_SETDEVICE, rc->rc_Flags & RC_PRINTING, IPTR(xdpi), IPTR(ydpi)};
+    for (struct MinNode *n = holder->doh_top_object_list.mlh_Head; n && n->mln_Succ; n = n->mln_Succ)
+        DoShellMethodA(n, &msg);
+}
+
+void gob_app_UpdateToolFlags(struct CTAppData *ad) {
+    struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
+    if (!rc) return;
+    rc->rc_Flags &= ~ULONG(RC_POINTERTOOL | RC_CROPTOOL);
+    if (ad->ad_ObjectMode == 1) rc->rc_Flags |= RC_POINTERTOOL;
+    if (ad->ad_ObjectMode == 9) rc->rc_Flags |= RC_CROPTOOL;
+}
+
+void gob_app_SetTool(struct RenderContext *rc, WORD tool) {
+    struct CTAppData *ad = rc ? rc->rc_Document : nullptr;
+    if (!ad) return;
+    ad->ad_ObjectMode = tool;
+    if (rc->rc_Window) com_FixGUI(rc->rc_Window, 3, 8);
+    gob_app_UpdateToolFlags(ad);
 }

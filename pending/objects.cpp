@@ -30,8 +30,6 @@ void gob_app_DrawSelection(struct te *a1, LONG a2, LONG a3, LONG, LONG, LONG, LO
 void gob_app_DrawEditRect(struct CTAppData *a1, const WORD *a2) {
     pnd_Report("gob_app_DrawEditRect", 0, IPTR(a1), IPTR(a2));
 }
-void gob_app_MakeClasses(void) { pnd_Report("gob_app_MakeClasses", 0); }
-void gob_app_FreeClasses(void) { pnd_Report("gob_app_FreeClasses", 0); }
 LONG gob_app_ActiveSettingsKind(struct CTAppData *a1) {
     pnd_Report("gob_app_ActiveSettingsKind", 0, IPTR(a1));
     return 0;
@@ -41,7 +39,6 @@ void gob_app_NudgeSelection(struct WinContext *a1, LONG a2, UWORD a3) {
     pnd_Report("gob_app_NudgeSelection", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
 void gob_app_DeselectAll(struct CTAppData *a1) { pnd_Report("gob_app_DeselectAll", 0, IPTR(a1)); }
-void gob_app_UpdateToolFlags(struct CTAppData *a1) { pnd_Report("gob_app_UpdateToolFlags", 0, IPTR(a1)); }
 LONG gob_app_ActiveIsEditing(struct CTAppData *a1) {
     pnd_Report("gob_app_ActiveIsEditing", 0, IPTR(a1));
     return 0;

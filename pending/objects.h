@@ -16,16 +16,12 @@ void gob_app_RedrawSelection(struct CTAppData *ad);                             
 void gob_app_DrawObjects(struct te *te, LONG x, LONG y, LONG a, LONG b, LONG width, LONG rows);
 void gob_app_DrawSelection(struct te *te, LONG x, LONG y, LONG left, LONG top, LONG width, LONG rows);
 void gob_app_DrawEditRect(struct CTAppData *ad, const WORD *rect);
-/* the twelve document-object classes of the application: none made, none freed */
-void gob_app_MakeClasses(void);
-void gob_app_FreeClasses(void);
 /* the object tools take no key */
 struct WinContext;
 LONG gob_app_ActiveSettingsKind(struct CTAppData *ad);                                     /* 0: none active */
 void gob_app_DeleteSelection(struct CTAppData *ad);
 void gob_app_NudgeSelection(struct WinContext *window, LONG code, UWORD qualifier);
 void gob_app_DeselectAll(struct CTAppData *ad);
-void gob_app_UpdateToolFlags(struct CTAppData *ad);
 /* the object commands: no object is active, selected or edited; nothing changes */
 struct WinContext;
 LONG gob_app_ActiveIsEditing(struct CTAppData *ad);                                       /* 0 */

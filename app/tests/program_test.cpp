@@ -5,6 +5,7 @@
 #include "app/bases.h"
 #include "app/setup.h"
 #include "app/stddir.h"
+#include "objects/registry.h"
 #include "plat/icon.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
@@ -76,7 +77,7 @@ TEST_F(Program, FirstWindowAndAnOrderlyEnd) {
         EXPECT_EQ(b, nullptr);
     EXPECT_EQ(QvShellBase, nullptr);
     EXPECT_TRUE(prefsFiles());
-    EXPECT_TRUE(Calls().Count("gob_app_FreeClasses"));
+    for (struct ShellClass *cl : gob_Classes) EXPECT_EQ(cl, nullptr);   // the classes went with it
 
     // and it runs again in the same process
     Start({"-W"});

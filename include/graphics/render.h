@@ -5,6 +5,7 @@
 
 #include "graphics/geo.h"
 #include "graphics/path.h"
+#include "graphics/eps.h"
 
 #include "plat/exec.h"
 #include "plat/graphics.h"
@@ -74,6 +75,15 @@ struct RenderContext {
     UWORD                   rc_CubeStep;             /* the walk the cube pens were obtained with */
     ULONG                   rc_FailAlloc;            /* tests: n > 0 fails the n-th rc_Alloc from now and
                                                         every later one, until cleared */
+    /* the object layer's (objects/rcontext.cpp) */
+    ULONG                   rc_IdCounter;            /* ids while objects are written, 0 before each write */
+    ULONG                   rc_StoryLinkCounter;     /* cleared before a write, counted by the story reader */
+    char                    rc_DocPath[260];         /* the document's path, for picture data read later */
+    struct PsInterpParams   rc_Interp;
+    APTR                    rc_BandData;             /* the print band's bitmap data, width and height */
+    ULONG                   rc_BandWidth, rc_BandHeight;
+    struct MinList         *rc_ReadList;             /* the objects read so far while a document is read */
+    ULONG                   rc_EdgeTableSize;
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is

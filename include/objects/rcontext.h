@@ -22,6 +22,19 @@ void gob_app_FreeRenderContext(struct WinContext *window, struct CTAppData *ad);
  * resolution (dots per inch) everything is drawn at. */
 void gob_app_SetResolution(struct WinContext *window, struct CTAppData *ad, WORD xdpi, WORD ydpi);
 
+/* the object layer's render-context flags (graphics/render.h has the others) */
+#define RC_BODYBAND      0x0010   /* objects of a body page were drawn into a printer band */
+#define RC_CROPTOOL      0x0020   /* tool 9 is current */
+#define RC_POINTERTOOL   0x0040   /* tool 1 is current */
+#define RC_READING       0x0800   /* object records of an older format were read */
+#define RC_SECTIONCHANGE 0x2000   /* a section change waits for the stories */
+
+/* The current tool 0-9 (the field command 57 sets), the window's interface refreshed, the tool flags set. */
+struct RenderContext;
+void gob_app_SetTool(struct RenderContext *rc, WORD tool);
+/* Tool 1 sets RC_POINTERTOOL, tool 9 RC_CROPTOOL, any other clears both. */
+void gob_app_UpdateToolFlags(struct CTAppData *ad);
+
 PLAT_EXTERN_C_END
 
 #endif

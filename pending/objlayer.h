@@ -1,0 +1,22 @@
+// Stand-ins for the object layer's parts the object core calls before they are built: the pointer tool (no
+// object is hit, events pass), the object records of documents (nothing written) and print bands (none held).
+#pragma once
+#include "graphics/geo.h"
+#include "plat/exec.h"
+PLAT_EXTERN_C_BEGIN
+struct IFFHandle;
+struct RenderContext;
+struct DragState;
+struct ObjectHandlerData;
+struct IntuiMessage;
+struct WinContext;
+struct CTAppData;
+/* the object's record chunks with the id stored for it: IFFERR_WRITE, nothing written */
+LONG gob_app_WriteGinf(struct IFFHandle *iff, APTR object, ULONG storedId);
+void gob_app_FreeBand(struct CTAppData *ad);
+APTR ptr_HitObject(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);   /* NULL */
+LONG ptr_HandleEvent(struct ObjectHandlerData *data, struct IntuiMessage *event);                   /* -2 */
+void ptr_DrawOutline(struct RenderContext *rc, struct DragState *drag, const struct GeoPoint *first,
+                     const struct GeoPoint *second);
+LONG ptr_SetPointer(APTR object, struct WinContext *window, LONG handle);                           /* 1: none */
+PLAT_EXTERN_C_END
