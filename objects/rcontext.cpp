@@ -6,6 +6,7 @@
 #include "graphics/dbuf.h"
 #include "graphics/render.h"
 #include "gui/guistate.h"
+#include "graphics/stroke.h"
 #include "objects/dob.h"
 #include "objects/drag.h"
 #include "objects/holder.h"
@@ -78,10 +79,12 @@ void gob_app_FreeRenderContext(struct WinContext *, struct CTAppData *ad) {
         rc_Free(rc, drag, sizeof(struct DragState));
         rc->rc_DragState = nullptr;
     }
+    stroke_FreePenShapes(rc);
     rc_ReleaseMarkPen(rc);
     rc_FreePens(rc);
     rc_FreeScratchRow(rc);
     rc_FreeScratch2(rc);
+    rc_FreeEdgeTable(rc);
     dbuf_Free(rc);
     gob_app_FreeBand(ad);
     eps_CloseInterpreterIO(rc);
@@ -101,6 +104,7 @@ void gob_app_SetResolution(struct WinContext *wc, struct CTAppData *ad, WORD xdp
     rc->rc_WrapCache.wsc_Valid = 0;
     rc->rc_CachedArea.h = 0;
     if (rc->rc_XRes == xdpi && rc->rc_YRes == ydpi) return;
+    stroke_FreePenShapes(rc);   // the pen shapes were made for the old resolution
     rc->rc_XRes = xdpi;
     rc->rc_YRes = ydpi;
     rc->rc_Interp.pip_XDpi = UWORD(xdpi);
