@@ -57,6 +57,7 @@ BOOL gob_app_NewRenderContext(struct WinContext *wc, struct CTAppData *ad) {
     SetDrMd(rc->rc_XorRP, COMPLEMENT);
     SetWrMsk(rc->rc_XorRP, kXorMask);
     NewList(reinterpret_cast<struct List *>(&rc->rc_PenShapes));
+    rc_InitPrinterDpi(rc);
     ad->ad_ObjectMode = 0;   // the text tool
     gob_app_UpdateToolFlags(ad);
     eps_InitInterpreter(rc);
