@@ -100,7 +100,15 @@ void stamp(struct StrokeCtx *ctx, LONG x, LONG y, LONG length) {
     const struct PenShape *ps = ctx->sc_Shape;
     struct RastPort *rp = ctx->sc_RP;
     bool ready = false;
-    for (LONG i = 0; i <= ps->ps_Radius; i++) {
+    // only the pen rows that land on the clip's rows: rows y - i and y + i within ClipTop .. ClipBottom - 1
+    const int64_t r = ps->ps_Radius, top = ctx->sc_ClipTop, bottom = ctx->sc_ClipBottom;
+    const int64_t upFrom = std::max<int64_t>(0, int64_t(y) - bottom + 1), upTo = std::min<int64_t>(r, int64_t(y) - top);
+    const int64_t downFrom = std::max<int64_t>(1, top - int64_t(y)), downTo = std::min<int64_t>(r, bottom - 1 - int64_t(y));
+    const bool up = upFrom <= upTo, down = downFrom <= downTo;
+    if (!up && !down) return;
+    const int64_t from = !up ? downFrom : !down ? upFrom : std::min(upFrom, downFrom);
+    const int64_t to = !up ? downTo : !down ? upTo : std::max(upTo, downTo);
+    for (int64_t i = from; i <= to; i++) {
         const int64_t e = ps->ps_Rows[i];
         int64_t x0 = int64_t(x) - (e >> 1), x1 = int64_t(x) + length + ((e + 1) >> 1) - 1;
         if (x1 < ctx->sc_Left || x0 > ctx->sc_Right - 1) continue;
