@@ -221,6 +221,8 @@ void path_ToEdges(struct RenderContext *, struct EdgeTable *t, const UWORD *word
 }
 
 namespace {
+// A span is one row of pixels in the pen, as a solid JAM1 line would draw it; a one-row RectFill with no area
+// pattern draws the same pixels at a fraction of a line's cost per pixel.
 void spanSetup(struct RastPort *rp, ULONG pen) {
     SetDrMd(rp, JAM1);
     SetDrPt(rp, 0xFFFF);
@@ -235,38 +237,51 @@ void ras_FillSpans(struct EdgeTable *t, struct RastPort *rp, const struct Rect32
     const int64_t clipLast = int64_t(clip->y) + clip->h - 1;
     const int64_t to = clipLast < lastRow(t) ? clipLast : lastRow(t);
     bool ready = false;
+    const UWORD *pattern = rp->AreaPtrn;
     for (int64_t r = from; r <= to; r++) {
         const struct EdgeNode *n = t->et_Rows[r - t->et_Top];
         if (!n) continue;
         const LONG y = LONG(origin->y + (r - clip->y));
-        LONG w = 0, s = 0;
+        // pixels s .. e - 1 are inside (the winding left of them not 0); a region is drawn when the next one
+        // does not touch it, so the pieces of a self-overlapping outline go out as one span
+        LONG w = 0, s = 0, e = 0;
+        auto draw = [&]() {
+            if (e <= s) return;
+            if (!ready) {
+                spanSetup(rp, t->et_FillPen);
+                rp->AreaPtrn = nullptr;
+                ready = true;
+            }
+            RectFill(rp, origin->x + s, y, origin->x + e - 1, y);
+        };
         for (; n; n = n->en_Next) {
             LONG x = LONG(n->en_X) - clip->x;
             if (x > 0) {
                 if (x > clip->w) x = clip->w;
                 if (w == 0) {
-                    s = x;
-                } else if (x > s) {
-                    if (!ready) {
-                        spanSetup(rp, t->et_FillPen);
-                        ready = true;
+                    if (x > e) {
+                        draw();
+                        s = e = x;
                     }
-                    Move(rp, origin->x + s, y);
-                    Draw(rp, origin->x + x - 1, y);
-                    s = x;
+                } else if (x > e) {
+                    e = x;
                 }
                 if (x >= clip->w) break;
             }
             w += n->en_Dir;
         }
+        draw();
     }
+    rp->AreaPtrn = pattern;
 }
 
 void ras_FillSpan(struct RastPort *rp, ULONG pen, LONG y, LONG x0, LONG x1) {
     if (x1 <= x0) return;
     spanSetup(rp, pen);
-    Move(rp, x0, y);
-    Draw(rp, x1 - 1, y);
+    const UWORD *pattern = rp->AreaPtrn;
+    rp->AreaPtrn = nullptr;
+    RectFill(rp, x0, y, x1 - 1, y);
+    rp->AreaPtrn = pattern;
 }
 
 BOOL ras_PathExtent(struct RenderContext *rc, const UWORD *words, LONG count, struct Rect32 *band) {

@@ -95,11 +95,33 @@ struct StrokeCtx *stroke_Begin(struct StrokeCtx *ctx, struct PenShape *shape, UL
 }
 
 namespace {
+// Spans are rows of pixels in the pen as a solid JAM1 line draws them, filled as one-row rectangles (the same
+// pixels, far cheaper per pixel) with no area pattern.
+struct SpanPen {
+    struct RastPort *rp;
+    const UWORD *pattern;
+    bool ready = false;
+    SpanPen(struct StrokeCtx *ctx) : rp(ctx->sc_RP), pattern(ctx->sc_RP->AreaPtrn), pen(ctx->sc_Pen) {}
+    ~SpanPen() {
+        if (ready) rp->AreaPtrn = pattern;
+    }
+    void span(LONG x0, LONG x1, LONG y) {
+        if (!ready) {
+            SetAPen(rp, pen);
+            SetDrMd(rp, JAM1);
+            SetDrPt(rp, 0xFFFF);
+            rp->AreaPtrn = nullptr;
+            ready = true;
+        }
+        RectFill(rp, x0, y, x1, y);
+    }
+    ULONG pen;
+};
+
 // One pen stamp over the pixels x .. x + length of row y: the span of each pen row, cut to the clip.
 void stamp(struct StrokeCtx *ctx, LONG x, LONG y, LONG length) {
     const struct PenShape *ps = ctx->sc_Shape;
-    struct RastPort *rp = ctx->sc_RP;
-    bool ready = false;
+    SpanPen out(ctx);
     // only the pen rows that land on the clip's rows: rows y - i and y + i within ClipTop .. ClipBottom - 1
     const int64_t r = ps->ps_Radius, top = ctx->sc_ClipTop, bottom = ctx->sc_ClipBottom;
     const int64_t upFrom = std::max<int64_t>(0, int64_t(y) - bottom + 1), upTo = std::min<int64_t>(r, int64_t(y) - top);
@@ -117,14 +139,7 @@ void stamp(struct StrokeCtx *ctx, LONG x, LONG y, LONG length) {
         for (int side = 0; side < (i ? 2 : 1); side++) {
             const int64_t row = side ? int64_t(y) + i : int64_t(y) - i;
             if (row < ctx->sc_ClipTop || row >= ctx->sc_ClipBottom) continue;
-            if (!ready) {
-                SetAPen(rp, ctx->sc_Pen);
-                SetDrMd(rp, JAM1);
-                SetDrPt(rp, 0xFFFF);
-                ready = true;
-            }
-            Move(rp, LONG(x0), LONG(row));
-            Draw(rp, LONG(x1), LONG(row));
+            out.span(LONG(x0), LONG(x1), LONG(row));
         }
     }
 }
@@ -143,17 +158,10 @@ void flush(struct StrokeCtx *ctx) {
     if (x0 < ctx->sc_Left) x0 = ctx->sc_Left;
     if (x1 > ctx->sc_Right - 1) x1 = ctx->sc_Right - 1;
     if (x0 <= x1) {
-        bool ready = false;
+        SpanPen out(ctx);
         for (LONG y = ctx->sc_Y + step; y != ctx->sc_Y + ctx->sc_RunY; y += step) {
             if (y < ctx->sc_ClipTop || y >= ctx->sc_ClipBottom) continue;
-            if (!ready) {
-                SetAPen(ctx->sc_RP, ctx->sc_Pen);
-                SetDrMd(ctx->sc_RP, JAM1);
-                SetDrPt(ctx->sc_RP, 0xFFFF);
-                ready = true;
-            }
-            Move(ctx->sc_RP, LONG(x0), y);
-            Draw(ctx->sc_RP, LONG(x1), y);
+            out.span(LONG(x0), LONG(x1), y);
         }
     }
     stamp(ctx, x, ctx->sc_Y + ctx->sc_RunY, 0);

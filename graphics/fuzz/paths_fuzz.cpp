@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 std::abort();
             }
         }
+    DeinitRastPort(&rp);
     FreeBitMap(bm);
     stroke_FreePenShapes(&rc);
     rc_FreeEdgeTable(&rc);
