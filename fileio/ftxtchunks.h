@@ -24,6 +24,9 @@ constexpr LONG kVLCH = 12, kVLFI = 32, kVLFD = 144, kVLSD = 280, kVLRL = 24, kVL
 constexpr LONG kVLSDNumber = 266;   // the style's number; the name is NUL-ended at 246
 constexpr LONG kVLSDName = 246;
 
+static_assert(kVLCH == 3 * 4 && kVLFI == 6 + 2 + 24 && kVLRL == 3 * 2 + 2 * 2 + 2 + 12, "the header chunks' layouts");
+static_assert(sizeof(struct TabStop) == kVLTB, "VLTB holds one tab stop");
+static_assert(sizeof(struct TextAttr) == kVLAT, "VLAT holds one run's attributes");
 static_assert(sizeof(struct FontName) == kVLFD, "VLFD holds one font record");
 static_assert(sizeof(struct NewStyle) == kVLSD, "VLSD holds one working style record");
 static_assert(offsetof(struct NewStyle, ns_Name) == kVLSDName && offsetof(struct NewStyle, ns_Number) == kVLSDNumber,

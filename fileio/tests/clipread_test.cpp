@@ -223,6 +223,33 @@ TEST_F(ClipRead, EndnotesByTheKindOfText) {
     }
 }
 
+// As many endnote texts go in as markers: a text without its marker goes again, a marker without its text (an
+// empty text ended the list early) gets a blank one.
+TEST_F(ClipRead, EndnoteTextsMatchTheMarkers) {
+    Attr marker{};
+    marker.mode = TAM_NUMBER;
+    struct Case {
+        std::string vlen;
+        int markers;
+        std::vector<std::string> notes;
+    } const cases[] = {
+        {std::string("one\0two\0three\0\0", 15), 2, {"one", "two"}},
+        {std::string("one\0\0lost\0\0", 11), 3, {"one", " ", " "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.markers);
+        FreeNodeList(reinterpret_cast<struct List *>(&ad_->ad_IndexLists[1].pl_List));
+        ad_->ad_IndexLists[1].pl_Count = 0;
+        Doc({"xy"}, 0, 1);
+        std::string runs;
+        for (int i = 0; i < c.markers; ++i) runs += run("*", marker);
+        ASSERT_EQ(Read(form(vlch(1) + fonts() + chunk("VLEN", c.vlen) + vlrl(0, 0, 0) + runs)), 0);
+        EXPECT_EQ(Notes(), c.notes);
+        EXPECT_EQ(LONG(ad_->ad_IndexLists[1].pl_Count), LONG(c.notes.size()));
+        EXPECT_EQ(Check(), 0);
+    }
+}
+
 // Clips that are damaged or hold no text. A clip found wanting before the text is touched changes nothing, the
 // selection included; one that fails on the way puts the text back as it was once the selection was deleted;
 // the rest succeed with what the clip really holds. The screen flashes on every failure.
