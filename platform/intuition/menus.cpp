@@ -6,6 +6,8 @@
 // its item's box.
 #include "intuition/internal.h"
 
+#include "graphics/gfx_internal.h"
+
 #include "plat/cybergraphics.h"
 #include "plat/utility.h"
 
@@ -43,14 +45,18 @@ void freeOverlay() {
     g_overlay = {};
 }
 
-// The box that holds a chain of items placed at (x, y).
+// The box that holds a chain of items placed at (x, y): around the items themselves, so that a sub-menu (its
+// items start beside their item) leaves the menu's own items uncovered.
 struct Rectangle chainBox(struct MenuItem *first, LONG x, LONG y) {
-    LONG x1 = x, y1 = y;
+    if (!first) return {WORD(x - 2), WORD(y - 1), WORD(x + 1), WORD(y + 1)};
+    LONG x0 = x + first->LeftEdge, y0 = y + first->TopEdge, x1 = x0, y1 = y0;
     for (struct MenuItem *it = first; it; it = it->NextItem) {
+        x0 = std::min<LONG>(x0, x + it->LeftEdge);
+        y0 = std::min<LONG>(y0, y + it->TopEdge);
         x1 = std::max<LONG>(x1, x + it->LeftEdge + it->Width);
         y1 = std::max<LONG>(y1, y + it->TopEdge + it->Height);
     }
-    return {WORD(x - 2), WORD(y - 1), WORD(x1 + 1), WORD(y1 + 1)};
+    return {WORD(x0 - 2), WORD(y0 - 1), WORD(x1 + 1), WORD(y1 + 1)};
 }
 
 void drawChain(struct RastPort *rp, ScreenRec *sr, struct MenuItem *first, LONG x, LONG y, struct MenuItem *hot,
@@ -299,19 +305,20 @@ void MenuForget(struct Window *w) {
 
 void MenuComposeOverlay(ScreenRec *sr, ULONG *pixels, ULONG pitch) {
     if (!g_menu.on || g_overlay.screen != sr || !g_overlay.bm) return;
-    struct RastPort rp;
-    InitRastPort(&rp);
-    rp.BitMap = g_overlay.bm;
-    const LONG sw = sr->scr->Width, sh = sr->scr->Height;
+    // the overlay is an XRGB bitmap of the screen's size: its rows are copied as they are (a frame with a menu
+    // open is composed often, and a pixel at a time was what made it slow); reading it is no change
+    rt::gfx::Surface src;
+    if (!rt::gfx::readSurfaceOf(g_overlay.bm, src) || src.kind != rt::gfx::Kind::Xrgb) return;
+    const LONG sw = std::min<LONG>(sr->scr->Width, src.w), sh = std::min<LONG>(sr->scr->Height, src.h);
     for (const struct Rectangle &r : g_overlay.rects) {
         const LONG x0 = std::max<LONG>(0, r.MinX), y0 = std::max<LONG>(0, r.MinY);
         const LONG x1 = std::min<LONG>(sw - 1, r.MaxX), y1 = std::min<LONG>(sh - 1, r.MaxY);
-        for (LONG y = y0; y <= y1; y++) {
+        for (LONG y = y0; y <= y1 && x0 <= x1; y++) {
             ULONG *row = reinterpret_cast<ULONG *>(reinterpret_cast<UBYTE *>(pixels) + size_t(pitch) * y);
-            for (LONG x = x0; x <= x1; x++) row[x] = ReadRGBPixel(&rp, x, y);
+            const auto *from = reinterpret_cast<const uint32_t *>(src.pix + src.pitch * size_t(y));
+            for (LONG x = x0; x <= x1; x++) row[x] = from[x] & 0xFFFFFF;
         }
     }
-    DeinitRastPort(&rp);
 }
 
 namespace {

@@ -640,6 +640,73 @@ TEST_F(Intuition, AnUnscriptedRequesterEndsAtOnceInTestMode) {
     Debug().Clear();   // the fixture would fail the test on that line: here it is what we want
 }
 
+// A sub-menu opens beside its item and leaves the menu's own items as they were; walking every menu and the
+// sub-menu and letting go over nothing leaves the screen as it was before.
+TEST_F(Intuition, ASubMenuSitsBesideItsItemAndAWalkLeavesTheScreenAsItWas) {
+    Strip s;
+    struct IntuiText subText[2] = {};
+    struct MenuItem sub[2] = {};
+    static const char *const subNames[2] = {"Text", "Picture"};
+    for (int i = 0; i < 2; i++) {
+        subText[i].IText = reinterpret_cast<UBYTE *>(const_cast<char *>(subNames[i]));
+        sub[i].NextItem = i == 0 ? &sub[1] : nullptr;
+        sub[i].LeftEdge = 92;   // as the shell lays one out: beside the item, overlapping its last pixels
+        sub[i].TopEdge = WORD(i * 12);
+        sub[i].Width = 80;
+        sub[i].Height = 12;
+        sub[i].Flags = ITEMTEXT | ITEMENABLED | HIGHCOMP;
+        sub[i].ItemFill = &subText[i];
+    }
+    s.items[1].SubItem = sub;   // Project / Open
+    struct Window *w = open(IDCMP_MENUPICK, {{WA_Left, 300}, {WA_Top, 300}});
+    ASSERT_NE(w, nullptr);
+    SetMenuStrip(w, s.menus);
+    drain(w);
+    struct Screen *scr = w->WScreen;
+    auto screen = [&] {
+        std::vector<ULONG> px(size_t(scr->Width) * scr->Height);
+        EXPECT_TRUE(rt_ComposeScreen(scr, px.data(), ULONG(scr->Width) * 4));
+        return px;
+    };
+    const LONG bar = scr->BarHeight, left = s.menus[0].LeftEdge;
+    // the Save item's row left of where the sub-menu begins
+    auto saveRow = [&](const std::vector<ULONG> &px) {
+        std::vector<ULONG> row;
+        for (LONG y = bar + 1 + s.items[2].TopEdge; y < bar + 1 + s.items[2].TopEdge + 12; y++)
+            for (LONG x = left; x < left + 88; x++) row.push_back(px[size_t(y) * scr->Width + x]);
+        return row;
+    };
+    const std::vector<ULONG> before = screen();
+    LONG tx, ty;
+    ASSERT_TRUE(rt_MenuPoint(w, FULLMENUNUM(0, NOITEM, NOSUB), &tx, &ty));
+    rt_test::MouseMove(tx, ty);
+    rt_test::MouseDown(tx, ty, IECODE_RBUTTON);
+    rt_test::MouseMove(left + 20, bar + 1 + 6);   // over New: no sub-menu
+    rt_test::Settle();
+    const std::vector<ULONG> plain = saveRow(screen());
+    rt_test::MouseMove(left + 20, bar + 1 + 12 + 6);   // over Open: its sub-menu opens
+    rt_test::Settle();
+    const std::vector<ULONG> withSub = screen();
+    EXPECT_EQ(saveRow(withSub), plain) << "the sub-menu covers the menu's own items";
+    const LONG sx = left + 92 + 20, sy = bar + 1 + 12 + 6;   // inside the sub-menu's first item
+    EXPECT_NE(withSub[size_t(sy) * scr->Width + sx], before[size_t(sy) * scr->Width + sx]) << "no sub-menu shown";
+    rt_test::MouseMove(sx, sy);
+    for (int m = 1; m < 3; m++) {
+        ASSERT_TRUE(rt_MenuPoint(w, FULLMENUNUM(m, NOITEM, NOSUB), &tx, &ty));
+        rt_test::MouseMove(tx, ty);
+        rt_test::MouseMove(tx, bar + 1 + 6);
+    }
+    rt_test::MouseMove(scr->Width - 5, scr->Height - 5);   // over nothing of the strip
+    rt_test::MouseUp(scr->Width - 5, scr->Height - 5, IECODE_RBUTTON);
+    rt_test::Settle();
+    EXPECT_TRUE(screen() == before) << "the menus left marks on the screen";
+    std::vector<Got> got = drain(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, UWORD(MENUNULL));
+    ClearMenuStrip(w);
+    CloseWindow(w);
+}
+
 TEST_F(Intuition, AnOpenMenuIsDrawnOverTheScreen) {
     Strip s;
     struct Window *w = open(IDCMP_MENUPICK, {{WA_Left, 300}, {WA_Top, 300}});
