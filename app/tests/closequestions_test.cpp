@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr const char *kSave = "Save changes made to document?";
@@ -69,6 +72,9 @@ TEST_F(CloseQuestions, YesWithASaveThatFailsKeepsTheWindowAndSaysSo) {
         } else {
             CloseWindow(wc);
         }
+        // the quit reaches the window through the shell's broadcast, which no settling of the input sees
+        for (int i = 0; i < 1000 && rt_ReqScriptPending() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         rt_test::Settle();
         EXPECT_EQ(rt_ReqScriptPending(), 0u) << "both the question and the message were shown";
         EXPECT_TRUE(Running());
