@@ -4,7 +4,7 @@
 // -> ras_FreeEdges into 1-plane, 8-plane and true-colour bitmaps; the reference: FT_Outline_Get_Bitmap into a
 // mono bitmap of the same size (26.6 = eighths x 8, y flipped). Strokes of the circle 1 and 5 pixels wide against
 // the reference's stroker (round caps and joins) and its mono render; building the pens is measured apart.
-// Goals for the report (ratios ours / reference from the same run, printed at the end): at most 1.5 on the large
+// Goals for the report (ratios of CPU time, ours / reference, from the same run, printed at the end): at most 1.5 on the large
 // shapes into 1 plane, 2 into 8 planes and true colour, 3 on the small box; at most 1.5 for the strokes.
 #include "graphics/path.h"
 #include "graphics/raster.h"
@@ -251,7 +251,7 @@ void registerAll() {
 class Ratios : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();   // the machine may be shared: CPU time
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {

@@ -97,31 +97,48 @@ struct StrokeCtx *stroke_Begin(struct StrokeCtx *ctx, struct PenShape *shape, UL
 namespace {
 // Spans are rows of pixels in the pen as a solid JAM1 line draws them, filled as one-row rectangles (the same
 // pixels, far cheaper per pixel) with no area pattern.
-struct SpanPen {
-    struct RastPort *rp;
-    const UWORD *pattern;
-    bool ready = false;
-    SpanPen(struct StrokeCtx *ctx) : rp(ctx->sc_RP), pattern(ctx->sc_RP->AreaPtrn), pen(ctx->sc_Pen) {}
-    ~SpanPen() {
-        if (ready) rp->AreaPtrn = pattern;
-    }
-    void span(LONG x0, LONG x1, LONG y) {
-        if (!ready) {
-            SetAPen(rp, pen);
-            SetDrMd(rp, JAM1);
-            SetDrPt(rp, 0xFFFF);
-            rp->AreaPtrn = nullptr;
-            ready = true;
+void drawSpans(struct StrokeCtx *ctx, const struct StrokeSpan *spans, int n) {
+    struct RastPort *rp = ctx->sc_RP;
+    const UWORD *pattern = rp->AreaPtrn;
+    SetAPen(rp, ctx->sc_Pen);
+    SetDrMd(rp, JAM1);
+    SetDrPt(rp, 0xFFFF);
+    rp->AreaPtrn = nullptr;
+    for (int i = 0; i < n; i++) RectFill(rp, spans[i].ss_X0, spans[i].ss_Row, spans[i].ss_X1, spans[i].ss_Row);
+    rp->AreaPtrn = pattern;
+}
+
+// The stamps of neighbouring pixels overlap row by row: a span is held in its row's slot while the next spans of
+// that row touch it, so a diagonal stretch draws one span per row instead of one per pixel and pen row. The
+// pixels are the same, drawn later (one pen, JAM1: the order does not matter).
+void emit(struct StrokeCtx *ctx, LONG x0, LONG x1, LONG row) {
+    const int k = int(ULONG(row) % STROKE_SPANSLOTS);
+    struct StrokeSpan &s = ctx->sc_Spans[k];
+    const ULONG bit = 1UL << k;
+    if (ctx->sc_SpanLive & bit) {
+        if (s.ss_Row == row && x0 <= s.ss_X1 + 1 && x1 >= s.ss_X0 - 1) {
+            s.ss_X0 = std::min(s.ss_X0, x0);
+            s.ss_X1 = std::max(s.ss_X1, x1);
+            return;
         }
-        RectFill(rp, x0, y, x1, y);
+        drawSpans(ctx, &s, 1);
     }
-    ULONG pen;
-};
+    s = {row, x0, x1};
+    ctx->sc_SpanLive |= bit;
+}
+
+void drawHeld(struct StrokeCtx *ctx) {
+    struct StrokeSpan held[STROKE_SPANSLOTS];
+    int n = 0;
+    for (int k = 0; k < STROKE_SPANSLOTS; k++)
+        if (ctx->sc_SpanLive & (1UL << k)) held[n++] = ctx->sc_Spans[k];
+    ctx->sc_SpanLive = 0;
+    if (n) drawSpans(ctx, held, n);
+}
 
 // One pen stamp over the pixels x .. x + length of row y: the span of each pen row, cut to the clip.
 void stamp(struct StrokeCtx *ctx, LONG x, LONG y, LONG length) {
     const struct PenShape *ps = ctx->sc_Shape;
-    SpanPen out(ctx);
     // only the pen rows that land on the clip's rows: rows y - i and y + i within ClipTop .. ClipBottom - 1
     const int64_t r = ps->ps_Radius, top = ctx->sc_ClipTop, bottom = ctx->sc_ClipBottom;
     const int64_t upFrom = std::max<int64_t>(0, int64_t(y) - bottom + 1), upTo = std::min<int64_t>(r, int64_t(y) - top);
@@ -139,7 +156,7 @@ void stamp(struct StrokeCtx *ctx, LONG x, LONG y, LONG length) {
         for (int side = 0; side < (i ? 2 : 1); side++) {
             const int64_t row = side ? int64_t(y) + i : int64_t(y) - i;
             if (row < ctx->sc_ClipTop || row >= ctx->sc_ClipBottom) continue;
-            out.span(LONG(x0), LONG(x1), LONG(row));
+            emit(ctx, LONG(x0), LONG(x1), LONG(row));
         }
     }
 }
@@ -157,13 +174,11 @@ void flush(struct StrokeCtx *ctx) {
     int64_t x0 = int64_t(x) - (e >> 1), x1 = int64_t(x) + ((e + 1) >> 1) - 1;
     if (x0 < ctx->sc_Left) x0 = ctx->sc_Left;
     if (x1 > ctx->sc_Right - 1) x1 = ctx->sc_Right - 1;
-    if (x0 <= x1) {
-        SpanPen out(ctx);
+    if (x0 <= x1)
         for (LONG y = ctx->sc_Y + step; y != ctx->sc_Y + ctx->sc_RunY; y += step) {
             if (y < ctx->sc_ClipTop || y >= ctx->sc_ClipBottom) continue;
-            out.span(LONG(x0), LONG(x1), y);
+            emit(ctx, LONG(x0), LONG(x1), y);
         }
-    }
     stamp(ctx, x, ctx->sc_Y + ctx->sc_RunY, 0);
 }
 
@@ -206,9 +221,11 @@ void majorRange(int64_t a0, int64_t s, int64_t lo, int64_t hi, int64_t &kFrom, i
 } // namespace
 
 void stroke_Finish(struct StrokeCtx *ctx) {
-    if (ctx->sc_Flags & STROKE_NOPIXEL) return;
-    stroke_Plot(ctx, ctx->sc_X + 1, ctx->sc_Y + 1);   // breaks any run: the pending one is drawn
-    ctx->sc_Flags |= STROKE_NOPIXEL;                    // and this pixel never is
+    if (!(ctx->sc_Flags & STROKE_NOPIXEL)) {
+        stroke_Plot(ctx, ctx->sc_X + 1, ctx->sc_Y + 1);   // breaks any run: the pending one is drawn
+        ctx->sc_Flags |= STROKE_NOPIXEL;                    // and this pixel never is
+    }
+    if (ctx->sc_SpanLive) drawHeld(ctx);
 }
 
 void stroke_Plot(struct StrokeCtx *ctx, LONG x, LONG y) {

@@ -20,6 +20,12 @@ struct PenShape {
 };
 
 #define STROKE_NOPIXEL 0x1          /* sc_Flags: no current pixel, the next point starts a stroke */
+#define STROKE_SPANSLOTS 32         /* rows whose spans are merged before they are drawn */
+
+/* A row's span not drawn yet: consecutive stamps overlap, and one span per row goes out for all of them. */
+struct StrokeSpan {
+    LONG ss_Row, ss_X0, ss_X1;
+};
 
 struct StrokeCtx {
     LONG              sc_X, sc_Y;            /* the current pixel */
@@ -32,6 +38,8 @@ struct StrokeCtx {
     LONG              sc_Top, sc_Bottom;     /* device rows that may be touched: the clip's widened by the radius */
     LONG              sc_Left, sc_Right;     /* device columns drawn: left .. right - 1 */
     LONG              sc_ClipTop, sc_ClipBottom;   /* the clip's own rows, top .. bottom - 1: all that is drawn */
+    ULONG             sc_SpanLive;           /* bit k: sc_Spans[k] holds a span (row k modulo the slots) */
+    struct StrokeSpan sc_Spans[STROKE_SPANSLOTS];
 };
 
 struct PenShape *stroke_PenShape(struct RenderContext *rc, WORD width);
@@ -51,6 +59,7 @@ void stroke_Bezier(struct StrokeCtx *ctx, LONG x0, LONG y0, LONG x1, LONG y1, LO
 /* Pieces in 1/8 pixel, offsets already added. */
 void stroke_AddLine(struct StrokeCtx *ctx, LONG x0, LONG y0, LONG x1, LONG y1);
 void stroke_AddBezier(struct StrokeCtx *ctx, LONG x0, LONG y0, LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3);
+/* Draws the pending run, ends the stroke and draws every span still held. */
 void stroke_Finish(struct StrokeCtx *ctx);
 void stroke_Plot(struct StrokeCtx *ctx, LONG x, LONG y);
 void stroke_StampRun(struct StrokeCtx *ctx, LONG x, LONG length);
