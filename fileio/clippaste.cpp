@@ -1,19 +1,76 @@
-// Paste and Insert Clip: clipboard unit 0 or a text clip file opened for ftxt_Read.
+// Paste and Insert Clip: clipboard unit 0 or a text clip file taken into memory as its bytes arrive, checked
+// whole, and only then read into the text, so a damaged clip never costs the selection it was to replace.
 #include "fileio/ftxtread.h"
 #include "fileio/clipboard.h"
 
 #include "app/window.h"
+#include "plat/clipboard.h"
+#include "plat/dos.h"
+#include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
+
+#include <cstring>
 
 namespace {
 
-LONG readFrom(struct WinContext *window, struct IFFHandle *iff, ULONG flags) {
+// an IFF stream over the clip's bytes, read-only
+struct MemStream {
+    const UBYTE *data;
+    ULONG size, pos;
+    struct Hook hook;
+};
+
+IPTR memStream(struct Hook *h, APTR, APTR msg) {
+    auto *m = static_cast<MemStream *>(h->h_Data);
+    auto *c = static_cast<struct IFFStreamCmd *>(msg);
+    switch (c->sc_Command) {
+    case IFFSCC_INIT:
+        m->pos = 0;
+        return 0;
+    case IFFSCC_CLEANUP: return 0;
+    case IFFSCC_READ:
+        if (c->sc_NBytes < 0 || ULONG(c->sc_NBytes) > m->size - m->pos) return 1;
+        if (c->sc_NBytes) std::memcpy(c->sc_Buf, m->data + m->pos, size_t(c->sc_NBytes));
+        m->pos += ULONG(c->sc_NBytes);
+        return 0;
+    case IFFSCC_SEEK: {
+        const long long to = (long long)m->pos + c->sc_NBytes;
+        if (to < 0 || to > (long long)m->size) return 1;
+        m->pos = ULONG(to);
+        return 0;
+    }
+    default: return 1;
+    }
+}
+
+// one pass over the bytes: the check, or the reading itself
+LONG pass(struct WinContext *window, const struct DataStream *bytes, ULONG flags, bool check) {
+    struct IFFHandle *iff = AllocIFF();
+    if (!iff) return IFFERR_NOMEM;
+    MemStream m{bytes->Data, bytes->DataLength, 0, {}};
+    m.hook.h_Entry = memStream;
+    m.hook.h_Data = &m;
+    iff->iff_Stream = IPTR(&m);
+    InitIFF(iff, IFFF_FSEEK | IFFF_RSEEK, &m.hook);
     LONG err = OpenIFF(iff, IFFF_READ);
-    if (err) return err;
-    err = ftxt_Read(window, iff, flags);
-    CloseIFF(iff);
+    if (!err) {
+        err = check ? ftxt_CheckClip(iff, flags) : ftxt_Read(window, iff, flags);
+        CloseIFF(iff);
+    }
+    FreeIFF(iff);
     return err;
 }
+
+LONG readBytes(struct WinContext *window, const struct DataStream *bytes, ULONG flags) {
+    if (LONG err = pass(window, bytes, flags, true)) {
+        rt_Debug("[Scribora] %s(): the clip is refused (%ld)\n", "ftxt_Read", long(err));
+        DisplayBeep(window->wc_Window ? window->wc_Window->WScreen : nullptr);
+        return err;
+    }
+    return pass(window, bytes, flags, false);
+}
+
+struct MemPool *poolOf(struct WinContext *window) { return &window->wc_GUI.gui_Pool; }
 
 } // namespace
 
@@ -21,21 +78,36 @@ LONG ftxt_PasteClip(struct WinContext *window) {
     if (!window) return IFFERR_READ;
     SetBusyPointer(window->wc_Window);
     LONG err = 0;
-    struct IFFHandle *iff = AllocIFF();
-    if (!iff) {
-        err = IFFERR_NOMEM;
+    struct DataStream bytes;
+    InitDataStream(poolOf(window), &bytes);
+    struct ClipboardHandle *clip = OpenClipboard(PRIMARY_CLIP);
+    if (!clip) {
+        err = IFFERR_READ;
     } else {
-        struct ClipboardHandle *clip = OpenClipboard(PRIMARY_CLIP);
-        if (!clip) {
-            err = IFFERR_READ;
-        } else {
-            iff->iff_Stream = IPTR(clip);
-            InitIFFasClip(iff);
-            err = readFrom(window, iff, FTXT_CLIP);
-            CloseClipboard(clip);
+        // the unit's current clip, read to its end (which lets it go)
+        struct IOClipReq *r = &clip->cbh_Req;
+        r->io_Offset = 0;
+        r->io_ClipID = 0;
+        UBYTE buf[8192];
+        for (;;) {
+            r->io_Command = CMD_READ;
+            r->io_Data = reinterpret_cast<STRPTR>(buf);
+            r->io_Length = sizeof buf;
+            if (DoIO(reinterpret_cast<struct IORequest *>(r)) != 0) {
+                err = IFFERR_READ;
+                break;
+            }
+            if (r->io_Actual == 0) break;
+            if (!AppendDataStream(&bytes, buf, r->io_Actual)) {
+                err = IFFERR_NOMEM;
+                break;
+            }
         }
-        FreeIFF(iff);
+        CloseClipboard(clip);
+        if (!err) err = readBytes(window, &bytes, FTXT_CLIP);
+        else if (err == IFFERR_NOMEM) DisplayBeep(window->wc_Window ? window->wc_Window->WScreen : nullptr);
     }
+    FreeDataStream(&bytes);
     ClearBusyPointer(window->wc_Window);
     return err;
 }
@@ -44,21 +116,25 @@ BOOL ftxt_InsertFile(struct WinContext *window, CONST_STRPTR path) {
     if (!window || !path) return TRUE;
     SetBusyPointer(window->wc_Window);
     LONG err = 0;
-    struct IFFHandle *iff = AllocIFF();
-    if (!iff) {
-        err = IFFERR_NOMEM;
+    struct DataStream bytes;
+    InitDataStream(poolOf(window), &bytes);
+    BPTR f = Open(path, MODE_OLDFILE);
+    if (!f) {
+        err = IFFERR_READ;
     } else {
-        struct ShellStream *s = OpenStream(path, MODE_OLDFILE);
-        if (!s) {
-            err = IFFERR_READ;
-        } else {
-            iff->iff_Stream = IPTR(s);
-            InitIFFasStream(iff);
-            err = readFrom(window, iff, FTXT_FILE);
-            CloseStream(s);
-        }
-        FreeIFF(iff);
+        UBYTE buf[8192];
+        LONG n;
+        while ((n = Read(f, buf, sizeof buf)) > 0)
+            if (!AppendDataStream(&bytes, buf, ULONG(n))) {
+                err = IFFERR_NOMEM;
+                break;
+            }
+        if (n < 0) err = IFFERR_READ;
+        Close(f);
+        if (!err) err = readBytes(window, &bytes, FTXT_FILE);
+        else if (err == IFFERR_NOMEM) DisplayBeep(window->wc_Window ? window->wc_Window->WScreen : nullptr);
     }
+    FreeDataStream(&bytes);
     ClearBusyPointer(window->wc_Window);
     return err != 0;
 }

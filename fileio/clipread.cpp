@@ -428,7 +428,59 @@ LONG readHeader(ReadState &st) {
     return 0;
 }
 
+const LONG kCollect[] = {ID_FTXT, ID_VLCH, ID_FTXT, ID_VLFI, ID_FTXT, ID_VLFD, ID_FTXT, ID_VLSD, ID_FTXT, ID_VLEN};
+const LONG kStops[] = {ID_FTXT, ID_VLRL, ID_FTXT, ID_VLTB, ID_FTXT, ID_VLAT, ID_FTXT, ID_CHRS};
+
+// the first stop chunk: no text in the clip at all (an empty form, fonts only, an object clip) is a missing chunk
+LONG startParse(struct IFFHandle *iff) {
+    LONG err = CollectionChunks(iff, kCollect, 5);
+    if (!err) err = StopChunks(iff, kStops, 4);
+    if (!err) {
+        err = ParseIFF(iff, IFFPARSE_SCAN);
+        if (err == IFFERR_EOF || err == IFFERR_EOC) err = FTXT_ERR_MISSING;
+    }
+    return err;
+}
+
 } // namespace
+
+LONG ftxt_CheckClip(struct IFFHandle *iff, ULONG flags) {
+    ReadState st{};
+    st.iff = iff;
+    st.flags = flags & (FTXT_FILE | FTXT_CLIP);
+    LONG err = startParse(iff);
+    if (!err) err = readHeader(st);
+    if (!err && !(st.flags & FTXT_PLAIN) && !FindCollection(iff, ID_FTXT, ID_VLFI)) err = FTXT_ERR_MISSING;
+    bool attr = false;
+    while (!err) {
+        struct ContextNode *cn = CurrentChunk(iff);
+        if (!cn) return IFFERR_MANGLED;
+        if (cn->cn_Type == ID_FTXT && !(st.flags & FTXT_PLAIN)) {
+            UBYTE b[kVLRL];
+            switch (cn->cn_ID) {
+            case ID_VLRL:
+                ++st.paraN;
+                if (st.paraCount == 0 || st.paraN > st.paraCount || ReadChunkBytes(iff, b, kVLRL) != kVLRL)
+                    return IFFERR_MANGLED;
+                break;
+            case ID_VLTB:
+                if (ReadChunkBytes(iff, b, kVLTB) != kVLTB) return IFFERR_MANGLED;
+                break;
+            case ID_VLAT:
+                if (st.paraN == 0 || ReadChunkBytes(iff, b, kVLAT) != kVLAT) return IFFERR_MANGLED;
+                attr = true;
+                break;
+            case ID_CHRS:
+                if (!attr || st.paraN == 0) return IFFERR_MANGLED;
+                break;
+            default: break;
+            }
+        }
+        err = ParseIFF(iff, IFFPARSE_SCAN);
+        if (err == IFFERR_EOF) return 0;
+    }
+    return err;
+}
 
 LONG ftxt_ReadFontMap(struct IFFHandle *iff, struct MemPool *pool, struct FtxtFontMap *map, LONG type, LONG infoId,
                       LONG dataId) {
@@ -476,16 +528,7 @@ LONG ftxt_Read(struct WinContext *window, struct IFFHandle *iff, ULONG flags) {
     struct FtxtInsertState undo{};
     InitDataStream(te_Pool(te), &undo.is_Runs);
 
-    static const LONG collect[] = {ID_FTXT, ID_VLCH, ID_FTXT, ID_VLFI, ID_FTXT, ID_VLFD,
-                                   ID_FTXT, ID_VLSD, ID_FTXT, ID_VLEN};
-    static const LONG stops[] = {ID_FTXT, ID_VLRL, ID_FTXT, ID_VLTB, ID_FTXT, ID_VLAT, ID_FTXT, ID_CHRS};
-    err = CollectionChunks(iff, collect, 5);
-    if (!err) err = StopChunks(iff, stops, 4);
-    if (!err) {
-        err = ParseIFF(iff, IFFPARSE_SCAN);
-        // no text in the clip at all (an empty form, fonts only, an object clip): nothing is touched
-        if (err == IFFERR_EOF || err == IFFERR_EOC) err = FTXT_ERR_MISSING;
-    }
+    err = startParse(iff);
     if (!err) err = readHeader(st);
     if (!err && !(st.flags & FTXT_PLAIN)) {
         err = ftxt_ReadFontMap(iff, te_Pool(te), &st.fonts, ID_FTXT, ID_VLFI, ID_VLFD);

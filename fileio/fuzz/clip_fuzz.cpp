@@ -1,6 +1,7 @@
 // The clip reader as a fuzz target: any bytes read as a clipboard clip and, on a fresh copy of the text, as a
-// text clip file, into a laid-out text edit. Afterwards the integrity check holds, and a reading that failed
-// left the paragraphs byte for byte; anything else aborts, so the input is kept as a crash.
+// text clip file, into a laid-out text edit. Afterwards the integrity check holds, a reading that failed left
+// the paragraphs byte for byte, and a clip the check passed was read without a fault; anything else aborts, so
+// the input is kept as a crash.
 #include "../../text/fuzz/editseq.h"
 #include "memiff.h"
 
@@ -42,6 +43,16 @@ std::string readOnce(struct WinContext *wc, const uint8_t *data, size_t size, UL
     te_FindCaretLine(te, c, &h, 0);
     te->te_CaretTo = *c;
     const std::string before = edit_seq::ParaDump(te);
+    // the check Paste and Insert Clip make first: a clip it passes reads without a fault
+    LONG checked = -1;
+    {
+        MemIFF c;
+        c.bytes.assign(data, data + size);
+        if (struct IFFHandle *iff = c.open(IFFF_READ)) {
+            checked = ftxt_CheckClip(iff, flags);
+            MemIFF::close(iff);
+        }
+    }
     MemIFF m;
     m.bytes.assign(data, data + size);
     struct IFFHandle *iff = m.open(IFFF_READ);
@@ -56,6 +67,8 @@ std::string readOnce(struct WinContext *wc, const uint8_t *data, size_t size, UL
         failed = "integrity check " + std::to_string(code) + how + edit_seq::ParaDump(te);
     else if (err && edit_seq::ParaDump(te) != before)
         failed = "a failed reading changed the paragraphs" + how + edit_seq::ParaDump(te);
+    else if (checked == 0 && err != 0)
+        failed = "the check passed a clip the reading refused" + how;
     FreeNodeList(reinterpret_cast<struct List *>(&ad->ad_IndexLists[1].pl_List));
     ad->ad_IndexLists[1].pl_Count = 0;
     return failed;

@@ -81,12 +81,21 @@ TEST_F(ClipFile, ASavedClipHoldsTheSelectionAndInsertsAgain) {
     ASSERT_FALSE(ftxt_InsertFile(&wc_, reinterpret_cast<CONST_STRPTR>("T:clip")));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"first paragraph", "secondparagraph", "sec"}));
     EXPECT_EQ(Check(), 0);
-    // a file that is no text clip inserts nothing
+    // a file that is no text clip, one that is missing, and a clip damaged near its end inserts nothing and the
+    // selection it was to replace stays
     WriteFile("T:plain", "just text");
+    using namespace clip_test;
+    const std::string p = vlrl(0, 0, 0) + run("ab");
+    WriteFile("T:damaged", form(vlch(2) + vlfi(1) + vlfd("Square.font", 0, "SYS:TestFonts/") + p + p + p));
+    Select(0, 2, 1, 4);
     const std::string before = Dump();
-    EXPECT_TRUE(ftxt_InsertFile(&wc_, reinterpret_cast<CONST_STRPTR>("T:plain")));
-    EXPECT_TRUE(ftxt_InsertFile(&wc_, reinterpret_cast<CONST_STRPTR>("T:missing")));
-    EXPECT_EQ(Dump(), before);
+    for (const char *path : {"T:plain", "T:missing", "T:damaged"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(ftxt_InsertFile(&wc_, reinterpret_cast<CONST_STRPTR>(path)));
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(te_->te_CaretMode, TCM_SELECT);
+        EXPECT_EQ(te_->te_CaretTo.DataOff, 4);
+    }
 }
 
 TEST_F(ClipFile, AFailedSaveKeepsTheOldClip) {

@@ -34,6 +34,11 @@ BOOL ftxt_InsertFile(struct WinContext *window, CONST_STRPTR path);
 /* The reading and insertion from an opened handle: 0, an iffparse code, -4, FTXT_ERR_MISSING, FTXT_ERR_VERSION. */
 LONG ftxt_Read(struct WinContext *window, struct IFFHandle *iff, ULONG flags);
 
+/* The whole form walked without touching any text: its header, its font header and the order and sizes of
+ * its paragraph chunks. 0 when ftxt_Read can take it, else the code ftxt_Read would stop with; Paste and Insert
+ * Clip check a clip so before the selection is replaced. */
+LONG ftxt_CheckClip(struct IFFHandle *iff, ULONG flags);
+
 /* A font map: the first bytes of the info chunk (bytes 6-7 the record count) and the records present, in a
  * stream on a pool. fm_Count is the number of records the stream really holds. */
 struct FtxtFontMap {
