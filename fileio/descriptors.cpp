@@ -69,6 +69,15 @@ const IffcvElem eTablePrefs[] = {L(0, 3), W(12, 7), S(28, iffcv_LineFillSpec, 11
 const IffcvElem eFTPSPrefs[] = {R(0, 64), R(64, 64), R(128, 128), R(256, 256), R(512, 64), W(576, 1), END};
 const IffcvElem eACFlags[] = {W(0, 1), END};
 const IffcvElem eDocSavePrefs[] = {W(0, 5), B(10, 2), L(12, 3), END};
+// the document's own chunks
+const IffcvElem eDocInfo[] = {R(0, 6), W(6, 1), END};
+const IffcvElem eGuideFlags[] = {L(0, 1), END};
+const IffcvElem eGuide[] = {L(0, 2), END};
+const IffcvElem eSectionHeader[] = {B(0, 2), W(2, 1), L(4, 3), S(16, iffcv_SectionPrefs, 1), B(47, 1), R(48, 32), END};
+const IffcvElem eMarker[] = {W(0, 1), END};
+const IffcvElem eRule[] = {W(0, 5), B(10, 2), L(12, 3), END};
+const IffcvElem eTextAttr[] = {L(0, 1), W(4, 2), B(8, 4), L(12, 1), B(16, 2), W(18, 2), END};
+const IffcvElem eDoc2[] = {W(0, 2), END};
 } // namespace
 
 extern "C" {
@@ -115,6 +124,14 @@ const IffcvDesc iffcv_TablePrefs = {1140, 1126, eTablePrefs};
 const IffcvDesc iffcv_FTPSPrefs = {578, 578, eFTPSPrefs};
 const IffcvDesc iffcv_ACFlags = {2, 2, eACFlags};
 const IffcvDesc iffcv_DocSavePrefs = {24, 24, eDocSavePrefs};
+const IffcvDesc iffcv_DocInfo = {32, 8, eDocInfo};
+const IffcvDesc iffcv_GuideFlags = {4, 4, eGuideFlags};
+const IffcvDesc iffcv_Guide = {8, 8, eGuide};
+const IffcvDesc iffcv_SectionHeader = {80, 80, eSectionHeader};
+const IffcvDesc iffcv_Marker = {2, 2, eMarker};
+const IffcvDesc iffcv_Rule = {24, 24, eRule};
+const IffcvDesc iffcv_TextAttr = {22, 22, eTextAttr};
+const IffcvDesc iffcv_Doc2 = {4, 4, eDoc2};
 }
 
 namespace {
@@ -140,6 +157,7 @@ const ChunkDesc kChunks[] = {
     {MAKE_ID('P', 'N', 'D', 'A'), &iffcv_PNPrefs},     {MAKE_ID('G', 'R', 'M', 'R'), &iffcv_GrammarPrefs},
     {MAKE_ID('A', 'C', 'M', 'D'), &iffcv_ACFlags},     {MAKE_ID('T', 'B', 'D', 'A'), &iffcv_TablePrefs},
     {MAKE_ID('S', 'Y', 'D', 'A'), &iffcv_StoryPrefs},  {MAKE_ID('F', 'T', 'P', 'S'), &iffcv_FTPSPrefs},
+    {MAKE_ID('D', 'I', 'N', 'F'), &iffcv_DocInfo},     {MAKE_ID('S', 'T', 'G', 'P'), &iffcv_GuideFlags},
 };
 } // namespace
 

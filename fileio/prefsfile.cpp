@@ -23,7 +23,7 @@ const struct PrefRow vlio_PrefRows[PREF_ROWS] = {
     {ID('O','V','L','P'), 0, 54, PROW_RECORD},   {ID('Q','V','C','L'), 0, 320, PROW_RECORD},
     {ID('S','T','Y','L'), 0, 4298, PROW_NONE},   {ID('S','T','U','P'), 0, 12, PROW_RECORD},
     {ID('T','Y','P','E'), 0, 166, PROW_RECORD},  {ID('Q','V','S','C'), 0, 36, PROW_RECORD},
-    {ID('D','I','N','F'), 0, 32, PROW_NONE},     {ID('M','A','C','R'), 0, 0, PROW_NONE},
+    {ID('D','I','N','F'), 0, 32, PROW_RECORD},     {ID('M','A','C','R'), 0, 0, PROW_NONE},
     {ID('I','D','X','H'), ID('I','D','X','D'), 280, PROW_LIST}, {ID('T','O','C','H'), ID('T','O','C','D'), 280, PROW_LIST},
     {ID('I','D','X','P'), 0, 28, PROW_RECORD},   {ID('S','E','C','1'), 0, 287, PROW_RECORD},
     {ID('P','A','G','3'), 0, 111, PROW_RECORD},  {ID('P','R','N','3'), 0, 174, PROW_RECORD},
@@ -41,8 +41,8 @@ const struct PrefRow vlio_PrefRows[PREF_ROWS] = {
     {ID('A','C','M','D'), 0, 2, PROW_RECORD},    {ID('A','C','H','D'), ID('A','C','D','A'), 64, PROW_LIST},
     {ID('F','O','N','H'), ID('F','O','N','D'), 144, PROW_LIST}, {ID('R','F','O','H'), ID('R','F','O','D'), 192, PROW_LIST},
     {ID('T','B','D','A'), 0, 1140, PROW_RECORD}, {ID('S','Y','D','A'), 0, 252, PROW_RECORD},
-    {ID('S','G','H','H'), 0, 32, PROW_NONE},     {ID('S','G','V','H'), 0, 32, PROW_NONE},
-    {ID('S','T','G','P'), 0, 4, PROW_NONE},      {ID('F','T','P','S'), 0, 578, PROW_RECORD},
+    {ID('S','G','H','H'), ID('S','G','H','D'), 8, PROW_LIST}, {ID('S','G','V','H'), ID('S','G','V','D'), 8, PROW_LIST},
+    {ID('S','T','G','P'), 0, 4, PROW_RECORD},      {ID('F','T','P','S'), 0, 578, PROW_RECORD},
 };
 
 namespace {
@@ -68,6 +68,8 @@ ListKind listKind(LONG headerId) {
     case ID('F','O','N','H'): return {&iffcv_FontName, 144};
     case ID('R','F','O','H'): return {&iffcv_RTFFont, 192};
     case ID('A','C','H','D'): return {&iffcv_ACEntry, 64};
+    case ID('S','G','H','H'):
+    case ID('S','G','V','H'): return {&iffcv_Guide, 8};
     default: return {&iffcv_NewStyle, 280};
     }
 }
@@ -141,7 +143,8 @@ struct Entry {
 
 // Rebuilds a list from its header and data chunks: one data chunk per entry, or (older writers) one chunk
 // holding the records back to back. The count is never taken beyond the entries the file holds.
-LONG unpackList(struct IFFHandle *iff, const struct CollectionItem *hdr, struct PrefList *list, const PrefRow &row) {
+LONG unpackList(struct IFFHandle *iff, LONG form, const struct CollectionItem *hdr, struct PrefList *list,
+                const PrefRow &row) {
     if (hdr->ci_Size < 2) return 0;
     const UBYTE *h = static_cast<const UBYTE *>(hdr->ci_Data);
     ULONG count = ULONG(h[0] << 8 | h[1]);
@@ -151,7 +154,7 @@ LONG unpackList(struct IFFHandle *iff, const struct CollectionItem *hdr, struct 
     // taken, without anything that throws: this runs under C callers, and no memory is reported as -4.
     ULONG chunks = 0;
     const CollectionItem *only = nullptr;
-    for (const CollectionItem *ci = FindCollection(iff, ID_QVPF, row.dataId); ci; ci = ci->ci_Next)
+    for (const CollectionItem *ci = FindCollection(iff, form, row.dataId); ci; ci = ci->ci_Next)
         if (ci->ci_Data && ci->ci_Size > 0) {
             chunks++;
             only = ci;
@@ -166,7 +169,7 @@ LONG unpackList(struct IFFHandle *iff, const struct CollectionItem *hdr, struct 
         for (ULONG i = 0; i < count; i++) entries[i] = {d + i * stored, stored};
     } else {
         ULONG at = chunks;
-        for (const CollectionItem *ci = FindCollection(iff, ID_QVPF, row.dataId); ci; ci = ci->ci_Next)
+        for (const CollectionItem *ci = FindCollection(iff, form, row.dataId); ci; ci = ci->ci_Next)
             if (ci->ci_Data && ci->ci_Size > 0) entries[--at] = {static_cast<const UBYTE *>(ci->ci_Data), ci->ci_Size};
     }
     if (count > taken) count = taken;
@@ -202,8 +205,10 @@ LONG unpackList(struct IFFHandle *iff, const struct CollectionItem *hdr, struct 
 
 bool validLanguage(const char *lang) { return lang[0] && std::strncmp(lang, "none", 8) != 0; }
 
-LONG unpackProps(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinContext *window,
-                 struct AppShared *shared) {
+} // namespace
+
+LONG vlio_UnpackProps(struct IFFHandle *iff, LONG form, struct PrefSlotTable *slots, struct WinContext *window,
+                      struct AppShared *shared) {
     struct Hook hook;
     iffcv_InitMemHook(&hook);
     char language[9] = {0};
@@ -211,7 +216,7 @@ LONG unpackProps(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinC
         const PrefRow &row = vlio_PrefRows[rowNo];
         APTR dest = slots->slot[rowNo];
         if (!dest && row.kind != PROW_OLD) continue;
-        const CollectionItem *item = FindCollection(iff, ID_QVPF, row.id);
+        const CollectionItem *item = FindCollection(iff, form, row.id);
         if (!item || !item->ci_Data) continue;
         LONG n = item->ci_Size < LONG(row.size) ? item->ci_Size : LONG(row.size);
         if (n < 0) n = 0;
@@ -240,7 +245,7 @@ LONG unpackProps(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinC
             }
             continue;
         case PROW_LIST: {
-            LONG r = unpackList(iff, item, static_cast<PrefList *>(dest), row);
+            LONG r = unpackList(iff, form, item, static_cast<PrefList *>(dest), row);
             if (r != 0) return r;
             continue;
         }
@@ -278,6 +283,7 @@ LONG unpackProps(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinC
             mapFontAt(dest, offsetof(HFPrefs, hf_Footer) + offsetof(HFPart, hf_Format));
             break;
         case PROW_PNDA: mapFontAt(dest, offsetof(PNPrefs, pn_Format)); break;
+        case PROW_STGP: *static_cast<ULONG *>(dest) &= 3; break;   // snap and show; the rest is transient
         case PROW_TBDA:
             for (int c = 0; c < 5; c++) mapFontAt(dest, offsetof(TablePrefs, tp_Cells) + size_t(c) * sizeof(CellFormat));
             break;
@@ -297,6 +303,8 @@ LONG unpackProps(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinC
     }
     return 0;
 }
+
+namespace {
 
 LONG writeChunk(struct IFFHandle *iff, LONG id, const UBYTE *bytes, LONG n) {
     LONG r = PushChunk(iff, ID_QVPF, id, n);
@@ -349,7 +357,7 @@ LONG vlio_ReadPrefsFile(struct IFFHandle *iff, struct PrefSlotTable *slots, stru
     if (r != 0) return r;
     r = ParseIFF(iff, IFFPARSE_SCAN);
     if (r != IFFERR_EOC) return r;
-    return unpackProps(iff, slots, window, shared);
+    return vlio_UnpackProps(iff, ID_QVPF, slots, window, shared);
 }
 
 LONG vlio_WritePrefsRows(struct IFFHandle *iff, const struct PrefSlotTable *slots) {

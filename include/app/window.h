@@ -16,6 +16,7 @@
 #include "app/pointer.h"
 #include "text/mouse.h"
 #include "app/scroll.h"
+#include "print/pdfprefs.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -73,6 +74,8 @@ struct CTAppData {
     WORD              ad_CurSectionIndex; /* the current section's place in ad_Sections, from 0 */
     struct DataStream ad_DocFonts;       /* FontName records */
     UWORD             ad_DocFontCount;
+    char              ad_DocTag[6];      /* the read document's tag ("VLOP3" ...), NUL-ended */
+    struct DataStream ad_FontChanges;    /* fonts the reader renamed or moved: FontName pairs {as stored, as now} */
     struct DataStream ad_FontDefs;       /* the font cache */
     struct DocPrefsArea ad_Prefs;        /* the document's copies of the preference records */
     UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields (WINSTATE_) */
@@ -167,6 +170,8 @@ struct CTAppData {
     APTR              ad_PSJob;          /* the PostScript job while one is open (the print code sets it), else NULL */
     APTR              ad_PDFJob;         /* the PDF job likewise */
     WORD              ad_SnapLength, ad_SnapCount;   /* the snap step is length / count (1/720 inch) */
+
+    struct PdfPrefs   ad_PDFPrefs;       /* the document's PDF settings */
 
     /* user macros */
     char             *ad_RexxLine;       /* the last ARexx line typed, from the window pool; NULL none */

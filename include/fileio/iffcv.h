@@ -69,6 +69,9 @@ extern const struct IffcvDesc iffcv_FontName, iffcv_TypePrefs, iffcv_ParPrefs, i
     iffcv_OutlinePrefs, iffcv_BibPrefs, iffcv_TOIPrefs, iffcv_ENOPrefs, iffcv_TBlkPrefs, iffcv_HFPrefs,
     iffcv_PNPrefs, iffcv_GrammarPrefs, iffcv_StoryPrefs, iffcv_TablePrefs, iffcv_FTPSPrefs, iffcv_ACFlags,
     iffcv_DocSavePrefs;
+/* the document's own stored forms: DINF, STGP, a guide, SHD1, a stream marker, RULE, ATTR, DOC2 */
+extern const struct IffcvDesc iffcv_DocInfo, iffcv_GuideFlags, iffcv_Guide, iffcv_SectionHeader, iffcv_Marker,
+    iffcv_Rule, iffcv_TextAttr, iffcv_Doc2;
 
 /* the normalisers of records whose text fields must come out clean (n = the bytes the caller has) */
 void unpack_ScrColorPrefs(APTR rec, LONG n);

@@ -36,7 +36,7 @@ enum {
     PROW_HYPH = 0, PROW_ASCI = 1, PROW_DISP = 2, PROW_SPEL = 3, PROW_PRNT = 4, PROW_PRGH = 5, PROW_DOC = 6,
     PROW_PAGE = 7, PROW_STYL = 14, PROW_TYPE = 16, PROW_SEC1 = 23, PROW_PAG3 = 24, PROW_PRN3 = 25,
     PROW_TBLK = 26, PROW_BPAH = 40, PROW_DSP2 = 41, PROW_HFDA = 43, PROW_PNDA = 44, PROW_TBDA = 51,
-    PROW_SYDA = 52, PROW_FTPS = 56
+    PROW_SYDA = 52, PROW_SGHH = 53, PROW_SGVH = 54, PROW_STGP = 55, PROW_FTPS = 56, PROW_DINF = 18
 };
 
 PLAT_EXTERN_C_BEGIN
@@ -51,6 +51,10 @@ void vlio_PrefsSlots(struct PrefSlotTable *slots, struct PrefArea *area, UWORD f
  * taken, -4 out of memory, else the iffparse code that ended the scan. */
 LONG vlio_ReadPrefsFile(struct IFFHandle *iff, struct PrefSlotTable *slots, struct WinContext *window,
                         struct AppShared *shared);
+/* Takes the collected property chunks of a form (ID_QVPF, or a document's QVRT) into the slots' records, rows in
+ * table order: 0, or a list's failure (-4). */
+LONG vlio_UnpackProps(struct IFFHandle *iff, LONG form, struct PrefSlotTable *slots, struct WinContext *window,
+                      struct AppShared *shared);
 /* Writes the rows of the slots (the FORM is the caller's): 0 or the iffparse error. */
 LONG vlio_WritePrefsRows(struct IFFHandle *iff, const struct PrefSlotTable *slots);
 

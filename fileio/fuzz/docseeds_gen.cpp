@@ -1,0 +1,35 @@
+// Writes the document reader's seeds: the kinds of file the tests read, each a small document.
+#include "../tests/docfile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace doc_test;
+
+int main(int argc, char **argv) {
+    if (argc < 2) return 1;
+    const Chunks head{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Fdta("Other.font", 4, "SYS:")};
+    Chunk strings{"IDXL", Bytes{'a', 0, 'b', 0, 0}};
+    const struct {
+        const char *name;
+        Bytes file;
+    } seeds[] = {
+        {"plain", Form(Join({head, {Marker("TBDY")}, Para({{"Hello "}, {"world", 4, 14}}), Para({{""}})}))},
+        {"sections", Form(Join({head, {strings, Shd1(5, 0, "One"), Marker("TBDY")}, Para({{"a"}}), {Marker("RMST")},
+                                Para({{"r", 0, 12, 4}}), {Shd1(8, 0), Marker("TBDY"), Tabs(1, 720)}, Para({{"i"}})}))},
+        {"oldest", Form(Join({{Dinf("VLOPY")}, {Marker("THDR")}, Para({{"h"}}), {Marker("TFTR")}, Para({{"f"}})}))},
+        {"clip", Form(Join({{Dinf("VLLIP")}, {Marker("TBDY")}, Para({{"x"}, {"123", 0, 12, 17}})}))},
+        {"objects", Form(Join({head, {Marker("TBDY")}, Para({{"t"}}),
+                               {{"GINF", Bytes(20, 0)}, {"TABL", Bytes(8, 0)}, {"CELL", {}}}, Para({{"cell"}}),
+                               {{"CLLE", {}}, Nested("ILBM", {{"BODY", Bytes(4, 1)}}), {"PDF ", Bytes(1797, 0)}}}))},
+        {"damaged", Form(Join({head, {Marker("TBDY"), Tabs(1, 9)}, Para({{"ab", 9, 999, 99, 40, 0x33, 7}}),
+                               {Rule(), Chrs("no run"), Attr({"", 0, 1})}}))},
+    };
+    for (const auto &s : seeds) {
+        std::ofstream out(std::string(argv[1]) + "/" + s.name, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(s.file.data()), std::streamsize(s.file.size()));
+        if (!out) return 1;
+    }
+    return 0;
+}
