@@ -5,6 +5,7 @@
 #include "pending/proofing.h"
 #include "text/fontnames.h"
 #include "text/te.h"
+#include "gui/strips.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
@@ -203,6 +204,131 @@ LONG unpackList(struct IFFHandle *iff, LONG form, const struct CollectionItem *h
     return 0;
 }
 
+// ---- the button panel: a header (the strips' count), a BPAD per strip, a BUTD per button, both in reverse ----
+
+constexpr LONG kStripStored = 54, kButtonStored = 226;
+
+// A strip set from the header's count, the BPAD items (newest first: the first strip first) and the BUTD items
+// (newest first: the first strip's buttons in order, then the next strip's). The set is replaced only when
+// every count agrees; else it stays. 0, or 1 out of memory.
+LONG unpackStrips(struct IFFHandle *iff, LONG form, const struct CollectionItem *hdr, ButtonStripSet *set,
+                  const PrefRow &row) {
+    if (hdr->ci_Size < 2) return 0;
+    const UBYTE *h = static_cast<const UBYTE *>(hdr->ci_Data);
+    const ULONG count = ULONG(h[0] << 8 | h[1]);
+    ButtonStripSet fresh;
+    prf_InitPrefList(&fresh);
+    ULONG strips = 0, wanted = 0, taken = 0;
+    bool failed = false;
+    const CollectionItem *button = FindCollection(iff, form, ID('B','U','T','D'));
+    for (const CollectionItem *ci = FindCollection(iff, form, row.dataId); ci && !failed; ci = ci->ci_Next) {
+        if (!ci->ci_Data || ci->ci_Size < kStripStored) continue;
+        const UBYTE *d = static_cast<const UBYTE *>(ci->ci_Data);
+        struct Node *n = AllocNode(sizeof(struct ButtonStrip));
+        if (!n) { failed = true; break; }
+        auto *st = reinterpret_cast<struct ButtonStrip *>(n->ln_Name);
+        prf_InitPrefList(&st->bs_Buttons);
+        const ULONG buttons = ULONG(d[0] << 8 | d[1]);
+        st->bs_Reserved = ULONG(d[14]) << 24 | ULONG(d[15]) << 16 | ULONG(d[16]) << 8 | d[17];
+        st->bs_Id = ULONG(d[18]) << 24 | ULONG(d[19]) << 16 | ULONG(d[20]) << 8 | d[21];
+        std::memcpy(st->bs_Name, d + 22, sizeof st->bs_Name);
+        st->bs_Name[sizeof st->bs_Name - 1] = 0;
+        AddTail(reinterpret_cast<struct List *>(&fresh.pl_List), n);
+        fresh.pl_Count++;
+        strips++;
+        wanted += buttons;
+        for (ULONG b = 0; b < buttons && button; b++, button = button->ci_Next) {
+            const LONG size = button->ci_Size < kButtonStored ? button->ci_Size : kButtonStored;
+            if (!button->ci_Data || size < 12) continue;
+            const UBYTE *bd = static_cast<const UBYTE *>(button->ci_Data);
+            const bool menu = bd[8] == UA_MENU;
+            struct Node *bn = AllocNode(menu ? SB_MENUBUTTONSIZE : sizeof(struct StripButton));
+            if (!bn) { failed = true; break; }
+            UBYTE native[sizeof(struct StripButton)] = {0};
+            static const IffcvElem eButton[] = {{IFFCV_U32, 0, 2, nullptr}, {IFFCV_BYTE, 8, 2, nullptr},
+                                                {IFFCV_U16, 10, 1, nullptr}, {IFFCV_SKIP, 0, 4, nullptr},
+                                                {IFFCV_U32, 16, 3, nullptr},
+                                                {IFFCV_RAW, 28, 198, nullptr}, {IFFCV_END, 0, 0, nullptr}};
+            static const IffcvDesc dButton = {sizeof(struct StripButton), kButtonStored, eButton};
+            iffcv_ReadStruct(nullptr, native, bd, &dButton, size);
+            auto *sb = reinterpret_cast<struct StripButton *>(native);
+            // the action's flags come from its kind: character settings carry a format record
+            sb->sb_Action.ua_Flags = sb->sb_Action.ua_Kind == UA_TYPESPECS ? 1 : 0;
+            if (sb->sb_Action.ua_Kind == UA_TYPESPECS) {
+                UBYTE stored[166];
+                std::memcpy(stored, sb->sb_Action.ua_Data, sizeof stored);
+                std::memset(sb->sb_Action.ua_Data, 0, sizeof sb->sb_Action.ua_Data);
+                if (size >= 32 + 166) iffcv_ReadStruct(nullptr, sb->sb_Action.ua_Data, stored, &iffcv_TypePrefs, 166);
+                mapFontAt(sb->sb_Action.ua_Data, 0);
+            }
+            std::memcpy(bn->ln_Name, native, SHELLNODE_PAYLOAD_SIZE(bn));
+            AddTail(reinterpret_cast<struct List *>(&st->bs_Buttons.pl_List), bn);
+            st->bs_Buttons.pl_Count++;
+            taken++;
+        }
+    }
+    if (failed || strips != count || taken != wanted || strips > BST_MAXSTRIPS) {
+        bst_FreeStrips(&fresh);
+        return failed ? 1 : 0;
+    }
+    bst_FreeStrips(set);
+    bst_MoveList(&set->pl_List, &fresh.pl_List);
+    set->pl_Count = fresh.pl_Count;
+    return 0;
+}
+
+LONG writeChunk(struct IFFHandle *iff, LONG id, const UBYTE *bytes, LONG n);
+
+// The mirror of the reader: the header, the strips from the last to the first, then every button from the
+// last strip's last to the first strip's first.
+LONG writeStrips(struct IFFHandle *iff, const PrefRow &row, const ButtonStripSet *set) {
+    UBYTE hdr[kListHeaderSize] = {0};
+    hdr[0] = UBYTE(set->pl_Count >> 8);
+    hdr[1] = UBYTE(set->pl_Count);
+    LONG r = writeChunk(iff, row.id, hdr, kListHeaderSize);
+    if (!set->pl_List.mlh_Head) return r;
+    auto *tailPred = reinterpret_cast<struct Node *>(set->pl_List.mlh_TailPred);
+    for (struct Node *n = tailPred; r == 0 && n && n->ln_Pred; n = n->ln_Pred) {
+        const auto *st = reinterpret_cast<const struct ButtonStrip *>(n->ln_Name);
+        UBYTE out[kStripStored] = {0};
+        out[0] = UBYTE(st->bs_Buttons.pl_Count >> 8);
+        out[1] = UBYTE(st->bs_Buttons.pl_Count);
+        for (int i = 0; i < 4; i++) {
+            out[14 + i] = UBYTE(st->bs_Reserved >> (24 - 8 * i));
+            out[18 + i] = UBYTE(st->bs_Id >> (24 - 8 * i));
+        }
+        std::memcpy(out + 22, st->bs_Name, 32);
+        r = writeChunk(iff, row.dataId, out, kStripStored);
+    }
+    for (struct Node *n = tailPred; r == 0 && n && n->ln_Pred; n = n->ln_Pred) {
+        const auto *st = reinterpret_cast<const struct ButtonStrip *>(n->ln_Name);
+        if (!st->bs_Buttons.pl_List.mlh_Head) continue;
+        for (struct Node *b = reinterpret_cast<struct Node *>(st->bs_Buttons.pl_List.mlh_TailPred); r == 0 && b && b->ln_Pred;
+             b = b->ln_Pred) {
+            struct StripButton sb;
+            std::memset(&sb, 0, sizeof sb);
+            const ULONG psize = SHELLNODE_PAYLOAD_SIZE(b);
+            std::memcpy(&sb, b->ln_Name, psize < sizeof sb ? psize : sizeof sb);
+            UBYTE out[kButtonStored] = {0};
+            for (int i = 0; i < 4; i++) {
+                out[i] = UBYTE(ULONG(sb.sb_Icon) >> (24 - 8 * i));
+                out[4 + i] = UBYTE(ULONG(sb.sb_Flags) >> (24 - 8 * i));
+            }
+            out[8] = sb.sb_Action.ua_Kind;
+            out[9] = sb.sb_Action.ua_Pad0;
+            out[10] = UBYTE(sb.sb_Action.ua_Command >> 8);
+            out[11] = UBYTE(sb.sb_Action.ua_Command);
+            const auto *res = sb.sb_Action.ua_Reserved;
+            for (int i = 0; i < 12; i++) out[16 + i] = res[i ^ 3];   // three u32, big-endian
+            std::memcpy(out + 28, reinterpret_cast<const UBYTE *>(&sb) + 28, kButtonStored - 28);
+            if (sb.sb_Action.ua_Kind == UA_TYPESPECS)
+                iffcv_WriteStruct(nullptr, out + 32, sb.sb_Action.ua_Data, &iffcv_TypePrefs, 166);
+            r = writeChunk(iff, ID('B','U','T','D'), out, kButtonStored);
+        }
+    }
+    return r;
+}
+
 bool validLanguage(const char *lang) { return lang[0] && std::strncmp(lang, "none", 8) != 0; }
 
 } // namespace
@@ -223,8 +349,12 @@ LONG vlio_UnpackProps(struct IFFHandle *iff, LONG form, struct PrefSlotTable *sl
 
         switch (row.kind) {
         case PROW_NONE:
-        case PROW_STRIPS:   // the button strips come with their owner
             continue;
+        case PROW_STRIPS: {
+            LONG r = unpackStrips(iff, form, item, static_cast<ButtonStripSet *>(dest), row);
+            if (r != 0) return r;
+            continue;
+        }
         case PROW_OLD:
             if (rowNo == PROW_DISP) {
                 if (slots->slot[PROW_DSP2]) iffcv_ReadStruct(&hook, slots->slot[PROW_DSP2], item->ci_Data, &iffcv_OldDisp, n);
@@ -370,6 +500,8 @@ LONG vlio_WritePrefsRows(struct IFFHandle *iff, const struct PrefSlotTable *slot
         LONG r = 0;
         if (row.kind == PROW_LIST) {
             r = writeList(iff, row, static_cast<const PrefList *>(src));
+        } else if (row.kind == PROW_STRIPS) {
+            r = writeStrips(iff, row, static_cast<const ButtonStripSet *>(src));
         } else if (row.kind == PROW_RECORD) {
             UBYTE scratch[1200], out[1200];
             std::memcpy(scratch, src, row.size);

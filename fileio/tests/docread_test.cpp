@@ -8,6 +8,7 @@
 
 #include "app/window.h"
 #include "gui/msgreq.h"
+#include "gui/strips.h"
 #include "prefs/prefs.h"
 #include "sections/sections.h"
 #include "text/teda.h"
@@ -365,6 +366,65 @@ TEST_F(DocRead, PropertyRegionRules) {
     EXPECT_EQ(ad_->ad_GuideLists[0].pl_Count, 2);
     EXPECT_EQ(ad_->ad_GuideLists[1].pl_Count, 0);
     EXPECT_STREQ(ad_->ad_DocTag, "VLOP3");
+}
+
+Chunk Strip(unsigned buttons, unsigned id, const std::string &name) {
+    Bytes b;
+    put16(b, buttons);
+    b.resize(14, 0);
+    put32(b, 0);
+    put32(b, id);
+    Bytes n = Text(name, 32);
+    b.insert(b.end(), n.begin(), n.end());
+    return {"BPAD", b};
+}
+Chunk Button(unsigned icon, unsigned command, unsigned kind = UA_MENU) {
+    Bytes b;
+    put32(b, icon);
+    put32(b, 0);
+    b.push_back(uint8_t(kind));
+    b.push_back(0);
+    put16(b, command);
+    b.resize(226, 0);
+    if (kind == UA_TYPESPECS) {   // a stored format record: size 30 at its byte 144
+        b[28 + 4 + 144] = 0;
+        b[28 + 4 + 145] = 30;
+    }
+    return {"BUTD", b};
+}
+std::string StripDump(const ButtonStripSet &set) {
+    std::string out;
+    for (struct MinNode *n = set.pl_List.mlh_Head; n && n->mln_Succ; n = n->mln_Succ) {
+        auto *st = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(n)->ln_Name);
+        out += std::string(st->bs_Name) + ":";
+        for (struct MinNode *b = st->bs_Buttons.pl_List.mlh_Head; b->mln_Succ; b = b->mln_Succ)
+            out += " " + std::to_string(reinterpret_cast<struct StripButton *>(reinterpret_cast<struct Node *>(b)->ln_Name)->sb_Icon);
+        out += "; ";
+    }
+    return out;
+}
+
+// The button panel, stored in reverse: taken when the user loads strips and every count agrees, else kept.
+TEST_F(DocRead, ButtonPanel) {
+    ad_->ad_Prefs.dp_DocSavePrefs.ds_LoadGroups = DOCLOAD_STRIPS;
+    const Chunks panel{Dinf(), {"BPAH", Bytes{0, 2}}, Strip(1, 2, "Second"), Strip(2, 1, "First"),
+                       Button(30, 0), Button(12, 5), Button(11, 0, UA_TYPESPECS)};
+    ASSERT_TRUE(Open(Form(Join({panel, {Marker("TBDY")}}))));
+    ButtonStripSet &set = ad_->ad_Prefs.dp_ButtonStrips;
+    EXPECT_EQ(StripDump(set), "First: 11 12; Second: 30; ");
+    auto *first = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(set.pl_List.mlh_Head)->ln_Name);
+    auto *typeButton = reinterpret_cast<struct StripButton *>(
+        reinterpret_cast<struct Node *>(first->bs_Buttons.pl_List.mlh_Head)->ln_Name);
+    EXPECT_EQ(typeButton->sb_Action.ua_Flags, 1);
+    EXPECT_EQ(reinterpret_cast<struct TypePrefs *>(typeButton->sb_Action.ua_Data)->tp_Size, 30);
+    // a header that counts three strips: the panel read before stays
+    ASSERT_TRUE(Open(Form(Join({{Dinf(), {"BPAH", Bytes{0, 3}}, Strip(0, 1, "Other")}, {Marker("TBDY")}}))));
+    EXPECT_EQ(StripDump(set), "First: 11 12; Second: 30; ");
+    // without the strips' group the file's panel is not taken
+    ad_->ad_Prefs.dp_DocSavePrefs.ds_LoadGroups = 0;
+    ASSERT_TRUE(Open(Form(Join({{Dinf(), {"BPAH", Bytes{0, 1}}, Strip(0, 1, "Other")}, {Marker("TBDY")}}))));
+    EXPECT_EQ(StripDump(set), "First: 11 12; Second: 30; ");
+    bst_FreeStrips(&set);
 }
 
 LONG gShown = 0;

@@ -6,6 +6,7 @@
 #include "plat/stubs/qvshell.h"
 #include "app/cmd.h"
 #include "app/window.h"
+#include "gui/strips.h"
 
 #include <fstream>
 #include <iterator>
@@ -396,6 +397,47 @@ TEST_F(PrefsFiles, SaveThenReadBack) {
     EXPECT_EQ(b.p().as_Loaded, 1);
     a.p().as_Loaded = 1;
     EXPECT_EQ(Differences(a.p(), b.p()), "");
+}
+
+// A user's edited button strips are in the saved file and come back on the next start.
+TEST_F(PrefsFiles, EditedStripsSurviveASaveAndTheNextStart) {
+    Area a;
+    prf_PresetPrefs(a.a);
+    ButtonStripSet &set = a.p().as_ButtonStrips;
+    ASSERT_GE(set.pl_Count, 2);
+    auto *first = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(set.pl_List.mlh_Head)->ln_Name);
+    auto *second = reinterpret_cast<struct ButtonStrip *>(
+        reinterpret_cast<struct Node *>(set.pl_List.mlh_Head->mln_Succ)->ln_Name);
+    std::strcpy(first->bs_Name, "Mine");
+    FreeNode(reinterpret_cast<struct Node *>(RemHead(reinterpret_cast<struct List *>(&first->bs_Buttons.pl_List))));
+    first->bs_Buttons.pl_Count--;
+    struct Node *n = AllocNode(sizeof(struct StripButton));
+    ASSERT_NE(n, nullptr);
+    auto *b = reinterpret_cast<struct StripButton *>(n->ln_Name);
+    b->sb_Icon = 7;
+    b->sb_Action.ua_Kind = UA_TYPESPECS;
+    b->sb_Action.ua_Flags = 1;
+    auto *tp = reinterpret_cast<struct TypePrefs *>(b->sb_Action.ua_Data);
+    std::strcpy(tp->tp_Font.fn_Name, "Vera Serif.font");
+    tp->tp_Size = 30;
+    AddTail(reinterpret_cast<struct List *>(&second->bs_Buttons.pl_List), n);
+    second->bs_Buttons.pl_Count++;
+    ASSERT_EQ(prf_SavePrefsFile(a.a, "ENV:Scribora.prefs", 3), 0);
+
+    Area next;
+    EXPECT_EQ(prf_OpenPrefsFile(next.a, nullptr, "ENV:Scribora.prefs", 3), 0);
+    const ButtonStripSet &got = next.p().as_ButtonStrips;
+    EXPECT_EQ(bst_StripsEqual(&set, &got), 1);
+    auto *gotFirst = reinterpret_cast<struct ButtonStrip *>(reinterpret_cast<struct Node *>(got.pl_List.mlh_Head)->ln_Name);
+    EXPECT_STREQ(gotFirst->bs_Name, "Mine");
+    auto *gotSecond = reinterpret_cast<struct ButtonStrip *>(
+        reinterpret_cast<struct Node *>(got.pl_List.mlh_Head->mln_Succ)->ln_Name);
+    auto *last = reinterpret_cast<struct StripButton *>(
+        reinterpret_cast<struct Node *>(gotSecond->bs_Buttons.pl_List.mlh_TailPred)->ln_Name);
+    EXPECT_EQ(last->sb_Icon, 7);
+    EXPECT_EQ(last->sb_Action.ua_Flags, 1);
+    EXPECT_EQ(reinterpret_cast<struct TypePrefs *>(last->sb_Action.ua_Data)->tp_Size, 30);
+    EXPECT_STREQ(reinterpret_cast<struct TypePrefs *>(last->sb_Action.ua_Data)->tp_Font.fn_Name, "Vera Serif.font");
 }
 
 TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
