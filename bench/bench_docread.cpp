@@ -17,7 +17,7 @@ namespace {
 
 using namespace doc_test;
 
-constexpr const char *kPath = "RAM:bench.sb";
+constexpr const char *kPath = "T:bench.sb";
 constexpr int kParas = 2000, kWordsPerPara = 50;
 
 std::string words(int para, int from, int count) {

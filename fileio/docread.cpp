@@ -21,11 +21,13 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
 #include <strings.h>
+#include <vector>
 
 #define ID(a, b, c, d) MAKE_ID(a, b, c, d)
 
@@ -325,6 +327,25 @@ void showLeftOut(struct WinContext *wc) {
                    reinterpret_cast<CONST_STRPTR>("OBJLEFTOUT"), 0, 0);
 }
 
+// A guide list from a file in ascending order without doubles (the guides' code looks them up so).
+void sortGuides(struct PrefList *list) {
+    if (!list->pl_List.mlh_Head) return;
+    std::vector<struct Node *> nodes;
+    while (struct Node *n = RemHead(reinterpret_cast<struct List *>(&list->pl_List))) nodes.push_back(n);
+    auto pos = [](struct Node *n) { return *reinterpret_cast<const LONG *>(n->ln_Name); };
+    std::stable_sort(nodes.begin(), nodes.end(), [&](struct Node *a, struct Node *b) { return pos(a) < pos(b); });
+    UWORD count = 0;
+    for (size_t i = 0; i < nodes.size(); i++) {
+        if (i && pos(nodes[i]) == pos(nodes[i - 1])) {
+            FreeNode(nodes[i]);
+            continue;
+        }
+        AddTail(reinterpret_cast<struct List *>(&list->pl_List), nodes[i]);
+        count++;
+    }
+    list->pl_Count = count;
+}
+
 // What one read learns on the way that the end of the open needs.
 struct ReadState {
     bool missingFonts = false;
@@ -370,6 +391,7 @@ LONG readProps(struct IFFHandle *iff, struct WinContext *wc, struct CTAppData *a
     ad->ad_DocTag[sizeof ad->ad_DocTag - 1] = 0;
     ad->ad_SnapFlags = UBYTE(guides & 3);
     if (r != 0) return r;
+    for (struct PrefList &l : ad->ad_GuideLists) sortGuides(&l);
     for (LONG id : {ID('I', 'D', 'X', 'L'), ID('B', 'I', 'B', 'L'), ID('E', 'N', 'D', 'L')}) {
         r = vlio_ReadStringList(iff, ad, id);
         if (r != 0) return r;

@@ -329,6 +329,25 @@ LONG writeStrips(struct IFFHandle *iff, const PrefRow &row, const ButtonStripSet
     return r;
 }
 
+// The oldest object defaults (five words) over the picture, line, box, ellipse and drawing defaults, where a
+// document gives them: the later records of each kind still win.
+void takeOldObjects(struct IFFHandle *iff, LONG form, struct PrefSlotTable *slots) {
+    APTR *s = slots->slot;
+    if (!s[9] || !s[10] || !s[11] || !s[12] || !s[45]) return;
+    const CollectionItem *item = FindCollection(iff, form, ID('G','R','P','H'));
+    if (!item || !item->ci_Data || item->ci_Size < 10) return;
+    const UBYTE *d = static_cast<const UBYTE *>(item->ci_Data);
+    auto word = [&](int i) { return WORD(d[2 * i] << 8 | d[2 * i + 1]); };
+    prf_defGarPrefs(static_cast<GarPrefs *>(s[9]), static_cast<LinePrefs *>(s[10]), static_cast<GarPrefs *>(s[11]),
+                    static_cast<GarPrefs *>(s[12]), static_cast<GarPrefs *>(s[45]));
+    struct ObjHead &h = static_cast<GarPrefs *>(s[9])->gp_Head;
+    h.oh_TextFlow = word(0);
+    h.oh_Fill = word(1);
+    h.oh_FlowDistance = word(2);
+    h.oh_LineWeight = word(3);
+    h.oh_Linked = UBYTE(word(4));
+}
+
 bool validLanguage(const char *lang) { return lang[0] && std::strncmp(lang, "none", 8) != 0; }
 
 } // namespace
@@ -341,6 +360,10 @@ LONG vlio_UnpackProps(struct IFFHandle *iff, LONG form, struct PrefSlotTable *sl
     for (int rowNo = 0; rowNo < PREF_ROWS; rowNo++) {
         const PrefRow &row = vlio_PrefRows[rowNo];
         APTR dest = slots->slot[rowNo];
+        if (rowNo == PROW_GRPH) {
+            takeOldObjects(iff, form, slots);
+            continue;
+        }
         if (!dest && row.kind != PROW_OLD) continue;
         const CollectionItem *item = FindCollection(iff, form, row.id);
         if (!item || !item->ci_Data) continue;

@@ -357,13 +357,25 @@ TEST_F(DocRead, PropertiesByLoadGroup) {
 
 // The later of two records counts; one after the first body chunk is not taken; guides and their settings.
 TEST_F(DocRead, PropertyRegionRules) {
-    Bytes guide{0, 0, 2, 0xD0, 0, 0, 0, 0};
+    Bytes guide{0, 0, 2, 0xD0, 0, 0, 0, 0}, lower{0, 0, 1, 0, 0, 0, 0, 0};
     ASSERT_TRUE(Open(Form({Dinf(), {"HYPH", Bytes{0, 1, 0, 1, 1}}, {"HYPH", Bytes{0, 1, 0, 7, 1}},
-                           {"STGP", Bytes{0, 0, 0, 0x0F}}, {"SGHH", Bytes{0, 2}}, {"SGHD", guide}, {"SGHD", guide},
+                           {"GRPH", Bytes{0, 3, 0, 1, 0, 45, 0, 10, 0, 1}}, {"STGP", Bytes{0, 0, 0, 0x0F}},
+                           {"SGHH", Bytes{0, 3}}, {"SGHD", guide}, {"SGHD", lower}, {"SGHD", guide},
                            {"SGVH", Bytes{0, 0}}, Marker("TBDY"), {"HYPH", Bytes{0, 1, 0, 9, 1}}})));
     EXPECT_EQ(ad_->ad_Prefs.dp_HyPrefs.hy_Memory, 7);
     EXPECT_EQ(ad_->ad_SnapFlags, 3);   // snap and show; the hit marks are not taken
-    EXPECT_EQ(ad_->ad_GuideLists[0].pl_Count, 2);
+    // guides ascending, the double dropped
+    ASSERT_EQ(ad_->ad_GuideLists[0].pl_Count, 2);
+    auto *g = reinterpret_cast<struct Node *>(ad_->ad_GuideLists[0].pl_List.mlh_Head);
+    EXPECT_EQ(*reinterpret_cast<LONG *>(g->ln_Name), 256);
+    EXPECT_EQ(*reinterpret_cast<LONG *>(g->ln_Succ->ln_Name), 720);
+    // the oldest object defaults, over the picture defaults
+    const struct ObjHead &pic = ad_->ad_Prefs.dp_PicPrefs.gp_Head;
+    EXPECT_V(pic.oh_TextFlow, 3);
+    EXPECT_V(pic.oh_Fill, 1);
+    EXPECT_V(pic.oh_FlowDistance, 45);
+    EXPECT_V(pic.oh_LineWeight, 10);
+    EXPECT_V(pic.oh_Linked, 1);
     EXPECT_EQ(ad_->ad_GuideLists[1].pl_Count, 0);
     EXPECT_STREQ(ad_->ad_DocTag, "VLOP3");
 }
