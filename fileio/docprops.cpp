@@ -81,6 +81,7 @@ void vlio_PrefsDestTable(struct CTAppData *ad, struct PrefSlotTable *slots, UWOR
         s[PROW_PNDA] = &p.dp_PNPrefs;       s[45] = &p.dp_ShapePrefs;          s[46] = &p.dp_GrammarPrefs;
         s[PROW_SYDA] = &p.dp_StoryPrefs;    s[PROW_SGHH] = &ad->ad_GuideLists[0];
         s[PROW_SGVH] = &ad->ad_GuideLists[1];
+        s[PROW_STGP] = &ad->ad_GuideFlags;   // snap and show only
     }
     if (groups & DOCLOAD_MACROS) s[29] = &p.dp_MacroPrefs;
     if (groups & DOCLOAD_STYLES) {

@@ -381,15 +381,12 @@ LONG readProps(struct IFFHandle *iff, struct WinContext *wc, struct CTAppData *a
     // the tag is the file's or none: a window's earlier document must not vouch for this one
     UBYTE info[32] = {0};
     slots.slot[PROW_DINF] = info;
-    ULONG guides = ad->ad_SnapFlags;
-    slots.slot[PROW_STGP] = &guides;
     auto *shared = wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
     LONG r = vlio_UnpackProps(iff, ID_QVRT, &slots, wc, shared);
     // a tag without its NUL is none
     std::memcpy(ad->ad_DocTag, info, sizeof ad->ad_DocTag);
     if (ad->ad_DocTag[sizeof ad->ad_DocTag - 1] != 0) ad->ad_DocTag[0] = 0;
     ad->ad_DocTag[sizeof ad->ad_DocTag - 1] = 0;
-    ad->ad_SnapFlags = UBYTE(guides & 3);
     if (r != 0) return r;
     for (struct PrefList &l : ad->ad_GuideLists) sortGuides(&l);
     for (LONG id : {ID('I', 'D', 'X', 'L'), ID('B', 'I', 'B', 'L'), ID('E', 'N', 'D', 'L')}) {

@@ -363,7 +363,7 @@ TEST_F(DocRead, PropertyRegionRules) {
                            {"SGHH", Bytes{0, 3}}, {"SGHD", guide}, {"SGHD", lower}, {"SGHD", guide},
                            {"SGVH", Bytes{0, 0}}, Marker("TBDY"), {"HYPH", Bytes{0, 1, 0, 9, 1}}})));
     EXPECT_EQ(ad_->ad_Prefs.dp_HyPrefs.hy_Memory, 7);
-    EXPECT_EQ(ad_->ad_SnapFlags, 3);   // snap and show; the hit marks are not taken
+    EXPECT_EQ(ad_->ad_GuideFlags, 3u);   // snap and show; the hit marks are not taken
     // guides ascending, the double dropped
     ASSERT_EQ(ad_->ad_GuideLists[0].pl_Count, 2);
     auto *g = reinterpret_cast<struct Node *>(ad_->ad_GuideLists[0].pl_List.mlh_Head);

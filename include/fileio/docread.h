@@ -46,7 +46,7 @@ LONG vlio_DeclareDocChunks(struct IFFHandle *iff);
 /* The parser on to the next body chunk: 0 there, IFFERR_EOC at the end of the document's form (its collected
  * chunks still there), else the parser's code. */
 LONG vlio_ScanDoc(struct IFFHandle *iff);
-/* The slots of a document window's records for the load groups given (DINF, STGP are the reader's). */
+/* The slots of a document window's records for the load groups given (the DINF row is the reader's). */
 void vlio_PrefsDestTable(struct CTAppData *ad, struct PrefSlotTable *slots, UWORD groups);
 /* Takes the last chunk of a string list (IDXL, BIBL or ENDL) into the document's list: 0 or -4. */
 LONG vlio_ReadStringList(struct IFFHandle *iff, struct CTAppData *ad, LONG id);
