@@ -11,6 +11,7 @@
 #include "plat/cybergraphics.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
+#include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
 #include "text/tdraw.h"
 #include "text/te.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -131,6 +133,55 @@ TEST_F(ProgramRendering, TypedTextIsDrawnAsTheEngineDrawsItOnWhitePaper) {
     struct Window *w = wc->wc_Window;
     const LONG paperX = w->LeftEdge + left - 3, paperY = w->TopEdge + (top + bottom) / 2;
     EXPECT_EQ(rt_test::ScreenPixel(w->WScreen, paperX, paperY) & 0xFFFFFF, 0xFFFFFFu) << "paper, not the screen's grey";
+    EXPECT_EQ(End(), 0);
+}
+
+// Editing and zooming leave no old caret or highlight behind: after each step the window is what the engine
+// draws for its text, and the page is still paper.
+TEST_F(ProgramRendering, EditsAndZoomsLeaveNothingOfOldCaretsOrHighlights) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_TRUE(rt_test::TypeText("Hello world"));
+    auto amiga = [](const char *key) {
+        rt_test::KeyDown(RAWKEY_RAMIGA);
+        rt_test::TypeText(key);
+        rt_test::KeyUp(RAWKEY_RAMIGA);
+    };
+    auto control = [](UWORD raw) {
+        rt_test::KeyDown(0x63);
+        rt_test::KeyDown(raw, IEQUALIFIER_NUMERICPAD);
+        rt_test::KeyUp(raw, IEQUALIFIER_NUMERICPAD);
+        rt_test::KeyUp(0x63);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> step;
+        bool zoomed;
+    } steps[] = {
+        {"Backspace", [] { rt_test::KeyDown(0x41); rt_test::KeyUp(0x41); }, false},
+        {"typing again", [] { rt_test::TypeText("d, and more"); }, false},
+        {"Undo", [&] { amiga("z"); }, false},
+        {"Select All, Backspace", [&] { amiga("a"); rt_test::KeyDown(0x41); rt_test::KeyUp(0x41); }, false},
+        {"typing after", [] { rt_test::TypeText("Again"); }, false},
+        {"zoom in", [&] { for (int i = 0; i < 4; i++) control(0x5E); }, true},
+        {"zoom back", [&] { control(0x0F); }, false},
+    };
+    const UBYTE standard = ad->ad_Zoom;
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.step();
+        rt_test::Settle();
+        EXPECT_EQ(ad->ad_Zoom != standard, s.zoomed) << int(ad->ad_Zoom);
+        struct te *te = ad->ad_CurTE;
+        ASSERT_NE(te, nullptr);
+        const Pixels ref = EngineDrawing(wc, te);
+        const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
+        ASSERT_EQ(seen.rgb.size(), ref.rgb.size());
+        std::string first;
+        EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;
+    }
     EXPECT_EQ(End(), 0);
 }
 
