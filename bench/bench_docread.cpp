@@ -7,6 +7,7 @@
 #include "fileio/docread.h"
 #include "fileio/plaintext.h"
 #include "prefs/prefs.h"
+#include "app/shared.h"
 #include "sections/sections.h"
 #include "plat/dos.h"
 
@@ -56,6 +57,20 @@ struct Doc {
         std::memset(ad, 0, sizeof *ad);
         wc.wc_Data = ad;
         wc.wc_VisibleHeight = 800;
+        // the program's default page, section, paragraph and character settings, as a new window has them
+        auto *shared = static_cast<struct AppShared *>(std::calloc(1, sizeof(struct AppShared)));
+        prf_PresetPrefs(shared);
+        const struct PrefArea &a = shared->as_Prefs;
+        struct DocPrefsArea &p = ad->ad_Prefs;
+        p.dp_PgePrefs = a.as_PgePrefs;
+        p.dp_SectPrefs = a.as_SectPrefs;
+        p.dp_ParPrefs = a.as_ParPrefs;
+        p.dp_TypePrefs = a.as_TypePrefs;
+        p.dp_DispPrefs = a.as_DispPrefs;
+        p.dp_DocPrefs = a.as_DocPrefs;
+        p.dp_AsciiPrefs = a.as_AsciiPrefs;
+        prf_FreePrefs(shared);
+        std::free(shared);
         for (struct PrefList *l : lists()) NewList(reinterpret_cast<struct List *>(&l->pl_List));
         ctf_InitDefaultSans(&wc);
         InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
