@@ -6,6 +6,8 @@
 #include "docfile.h"
 #include "text_fixture.h"
 
+#include "app/cmd.h"
+#include "app/shared.h"
 #include "app/window.h"
 #include "gui/msgreq.h"
 #include "gui/strips.h"
@@ -437,6 +439,54 @@ TEST_F(DocRead, ButtonPanel) {
     ASSERT_TRUE(Open(Form(Join({{Dinf(), {"BPAH", Bytes{0, 1}}, Strip(0, 1, "Other")}, {Marker("TBDY")}}))));
     EXPECT_EQ(StripDump(set), "First: 11 12; Second: 30; ");
     bst_FreeStrips(&set);
+}
+
+// An older document's page record is upgraded into the page settings; a newer one beside it wins.
+TEST_F(DocRead, OlderPageRecordUpgradedOnce) {
+    Bytes page(34, 0);
+    page[1] = 1;   // wide
+    Bytes pag3(111, 0);
+    pag3[2] = 0x12;   // a width of 0x1234
+    pag3[3] = 0x34;
+    ASSERT_TRUE(Open(Form({Dinf(), {"PAGE", page}, {"PRNT", Bytes(176, 0)}, Marker("TBDY")})));
+    const WORD derived = ad_->ad_Prefs.dp_PgePrefs.pg_Width;
+    EXPECT_GT(derived, 0);
+    ASSERT_TRUE(Open(Form({Dinf(), {"PAGE", page}, {"PAG3", pag3}, Marker("TBDY")})));
+    EXPECT_V(ad_->ad_Prefs.dp_PgePrefs.pg_Width, 0x1234);
+}
+
+// A document naming another speller language: the answer is seen as the command queued on its window.
+TEST_F(DocRead, SpellerLanguageQueuesItsCommand) {
+    Bytes spel(16, 0);
+    spel[8] = 'd';
+    spel[9] = 'e';
+    struct Case {
+        const char *current;
+        LONG queued;   // command 130 with the stand-ins: no command of the language's own
+        size_t asked;
+    } cases[] = {{"none", 1, 0}, {"de", 0, 0}, {"en", 0, 1}};
+    auto *shared = static_cast<struct AppShared *>(std::calloc(1, sizeof(struct AppShared)));
+    struct ShellApp app = {};
+    app.sa_Shared = shared;
+    wc_.wc_App = &app;
+    InitList(&ad_->DeferredCmdQueue);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current);
+        std::memset(shared->as_SpellLanguage, 0, sizeof shared->as_SpellLanguage);
+        std::memcpy(shared->as_SpellLanguage, c.current, std::strlen(c.current));
+        Calls().Clear();
+        ASSERT_TRUE(Open(Form({Dinf(), {"SPEL", spel}, Marker("TBDY")})));
+        LONG n = 0;
+        for (struct Node *node = ad_->DeferredCmdQueue.lh_Head; node->ln_Succ; node = node->ln_Succ) {
+            EXPECT_EQ(reinterpret_cast<struct DeferredCmd *>(node->ln_Name)->dc_Msg.cm_Command, 130u);
+            ++n;
+        }
+        EXPECT_EQ(n, c.queued);
+        EXPECT_EQ(Calls().Count("sp_ask_language_change"), c.asked);
+        FreeNodeList(&ad_->DeferredCmdQueue);
+    }
+    wc_.wc_App = nullptr;
+    std::free(shared);
 }
 
 LONG gShown = 0;
