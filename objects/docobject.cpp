@@ -80,7 +80,11 @@ void setId(struct DocObject *o, ULONG id) {
 }
 
 void set(struct DocObject *o, struct TagItem *tags) {
+    // the document first, wherever it stands: names, ids and the device rectangle need its render context
     struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor))
+        if (t->ti_Tag == DOBA_Document) o->do_Document = reinterpret_cast<struct CTAppData *>(t->ti_Data);
+    cursor = tags;
     while (struct TagItem *t = NextTagEntry(&cursor)) {
         switch (t->ti_Tag) {
         case DOBA_Document: o->do_Document = reinterpret_cast<struct CTAppData *>(t->ti_Data); break;

@@ -54,6 +54,19 @@ TEST_F(Root, AttributesAtCreationSetAndGet) {
     EXPECT_EQ(DoShellMethodA(o, &none), 0u);
 }
 
+// The document may come anywhere in the creation's tags: the name and id before it still take.
+TEST_F(Root, TheDocumentFirstWhereverItStands) {
+    struct Rect32 r = {720, 0, 720, 720};
+    const struct TagItem tags[] = {{DOBA_Name, IPTR("early")}, {DOBA_ID, 12}, {DOBA_Rect, IPTR(&r)},
+                                   {DOBA_Document, IPTR(ad_.get())}, {TAG_DONE, 0}};
+    auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, PROBE_CLASS, tags));
+    ASSERT_NE(o, nullptr);
+    made_.push_back(o);
+    EXPECT_STREQ(o->do_Name, "early");
+    EXPECT_EQ(rc_ObjectById(RC(), 12), o);
+    EXPECT_EQ(o->do_DevRect.x, 72);
+}
+
 TEST_F(Root, NamesAreCopiesFromThePool) {
     const IPTR before = MEMPOOL_LIVE_BLOCKS(&RC()->rc_Pool);
     char name[] = "Figure 1";
