@@ -501,6 +501,8 @@ BOOL vlio_OpenDoc(struct WinContext *wc) {
         } else {
             iff->iff_Stream = reinterpret_cast<IPTR>(s);
             InitIFFasStream(iff);
+            // chunks passed over are read through the stream's buffer, not sought past one by one
+            iff->iff_Flags &= ~ULONG(IFFF_FSEEK | IFFF_RSEEK);
             r = OpenIFF(iff, IFFF_READ);
             if (r == 0) {
                 r = doIFFOpen(wc, ad, iff, st);
