@@ -31,11 +31,14 @@ struct PenShape *stroke_BuildPenShape(struct RenderContext *rc, WORD width) {
     const LONG X = geo_MulDivRound(w, rc->rc_XRes, 720) * 8 + 7;
     const LONG Y = ((geo_MulDivRound(w, rc->rc_YRes, 720) * 4) | 7) + 4;
     const LONG kx = geo_MulDivRound(X, 37, 67), ky = geo_MulDivRound(Y, 37, 67);
-    struct PathBuffer *path = rc_ResetPath(rc);
+    // a path of its own: a caller's path in the render context's buffer survives a pen made on the way
+    struct PathBuffer path = {};
     struct EdgeTable *t = nullptr;
-    if (path_MoveTo(rc, path, X, 0) && path_CurveTo(rc, path, X, ky, kx, Y, 0, Y) && path_Close(rc, path))
+    if (path_MoveTo(rc, &path, X, 0) && path_CurveTo(rc, &path, X, ky, kx, Y, 0, Y) && path_Close(rc, &path))
         t = rc_EdgeTable(rc, 0, Y >> 3);
-    if (!t || (path_ToEdges(rc, t, path->pb_Words, path->pb_Length), t->et_Lost)) {
+    if (t) path_ToEdges(rc, t, path.pb_Words, path.pb_Length);
+    path_FreeBuffer(rc, &path);
+    if (!t || t->et_Lost) {
         stroke_FreePenShape(rc, shape);
         return nullptr;
     }

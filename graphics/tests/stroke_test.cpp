@@ -117,11 +117,10 @@ TEST_F(Stroke, LinesPixelByPixel) {
 }
 
 TEST_F(Stroke, ALoneMoveIsOneStamp) {
-    const struct PenShape *ps = Pen(60);   // a pen is built in the render context's path: paths come after
-    rc_ResetPath(&rc_);
     ASSERT_TRUE(path_MoveTo(&rc_, Path(), 40 * 8 + 3, 20 * 8 + 5));
     End();
-    Draw(60);
+    Draw(60);   // the pen is made here: the path in the render context's buffer stays
+    const struct PenShape *ps = Pen(60);
     EXPECT_EQ(Count(0, 0, W - 1, H - 1), Stamp(ps));
     EXPECT_EQ(Rows(35, 16, 44, 24), (std::vector<std::string>{"..........", "....##....", "...####...", "..######..",
                                                               "..######..", "..######..", "...####...", "....##....",
@@ -129,8 +128,6 @@ TEST_F(Stroke, ALoneMoveIsOneStamp) {
 }
 
 TEST_F(Stroke, EveryFigureOfAPathIsDrawnToItsEnd) {
-    Pen(10);
-    rc_ResetPath(&rc_);
     ASSERT_TRUE(path_MoveTo(&rc_, Path(), 10 * 8, 10 * 8));
     ASSERT_TRUE(path_LineTo(&rc_, Path(), 60 * 8, 10 * 8));
     ASSERT_TRUE(path_MoveTo(&rc_, Path(), 10 * 8, 30 * 8));
@@ -170,8 +167,6 @@ TEST_F(Stroke, OnlyTheClipsRowsAndColumnsAreDrawn) {
 }
 
 TEST_F(Stroke, LinesFromFarAwayCostWhatShows) {
-    Pen(10);
-    rc_ResetPath(&rc_);
     // pixels near the ends of the range: only those in the clip are walked, the same as the whole line's
     ASSERT_TRUE(path_MoveTo(&rc_, Path(), -0x3FFFFFF8, -0x3FFFFFF8));
     ASSERT_TRUE(path_LineTo(&rc_, Path(), 0x3FFFFFF8, 0x3FFFFFF8));
