@@ -52,11 +52,11 @@ extern "C" void sect_PageRange(struct CTAppData *ad, WORD index, WORD *first, WO
             found = true;
             return;
         }
-        if (index < 0 && at == 0) from = sec->sec_Prefs.se_FirstPage;
+        if (index == -1 && at == 0) from = sec->sec_Prefs.se_FirstPage;
         sum = WORD(sum + sect_PageCount(sec));
         ++at;
     });
-    // past the end: no first page, and the pages counted on the way less one
+    // past the end (or an index below -1): no first page, and the pages counted on the way less one
     if (first) *first = from;
     if (last) *last = WORD(from + sum - 1);
 }

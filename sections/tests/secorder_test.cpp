@@ -156,7 +156,7 @@ TEST_F(SectionOrder, PagesAreNumberedThroughTheDocument) {
     }
     const struct {
         WORD index, first, last;
-    } ranges[] = {{-1, 1, 10}, {0, 1, 1}, {2, 5, 7}, {3, 8, 11}, {4, 0, 9}};
+    } ranges[] = {{-1, 1, 10}, {0, 1, 1}, {2, 5, 7}, {3, 8, 11}, {4, 0, 9}, {-2, 0, 9}, {32767, 0, 9}};
     for (const auto &r : ranges) {
         WORD first = 99, last = 99;
         sect_PageRange(ad_, r.index, &first, &last);

@@ -1,0 +1,118 @@
+// Plain text into paragraphs as a fuzz target: the first byte gives the four ASCII settings (bits 0-3) and
+// the append flag (bit 4), the rest is the text. After each conversion the text edit, laid out, must pass the
+// integrity check; a failure aborts, so the input is kept as a crash.
+#include "fileio/docfonts.h"
+#include "fileio/plaintext.h"
+#include "app/window.h"
+#include "sections/section.h"
+#include "text/te.h"
+
+#include "plat/boot.h"
+#include "plat/exec.h"
+#include "plat/qvshell.h"
+#include "plat/stubs/glyphforge.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" struct QvShellBase *QvShellBase;
+
+namespace {
+
+void shutdownRuntime() {
+    if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
+    GlyphForgeBase = nullptr;
+    if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
+    QvShellBase = nullptr;
+    rt_Shutdown();
+}
+
+struct te *makeTE(struct WinContext *wc, struct CTAppData *ad) {
+    struct TECreateInfo ci;
+    std::memset(&ci, 0, sizeof ci);
+    ci.ci_PageHeight = 2880;
+    ci.ci_View[2] = 600;
+    ci.ci_View[3] = 400;
+    ci.ci_Columns = 1;
+    ci.ci_PageWidth = 6120;
+    ci.ci_TopMargin = ci.ci_BotMargin = ci.ci_LeftMargin = ci.ci_RightMargin = 720;
+    ci.ci_XDpi = ci.ci_YDpi = 72;
+    ci.ci_TextPen = ci.ci_BackPen = -1;
+    ci.ci_TabInterval = 360;
+    ci.ci_DefFlags = TPF_LEFT | TPF_SINGLE;
+    ci.ci_Layout[0] = 1;
+    ci.ci_Layout[2] = 1;
+    struct te *te = tei_Create(&ci, wc);
+    if (!te) return nullptr;
+    te->te_FontDefs = &ad->ad_FontDefs;
+    te->te_FontNames = &ad->ad_DocFonts;
+    te->te_FontCount = &ad->ad_DocFontCount;
+    return te;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
+    // rt_Boot rewrites the arguments it is given; libFuzzer's own must stay as they are
+    static char name[256];
+    std::snprintf(name, sizeof name, "%s", (*argv)[0]);
+    static char *args[] = {name, nullptr};
+    if (rt_Boot(1, args) != 0) std::abort();
+    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+    GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
+    if (!QvShellBase || !GlyphForgeBase) std::abort();
+    std::atexit(shutdownRuntime);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size == 0) return 0;
+    struct WinContext wc;
+    std::memset(&wc, 0, sizeof wc);
+    auto *ad = new CTAppData();
+    std::memset(ad, 0, sizeof *ad);
+    wc.wc_Data = ad;
+    wc.wc_VisibleHeight = 400;
+    LONG failed = 0;
+    if (ctf_InitDefaultSans(&wc)) {
+        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        InitList(&ad->ad_Sections);
+        const UBYTE s = data[0];
+        ad->ad_Prefs.dp_AsciiPrefs = {WORD(s & 1), WORD((s >> 1) & 1), WORD((s >> 2) & 1), WORD((s >> 3) & 1)};
+        if (struct te *te = makeTE(&wc, ad)) {
+            struct Section sec;
+            std::memset(&sec, 0, sizeof sec);
+            sec.sec_main = te;
+            sec.sec_Type = 5;
+            sec.sec_Prefs.se_Top = sec.sec_Prefs.se_Bottom = 720;
+            sec.sec_Prefs.se_Columns = 1;
+            ad->ad_CurSection = &sec;
+            ad->ad_CurTE = te;
+            std::vector<UBYTE> bytes(data + 1, data + size);
+            UBYTE none = 0;
+            // an append over a first conversion of the same bytes, when asked for
+            if (s & 0x10) asc_TextToParas(ad, te, bytes.empty() ? &none : bytes.data(), LONG(bytes.size()), 0);
+            std::vector<UBYTE> again(data + 1, data + size);
+            asc_TextToParas(ad, te, again.empty() ? &none : again.data(), LONG(again.size()), WORD(s & 0x10 ? 1 : 0));
+            if (!te->te_Paras.mlh_Head->mln_Succ) failed = -1;   // never a text without a paragraph
+            else if (tei_Relayout(te)) failed = td_IntegrityCheck(&wc);
+            else failed = -2;
+            ad->ad_CurSection = nullptr;
+            ad->ad_CurTE = nullptr;
+            tei_Dispose(te);
+        }
+        ctf_CloseFonts(ad);
+        FreeDataStream(&ad->ad_FontDefs);
+        FreeDataStream(&ad->ad_DocFonts);
+    }
+    FreeMemPool(&wc.wc_GUI.gui_Pool);
+    delete ad;
+    if (failed) {
+        std::fprintf(stderr, "plain text: integrity %ld\n", long(failed));
+        std::abort();
+    }
+    return 0;
+}
