@@ -28,6 +28,7 @@
 #include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/sections.h"
+#include "sections/fields.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
 #include "app/viewopts.h"
@@ -152,8 +153,8 @@ LONG UpdateDateTime(Call &c, WORD kind) {
     if (TableSelection(c)) return 0;
     Bracket b(c.ad);
     if (!c.te()) return 0;
-    if (c.ad->ad_Prefs.dp_DocPrefs.dp_DateFormat == 2) dtf_InsertDateTextLocale(c.shared(), c.te(), kind);
-    else dtf_InsertDateText(c.te(), kind);
+    if (c.ad->ad_Prefs.dp_DocPrefs.dp_Formatting == 2) dtf_UpdateDateFieldsLocale(c.shared(), c.te(), kind);
+    else dtf_UpdateDateFields(c.te(), kind);
     return 1;
 }
 
@@ -409,7 +410,7 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
     case CMD_UPDATETIME: return UpdateDateTime(c, 3);
     case CMD_UPDATEMERGEFIELD:
         if (ObjectEditing(c) || MasterPage(c) || !c.te() || !mnu_SelectionIsMergeField(c.te())) return 0;
-        dtf_InsertMergeField(c.te(), 0);
+        dtf_UpdateMergeField(c.te(), nullptr);
         return 1;
     case CMD_PAGESETUP: {
         if (MasterPage(c)) return 0;

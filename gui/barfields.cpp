@@ -11,6 +11,7 @@
 #include "plat/stubs/qvshell.h"
 #include "text/te.h"
 #include "pending/sections.h"
+#include "sections/datetime.h"
 #include "sections/sections.h"
 
 #include <cstdio>
@@ -41,11 +42,7 @@ void blanks(char *text) {
         if (static_cast<unsigned char>(*c) == 0xA0) *c = ' ';
 }
 
-struct DateTime {
-    WORD dt_Year, dt_Month, dt_Day, dt_Hour, dt_Minute;
-};
 
-const UBYTE *bytes(const DateTime &d) { return reinterpret_cast<const UBYTE *>(&d); }
 
 }  // namespace
 
@@ -139,29 +136,29 @@ void bar_UpdateStatus(struct WinContext *wc, ULONG mask, LONG update) {
     }
     struct te *te = ad->ad_CurTE;
     if (mask & BARF_TIME) {
-        DateTime now{};
-        dtf_GetNow(&now.dt_Year, 0);
+        struct DateTimeRec now{};
+        dtf_GetNow(&now, DTF_TIME);
         if (!update || now.dt_Hour != bid->bid_Time[0] || now.dt_Minute != bid->bid_Time[1]) {
             bid->bid_Time[0] = now.dt_Hour;
             bid->bid_Time[1] = now.dt_Minute;
             // the 12-hour text rewrites the hour of its record: it formats a copy, the cache keeps the clock's
-            DateTime copy = now;
+            struct DateTimeRec copy = now;
             text[0] = 0;
-            dtf_TimeText(text, bytes(copy), te ? te->te_Time24 : 1);
+            dtf_TimeText(reinterpret_cast<STRPTR>(text), &copy, te ? te->te_Time24 : 1);
             blanks(text);
             bar_DrawField(wc, bid, text, clear, 7, FALSE);
         }
     }
     if (mask & BARF_DATE) {
-        DateTime today{};
-        dtf_GetNow(&today.dt_Year, 1);
+        struct DateTimeRec today{};
+        dtf_GetNow(&today, DTF_DATE);
         if (!update || today.dt_Year != bid->bid_Date[0] || today.dt_Month != bid->bid_Date[1] ||
             today.dt_Day != bid->bid_Date[2]) {
             bid->bid_Date[0] = today.dt_Year;
             bid->bid_Date[1] = today.dt_Month;
             bid->bid_Date[2] = today.dt_Day;
             text[0] = 0;
-            dtf_DateText(text, bytes(today), te ? te->te_DateFormat : 0,
+            dtf_DateText(reinterpret_cast<STRPTR>(text), &today, te ? te->te_DateFormat : 0,
                          te ? te->te_DateOrder : 0);
             blanks(text);
             bar_DrawField(wc, bid, text, clear, 8, FALSE);

@@ -39,7 +39,3 @@ LONG pdf_ExportFile(struct WinContext *a1, CONST_STRPTR a2) {
     pnd_Report("pdf_ExportFile", PND_S2, IPTR(a1), IPTR(a2));
     return 0;
 }
-LONG mm_ChooseFieldDialog(struct WinContext *a1, struct DataStream *a2) {
-    pnd_Report("mm_ChooseFieldDialog", 0, IPTR(a1), IPTR(a2));
-    return -1;
-}

@@ -23,7 +23,4 @@ LONG prt_Print(struct WinContext *window, WORD flag);                           
 LONG mm_MailMerge(struct WinContext *window, APTR data);                                  /* 0 */
 /* writes the document as a PDF file to path: 0, nothing written */
 LONG pdf_ExportFile(struct WinContext *window, CONST_STRPTR path);
-/* the Select Merge Field requester: -1, cancelled (nothing appended) */
-struct DataStream;
-LONG mm_ChooseFieldDialog(struct WinContext *window, struct DataStream *stream);
 PLAT_EXTERN_C_END

@@ -1,13 +1,9 @@
-// Stand-ins for the date and time texts of the sections subsystem: no text (the field keeps its text).
+// Stand-ins for the parts of the sections subsystem not built yet: the tab strip, the section dialogs, the
+// index and the easy headers.
 #pragma once
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
-STRPTR dtf_DateText(STRPTR buffer, const UBYTE *date, WORD format, WORD order);   /* "" */
-STRPTR dtf_TimeText(STRPTR buffer, const UBYTE *date, WORD hours24);             /* "" */
 struct te;
-void dtf_PageNumberText(struct te *te, LONG page);   /* nothing: the fields keep their text */
-/* the date (mode 1), the time (0) or both (2) as day, month, year, hours, minutes: the record stays as it is */
-void dtf_GetNow(WORD *now, WORD mode);
 /* the window's section tab strip, index page numbers and sections: none made */
 struct WinContext;
 struct IntuiMessage;
@@ -25,12 +21,6 @@ struct WinContext;
 struct CTAppData;
 struct AppShared;
 struct Section;
-LONG dtf_InsertSpecial(struct WinContext *window, struct CTAppData *ad, WORD kind);        /* 0 */
-void dtf_InsertDateText(struct te *te, WORD kind);
-void dtf_InsertDateTextLocale(struct AppShared *shared, struct te *te, WORD kind);
-void dtf_InsertMergeField(struct te *te, WORD flag);
-LONG dtf_InsertPageBreak(struct WinContext *window, struct CTAppData *ad);                 /* 0 */
-LONG dtf_RemovePageBreak(struct WinContext *window, struct CTAppData *ad);                 /* 0 */
 LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, APTR settings);   /* -1 */
 void ptab_Refresh(struct WinContext *window);
 void ptab_GoToPage(struct WinContext *window, LONG page);

@@ -8,6 +8,24 @@
 
 #include <cstring>
 
+namespace {
+
+// A date or time field's text in the document's chosen form: the locale's (formatting 2) or the program's.
+void fieldText(struct WinContext *wc, struct te *te, UBYTE mode, char *text) {
+    struct CTAppData *ad = wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr;
+    if (ad && ad->ad_Prefs.dp_DocPrefs.dp_Formatting == 2) {
+        dtf_LocaleText(wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr,
+                       reinterpret_cast<STRPTR>(text), mode == TAM_DATE ? 2 : 3);
+        return;
+    }
+    // the 12-hour clock rewrites its record's hour: the text edit's stays as it is
+    struct DateTimeRec stamp = te->te_DateStamp;
+    if (mode == TAM_DATE) dtf_DateText(reinterpret_cast<STRPTR>(text), &stamp, te->te_DateFormat, te->te_DateOrder);
+    else dtf_TimeText(reinterpret_cast<STRPTR>(text), &stamp, te->te_Time24);
+}
+
+} // namespace
+
 void tfd_UpdateAllFields(struct te *te) {
     for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ)
         tfd_UpdateParaFields(te->te_Window, te, reinterpret_cast<struct TextPara *>(n));
@@ -26,10 +44,8 @@ void tfd_UpdateParaFields(struct WinContext *wc, struct te *te, struct TextPara 
             std::strcpy(text, "#");
             break;
         case TAM_DATE:
-            dtf_DateText(reinterpret_cast<STRPTR>(text), te->te_DateStamp, te->te_DateFormat, te->te_DateOrder);
-            break;
         case TAM_TIME:
-            dtf_TimeText(reinterpret_cast<STRPTR>(text), te->te_DateStamp, te->te_Time24);
+            fieldText(wc, te, run->Mode, text);
             break;
         default:
             field = false;

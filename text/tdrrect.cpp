@@ -6,6 +6,7 @@
 #include "graphics/dbuf.h"
 #include "pending/objects.h"
 #include "pending/sections.h"
+#include "sections/fields.h"
 #include "sections/sections.h"
 #include "pending/stories.h"
 #include "plat/graphics.h"

@@ -13,6 +13,7 @@
 #include "pending/objects.h"
 #include "pending/partswitch.h"
 #include "pending/sections.h"
+#include "sections/fields.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
 
@@ -319,14 +320,13 @@ void teda_resetTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *
     if (!wc || !ad || !sec) return;
     const struct DocPrefsArea &p = ad->ad_Prefs;
     const struct SectionPrefs &sp = sec->sec_Prefs;
-    WORD now[5] = {0, 0, 0, 0, 0};
-    dtf_GetNow(now, 2);
+    struct DateTimeRec now = {};
+    dtf_GetNow(&now, DTF_BOTH);
     struct te *const tes[3] = {sec->sec_main, sec->sec_rmast, sec->sec_lmast};
     for (int i = 0; i < 3; ++i) {
         struct te *te = tes[i];
         if (!te) continue;
-        static_assert(sizeof(now) == sizeof(te->te_DateStamp), "the date stamp is five words");
-        std::memcpy(te->te_DateStamp, now, sizeof(now));
+        te->te_DateStamp = now;
         if (wc->wc_ScreenFlags == 1) {
             const UBYTE *pens = wc->wc_DrawInfo ? wc->wc_DrawInfo->pi_StdPens : nullptr;
             te->te_BackPen = p.dp_DispPrefs.dsp_WBColour == 1 && pens ? pens[2] : 0;

@@ -7,6 +7,7 @@
 #include "app/window.h"
 #include "glyphforge/glyphforge.h"
 #include "text/fontnames.h"
+#include "sections/datetime.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -78,7 +79,7 @@ struct te {
     struct DataStream *te_FontDefs;
     struct DataStream *te_FontNames;
     UWORD             *te_FontCount;
-    UBYTE              te_DateStamp[10];
+    struct DateTimeRec te_DateStamp;     /* the date and time its fields show */
     struct te         *te_Owner;
     struct te         *te_LMaster;
     struct te         *te_Body;
