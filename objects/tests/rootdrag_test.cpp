@@ -5,6 +5,7 @@
 #include "objects/handles.h"
 #include "text/mouse.h"
 
+#include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/library.h"
 
@@ -288,8 +289,36 @@ TEST_F(Registry, AFailingMakerLeavesItsSlotEmpty) {
     EXPECT_TRUE(FreeShellClass(squatter));
     EXPECT_EQ(gob_app_MakeClasses(), 1);
     EXPECT_NE(gob_Classes[GOB_DOCOBJECT], nullptr);
+    LockShellList(SHELLLIST_CLASSES);   // freeing nests in the lock too
     gob_app_FreeClasses();
+    UnlockShellList(SHELLLIST_CLASSES);
     for (struct ShellClass *cl : gob_Classes) EXPECT_EQ(cl, nullptr);
+}
+
+// The root's handles: the four corners and the four edge midpoints of its outline, in complement mode, only
+// where the grown device rectangle meets the visible area; drawn again they are gone.
+TEST_F(RootDrag, HandlesDrawnAndErased) {
+    struct DocObject *o = Probe({100, 100, 300, 200});   // device (10, 10, 30, 20) at 72 dpi
+    struct BitMap *bm = AllocBitMap(100, 60, 1, BMF_CLEAR, nullptr);
+    ASSERT_NE(bm, nullptr);
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    SetDrMd(&rp, COMPLEMENT);
+    struct dobDrawHandles m = {DOBM_DRAWHANDLES, Drag(), &rp, {0, 0, 100, 60}, {0, 0}};
+    Send(o, &m);
+    const struct GeoPoint on[] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}, {25, 10}, {40, 20}, {25, 30}, {10, 20},
+                                  {8, 8},   {12, 12}};
+    for (const auto &p : on) EXPECT_EQ(ReadPixel(&rp, p.x, p.y), 1) << p.x << "," << p.y;
+    EXPECT_EQ(ReadPixel(&rp, 25, 20), 0);
+    EXPECT_EQ(ReadPixel(&rp, 13, 10), 0);
+    Send(o, &m);
+    for (const auto &p : on) EXPECT_EQ(ReadPixel(&rp, p.x, p.y), 0) << p.x << "," << p.y;
+    // a visible area the object does not reach draws nothing
+    m.dh_Visible = {60, 40, 40, 20};
+    Send(o, &m);
+    for (const auto &p : on) EXPECT_EQ(ReadPixel(&rp, p.x, p.y), 0);
+    FreeBitMap(bm);
 }
 
 } // namespace
