@@ -6,6 +6,7 @@
 #include "plat/reqscript.h"
 
 #include <cctype>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct EasyWin {
     std::vector<char> keys;   // per button: the key marked in its label ("_Yes": 'y'), 0 none
     std::vector<struct Gadget> gadgets;
     std::vector<struct IntuiText> texts;
+    std::vector<struct Border> borders;         // per button: the raised bevel, shine then shadow
+    std::vector<std::array<WORD, 6>> corners;   // their points
     std::string title;
 };
 
@@ -106,6 +109,8 @@ extern "C" struct Window *BuildEasyRequestArgs(struct Window *window, const stru
     const LONG innerH = LONG(ew->lines.size()) * lineH + lineH + 24;
     ew->gadgets.resize(size_t(n));
     ew->texts.resize(size_t(n));
+    ew->borders.resize(size_t(n) * 2);
+    ew->corners.resize(size_t(n) * 2);
     LONG x = 8;
     const LONG gap = n > 1 ? std::max<LONG>(8, (innerW - 16 - (buttonsW - 8 * n)) / (n - 1)) : 0;
     for (LONG i = 0; i < n; i++) {
@@ -126,6 +131,23 @@ extern "C" struct Window *BuildEasyRequestArgs(struct Window *window, const stru
         g.Activation = GACT_RELVERIFY;
         g.GadgetType = GTYP_BOOLGADGET;
         g.GadgetText = &t;
+        // drawn as a button: a raised bevel, light top and left, dark bottom and right
+        const WORD gw = WORD(bw[size_t(i)] - 1), gh = WORD(lineH + 1);
+        std::array<WORD, 6> &light = ew->corners[size_t(i) * 2], &dark = ew->corners[size_t(i) * 2 + 1];
+        light = {0, gh, 0, 0, gw, 0};
+        dark = {1, gh, gw, gh, gw, 1};
+        struct Border &b0 = ew->borders[size_t(i) * 2], &b1 = ew->borders[size_t(i) * 2 + 1];
+        b0 = {};
+        b0.FrontPen = UBYTE(sr->pens[SHINEPEN]);
+        b0.DrawMode = JAM1;
+        b0.Count = 3;
+        b0.XY = light.data();
+        b0.NextBorder = &b1;
+        b1 = b0;
+        b1.FrontPen = UBYTE(sr->pens[SHADOWPEN]);
+        b1.XY = dark.data();
+        b1.NextBorder = nullptr;
+        g.GadgetRender = &b0;
         g.GadgetID = UWORD(answerFor(i, n));
         g.NextGadget = i + 1 < n ? &ew->gadgets[size_t(i) + 1] : nullptr;
         x += bw[size_t(i)] + (n > 1 ? gap : 0);

@@ -615,6 +615,17 @@ TEST_F(Intuition, EasyRequesterKeyMarks) {
         rt_test::Settle();
         EXPECT_EQ(SysReqHandler(w, nullptr, FALSE), k.answer) << k.typed;
     }
+    // each choice is drawn as a button: light top-left corner, dark bottom-right one
+    struct DrawInfo *dri = GetScreenDrawInfo(w->WScreen);
+    ASSERT_NE(dri, nullptr);
+    for (struct Gadget *g = w->FirstGadget; g; g = g->NextGadget) {
+        if (!g->GadgetText) continue;
+        const LONG x = g->LeftEdge, y = (g->Flags & GFLG_RELBOTTOM) ? w->Height - 1 + g->TopEdge : g->TopEdge;
+        EXPECT_EQ(ReadPixel(w->RPort, x, y + 1), LONG(dri->dri_Pens[SHINEPEN])) << g->GadgetText->IText;
+        EXPECT_EQ(ReadPixel(w->RPort, x + g->Width - 1, y + g->Height - 1), LONG(dri->dri_Pens[SHADOWPEN]))
+            << g->GadgetText->IText;
+    }
+    FreeScreenDrawInfo(w->WScreen, dri);
     FreeSysRequest(w);
 }
 
