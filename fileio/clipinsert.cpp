@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr ULONG kRun = sizeof(struct TextAttr);
-
 struct TextPara *nextParaOrTail(struct TextPara *p) { return reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ); }
 
 // a stream's bytes put back: the stream keeps at least the room it had when they were saved

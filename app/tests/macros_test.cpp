@@ -249,6 +249,10 @@ TEST_F(Macros, ScriptsLinesAndClipsAndTheirErrors) {
     EXPECT_EQ(g_sent[1].flags, ULONG(REXXF_COMMANDLINE));
     ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 0, 5);
     EXPECT_EQ(Texts(), std::vector<std::string>{"in:clip"});
+    // the same kind of entry on a function key
+    Own(UME_TEXTCLIP, -1, 12, ClipFile("key.clip", "key"));
+    ctm_doMacro(&wc_, nullptr, MACRO_USERMENU, 1, 13);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"in:clipkey"});
 
     struct Case {
         LONG index;
