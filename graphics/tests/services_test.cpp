@@ -143,6 +143,10 @@ TEST_F(Services, PointArraysScaleOnceAndRearm) {
     EXPECT_EQ(dev[0].x, 300);
     rc_FreePointArray(&rc_, pa);
     EXPECT_EQ(Live(), before);
+    rc_.rc_FailAlloc = 2;   // the header is had, its points are not: nothing is kept
+    EXPECT_EQ(rc_NewPointArray(&rc_, 4), nullptr);
+    rc_.rc_FailAlloc = 0;
+    EXPECT_EQ(Live(), before);
 }
 
 TEST_F(Services, ScratchBuffersAreReusedWhileBigEnough) {
@@ -161,7 +165,11 @@ TEST_F(Services, ScratchBuffersAreReusedWhileBigEnough) {
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(rc_Scratch2(&rc_), two);
     EXPECT_EQ(rc_.rc_Scratch2Size, 512u);
-    rc_FreeScratchRow(&rc_);
+    rc_.rc_FailAlloc = 1;   // a larger row that cannot be had: the old one is gone too
+    EXPECT_EQ(rc_ScratchRow(&rc_, 5000, &size), nullptr);
+    rc_.rc_FailAlloc = 0;
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(rc_.rc_ScratchRow, nullptr);
     rc_FreeScratch2(&rc_);
     rc_FreeScratchRow(&rc_);   // nothing there: nothing done
     EXPECT_EQ(Live(), before);
