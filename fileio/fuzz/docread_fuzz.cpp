@@ -49,8 +49,15 @@ void checkTexts(struct WinContext *wc, struct CTAppData *ad) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    BPTR f = Open(reinterpret_cast<CONST_STRPTR>("RAM:fuzzdoc.sb"), MODE_NEWFILE);
-    if (!f) return 0;
+    // RAM: where the runtime has one, else T:
+    static const char *path = nullptr;
+    BPTR f = path ? Open(reinterpret_cast<CONST_STRPTR>(path), MODE_NEWFILE) : 0;
+    for (const char *p : {"RAM:fuzzdoc.sb", "T:fuzzdoc.sb"}) {
+        if (path) break;
+        f = Open(reinterpret_cast<CONST_STRPTR>(p), MODE_NEWFILE);
+        if (f) path = p;
+    }
+    if (!f) std::abort();
     Write(f, const_cast<uint8_t *>(data), LONG(size));
     Close(f);
 
@@ -66,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
     sect_InitList(ad);
     if (sect_Create(&wc, SECT_MAIN, 0, nullptr, nullptr)) {
-        std::strcpy(ad->DocPath, "RAM:fuzzdoc.sb");
+        std::strcpy(ad->DocPath, path);
         vlio_OpenDoc(&wc);
         checkTexts(&wc, ad);
         for (struct PrefList *l : lists(ad))
@@ -84,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FreeDataStream(&ad->ad_FontChanges);
     FreeMemPool(&wc.wc_GUI.gui_Pool);
     std::free(ad);
-    DeleteFile(reinterpret_cast<CONST_STRPTR>("RAM:fuzzdoc.sb"));
+    DeleteFile(reinterpret_cast<CONST_STRPTR>(path));
     return 0;
 }
