@@ -1,10 +1,12 @@
 // Closing a window's document: its fonts, generated-content lists, guides and undo step go; a document that
-// was more than new is reset to one empty main section.
+// was more than new is reset to one empty main section, as a failed read leaves it (vlio_ResetDoc).
 #include "fileio/initdoc.h"
 #include "fileio/docfonts.h"
+#include "fileio/docread.h"
 
 #include "app/window.h"
 #include "sections/sections.h"
+#include "text/te.h"
 #include "text/teda.h"
 #include "text/undo.h"
 
@@ -12,6 +14,7 @@
 
 #include "plat/stubs/qvshell.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -21,19 +24,36 @@ void freeCounted(struct PrefList *list) {
     list->pl_Count = 0;
 }
 
-// What the native reader's reset leaves: main section 0 alone, its text empty, no fonts.
-void resetDocument(struct CTAppData *ad) {
-    sect_Delete(ad, SECTDEL_RESET, nullptr);
-    if (struct Section *keep = sect_Find(ad, SECT_MAIN, 0, -1, nullptr, nullptr)) {
-        for (struct te *te : {keep->sec_main, keep->sec_rmast, keep->sec_lmast}) teda_ClearData(te);
-        sect_Select(ad, -1, -1, keep, -1);
+// the carets point into the text no more; their current-values block stays the section's
+void freeText(struct te *te) {
+    if (!te) return;
+    teda_ClearData(te);
+    for (struct TextCaret *c : {&te->te_CaretFrom, &te->te_CaretTo, &te->te_ClickCaret}) {
+        const APTR cvals = c->cvals;
+        std::memset(c, 0, sizeof *c);
+        c->cvals = cvals;
     }
-    FreeDataStream(&ad->ad_DocFonts);
-    ad->ad_DocFontCount = 0;
-    ad->ad_DocStatus = DOCSTATUS_NEW;
+    te->te_ChangedLine = nullptr;
 }
 
 } // namespace
+
+void vlio_FreeDocText(struct CTAppData *ad) {
+    for (struct te *te : ad->ad_TextEdits) freeText(te);
+    ad->ad_CurPara = nullptr;
+}
+
+void vlio_ResetDoc(struct WinContext *wc, struct CTAppData *ad) {
+    FreeDataStream(&ad->ad_DocFonts);
+    ad->ad_DocFontCount = 0;
+    FreeDataStream(&ad->ad_FontChanges);
+    sect_Delete(ad, SECTDEL_RESET, nullptr);
+    if (!sect_Select(ad, SECT_MAIN, 0, nullptr, -1))
+        sect_Create(wc, SECT_MAIN, 0, &ad->ad_Prefs.dp_SectPrefs.sp_Sect[SECT_MAIN], nullptr);
+    if (ad->ad_CurSection) ad->ad_CurTE = ad->ad_CurSection->sec_main;
+    vlio_FreeDocText(ad);
+    ad->ad_DocStatus = DOCSTATUS_NEW;
+}
 
 extern "C" void ctf_close(struct WinContext *wc) {
     auto *ad = wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr;
@@ -45,5 +65,5 @@ extern "C" void ctf_close(struct WinContext *wc) {
     for (struct PrefList &list : ad->ad_GuideLists)
         if (list.pl_List.mlh_Head) freeCounted(&list);
     und_Free(ad, 0);
-    if (ad->ad_DocStatus != DOCSTATUS_NEW) resetDocument(ad);
+    if (ad->ad_DocStatus != DOCSTATUS_NEW) vlio_ResetDoc(wc, ad);
 }

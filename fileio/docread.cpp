@@ -310,18 +310,6 @@ LONG finishSections(Walk &w) {
     return r;
 }
 
-void freeText(struct te *te) {
-    if (!te) return;
-    teda_ClearData(te);
-    // the carets point into the text no more; their current-values block stays the section's
-    for (struct TextCaret *c : {&te->te_CaretFrom, &te->te_CaretTo, &te->te_ClickCaret}) {
-        const APTR cvals = c->cvals;
-        std::memset(c, 0, sizeof *c);
-        c->cvals = cvals;
-    }
-    te->te_ChangedLine = nullptr;
-}
-
 void showLeftOut(struct WinContext *wc) {
     rq_EasyRequest(wc, 1, 1, 0, 2, DocReadStrings, reinterpret_cast<CONST_STRPTR>("BUTTONTEXT"),
                    reinterpret_cast<CONST_STRPTR>("OBJLEFTOUT"), 0, 0);
@@ -455,23 +443,6 @@ LONG doIFFOpen(struct WinContext *wc, struct CTAppData *ad, struct IFFHandle *if
 }
 
 } // namespace
-
-void vlio_FreeDocText(struct CTAppData *ad) {
-    for (struct te *te : ad->ad_TextEdits) freeText(te);
-    ad->ad_CurPara = nullptr;
-}
-
-void vlio_ResetDoc(struct WinContext *wc, struct CTAppData *ad) {
-    FreeDataStream(&ad->ad_DocFonts);
-    ad->ad_DocFontCount = 0;
-    FreeDataStream(&ad->ad_FontChanges);
-    sect_Delete(ad, SECTDEL_RESET, nullptr);
-    if (!sect_Select(ad, SECT_MAIN, 0, nullptr, -1))
-        sect_Create(wc, SECT_MAIN, 0, &ad->ad_Prefs.dp_SectPrefs.sp_Sect[SECT_MAIN], nullptr);
-    if (ad->ad_CurSection) ad->ad_CurTE = ad->ad_CurSection->sec_main;
-    vlio_FreeDocText(ad);
-    ad->ad_DocStatus = DOCSTATUS_NEW;
-}
 
 LONG vlio_AddEmptyMasterPara(struct CTAppData *ad, struct te *te) {
     if (!te) return 0;

@@ -28,8 +28,13 @@ std::vector<struct PrefList *> lists(struct CTAppData *ad) {
     struct DocPrefsArea &p = ad->ad_Prefs;
     return {&p.dp_StylePrefs, &p.dp_IdxStylePrefs, &p.dp_TofCStylePrefs, &p.dp_OLStylePrefs, &p.dp_FNStylePrefs,
             &p.dp_BibStylePrefs, &p.dp_TofIStylePrefs, &p.dp_MacroPrefs, &p.dp_FontPrefs, &p.dp_RTFFontPrefs,
-            &p.dp_ButtonStrips, &p.dp_ACList, &ad->ad_IndexLists[0], &ad->ad_IndexLists[1], &ad->ad_IndexLists[2],
-            &ad->ad_GuideLists[0], &ad->ad_GuideLists[1]};
+            &p.dp_ButtonStrips, &p.dp_ACList, &ad->ad_GuideLists[0], &ad->ad_GuideLists[1]};
+}
+// the string lists: nodes as long as their texts, as many as counted
+bool textsCounted(const struct PrefList *l) {
+    ULONG n = 0;
+    for (const struct MinNode *m = l->pl_List.mlh_Head; m && m->mln_Succ; m = m->mln_Succ) n++;
+    return n == l->pl_Count;
 }
 
 void checkTexts(struct WinContext *wc, struct CTAppData *ad) {
@@ -69,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     wc.wc_Data = ad;
     wc.wc_VisibleHeight = 400;
     for (struct PrefList *l : lists(ad)) NewList(reinterpret_cast<struct List *>(&l->pl_List));
+    for (struct PrefList &l : ad->ad_IndexLists) NewList(reinterpret_cast<struct List *>(&l.pl_List));
     ctf_InitDefaultSans(&wc);
     InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
     sect_InitList(ad);
@@ -78,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         checkTexts(&wc, ad);
         for (struct PrefList *l : lists(ad))
             if (!prf_IsListSane(l)) std::abort();
+        for (const struct PrefList &l : ad->ad_IndexLists)
+            if (!textsCounted(&l)) std::abort();
         std::set<UWORD> ids;
         auto *rec = reinterpret_cast<const struct FontName *>(ad->ad_DocFonts.Data);
         for (ULONG i = 0; i < ad->ad_DocFonts.DataLength / sizeof(struct FontName); i++)
@@ -85,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     sect_Delete(ad, SECTDEL_ALL, nullptr);
     for (struct PrefList *l : lists(ad)) prf_FreePrefList(l);
+    for (struct PrefList &l : ad->ad_IndexLists) prf_FreePrefList(&l);
     ctf_CloseFonts(ad);
     FreeDataStream(&ad->ad_FontDefs);
     FreeDataStream(&ad->ad_DocFonts);
