@@ -80,6 +80,17 @@ bool removeEndnotes(struct CTAppData *ad, struct Section *sec) {
     return true;
 }
 
+void caretToStart(struct te *te) {
+    struct TextCaret &c = te->te_CaretFrom;
+    c.Para = te->te_Paras.mlh_Head->mln_Succ ? reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head) : nullptr;
+    c.Line = te->te_Lines.mlh_Head->mln_Succ ? reinterpret_cast<struct TextLine *>(te->te_Lines.mlh_Head) : nullptr;
+    c.DataOff = 0;
+    c.Attr = 0;
+    c.AttrPtr = c.Para ? TA_ARRAY(c.Para) : nullptr;
+    te->te_CaretTo = c;
+    te->te_CaretMode = TCM_INSERT;
+}
+
 } // namespace
 
 void sect_ResetPrintRange(struct CTAppData *ad) {
@@ -110,7 +121,14 @@ extern "C" LONG sect_Regenerate(struct WinContext *wc, struct CTAppData *ad, WOR
     te->te_SavedTop = 0;
     const LONG ok = build(wc, saved.mps_FirstPara);
     if (ok) {
+        // a caret the generator left in the old text goes to the new text's start
+        bool stale = false;
+        for (struct TextPara *p = saved.mps_FirstPara; p && !stale; p = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ)) {
+            stale = te->te_CaretFrom.Para == p || te->te_CaretTo.Para == p;
+            if (p == saved.mps_LastPara) break;
+        }
         com_FreeMPSaved(te, &saved);
+        if (stale) caretToStart(te);
         return ok;
     }
     com_RestMPVals(te, &saved);
