@@ -1,5 +1,6 @@
 // The typing loop: the raw keys of a document window become edits of its text edit. Type-ahead is gathered
-// from the window's port (raw keys only: a close, menu or mouse message stays queued for the window's loop)
+// from the window's port (raw keys up to the first click, gadget, menu pick or close, which stays queued for the
+// window's loop with the keys behind it)
 // and inserted in batches of up to 32 characters; editing keys are handled one by one between batches, each
 // change inside an undo step. A gathered key that is no text (Control held, a function key) ends the loop and
 // goes back to the window's queue with the keys behind it.
@@ -162,10 +163,7 @@ bool notTyped(const struct IntuiMessage *im) {
 // The key and every key gathered after it go back to the front of the window's queue, in their order.
 void handBack(Loop &L, struct Node *n) {
     AddHead(&L.list, n);
-    Forbid();
-    struct List *queue = &L.wc->wc_Window->UserPort->mp_MsgList;
-    while (struct Node *m = RemTail(&L.list)) AddHead(queue, m);
-    Permit();
+    ReturnWindowMsgs(L.wc->wc_Window, &L.list);
 }
 
 void next(Loop &L) {

@@ -173,8 +173,9 @@ TEST_F(Typing, TypeAheadIsInsertedInBatches) {
     EXPECT_EQ(Check(), 0);
 }
 
-// A click between the keys is not a key: it stays queued for the window's loop, the keys around it go in.
-TEST_F(Typing, OtherMessagesStayQueuedDuringTyping) {
+// A click between the keys is not a key: the keys before it go in, the click and the keys typed after it stay
+// queued, in their order, for the window's loop (they belong where the click puts the caret).
+TEST_F(Typing, KeysTypedAfterAClickWaitForIt) {
     Doc({"one"});
     Caret(0, 3);
     rt_test::Settle();
@@ -184,10 +185,11 @@ TEST_F(Typing, OtherMessagesStayQueuedDuringTyping) {
     ASSERT_TRUE(rt_test::TypeText("c"));
     rt_test::Settle();
     EXPECT_EQ(te_KeyInput(&wc_, te_, nullptr), 1);
-    EXPECT_EQ(Text0(), "oneabc");
-    auto queued = QueuedClasses();
-    ASSERT_FALSE(queued.empty());
-    for (ULONG c : queued) EXPECT_EQ(c, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(Text0(), "oneab");
+    std::vector<ULONG> queued;
+    for (ULONG c : QueuedClasses())
+        if (queued.empty() || queued.back() != c) queued.push_back(c);
+    EXPECT_EQ(queued, (std::vector<ULONG> {IDCMP_MOUSEBUTTONS, IDCMP_RAWKEY}));
     EXPECT_EQ(Check(), 0);
     StripWindowMsgs(window_, 0xFFFFFFFFu);
 }

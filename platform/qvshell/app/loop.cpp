@@ -198,7 +198,9 @@ extern "C" LONG qvs_RunWindowLoop(struct WinContext *wc, struct QvShellBase *) {
     return 1;
 }
 
-// The window's queued RAWKEY messages onto list, in order; everything else stays for the loop.
+// The window's queued RAWKEY messages onto list, in order, up to the first message that changes what a key
+// would do (a button, a gadget, a menu pick, a close, an activation): keys typed after a click are for the
+// caret the click sets. Ticks, mouse moves and other windows' messages are passed over and stay queued.
 extern "C" BOOL qvs_GatherWindowMsgs(struct Window *window, struct List *list, struct QvShellBase *) {
     if (!window || !list || !window->UserPort) return FALSE;
     BOOL moved = FALSE;
@@ -206,13 +208,27 @@ extern "C" BOOL qvs_GatherWindowMsgs(struct Window *window, struct List *list, s
     struct List *queue = &window->UserPort->mp_MsgList;
     for (struct Node *n = queue->lh_Head, *next; (next = n->ln_Succ); n = next) {
         auto *im = reinterpret_cast<struct IntuiMessage *>(n);
-        if (im->Class != IDCMP_RAWKEY || im->IDCMPWindow != window) continue;
+        if (im->IDCMPWindow != window) continue;
+        if (im->Class != IDCMP_RAWKEY) {
+            if (im->Class == IDCMP_INTUITICKS || im->Class == IDCMP_MOUSEMOVE) continue;
+            break;
+        }
         Remove(n);
         AddTail(list, n);
         moved = TRUE;
     }
     Permit();
     return moved;
+}
+
+// Gathered messages not handled go back to the front of the window's queue, in their order, ahead of
+// everything that came after them.
+extern "C" void qvs_ReturnWindowMsgs(struct Window *window, struct List *list, struct QvShellBase *) {
+    if (!window || !list || !window->UserPort) return;
+    Forbid();
+    struct List *queue = &window->UserPort->mp_MsgList;
+    while (struct Node *n = RemTail(list)) AddHead(queue, n);
+    Permit();
 }
 
 // Replies the window's queued messages of the classes in mask; answers how many.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/stubs/qvshell.h"
@@ -373,9 +374,9 @@ TEST_F(QvWindow, OpenAppWindowOnTheProgramScreenSharesTheApplicationsPens) {
     EXPECT_TRUE(CloseScreen(screen));
 }
 
-// Keys go to the typing loop's list in order; a click between them stays for the window loop, which
-// handles it after those keys.
-TEST_F(QvWindow, GatherWindowMsgsTakesOnlyRawKeysInOrder) {
+// Keys go to the typing loop's list in order up to a click: the click and the keys after it stay for the
+// window loop, and keys handed back go in front of them, in their order.
+TEST_F(QvWindow, GatherWindowMsgsTakesTheKeysBeforeAClick) {
     LoopRun run;
     struct AppWindowDesc d = describe(&run);
     struct WinContext *wc = OpenAppWindow(&d, 1);
@@ -387,6 +388,17 @@ TEST_F(QvWindow, GatherWindowMsgsTakesOnlyRawKeysInOrder) {
     rt_test::ClickIn(w, 100, 100);
     ASSERT_TRUE(rt_test::TypeText("c"));
     rt_test::Settle();
+    auto queued = [&] {
+        std::vector<std::pair<ULONG, UWORD>> out;
+        Forbid();
+        for (struct Node *n = w->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ) {
+            auto *im = reinterpret_cast<struct IntuiMessage *>(n);
+            out.push_back({im->Class, im->Class == IDCMP_RAWKEY ? im->Code : UWORD(0)});
+        }
+        Permit();
+        return out;
+    };
+    const auto before = queued();
 
     struct List keys;
     InitList(&keys);
@@ -404,24 +416,21 @@ TEST_F(QvWindow, GatherWindowMsgsTakesOnlyRawKeysInOrder) {
             EXPECT_EQ(MapKeyMsg(im, buf, 0), -1);   // no room
         }
     }
-    EXPECT_EQ(codes, (std::vector<UWORD> {0x20, 0xA0, 0x35, 0xB5, 0x33, 0xB3}));
-    EXPECT_EQ(text, "abc");
-    EXPECT_FALSE(GatherWindowMsgs(w, &keys));   // nothing more to move
+    EXPECT_EQ(codes, (std::vector<UWORD> {0x20, 0xA0, 0x35, 0xB5}));
+    EXPECT_EQ(text, "ab");
+    EXPECT_FALSE(GatherWindowMsgs(w, &keys));   // the click comes first now
 
-    // the click is still queued, after nothing but non-key messages
-    int buttons = 0;
-    Forbid();
-    for (struct Node *n = w->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ) {
-        auto *im = reinterpret_cast<struct IntuiMessage *>(n);
-        EXPECT_NE(im->Class, ULONG(IDCMP_RAWKEY));
-        buttons += im->Class == IDCMP_MOUSEBUTTONS;
-    }
-    Permit();
-    EXPECT_EQ(buttons, 2);
-    EXPECT_EQ(StripWindowMsgs(w, IDCMP_MOUSEBUTTONS), 2);
-    EXPECT_EQ(StripWindowMsgs(w, IDCMP_MOUSEBUTTONS), 0);
-
-    while (struct Node *n = RemHead(&keys)) ReplyMsg(reinterpret_cast<struct Message *>(n));
+    // the click, then the "c" behind it; handed back, "ab" is in front again and the queue is as it was
+    const auto rest = queued();
+    ASSERT_EQ(rest.size(), 4u);
+    EXPECT_EQ(rest[0].first, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(rest[1].first, ULONG(IDCMP_MOUSEBUTTONS));
+    EXPECT_EQ(rest[2], (std::pair<ULONG, UWORD> {IDCMP_RAWKEY, 0x33}));
+    EXPECT_EQ(rest[3], (std::pair<ULONG, UWORD> {IDCMP_RAWKEY, 0xB3}));
+    ReturnWindowMsgs(w, &keys);
+    EXPECT_TRUE(IsListEmpty(&keys));
+    EXPECT_EQ(queued(), before);
+    StripWindowMsgs(w, 0xFFFFFFFFu);
     CloseAppWindow(wc);
 }
 
