@@ -132,19 +132,19 @@ void fillAbout(PageTable &t, struct AppShared *shared) {
 
 IPTR linesHook(struct Hook *hook, APTR, APTR message);
 
-ULONG setUpPage(struct TabPage *page, int which) {
-    PageTable &t = g_pages[which];
-    if (!t.entries[0]) {
-        t.entries[0] = reinterpret_cast<CONST_STRPTR>("T");
-        switch (which) {
-        case AB_PAGE_ABOUT: fillAbout(t, sharedOf(page->tp_Owner)); break;
-        case AB_PAGE_SUPPORT: fillFromTable(t, AboutSupportStrings); break;
-        case AB_PAGE_SPELLER: case AB_PAGE_HYPHENATION: fillFromTable(t, AboutSpellerStrings); break;
-        case AB_PAGE_PROGRAMMERS: fillFromTable(t, AboutProgrammerStrings); break;
-        default: fillFromTable(t, AboutLicenceStrings); break;
-        }
-    }
-    struct TemplateEntry *e = g_templates[which];
+// The tables and templates are shared by every window's About box: made under one lock the first time a page
+// is shown after start (or after ab_ForgetTables), and only read after that.
+struct SignalSemaphore *tablesLock() {
+    static struct SignalSemaphore lock;
+    static const bool made = [] {
+        InitSemaphore(&lock);
+        return true;
+    }();
+    (void)made;
+    return &lock;
+}
+
+void makeTemplate(struct TemplateEntry *e, const PageTable &t) {
     std::memset(e, 0, 3 * sizeof *e);
     e[0].te_Kind = OBJK_PLACEHOLDER;
     e[1].te_Kind = OBJK_DISPLAY;
@@ -162,11 +162,30 @@ ULONG setUpPage(struct TabPage *page, int which) {
     e[2].te_W4 = e[2].te_W6 = -1;
     e[2].te_Value = -1;
     e[2].te_Aux1 = e[2].te_Aux2 = -1;
-    std::memset(&g_frameSpec, 0, sizeof g_frameSpec);
-    g_frameSpec.ls_Flags = LSF_MEMBERS;
-    g_frameSpec.ls_MemberCount = 1;
-    g_frameSpec.ls_Members = kMembers;
     e[2].te_Spec = &g_frameSpec;
+}
+
+ULONG setUpPage(struct TabPage *page, int which) {
+    PageTable &t = g_pages[which];
+    struct TemplateEntry *e = g_templates[which];
+    ObtainSemaphore(tablesLock());
+    if (!t.entries[0]) {
+        switch (which) {
+        case AB_PAGE_ABOUT: fillAbout(t, sharedOf(page->tp_Owner)); break;
+        case AB_PAGE_SUPPORT: fillFromTable(t, AboutSupportStrings); break;
+        case AB_PAGE_SPELLER: case AB_PAGE_HYPHENATION: fillFromTable(t, AboutSpellerStrings); break;
+        case AB_PAGE_PROGRAMMERS: fillFromTable(t, AboutProgrammerStrings); break;
+        default: fillFromTable(t, AboutLicenceStrings); break;
+        }
+        if (!g_frameSpec.ls_Members) {
+            g_frameSpec.ls_Flags = LSF_MEMBERS;
+            g_frameSpec.ls_MemberCount = 1;
+            g_frameSpec.ls_Members = kMembers;
+        }
+        makeTemplate(e, t);
+        t.entries[0] = reinterpret_cast<CONST_STRPTR>("T");   // last: the mark that the page is made
+    }
+    ReleaseSemaphore(tablesLock());
     page->tp_Template = e;
     page->tp_Labels = t.entries;
     page->tp_Count = 3;
@@ -218,11 +237,13 @@ ULONG ab_PageProgrammers(struct TabPage *page) { return setUpPage(page, AB_PAGE_
 ULONG ab_PageOpenSource(struct TabPage *page) { return setUpPage(page, AB_PAGE_LICENSING); }
 
 void ab_ForgetTables(void) {
+    ObtainSemaphore(tablesLock());
     for (PageTable &t : g_pages) {
         for (WORD i = 0; i < t.lines; i++)
             if (t.owned[i]) FreeVec(const_cast<STRPTR>(t.entries[1 + i]));
         t = PageTable {};
     }
+    ReleaseSemaphore(tablesLock());
 }
 
 CONST_STRPTR const *ab_PageTable(WORD page, WORD *lines) {

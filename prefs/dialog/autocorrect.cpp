@@ -34,6 +34,8 @@ struct ACPageState {
     ULONG wordWidth;
     ULONG replWidth;
     UWORD attached;
+    struct WinContext *requester;   // the dialog the list is in
+    struct Hook rowHook;            // the list's rows, with this page's widths
 };
 
 struct ACEntry *entryOf(struct Node *n) { return reinterpret_cast<struct ACEntry *>(n->ln_Name); }
@@ -116,6 +118,7 @@ IPTR acp_ActionHook(struct RequesterObject *object, IPTR index, IPTR, IPTR);
 IPTR acp_SelectEntry(struct RequesterObject *object, IPTR row, IPTR, IPTR);
 IPTR acp_FormatEntry(struct Hook *hook, APTR node, APTR buffer);
 
+// The template's row hook knows no page (no column widths); each page's list gets its own at once.
 struct Hook g_formatHook;
 
 const struct TemplateEntry *acTemplate() {
@@ -140,6 +143,7 @@ const struct TemplateEntry *acTemplate() {
         e[S_LIST].te_W6 = kMaxText;
         e[S_LIST].te_Aux1 = 7;
         std::memset(&specs[1], 0, sizeof specs[1]);
+        tpg_InitHook(&g_formatHook, reinterpret_cast<HOOKFUNC>(acp_FormatEntry), nullptr);
         specs[1].ls_Hook = &g_formatHook;
         e[S_LIST].te_Spec = &specs[1];
         Entry(e[S_ACTIONS], OBJK_ROW, 2, 3, T_ACTIONS, acp_ActionHook);
@@ -340,10 +344,8 @@ void shorten(char *text, ULONG width, struct RastPort *rp) {
 IPTR acp_FormatEntry(struct Hook *hook, APTR node, APTR buffer) {
     auto *n = static_cast<struct Node *>(node);
     auto *out = static_cast<char *>(buffer);
-    auto *req = static_cast<struct WinContext *>(hook->h_Data);
-    ACPageState *st = nullptr;
-    if (struct TabbedPages *tp = req ? tpg_OfRequester(req) : nullptr)
-        st = static_cast<ACPageState *>(tp->tpg_Pages[tp->tpg_Current].tp_HookData);
+    auto *st = static_cast<ACPageState *>(hook->h_Data);
+    struct WinContext *req = st ? st->requester : nullptr;
     if (!n || !out) return 0;
     const struct ACEntry *e = entryOf(n);
     char word[kMaxText + 1], repl[kMaxText + 1];
@@ -373,8 +375,12 @@ IPTR acp_PageHook(struct Hook *hook, APTR, APTR message) {
         if (m->ihm_Slot == S_LIST) m->ihm_Value = -1;
         return 0;
     }
-    if (m->ihm_Event == ITEMEV_MADE && m->ihm_Slot == S_LIST)
-        tpg_InitHook(&g_formatHook, reinterpret_cast<HOOKFUNC>(acp_FormatEntry), m->ihm_Requester);
+    if (m->ihm_Event == ITEMEV_MADE && m->ihm_Slot == S_LIST && m->ihm_Object) {
+        st->requester = m->ihm_Requester;
+        tpg_InitHook(&st->rowHook, reinterpret_cast<HOOKFUNC>(acp_FormatEntry), st);
+        const struct TagItem tags[] = {{GUIA_ListRowHook, IPTR(&st->rowHook)}, {TAG_DONE, 0}};
+        SetGuiAttrsA(m->ihm_Object, tags);
+    }
     struct TabbedPages *tp = tpg_OfRequester(m->ihm_Requester);
     struct TabPage *page = tp ? &tp->tpg_Pages[tp->tpg_Current] : nullptr;
     if (!page || !AllMade(m, page)) return 0;

@@ -99,23 +99,25 @@ TabBuildFunc buildOf(PageKind kind) {
     }
 }
 
-// What a page shows until its init hook gives it objects: nothing.
-struct TemplateEntry g_emptyPage[2];
-
+// What a page shows until its init hook gives it objects: nothing. Built once, the first time any window's
+// dialog asks (a static's first use is made once, also when two window processes meet there).
 const struct TemplateEntry *emptyPage() {
-    if (g_emptyPage[0].te_Kind != OBJK_PLACEHOLDER) {
-        std::memset(g_emptyPage, 0, sizeof g_emptyPage);
-        g_emptyPage[1].te_Kind = OBJK_DISPLAY;
-        g_emptyPage[1].te_W1 = 1;
-        g_emptyPage[1].te_W2 = 1;
-        g_emptyPage[1].te_W3 = TEL_NONE;
-        g_emptyPage[1].te_W4 = 30;
-        g_emptyPage[1].te_W6 = -1;
-        g_emptyPage[1].te_Value = -1;
-        g_emptyPage[1].te_Aux1 = g_emptyPage[1].te_Aux2 = -1;
-        g_emptyPage[0].te_Kind = OBJK_PLACEHOLDER;
-    }
-    return g_emptyPage;
+    static struct TemplateEntry e[2];
+    static const bool made = [] {
+        std::memset(e, 0, sizeof e);
+        e[0].te_Kind = OBJK_PLACEHOLDER;
+        e[1].te_Kind = OBJK_DISPLAY;
+        e[1].te_W1 = 1;
+        e[1].te_W2 = 1;
+        e[1].te_W3 = TEL_NONE;
+        e[1].te_W4 = 30;
+        e[1].te_W6 = -1;
+        e[1].te_Value = -1;
+        e[1].te_Aux1 = e[1].te_Aux2 = -1;
+        return true;
+    }();
+    (void)made;
+    return e;
 }
 
 PfdAllocFunc g_alloc = nullptr;

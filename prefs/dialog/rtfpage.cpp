@@ -40,10 +40,12 @@ struct FontSubstPage {
     UWORD shown;
     char display[kFontMax + 1];
     struct Hook validHook;
+    struct WinContext *requester;   // the dialog the list is in
+    struct Hook rowHook;            // the list's rows, with this page's column widths
 };
 
 FmapNodeFunc g_nodeSeam = nullptr;
-struct Hook g_rowHook;
+struct Hook g_rowHook;   // the template's: it knows no page (no column widths); each page's list gets its own
 
 struct RTFFontEntry *entryOf(struct Node *n) { return reinterpret_cast<struct RTFFontEntry *>(n->ln_Name); }
 
@@ -81,8 +83,8 @@ IPTR fmap_RowText(struct Hook *hook, APTR node, APTR buffer) {
     if (!out) return 0;
     out[0] = 0;
     if (!node) return 0;
-    auto *req = static_cast<struct WinContext *>(hook->h_Data);
-    FontSubstPage *st = stateOf(req);
+    auto *st = static_cast<FontSubstPage *>(hook->h_Data);
+    struct WinContext *req = st ? st->requester : nullptr;
     const struct RTFFontEntry *e = entryOf(static_cast<struct Node *>(node));
     char rtf[kRtfMax + 1], font[kFontMax + 1];
     bounded(rtf, e->rf_RTFName, kRtfMax);
@@ -308,6 +310,7 @@ const struct TemplateEntry *rtfTemplate() {
         e[S_LIST].te_W6 = 31;
         e[S_LIST].te_Aux1 = 13;
         std::memset(&specs[0], 0, sizeof specs[0]);
+        tpg_InitHook(&g_rowHook, reinterpret_cast<HOOKFUNC>(fmap_RowText), nullptr);
         specs[0].ls_Hook = &g_rowHook;
         e[S_LIST].te_Spec = &specs[0];
         Entry(e[S_ACTIONS], OBJK_ROW, 2, 3, T_ACTIONS, fmap_ActionHook);
@@ -345,8 +348,12 @@ IPTR fmap_ObjectHook(struct Hook *hook, APTR, APTR message) {
         if (m->ihm_Slot == S_LIST) m->ihm_Value = -1;
         return 0;
     }
-    if (m->ihm_Event == ITEMEV_MADE && m->ihm_Slot == S_LIST)
-        tpg_InitHook(&g_rowHook, reinterpret_cast<HOOKFUNC>(fmap_RowText), m->ihm_Requester);
+    if (m->ihm_Event == ITEMEV_MADE && m->ihm_Slot == S_LIST && m->ihm_Object) {
+        st->requester = m->ihm_Requester;
+        tpg_InitHook(&st->rowHook, reinterpret_cast<HOOKFUNC>(fmap_RowText), st);
+        const struct TagItem tags[] = {{GUIA_ListRowHook, IPTR(&st->rowHook)}, {TAG_DONE, 0}};
+        SetGuiAttrsA(m->ihm_Object, tags);
+    }
     struct TabbedPages *tp = tpg_OfRequester(m->ihm_Requester);
     struct TabPage *page = tp ? &tp->tpg_Pages[tp->tpg_Current] : nullptr;
     if (!page || !AllMade(m, page)) return 0;

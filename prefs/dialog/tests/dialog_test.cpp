@@ -86,6 +86,51 @@ TEST_F(Dialog, NothingChangedNothingDispatched) {
     }
 }
 
+// Another dialog of the same kind opens and closes while one is on the screen (each window's dialog is modal
+// only to its window): the first one's list rows are still its own, drawn from its own page, never from the
+// dialog that has gone (the sanitizers report a read of it).
+struct Nested {
+    static inline std::string outer;   // the first dialog's steps
+    static inline WORD command = 0;
+    static inline struct WinContext *window = nullptr;
+    static void opened(struct WinContext *, struct TabbedPages *) {
+        tpg_SetOpenedSeam(nullptr);
+        rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"\"\n  press cancel\n"));
+        pfd_DoPrefs(window, command, 0);
+        rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(outer.c_str()));
+    }
+};
+
+TEST_F(Dialog, ADialogClosedMeanwhileLeavesTheOthersListAlone) {
+    struct PrefList &fonts = ad_->ad_Prefs.dp_RTFFontPrefs;
+    struct Node *n = AllocNode(prf_NewNodeSize(&fonts, sizeof(struct RTFFontEntry)));
+    ASSERT_NE(n, nullptr);
+    auto *e = reinterpret_cast<struct RTFFontEntry *>(n->ln_Name);
+    std::strcpy(e->rf_RTFName, "Arial");
+    std::strcpy(e->rf_Font.fn_Name, "Vera Sans.font");
+    AddTail(reinterpret_cast<struct List *>(&fonts.pl_List), n);
+    fonts.pl_Count++;
+    const struct {
+        WORD command;
+        const char *steps;
+    } cases[] = {
+        {CMD_AUTOCORRECTPREFS, "  click 6 1\n  expect 4 text \"don;t\"\n"},
+        {CMD_FONTMAPPREFS, "  click 3 0\n  expect 5 text \"Arial\"\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        Debug().Clear();
+        Nested::outer = std::string("answer modal \"\"\n") + c.steps + "  dump\n  press cancel\n";
+        Nested::command = c.command;
+        Nested::window = &wc_;
+        tpg_SetOpenedSeam(Nested::opened);
+        EXPECT_EQ(pfd_DoPrefs(&wc_, c.command, 0), PFD_CANCEL);
+        tpg_SetOpenedSeam(nullptr);
+        EXPECT_FALSE(Debug().Contains("[REQ] failed"));
+        EXPECT_EQ(Debug().Count("[REQ] modal"), 2u);
+    }
+}
+
 } // namespace
 
 namespace {
