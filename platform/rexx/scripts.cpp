@@ -8,8 +8,10 @@
 
 #include "plat/dos.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -195,14 +197,26 @@ void scriptMain(APTR arg) {
     forget(s);
 }
 
+// A script file is read whole before it starts: only a regular file (a device would never end, a FIFO would
+// hang the window's process that asked) and at most kMaxScript bytes, restricted or not.
+constexpr off_t kMaxScript = 1 << 20;
+
 bool readScript(CONST_STRPTR path, std::string &out) {
-    BPTR fh = Open(path, MODE_OLDFILE);
-    if (!fh) return false;
-    char buf[4096];
-    LONG n;
-    while ((n = Read(fh, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    Close(fh);
-    return n == 0;
+    char host[4096];
+    if (!rt_HostPath(path, host, sizeof host)) return false;
+    const int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxScript;
+    if (ok) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0 && out.size() <= size_t(kMaxScript)) out.append(buf, size_t(n));
+        ok = n == 0 && out.size() <= size_t(kMaxScript);   // also when the file grew while it was read
+    }
+    close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 } // namespace

@@ -116,6 +116,22 @@ TEST_F(RexxHost, AScriptFileIsReadByTheHostAndParseSourceNamesIt) {
     EXPECT_FALSE(SendARexxCommand(w.host, "Home:missing.rexx", 0)) << "a script that cannot start";
 }
 
+// A script file that is no regular file, or larger than 1 MiB, is refused before it runs, restricted or not;
+// none of them hangs or fills the memory of the window that asked.
+TEST_F(RexxHost, OnlyARegularFileOfAtMostAMebibyteIsReadAsAScript) {
+    const std::string home = HomeDir();
+    ASSERT_EQ(mkfifo((home + "/fifo.rexx").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (home + "/zero.rexx").c_str()), 0);
+    ASSERT_EQ(mkdir((home + "/dir.rexx").c_str(), 0700), 0);
+    std::ofstream(home + "/big.rexx") << "say 'big'\n/*" << std::string(1 << 20, ' ') << "*/\n";
+    TestWindow &w = Open();
+    for (ULONG flags : {ULONG(0), ULONG(REXXF_RESTRICTED)})
+        for (const char *name : {"Home:fifo.rexx", "Home:zero.rexx", "Home:dir.rexx", "Home:big.rexx"})
+            EXPECT_FALSE(SendARexxCommand(w.host, name, flags)) << name << " " << flags;
+    rt_WaitTimeout(0, 100000);
+    EXPECT_FALSE(Debug().Contains("[REXX] " + w.port + ": big"));
+}
+
 // The window closes while a script's command waits in its queue: the command answers RC 20, the script
 // ends (halted) and nothing hangs.
 TEST_F(RexxHost, DeletingTheHostWhileAScriptWaitsAnswers20) {
