@@ -19,6 +19,20 @@ const struct CmdCellBracket *g_bracket = &kTables;
 
 } // namespace
 
+BOOL cmd_RefusedWhenRestricted(ULONG command) {
+    switch (command) {
+    case CMD_OPEN: case CMD_SAVE: case CMD_SAVEAS: case CMD_SAVENAMED: case CMD_SAVETEXTCLIP:
+    case CMD_IMPORTGRAPHIC: case CMD_PRINT: case CMD_PRINTMERGE: case CMD_DELETEFILE:
+    case CMD_QUIT: case CMD_CLOSE: case CMD_CLEARDOC:
+    case CMD_CUT: case CMD_COPY: case CMD_PASTE: case CMD_OPENTEXTCLIP:
+    case CMD_IMPORTPREFS: case CMD_OPENPREFS: case CMD_SAVEPREFS: case CMD_SAVESTYLES:
+    case CMD_INSERTTEXTFILE: case CMD_EXPORTPDF: case CMD_EXPORT: case CMD_SAVETARGET:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 void cmd_SetCellBracket(const struct CmdCellBracket *bracket) { g_bracket = bracket ? bracket : &kTables; }
 
 namespace cmdx {
@@ -63,6 +77,11 @@ IPTR cmd_Dispatch(struct Hook *hook, APTR object, APTR message) {
     // the window core's tests read the commands that reach the hook (327 and 329 with their target path)
     const bool path = msg->cm_Command == CMD_EXPORTPDF || msg->cm_Command == CMD_SAVETARGET;
     rt_ReportCall("cmd_Dispatch", path ? RT_CALL_STR3 : 0, IPTR(object), IPTR(msg->cm_Command), msg->cm_Arg1);
+    if ((ad->ad_SenderFlags & REXXF_RESTRICTED) && cmd_RefusedWhenRestricted(msg->cm_Command)) {
+        rt_Debug("[Scribora] %s: command %lu refused for a restricted script\n", "cmd_Dispatch",
+                 static_cast<unsigned long>(msg->cm_Command));
+        return 0;
+    }
     const UBYTE busy = ad->ad_Busy;
     ad->ad_Busy |= ADBUSY_BUSY;
     ad->ad_PointerShape = -1;

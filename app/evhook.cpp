@@ -230,7 +230,8 @@ LONG ctm_EventHook(struct Hook *, struct WinContext *wc, struct WinEvent *ev) {
         switch (ev->we_Type) {
         case WEV_IDCMP: result = ctm_DoEvent(wc, static_cast<struct IntuiMessage *>(ev->we_Message)); break;
         case WEV_REXX:
-            result = ctm_DoRexxEvent(wc, static_cast<CONST_STRPTR>(ev->we_Message), static_cast<CONST_STRPTR>(ev->we_Extra));
+            result = ctm_DoRexxEvent(wc, static_cast<CONST_STRPTR>(ev->we_Message), static_cast<CONST_STRPTR>(ev->we_Extra),
+                                     ev->we_Flags);
             break;
         case WEV_ATTENTION: result = ctm_DoAttention(wc); break;
         case WEV_IPC: result = ctm_HandleIPC(wc); break;

@@ -129,7 +129,7 @@ LONG ctm_HandleIPC(struct WinContext *wc) {
     return 1;
 }
 
-UWORD ctm_DoRexxEvent(struct WinContext *wc, CONST_STRPTR command, CONST_STRPTR args) {
+UWORD ctm_DoRexxEvent(struct WinContext *wc, CONST_STRPTR command, CONST_STRPTR args, ULONG flags) {
     struct CTAppData *ad = dataOf(wc);
     if (ad && ad->ad_Undo.uc_Hook.ush_Hook.h_Entry) und_Begin(ad, UA_NONE, nullptr, 0, nullptr);
     struct Library *lib = wc->wc_App ? OpenLibraryInDir(wc->wc_App->sa_LibsPath, "sbmacro.library", 5) : nullptr;
@@ -137,13 +137,13 @@ UWORD ctm_DoRexxEvent(struct WinContext *wc, CONST_STRPTR command, CONST_STRPTR 
         DisplayBeep(wc->wc_Window ? wc->wc_Window->WScreen : nullptr);
         return kRcNoLibrary;
     }
-    struct {
-        struct WinContext *wc;
-        CONST_STRPTR command, args;
-    } record = {wc, command, args};
+    struct RexxCommandRecord record = {wc, command, args, flags & REXXF_RESTRICTED};
     using Execute = UWORD (*)(APTR record, struct Library *base);
     auto execute = reinterpret_cast<Execute>(reinterpret_cast<APTR *>(lib)[-kSbMacroSlot]);
+    const ULONG sender = ad ? ad->ad_SenderFlags : 0;
+    if (ad) ad->ad_SenderFlags = record.rr_Flags;
     const UWORD rc = execute(&record, lib);
+    if (ad) ad->ad_SenderFlags = sender;
     if (ad && stg_ActiveStoryAttr3(ad)) stg_ActivateFirstFrame(ad);
     CloseLibrary(lib);
     return rc;

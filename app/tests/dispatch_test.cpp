@@ -170,6 +170,38 @@ TEST_F(Dispatch, QuitWithoutAnApplicationAndCloseByItsFunction) {
     EXPECT_EQ(wc_.wc_GUI.wc_EndLoop, 1);
 }
 
+// While a restricted sender's command runs (a document's script), the hook itself refuses the files, the
+// clipboard and the end of the window; for the user's own scripts the same commands run. Other commands run
+// for both.
+TEST_F(Dispatch, ARestrictedSenderIsRefusedFilesTheClipboardAndTheEnd) {
+    g_closeAnswer = 1;
+    wc_.wc_CloseFn = CloseFn;
+    for (ULONG sender : {ULONG(REXXF_RESTRICTED), ULONG(0)}) {
+        const bool restricted = sender != 0;
+        SCOPED_TRACE(restricted ? "restricted" : "the user's own");
+        Text();
+        Select(0, 0, 0, 6);
+        ad_->ad_SenderFlags = sender;
+        Debug().Clear();
+        if (restricted) {   // the selection stays in the text (the clipboard itself is not here to test)
+            EXPECT_EQ(Run(CMD_CUT), 0);
+            EXPECT_EQ(Texts()[0], "hello world");
+        }
+        CancelEveryRequester();
+        Run(CMD_OPEN);
+        rt_ReqScriptClear();
+        EXPECT_EQ(Debug().Contains("[REQ]"), !restricted);   // the file requester is never shown
+        wc_.wc_GUI.wc_EndLoop = 0;
+        EXPECT_EQ(Run(CMD_CLOSE, 0x12345, 0), restricted ? 0 : 1);
+        EXPECT_EQ(wc_.wc_GUI.wc_EndLoop, restricted ? 0 : 1);
+        EXPECT_EQ(Debug().Count("refused for a restricted script"), restricted ? 3u : 0u);
+        EXPECT_NE(Run(CMD_SELECTALL), 0);
+        EXPECT_TRUE(TCM_SELECT == te_->te_CaretMode);
+    }
+    ad_->ad_SenderFlags = 0;
+    wc_.wc_GUI.wc_EndLoop = 0;
+}
+
 // Bracketed commands act on the cell's text edit and end their undo step inside the bracket; the window's
 // text edit is current again afterwards. Commands outside text never enter it.
 TEST_F(Dispatch, CellBracket) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -307,6 +309,27 @@ TEST_F(EventHook, ARexxCommandWithoutTheMacroLibraryAnswers200AndFlashes) {
     EXPECT_EQ(ctm_EventHook(nullptr, &wc_, &ev), 200);
     EXPECT_EQ(rt_BeepCount(screen), beeps + 1);
     UnlockPubScreen(nullptr, screen);
+}
+
+// An ARexx command's sender flags reach the macro library's record, and the window holds them while the
+// library runs (the command hook reads them there), then forgets them.
+class EventHookMacros : public EventHook {
+protected:
+    void PrepareSysroot() override {
+        const std::string link = ProgDir() + "/Libs/sbmacro.library";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(std::string(SB_PROGDIR) + "/Libs/rexxrecord.library", link);
+    }
+};
+
+TEST_F(EventHookMacros, ARestrictedSendersFlagReachesTheRecordAndTheWindow) {
+    std::strcpy(app_.sa_LibsPath, "PROGDIR:Libs/");
+    char name[] = "GETTEXT", args[] = "";
+    for (ULONG flags : {ULONG(REXXF_RESTRICTED), ULONG(0)}) {
+        struct WinEvent ev = {WEV_REXX, name, args, flags};
+        EXPECT_EQ(ctm_EventHook(nullptr, &wc_, &ev), flags ? 3 : 0) << flags;
+        EXPECT_EQ(ad_->ad_SenderFlags, 0u);
+    }
 }
 
 } // namespace

@@ -346,6 +346,9 @@ struct te;
 
 /* The command hook's function (h_SubEntry of ad_CmdHook): hook = the window data, object = the WinContext. */
 IPTR cmd_Dispatch(struct Hook *hook, APTR object, APTR message);
+/* TRUE for the commands a restricted ARexx sender (a document's script) never runs: files, printing, the
+ * clipboard and the end of the window or the program. The hook answers 0 for them. */
+BOOL cmd_RefusedWhenRestricted(ULONG command);
 
 /* The cell bracket: enter makes the text edit of the table cell or text frame being edited current and hands
  * back it and the one it replaced (a null text edit when nothing is edited); leave undoes that. The dispatcher

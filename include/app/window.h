@@ -175,6 +175,7 @@ struct CTAppData {
 
     /* user macros */
     char             *ad_RexxLine;       /* the last ARexx line typed, from the window pool; NULL none */
+    ULONG             ad_SenderFlags;    /* while an ARexx command runs: its sender's flags (REXXF_RESTRICTED) */
 };
 /* the zoom (5 % steps, 20 = 100 %) is the document's display settings' byte */
 #define ad_Zoom ad_Prefs.dp_DispPrefs.dsp_Zoom

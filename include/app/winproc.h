@@ -41,7 +41,17 @@ LONG ctm_EventHook(struct Hook *hook, struct WinContext *wc, struct WinEvent *ev
 WORD ctm_DoEvent(struct WinContext *wc, struct IntuiMessage *message);
 LONG ctm_DoAttention(struct WinContext *wc);
 LONG ctm_HandleIPC(struct WinContext *wc);
-UWORD ctm_DoRexxEvent(struct WinContext *wc, CONST_STRPTR command, CONST_STRPTR args);
+/* What the macro library's entry receives for one ARexx command: the window, the command's name and its
+ * arguments, and the sender's flags (REXXF_RESTRICTED for a script that came with a document). While it
+ * runs, the window's ad_SenderFlags hold the same flags, so that the command hook itself refuses what a
+ * restricted sender may not do (cmd_RefusedWhenRestricted). */
+struct RexxCommandRecord {
+    struct WinContext *rr_Window;
+    CONST_STRPTR       rr_Command;
+    CONST_STRPTR       rr_Args;
+    ULONG              rr_Flags;
+};
+UWORD ctm_DoRexxEvent(struct WinContext *wc, CONST_STRPTR command, CONST_STRPTR args, ULONG flags);
 UWORD ctm_MenuNextSelect(struct MenuItem *item);
 void ctm_MenuItemArg(struct MenuItem *item, ULONG command, IPTR *arg);
 WORD ctm_AftOpenWin(struct WinContext *wc);
