@@ -388,12 +388,13 @@ TEST_F(QvWindow, GatherWindowMsgsTakesTheKeysBeforeAClick) {
     rt_test::ClickIn(w, 100, 100);
     ASSERT_TRUE(rt_test::TypeText("c"));
     rt_test::Settle();
-    auto queued = [&] {
+    auto queued = [&] {   // keys and buttons (ticks may come at any time)
         std::vector<std::pair<ULONG, UWORD>> out;
         Forbid();
         for (struct Node *n = w->UserPort->mp_MsgList.lh_Head; n->ln_Succ; n = n->ln_Succ) {
             auto *im = reinterpret_cast<struct IntuiMessage *>(n);
-            out.push_back({im->Class, im->Class == IDCMP_RAWKEY ? im->Code : UWORD(0)});
+            if (im->Class == IDCMP_RAWKEY || im->Class == IDCMP_MOUSEBUTTONS)
+                out.push_back({im->Class, im->Class == IDCMP_RAWKEY ? im->Code : UWORD(0)});
         }
         Permit();
         return out;
