@@ -2,6 +2,7 @@
 // program's icon.
 #include "app/startup.h"
 #include "app/bases.h"
+#include "app/cmd.h"
 
 #include "plat/icon.h"
 #include "plat/stubs/qvshell.h"
@@ -203,8 +204,21 @@ BOOL m_ParseArgs(struct StartupData *sd, LONG argc, char **argv, BPTR console) {
             m_StartStatus = M_EXIT_CONVERT;
             return FALSE;
         }
+    } else if ((sd->sd_Flags & SDF_AUTOCONVERT) && m_TargetCommand(sd->sd_Target)) {
+        // converted, an empty document would be written over the target (an unknown suffix is said later)
+        if (console) m_ConsoleWrite(console, "Scribora: No document to convert\n");
+        m_StartStatus = M_EXIT_CONVERT;
+        return FALSE;
     }
     return TRUE;
+}
+
+ULONG m_TargetCommand(CONST_STRPTR target) {
+    const char *dot = target ? std::strrchr(target, '.') : nullptr;
+    if (!dot || !dot[1]) return 0;
+    if (Stricmp(dot + 1, "pdf") == 0) return CMD_EXPORTPDF;
+    if (Stricmp(dot + 1, "sb") == 0) return CMD_SAVETARGET;
+    return 0;
 }
 
 void m_ReadToolTypes(struct StartupData *sd) {

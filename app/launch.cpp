@@ -30,12 +30,8 @@ WORD convert(struct WinContext *wc, const char *target, bool documentFailed) {
     }
     const char *dot = std::strrchr(target, '.');
     if (!dot || !dot[1]) return 0;   // no suffix: nothing to say
-    ULONG command;
-    if (Stricmp(dot + 1, "pdf") == 0) {
-        command = CMD_EXPORTPDF;
-    } else if (Stricmp(dot + 1, "sb") == 0) {
-        command = CMD_SAVETARGET;
-    } else {
+    const ULONG command = m_TargetCommand(target);
+    if (!command) {
         console("Scribora: Unknown target file suffix\n");
         return 0;
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -82,6 +83,17 @@ TEST_F(Child, RefusedConversions) {
     r = RunChild({"-A", "T:out.rtf", "Home:missing.sb"});
     EXPECT_EQ(r.out, "Scribora: Could not open the document to convert\n");
     EXPECT_EQ(r.status, 10);
+    EXPECT_FALSE(prefsWritten());
+    // no document: a known target is never written (it would be an empty document over the file)
+    WriteFile(HomeDir() + "/kept.sb", "keep me");
+    for (const char *target : {"Home:kept.sb", "Home:out.pdf"}) {
+        r = RunChild({"-A", target});
+        EXPECT_EQ(r.out, "Scribora: No document to convert\n") << target;
+        EXPECT_EQ(r.status, 10) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(HomeDir() + "/out.pdf"));
+    std::ifstream kept(HomeDir() + "/kept.sb");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
     EXPECT_FALSE(prefsWritten());
 }
 

@@ -157,7 +157,13 @@ TEST_F(Options, HelpAndTheRefusedConversions) {
     ASSERT_TRUE(NameFromLock(me->pr_CurrentDir, cwd, sizeof cwd));
     AddPart(cwd, "out.rtf", sizeof cwd);
     EXPECT_EQ(std::string(sd_.sd_Target), cwd);
-    EXPECT_TRUE(args({"-A", "T:x.rtf"}));   // without a document: converts an empty one
+    // without a document: refused for a target the window can write; another suffix is told at the window
+    for (const char *target : {"T:x.sb", "T:x.PDF"}) {
+        m_StartStatus = M_EXIT_OK;
+        EXPECT_FALSE(args({"-A", target})) << target;
+        EXPECT_EQ(m_StartStatus, M_EXIT_CONVERT) << target;
+    }
+    EXPECT_TRUE(args({"-A", "T:x.rtf"}));
     EXPECT_EQ(std::string(sd_.sd_Target), "T:x.rtf");
 }
 

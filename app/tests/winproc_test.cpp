@@ -115,27 +115,18 @@ TEST_F(NoRequiredFont, AConversionSaysTheQuestionOnTheConsoleAndEnds) {
     EXPECT_EQ(r.out.find("[REQ]"), std::string::npos) << r.out;
 }
 
-// In-process: the conversion command of the suffix runs with the target, the window never enters its loop.
-TEST_F(WinProc, AConversionRunsTheCommandOfItsSuffixAndNeverTheLoop) {
-    const struct {
-        const char *target;
-        ULONG command;
-    } cases[] = {{"T:out.PDF", CMD_EXPORTPDF}, {"T:x.sb", CMD_SAVETARGET}};
-    for (const auto &c : cases) {
+// In-process: a conversion to a target the window can write needs a document; without one it ends at the
+// start with its line and 10, before any window (an empty document is never written over the target).
+TEST_F(WinProc, AConversionWithoutADocumentWritesNothing) {
+    for (const char *target : {"T:out.PDF", "T:x.sb"}) {
         Calls().Clear();
         Debug().Clear();
-        Start({"-W", "-A", c.target});
-        EXPECT_EQ(Join(), 10) << c.target;   // the dispatcher does not convert yet
-        int runs = 0;
+        Start({"-W", "-A", target});
+        EXPECT_EQ(Join(), 10) << target;
         for (const rt_test::Call &call : Calls().Of("cmd_Dispatch"))
-            if (call.args[1] == c.command) {
-                ++runs;
-                const std::string name = std::string(c.target).substr(2);
-                EXPECT_EQ(call.text[2].substr(call.text[2].size() - name.size()), name);
-            }
-        EXPECT_EQ(runs, 1) << c.target;
-        EXPECT_FALSE(Debug().Contains("ctm_DoEvent")) << c.target;
-        EXPECT_NE(Console().find("Scribora: Could not write the target file\n"), std::string::npos) << Console();
+            EXPECT_TRUE(call.args[1] != CMD_EXPORTPDF && call.args[1] != CMD_SAVETARGET) << target;
+        EXPECT_FALSE(Debug().Contains("ctm_DoEvent")) << target;
+        EXPECT_EQ(Console(), "Scribora: No document to convert\n") << target;
     }
 }
 
@@ -150,7 +141,7 @@ TEST_F(WinProc, ConversionsThroughTheBinarySayWhatWentWrongAndEndWithTen) {
         {"T:x", false, ""},
         {"T:x.", false, ""},
         {"T:out.pdf", true, "Scribora: Could not open the document to convert\n"},
-        {"T:out.pdf", false, "Scribora: Could not write the target file\n"},
+        {"T:out.pdf", false, "Scribora: No document to convert\n"},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = {"-W", "-A", c.target};

@@ -73,6 +73,9 @@ LONG m_GetOpt(LONG argc, char *const *argv, CONST_STRPTR optstring);
 /* The options of a shell start and the tool types of the program's icon into the record; FALSE ends the
  * start (help, or a refused conversion). */
 BOOL m_ParseArgs(struct StartupData *sd, LONG argc, char **argv, BPTR console);
+/* The conversion a target name's suffix asks for (case ignored): CMD_EXPORTPDF for "pdf", CMD_SAVETARGET for
+ * "sb"; 0 for another suffix or none. */
+ULONG m_TargetCommand(CONST_STRPTR target);
 void m_ReadToolTypes(struct StartupData *sd);
 void m_PrintHelp(BPTR console, CONST_STRPTR progName);
 

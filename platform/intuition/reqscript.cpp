@@ -144,7 +144,9 @@ bool init(int, char **) {
     std::lock_guard<std::mutex> g(g_mutex);
     g_queue.clear();
     g_nonInteractive = false;
-    if (const char *p = std::getenv("SCRIBORA_REQSCRIPT"); p && *p) {
+    // a file that answers requesters (an overwrite question too) is for test runs only
+    const char *p = rt_TestMode() ? std::getenv("SCRIBORA_REQSCRIPT") : nullptr;
+    if (p && *p) {
         // the text form when a line starts with "answer", else the one-line form
         std::string text;
         if (FILE *f = std::fopen(p, "r")) {

@@ -2,7 +2,8 @@
  * Every requester of the layer consults the queue first: the first entry whose kind and match fit is taken
  * (FIFO). In test mode (SCRIBORA_TEST=1) a requester without a matching entry is logged as
  * "[REQ] unscripted ..." and ends as cancelled instead of waiting; SCRIBORA_REQSCRIPT names a file of answers
- * for end-to-end runs of the real program (one per line: kind|match|button|text|value). Every requester shown
+ * for end-to-end runs of the real program (one per line: kind|match|button|text|value), read in test mode
+ * only (a user's session never answers a requester by itself). Every requester shown
  * is logged: "[REQ] <kind> \"<title>\" <buttons>". */
 #ifndef PLAT_REQSCRIPT_H
 #define PLAT_REQSCRIPT_H

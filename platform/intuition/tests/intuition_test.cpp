@@ -581,6 +581,36 @@ TEST_F(Intuition, AShortcutMeetsTheStateItsVerifyRoundLeaves) {
     CloseWindow(w);
 }
 
+// An answer file is read at boot in test mode only: a user's session never answers an overwrite question by
+// itself.
+class AnswerFile : public rt_test::SysrootFixture {
+protected:
+    explicit AnswerFile(const char *testMode) : testMode_(testMode) {}
+    void PrepareSysroot() override {
+        const std::string file = TmpDir() + "/answers.txt";
+        std::FILE *f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("easy|Scribora|0||0\n", f);
+        std::fclose(f);
+        ::setenv("SCRIBORA_REQSCRIPT", file.c_str(), 1);
+        ::setenv("SCRIBORA_TEST", testMode_, 1);
+    }
+    void TearDown() override {
+        rt_ReqScriptClear();
+        ::unsetenv("SCRIBORA_REQSCRIPT");
+        rt_test::SysrootFixture::TearDown();
+    }
+    const char *testMode_;
+};
+struct AnswerFileInTestMode : AnswerFile {
+    AnswerFileInTestMode() : AnswerFile("1") {}
+};
+struct AnswerFileInAUsersSession : AnswerFile {
+    AnswerFileInAUsersSession() : AnswerFile("0") {}
+};
+TEST_F(AnswerFileInTestMode, IsRead) { EXPECT_EQ(rt_ReqScriptPending(), 1u); }
+TEST_F(AnswerFileInAUsersSession, IsNotRead) { EXPECT_EQ(rt_ReqScriptPending(), 0u); }
+
 TEST_F(Intuition, EasyRequestersTakeScriptedAnswers) {
     struct EasyStruct es = {sizeof(struct EasyStruct), 0, "Scribora", "Save changes made to %s?", "Yes|No|Cancel"};
     IPTR args[] = {IPTR("letter.sb")};
