@@ -130,8 +130,7 @@ const struct TemplateEntry *acTemplate() {
     static const bool made = [] {
         Placeholder(e[0]);
         Entry(e[S_OPTIONS], OBJK_CHECK, 1, 3, TEL_NONE, acp_OptionHook);
-        Texts(e[S_OPTIONS], specs[0], T_OPTIONS + 1, 3);
-        specs[0].ls_B = 0;
+        Texts(e[S_OPTIONS], specs[0], T_OPTIONS, 3);
         Entry(e[S_WORD], OBJK_FIELDS, 5, 1, T_WORD);
         e[S_WORD].te_W4 = 20;
         e[S_WORD].te_W6 = kMaxText;

@@ -33,6 +33,7 @@ void Texts(struct TemplateEntry &e, struct LayoutSpec &spec, WORD first, WORD co
     std::memset(&spec, 0, sizeof spec);
     spec.ls_A = count;
     spec.ls_B = first;
+    spec.ls_Flags = LSF_TEXTS;   // the texts are these, also when the first is string 0
     e.te_Spec = &spec;
 }
 

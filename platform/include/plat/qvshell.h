@@ -500,6 +500,7 @@ struct LayoutSpec {
 #define LSF_SIZED    1
 #define LSF_PIXELS   2
 #define LSF_MEMBERS  4
+#define LSF_TEXTS    8   /* ls_B names the first element text, also when it is string 0 */
 #define LS_NEXTROW   (-1)
 #define LS_END       (-2)
 PLAT_STATIC_ASSERT(offsetof(struct LayoutSpec, ls_Width) == 6, "ls_Width at 6");

@@ -27,12 +27,12 @@ void ownLabel(Obj &o) {
     else if (o.entry.te_W3 == TEL_AUTO) o.label = autoLabel(o);
 }
 
-// n element texts: from the LayoutSpec (ls_B the first string), else automatic.
+// n element texts: from the LayoutSpec (ls_B the first string; 0 only with LSF_TEXTS), else automatic.
 std::vector<std::string> elementTexts(Obj &o, LONG n) {
     std::vector<std::string> out;
     // a spec per element (rows, several specs) names each element's string; one spec names the first
     const bool perElement = o.entry.te_Kind == OBJK_ROW || o.specs.size() > 1;
-    const bool fromSpec = !o.specs.empty() && o.specs[0].ls_B > 0;
+    const bool fromSpec = !o.specs.empty() && (o.specs[0].ls_B > 0 || (o.specs[0].ls_Flags & LSF_TEXTS));
     for (LONG i = 0; i < n; i++) {
         if (perElement && LONG(o.specs.size()) > i && o.specs[size_t(i)].ls_B >= 0)
             out.push_back(stringOf(o, o.specs[size_t(i)].ls_B));

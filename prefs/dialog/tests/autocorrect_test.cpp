@@ -222,6 +222,34 @@ TEST_F(AutoCorrect, FlagsAndTheFrame) {
     EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
 }
 
+// Each box says what the flag bit it sets does.
+TEST_F(AutoCorrect, EachBoxIsLabelledWithItsOwnFlag) {
+    const struct {
+        int box;
+        const char *label;
+        UWORD flag;
+    } boxes[] = {
+        {0, "Capitalize First Letter of Sentences.", TAC_CAPFIRST},
+        {1, "Correct TWo INitial CApitals.", TAC_TWOCAPS},
+        {2, "Replace words as you type.", TAC_REPLACE},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.label);
+        ad_->ad_Prefs.dp_ACFlags = 0;
+        Debug().Clear();
+        EXPECT_EQ(Run311("  dump\n  toggle 3 " + std::to_string(b.box) + " on\n" + std::string(kUse)), 0);
+        EXPECT_EQ(ad_->ad_Prefs.dp_ACFlags, b.flag);
+        const std::string line = DumpOf(3);
+        const size_t at = line.find(" boxes");
+        ASSERT_NE(at, std::string::npos) << line;
+        // the boxes in order: this one is the box-th
+        size_t pos = at;
+        for (int i = 0; i <= b.box; i++) pos = line.find(" -\"", pos + 1);
+        ASSERT_NE(pos, std::string::npos) << line;
+        EXPECT_EQ(line.compare(pos + 3, std::strlen(b.label), b.label), 0) << line;
+    }
+}
+
 // Cancel after adding and deleting puts the list back as it was, count and order.
 TEST_F(AutoCorrect, CancelRestoresTheList) {
     struct PrefList copy;
