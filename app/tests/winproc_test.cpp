@@ -106,7 +106,7 @@ TEST_F(NoRequiredFont, TheWindowClosesAndTheProgramEnds) {
 
 // Through the binary: a conversion asks nobody; the requester's title and lines go to the console.
 TEST_F(NoRequiredFont, AConversionSaysTheQuestionOnTheConsoleAndEnds) {
-    sb_test::ChildResult r = RunChild({"-W", "-A", "T:out.pdf"});
+    sb_test::ChildResult r = RunChild({"-W", "-A", "T:out.rtf"});   // a target told at the window, after set-up
     EXPECT_EQ(r.status, 10);
     EXPECT_NE(r.out.find("Scribora\nCan not find the font \"Vera Sans.font\".\n"
                          "Please make sure this required font is properly installed.\n"),
