@@ -132,9 +132,12 @@ void addItem(Fill &f, IPTR value, const char *text, UWORD group, bool selected, 
     const size_t n = text ? std::strlen(text) + 1 : 0;
     struct ToolWinMsg *p = tw_AllocPostMsg(f.wc, f.m, ULONG(n));
     if (!p) {
-        // no memory for a posted request: this one item waits for its answer
+        // no memory for a posted request: this one item waits for its answer (and counts off the answers of
+        // posted items that come in first, which the closing wait must not wait for again)
         setItem(&f.m->twm_Item, text ? IPTR(text) : value, group, selected, command, arg);
-        send(f.wc, f.m, TOOLCMD_ADDITEM, f.id);
+        f.m->twm_Command = TOOLCMD_ADDITEM;
+        f.m->twm_Id = f.id;
+        tw_DoMsgAmid(f.wc, f.m, &f.posted);
         return;
     }
     if (text) {

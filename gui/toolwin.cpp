@@ -63,8 +63,15 @@ struct ToolWinMsg *tw_AllocMsg(struct WinContext *wc) {
     return m;
 }
 
+namespace {
+ULONG g_failPostAlloc = 0;   // the test seam: the allocation that fails, counted down
+} // namespace
+
+void tw_FailPostAlloc(ULONG nth) { g_failPostAlloc = nth; }
+
 struct ToolWinMsg *tw_AllocPostMsg(struct WinContext *wc, struct ToolWinMsg *with, ULONG extra) {
     if (!wc || !with || !with->twm_Message.mn_ReplyPort) return nullptr;
+    if (g_failPostAlloc && --g_failPostAlloc == 0) return nullptr;
     auto *m = static_cast<struct ToolWinMsg *>(AllocPoolMem(&wc->wc_GUI.gui_Pool, sizeof(struct ToolWinMsg) + extra));
     if (!m) return nullptr;
     std::memset(m, 0, sizeof *m + extra);
@@ -107,26 +114,39 @@ LONG tw_PostMsg(struct WinContext *wc, struct ToolWinMsg *m) {
     return put(wc, m) ? TOOLRES_DONE : TOOLRES_NOTRUNNING;
 }
 
-// Every posted request is answered, even by a process on its way out, so all `posted` answers are awaited.
-LONG tw_DoMsgAfter(struct WinContext *wc, struct ToolWinMsg *m, ULONG posted) {
+namespace {
+
+// Every posted request is answered, even by a process on its way out: each answer that comes in while this
+// one is awaited is freed and counted off, so that none is awaited twice or never. With `all` the wait also
+// takes every posted answer still out.
+LONG awaitAnswer(struct WinContext *wc, struct ToolWinMsg *m, ULONG *posted, bool all) {
     if (!m) return TOOLRES_NOTRUNNING;
     m->twm_Result = TOOLRES_NOTRUNNING;
     struct MsgPort *port = m->twm_Message.mn_ReplyPort;
     if (!port) return TOOLRES_NOTRUNNING;
     bool waiting = put(wc, m);
-    while (waiting || posted) {
+    while (waiting || (all && *posted)) {
         WaitPort(port);
         while (struct Message *r = GetMsg(port)) {
             auto *tm = reinterpret_cast<struct ToolWinMsg *>(r);
             if (tm == m) {
                 waiting = false;
             } else if (tm->twm_Posted) {
-                if (posted) --posted;
+                if (*posted) --*posted;
                 tw_FreeMsg(wc, tm);
             }
         }
     }
     return m->twm_Result;
+}
+
+} // namespace
+
+LONG tw_DoMsgAfter(struct WinContext *wc, struct ToolWinMsg *m, ULONG posted) { return awaitAnswer(wc, m, &posted, true); }
+
+LONG tw_DoMsgAmid(struct WinContext *wc, struct ToolWinMsg *m, ULONG *posted) {
+    ULONG none = 0;
+    return awaitAnswer(wc, m, posted ? posted : &none, false);
 }
 
 LONG tw_DoMsg(struct WinContext *wc, struct ToolWinMsg *m) { return tw_DoMsgAfter(wc, m, 0); }

@@ -695,6 +695,42 @@ TEST_F(Palettes, ManyItemsArriveInOrderAndEveryRequestIsFreed) {
     FreeNodeList(reinterpret_cast<struct List *>(&styles.pl_List));
 }
 
+// The window's pool has no room for a posted item somewhere in a fill (the first, one in the middle, the
+// last): that item waits for its answer, the fill ends, every item arrives in order and every request is
+// back in the pool.
+TEST_F(Palettes, AFillWhoseNthPostFindsNoMemoryEndsAndFreesEverything) {
+    struct PrefList styles;
+    prf_InitPrefList(&styles);
+    for (int i = 1; i <= 60; i++) {
+        struct Node *n = AllocNode(sizeof(struct NewStyle));
+        ASSERT_NE(n, nullptr);
+        std::snprintf(reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Name, 20, "Style %d", i);
+        AddTail(reinterpret_cast<struct List *>(&styles.pl_List), n);
+        styles.pl_Count++;
+    }
+    g_styles = &styles;
+    tw_SetStyleSeams(styleList, styleIndex);
+    start();
+    Doc a(&app);
+    DocData data;
+    a.wc.wc_Data = data.ad;
+    for (ULONG nth : {1u, 30u, 61u}) {
+        SCOPED_TRACE(nth);
+        tw_FailPostAlloc(nth);
+        EXPECT_EQ(tw_OpenStylePalette(&a.wc), 0);
+        tw_FailPostAlloc(0);
+        EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&a.wc.wc_GUI.gui_Pool), 0u);
+        struct ToolWindow *w = window(TOOLWIN_STYLES);
+        ASSERT_NE(w, nullptr);
+        auto it = items(w);
+        ASSERT_EQ(it.size(), 61u);
+        for (size_t i = 1; i < it.size(); i++) EXPECT_EQ(it[i]->ti_Text, "Style " + std::to_string(i)) << i;
+    }
+    tw_SetStyleSeams(nullptr, nullptr);
+    stop();
+    FreeNodeList(reinterpret_cast<struct List *>(&styles.pl_List));
+}
+
 // Requests posted to a process on its way out are all answered; the closing request then collects and frees
 // them, and a post once it is gone is refused and left to the sender.
 TEST_F(ToolWin, PostedRequestsToAnEndingProcessComeBackAndAreFreed) {

@@ -139,6 +139,11 @@ struct ToolWinMsg *tw_AllocPostMsg(struct WinContext *wc, struct ToolWinMsg *wit
 LONG tw_PostMsg(struct WinContext *wc, struct ToolWinMsg *msg);
 /* tw_DoMsg after `posted` requests sharing msg's reply port: their answers are collected and freed. */
 LONG tw_DoMsgAfter(struct WinContext *wc, struct ToolWinMsg *msg, ULONG posted);
+/* tw_DoMsg while `*posted` requests sharing msg's reply port are out: the answers of those that come in first
+ * are collected, freed and counted off *posted (the rest are left for tw_DoMsgAfter). */
+LONG tw_DoMsgAmid(struct WinContext *wc, struct ToolWinMsg *msg, ULONG *posted);
+/* Tests: the nth tw_AllocPostMsg from now answers NULL, as when the window's pool has no room (0: none). */
+void tw_FailPostAlloc(ULONG nth);
 
 /* The palettes (the document window's side). Results: 0 done, 1 no such palette, 3 not sent. */
 #define TW_TOOLITEMS      28
