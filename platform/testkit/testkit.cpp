@@ -74,6 +74,20 @@ void DebugLog::Clear() {
     lines_.clear();
 }
 
+// In test mode a requester nobody scripted ends at once as cancelled, and a scripted answer that went wrong
+// says so; the layer says what must never happen (a lock taken out of order, a Permit without its Forbid, a
+// lock let go by a task that does not hold it). Each of those lines fails the test.
+void DebugLog::FailOnNeverLines() const {
+    static const char *const kNever[] = {"[REQ] unscripted", "[REQ] failed", "lock order: ", "exec: Permit without Forbid",
+                                         "lock released by a task that does not hold it", "by a task that does not hold"};
+    for (const std::string &l : Lines())
+        for (const char *never : kNever)
+            if (l.find(never) != std::string::npos) {
+                ADD_FAILURE() << l;
+                break;
+            }
+}
+
 // ---- the fixture --------------------------------------------------------------------------------------
 
 namespace {
@@ -231,11 +245,7 @@ void SysrootFixture::TearDown() {
     booted_ = false;
     calls_.Stop();
     debug_.Stop();
-    // in test mode a requester nobody scripted ends at once as cancelled, and a scripted answer that went
-    // wrong says so: the test fails with the line
-    for (const std::string &l : debug_.Lines())
-        if (l.find("[REQ] unscripted") != std::string::npos || l.find("[REQ] failed") != std::string::npos)
-            ADD_FAILURE() << l;
+    debug_.FailOnNeverLines();
     if (HasFailure()) {
         for (const std::string &l : debug_.Lines()) std::fprintf(stderr, "  debug: %s\n", l.c_str());
         for (const Call &c : calls_.All())

@@ -93,13 +93,9 @@ void finish(Rounds *r) {
     while (r->alive > 0) Wait(kProgress);
 }
 
+// A "lock order:" line fails the test (the fixture's TearDown).
 class LockOrder : public rt_test::SysrootFixture {
 protected:
-    void TearDown() override {
-        for (const std::string &l : Debug().Lines())
-            if (l.find("lock order:") != std::string::npos) ADD_FAILURE() << l;
-        rt_test::SysrootFixture::TearDown();
-    }
     Rounds run;
 };
 

@@ -281,6 +281,7 @@ TEST_F(Layers, LocksNestAndStrayUnlocksAreLoggedAndLeaveTheLocksUsable) {
     UnlockLayerInfo(li);   // one too many
     EXPECT_EQ(Debug().Count("layers: UnlockLayer by a task that does not hold a layer's lock; ignored"), 1u);
     EXPECT_EQ(Debug().Count("layers: UnlockLayerInfo by a task that does not hold a Layer_Info's lock; ignored"), 1u);
+    Debug().Clear();   // the two stray unlocks are this test's own
 
     // Neither stray unlock left a lock held or broken: another task takes both (the watchdog bounds the wait).
     LockProbe probe{w, li, FindTask(nullptr)};

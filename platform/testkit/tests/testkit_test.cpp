@@ -3,6 +3,7 @@
 #include "testkit/filefault.h"
 #include "testkit/fixture.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -41,6 +42,28 @@ std::string readFile(const std::string &path) {
 }
 
 class Testkit : public rt_test::SysrootFixture {};
+
+// What must never happen fails any test that makes the layer say it, not only a lock-order test: a Permit
+// without its Forbid, and each of the other lines as the layer writes them; other lines do not.
+rt_test::DebugLog *g_log;
+
+TEST_F(Testkit, TheLayersNeverLinesFailTheTest) {
+    g_log = &Debug();
+    Permit();   // no Forbid before it
+    EXPECT_NONFATAL_FAILURE(g_log->FailOnNeverLines(), "exec: Permit without Forbid");
+    Debug().Clear();
+    for (const char *line : {"lock order: intuition after layers (Forbid held)",
+                             "intuition: the intuition lock released by a task that does not hold it; ignored",
+                             "layers: UnlockLayer by a task that does not hold a layer's lock; ignored",
+                             "[REQ] unscripted modal \"Open\""}) {
+        rt_Debug("%s\n", line);
+        EXPECT_NONFATAL_FAILURE(g_log->FailOnNeverLines(), line);
+        Debug().Clear();
+    }
+    rt_Debug("exec: a harmless line about lock order\n");
+    g_log->FailOnNeverLines();
+    Debug().Clear();
+}
 
 TEST_F(Testkit, EachTestHasItsOwnTreeAndEnvironment) {
     EXPECT_EQ(env("XDG_RUNTIME_DIR"), RuntimeDir());

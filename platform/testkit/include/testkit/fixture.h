@@ -65,6 +65,11 @@ public:
     // the last object-tree dump a requester script's "dump" step wrote: its "requester " line, then its objects
     std::vector<std::string> RequesterDump() const;
     void Clear();
+    // Adds a test failure for every line that says a test failed or the layer met what must never happen:
+    // "[REQ] unscripted", "[REQ] failed", "lock order: …", a Permit without Forbid, a lock let go by a task
+    // that does not hold it. The fixture's TearDown runs it, so every test is also a lock-order test; a test
+    // that provokes such a line on purpose clears the log once it has checked it.
+    void FailOnNeverLines() const;
 
     void Start();    // capture from now on (the fixture does this before boot)
     void Stop();
