@@ -1,9 +1,10 @@
 // Typing: keys typed into a 100-page justified, hyphenated text through the typing loop (te_KeyInput), each
 // key's messages (down and up) put on the window's port directly, with the window's undo context set up so
-// that every batch runs its typing step. Three cases: one key at a time in the middle of a line of a middle
-// paragraph; one key at a time at the end of a line, so that the line re-wraps with every key; a burst of 32
-// queued keys taken as one batch. The report gives mean, p50, p99 and max per key (a burst's time shared by
-// its keys). Goals: p99 under 2 ms per key in the middle of a line, under 5 ms when the line re-wraps.
+// that every batch runs its typing step, on a window with an object holder as every window has. Three cases:
+// one key at a time in the middle of a line of a middle paragraph; one key at a time at the end of a line, so
+// that the line re-wraps with every key; a burst of 32 queued keys taken as one batch. The report gives mean,
+// p50, p99 and max per key (a burst's time shared by its keys). Goals: p99 under 2 ms per key in the middle of
+// a line, under 5 ms when the line re-wraps.
 #include "fileio/docfonts.h"
 #include "graphics/dbuf.h"
 #include "text/edit.h"
@@ -149,8 +150,13 @@ struct Typist {
     Typist() {
         und_Init(&v.wc, v.ad);
         tdr_SetLineTrace(v.te, &count.trace);
+        // every window gets an object holder at set-up: typing must stay as fast with one (the typing path
+        // asks the objects only about the rows it moves, so a stand-in holder does)
+        static char holder;
+        v.ad->ad_ObjectHolder = &holder;
     }
     ~Typist() {
+        v.ad->ad_ObjectHolder = nullptr;
         tdr_SetLineTrace(v.te, nullptr);
         und_Free(v.ad, 0);
     }

@@ -12,6 +12,10 @@ WORD gob_app_WrapSpan(struct te *a1, LONG a2, LONG a3, LONG *, LONG *) {
     pnd_Report("gob_app_WrapSpan", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
+BOOL gob_app_ObjectsInRows(struct te *a1, LONG a2, LONG a3) {
+    pnd_Report("gob_app_ObjectsInRows", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return FALSE;
+}
 LONG gob_app_WrapBottom(struct CTAppData *a1, LONG a2, LONG a3, LONG *) {
     pnd_Report("gob_app_WrapBottom", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

@@ -9,6 +9,9 @@ void gob_app_ReleasePens(struct CTAppData *ad);
 BOOL gob_app_FontInUse(struct CTAppData *ad, UWORD font);                               /* FALSE: no object */
 LONG gob_app_ObtainPens(struct CTAppData *ad);                                          /* 0 */
 WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
+/* TRUE when an object, or a text wrap round one, meets `rows` window rows from `top` of the text edit's view
+ * (their pixels cannot simply be moved with the lines): FALSE, nothing there */
+BOOL gob_app_ObjectsInRows(struct te *te, LONG top, LONG rows);
 LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */
 LONG gob_app_TextChanged(struct te *te, LONG change);                                 /* 0: refused */
 void gob_app_RedrawSelection(struct CTAppData *ad);                                    /* nothing */

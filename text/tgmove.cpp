@@ -7,6 +7,7 @@
 #include "text/tlist.h"
 
 #include "app/window.h"
+#include "pending/objects.h"
 #include "plat/graphics.h"
 #include "plat/layers.h"
 
@@ -22,15 +23,16 @@ LONG unitsPerPixel(const struct te *te) {
     return te->te_YDpi > 0 && 720 % te->te_YDpi == 0 ? 720 / te->te_YDpi : 0;
 }
 
-// What else is drawn over the body's lines would not move with them: objects, a second column, master-page
-// text below the header band. Pixels must be exact multiples of units so that a shift is a whole row count.
+// What else is drawn over the body's lines would not move with them: a second column, master-page text below
+// the header band (objects and their text wrap are asked about the rows that move). Pixels must be exact
+// multiples of units so that a shift is a whole row count.
 bool canMove(struct te *te) {
     const LONG k = unitsPerPixel(te);
     if (!k || (te->te_PageHeight > 0 && te->te_PageHeight % k) || te->te_PageHeight <= 0) return false;
     if (te->te_Flags & (TEF_STORY | TEF_CELL)) return false;
     if (te->teColumns > 1 || te->te_ViewStale || !te->te_RastPort) return false;
     struct CTAppData *ad = te_AppData(te);
-    if (!ad || ad->ad_ObjectHolder || !te->te_Window || !te->te_Window->wc_Window) return false;
+    if (!ad || !te->te_Window || !te->te_Window->wc_Window) return false;
     for (struct te *m : {te->te_Owner, te->te_LMaster}) {
         struct TextLine *l = m ? lastLine(m) : nullptr;
         if (l && l->tlYOff + l->tlLineHt > te->teTopMargin + te->teHdrMargin) return false;
@@ -141,6 +143,7 @@ BOOL tg_MoveLinesBelow(struct te *te, struct TextLine *paraLast, const struct TG
     LONG r1 = std::min(vb, oldParaBottom);
     for (const Moved &m : moved) r1 = std::max(r1, std::min(vb, std::max(m.oldBottom, m.newBottom)));
     if (r1 < r0) return TRUE;
+    if (gob_app_ObjectsInRows(te, r0, r1 - r0 + 1)) return FALSE;   // an object there would not move with them
     // each row: 1 as it is, 0 drawn, 2 the background only
     std::vector<UBYTE> rows(size_t(r1 - r0 + 1), 1);
     auto mark = [&](LONG a, LONG b, UBYTE v) {

@@ -270,179 +270,201 @@ TEST_F(Typing, TheLineThatRewrapsTakesTheFullPath) {
 // an earlier redraw left off for waiting keys). At 12 points a line is 14.4 pixels high, so neighbouring
 // lines share a row, and the ascenders of a real font put ink into the row a line shares with the one above
 // it, which drawing that one must keep.
-TEST_F(Typing, TheWindowAfterEachKeyEqualsAFullRedraw) {
+struct RedrawCase {
+    const char *what;
+    UWORD size;
+    WORD pageWidth;   // the first paragraph has two lines, the third ends near the right edge
+    UWORD font;
+    bool holder;      // the window has an object holder
+};
+class TypingRedraws : public Typing, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(TypingRedraws, TheWindowAfterEachKeyEqualsAFullRedraw) {
     struct FontName vera;
     std::memset(&vera, 0, sizeof(vera));
     std::strcpy(vera.fn_Name, "Vera Sans.font");
     std::strcpy(vera.fn_Path, "FONTS:");
     ASSERT_TRUE(ctf_AddDocFont(&wc_, &vera));
-    struct {
+    const RedrawCase &sz = GetParam();
+    static char holder;   // stands for the window's holder: the typing path asks the objects about rows only
+    ad_->ad_ObjectHolder = sz.holder ? &holder : nullptr;
+    Geometry g;
+    g.pageWidth = sz.pageWidth;
+    // the first paragraph has two lines and room in its last
+    Doc({"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jj kkkk llll mmmm", "second paragraph here",
+         "third one, with a line that ends near the right edge of the column xx", "fourth", "fifth"},
+        TPF_LEFT | TPF_SINGLE, sz.size, g, sz.font);
+    ASSERT_EQ(Lines(te_).size(), 7u) << sz.what;
+    const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
+    auto same = [&](const char *what) {
+        const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
+        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
+        if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
+        const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
+        size_t bad = 0, first = got.size();
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ++bad;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(bad, 0u) << sz.what << ", " << what << ", first at row "
+                           << (first / size_t(view[2] - view[0] + 1) + size_t(view[1]));
+        EXPECT_EQ(Check(), 0) << sz.what << ", " << what;
+    };
+    auto press = [&](UWORD code) {
+        rt_test::KeyDown(code);
+        rt_test::KeyUp(code);
+        rt_test::Settle();
+        te_KeyInput(&wc_, te_, nullptr);
+    };
+    struct Key {
         const char *what;
-        UWORD size;
-        WORD pageWidth;   // the first paragraph has two lines, the third ends near the right edge
-        UWORD font;
-    } const sizes[] = {{"20 points", 20, 6120, 0}, {"12 points", 12, 4240, 1}};
-    for (const auto &sz : sizes) {
-        Geometry g;
-        g.pageWidth = sz.pageWidth;
-        // the first paragraph has two lines and room in its last
-        Doc({"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jj kkkk llll mmmm", "second paragraph here",
-             "third one, with a line that ends near the right edge of the column xx", "fourth", "fifth"},
-            TPF_LEFT | TPF_SINGLE, sz.size, g, sz.font);
-        ASSERT_EQ(Lines(te_).size(), 7u) << sz.what;
-        const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
-        auto same = [&](const char *what) {
-            const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
-            tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
-            if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
-            const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
-            size_t bad = 0, first = got.size();
-            for (size_t i = 0; i < got.size(); ++i)
-                if (got[i] != want[i]) {
-                    ++bad;
-                    first = std::min(first, i);
-                }
-            EXPECT_EQ(bad, 0u) << sz.what << ", " << what << ", first at row "
-                               << (first / size_t(view[2] - view[0] + 1) + size_t(view[1]));
-            EXPECT_EQ(Check(), 0) << sz.what << ", " << what;
-        };
-        auto press = [&](UWORD code) {
-            rt_test::KeyDown(code);
-            rt_test::KeyUp(code);
-            rt_test::Settle();
-            te_KeyInput(&wc_, te_, nullptr);
-        };
-        struct Key {
-            const char *what;
-            int para;
-            LONG off;            // -1: the paragraph's end; -2: before the first line's last character
-            const char *typed;   // else a raw key, pressed `times` times
-            UWORD code;
-            int times;
-            int lineChange;      // of the text's line count
-        };
-        const Key keys[] = {
-            {"a key in the middle of a line", 0, 7, "x", 0, 0, 0},
-            {"a key in the middle of a second line", 2, 60, "x", 0, 0, 0},
-            {"a key that re-wraps a line end", 0, -2, "q", 0, 0, 0},
-            {"keys that give the paragraph a line", 0, -1, " nnnn oooo pppp qqqq rrrr ssss", 0, 0, 1},
-            {"Backspaces that take the line away again", 0, -1, nullptr, 0x41, 8, -1},
-            {"Backspace", 1, 6, nullptr, 0x41, 1, 0},
-            {"Delete", 1, 2, nullptr, 0x46, 1, 0},
-            {"Delete joining two paragraphs", 1, -1, nullptr, 0x46, 1, 0},
-            {"Return", 0, 10, nullptr, 0x44, 1, 1},
-            {"a key in the last paragraph", 4, 5, "z", 0, 0, 0},
-        };
-        Caret(0, 0);
-        tg_DrawCaretLine(te_);   // the insertion line shows
-        for (const Key &k : keys) {
-            // a click elsewhere: the insertion line goes there
-            tg_DrawCaretLine(te_);
-            const LONG off = k.off == -1   ? TP_CHARS(Paras(te_)[size_t(k.para)])
-                             : k.off == -2 ? Lines(te_)[0]->tlBytes - 1
-                                           : k.off;
-            Caret(k.para, off);
-            tg_DrawCaretLine(te_);
-            const size_t lines = Lines(te_).size();
-            if (k.typed) {
-                Type(k.typed);
-            } else {
-                for (int i = 0; i < k.times; ++i) press(k.code);
-            }
-            if (k.lineChange) {
-                EXPECT_EQ(long(Lines(te_).size()) - long(lines), k.lineChange) << sz.what << ", " << k.what;
-            }
-            same(k.what);
+        int para;
+        LONG off;            // -1: the paragraph's end; -2: before the first line's last character
+        const char *typed;   // else a raw key, pressed `times` times
+        UWORD code;
+        int times;
+        int lineChange;      // of the text's line count
+    };
+    const Key keys[] = {
+        {"a key in the middle of a line", 0, 7, "x", 0, 0, 0},
+        {"a key in the middle of a second line", 2, 60, "x", 0, 0, 0},
+        {"a key that re-wraps a line end", 0, -2, "q", 0, 0, 0},
+        {"keys that give the paragraph a line", 0, -1, " nnnn oooo pppp qqqq rrrr ssss", 0, 0, 1},
+        {"Backspaces that take the line away again", 0, -1, nullptr, 0x41, 8, -1},
+        {"Backspace", 1, 6, nullptr, 0x41, 1, 0},
+        {"Delete", 1, 2, nullptr, 0x46, 1, 0},
+        {"Delete joining two paragraphs", 1, -1, nullptr, 0x46, 1, 0},
+        {"Return", 0, 10, nullptr, 0x44, 1, 1},
+        {"a key in the last paragraph", 4, 5, "z", 0, 0, 0},
+    };
+    Caret(0, 0);
+    tg_DrawCaretLine(te_);   // the insertion line shows
+    for (const Key &k : keys) {
+        // a click elsewhere: the insertion line goes there
+        tg_DrawCaretLine(te_);
+        const LONG off = k.off == -1   ? TP_CHARS(Paras(te_)[size_t(k.para)])
+                         : k.off == -2 ? Lines(te_)[0]->tlBytes - 1
+                                       : k.off;
+        Caret(k.para, off);
+        tg_DrawCaretLine(te_);
+        const size_t lines = Lines(te_).size();
+        if (k.typed) {
+            Type(k.typed);
+        } else {
+            for (int i = 0; i < k.times; ++i) press(k.code);
         }
-        // a redraw stopped by waiting keys leaves the view stale; the next key makes it good
-        tg_DrawCaretLine(te_);
-        Caret(2, 10);
-        tg_DrawCaretLine(te_);
-        KeyWaiting();
-        ASSERT_EQ(Batch("w"), 0);
-        EXPECT_TRUE(te_->te_ViewStale);
-        StripWindowMsgs(window_, 0xFFFFFFFFu);
-        tdr_SetLineTrace(te_, nullptr);
-        Type("v");
-        EXPECT_FALSE(te_->te_ViewStale);
-        same("a key after a redraw left off");
+        if (k.lineChange) {
+            EXPECT_EQ(long(Lines(te_).size()) - long(lines), k.lineChange) << sz.what << ", " << k.what;
+        }
+        same(k.what);
     }
+    // a redraw stopped by waiting keys leaves the view stale; the next key makes it good
+    tg_DrawCaretLine(te_);
+    Caret(2, 10);
+    tg_DrawCaretLine(te_);
+    KeyWaiting();
+    ASSERT_EQ(Batch("w"), 0);
+    EXPECT_TRUE(te_->te_ViewStale);
+    StripWindowMsgs(window_, 0xFFFFFFFFu);
+    tdr_SetLineTrace(te_, nullptr);
+    Type("v");
+    EXPECT_FALSE(te_->te_ViewStale);
+    same("a key after a redraw left off");
+
+    ad_->ad_ObjectHolder = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TypingRedraws,
+                         ::testing::Values(RedrawCase {"20 points", 20, 6120, 0, false},
+                                           RedrawCase {"12 points", 12, 4240, 1, false},
+                                           RedrawCase {"12 points, a window with objects", 12, 4240, 1, true}));
 
 // A key that gives a paragraph a line, and Backspaces that take it away again, move the lines below on screen
 // rather than drawing them: with a line height that is no whole number of pixels, guide boxes shown and the
 // lines crossing a page's end, the window equals a full redraw, and of the lines below only those that come
-// into the view are drawn.
-TEST_F(Typing, TheLinesBelowMoveOnScreen) {
+// into the view are drawn. A window that holds objects moves them too when none meets the rows that move.
+struct MoveCase {
+    const char *what;
+    UBYTE guides;
+    UWORD size;    // 12: lines of 14.4 pixels; 20: 24 pixels
+    bool holder;   // the window has an object holder
+};
+class TypingMoves : public Typing, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(TypingMoves, TheLinesBelowMoveOnScreen) {
     Geometry g;
     g.pageHeight = 2880;   // 288 pixels: the view shows the end of the first page and the second
     g.top = g.bottom = 360;
     const UWORD flags = TPF_LEFT | TPF_SINGLE;
-    struct {
-        const char *what;
-        UBYTE guides;
-        UWORD size;   // 12: lines of 14.4 pixels; 20: 24 pixels
-    } const cases[] = {{"guides, 12 points", 0xF, 12}, {"no guides, 20 points", 0, 20}};
-    for (const auto &c : cases) {
-        if (te_) tdr_SetLineTrace(te_, nullptr);
-        te_ = MakeTE(g, flags);
-        MakeCurrent(te_, g);
-        ad_->ad_GuideBoxes = c.guides;
-        AddText(te_, "aaaa bbbb cccc dddd", flags, c.size);
-        for (int i = 0; i < 40; ++i) AddText(te_, "line " + std::to_string(i), flags, c.size);
-        Shown(te_);
-        const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
-        auto same = [&](const std::string &what) {
-            const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
-            tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
-            if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
-            const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
-            size_t bad = 0, first = got.size();
-            for (size_t i = 0; i < got.size(); ++i)
-                if (got[i] != want[i]) {
-                    ++bad;
-                    first = std::min(first, i);
-                }
-            EXPECT_EQ(bad, 0u) << what << ", first at row " << (first / size_t(view[2] - view[0] + 1));
-            EXPECT_EQ(Check(), 0) << what;
-        };
-        struct TextPara *p0 = Paras(te_)[0];
-        int added = 0, removed = 0;
+    const MoveCase &c = GetParam();
+    static char holder;   // stands for the window's holder: the typing path asks the objects about rows only
+    ad_->ad_ObjectHolder = c.holder ? &holder : nullptr;
+    if (te_) tdr_SetLineTrace(te_, nullptr);
+    te_ = MakeTE(g, flags);
+    MakeCurrent(te_, g);
+    ad_->ad_GuideBoxes = c.guides;
+    AddText(te_, "aaaa bbbb cccc dddd", flags, c.size);
+    for (int i = 0; i < 40; ++i) AddText(te_, "line " + std::to_string(i), flags, c.size);
+    Shown(te_);
+    const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
+    auto same = [&](const std::string &what) {
+        const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
+        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
+        if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
+        const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
+        size_t bad = 0, first = got.size();
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ++bad;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(bad, 0u) << what << ", first at row " << (first / size_t(view[2] - view[0] + 1));
+        EXPECT_EQ(Check(), 0) << what;
+    };
+    struct TextPara *p0 = Paras(te_)[0];
+    int added = 0, removed = 0;
+    Caret(0, TP_CHARS(p0));
+    tg_DrawCaretLine(te_);
+    for (int i = 0; i < 5; ++i) {
+        tg_DrawCaretLine(te_);
         Caret(0, TP_CHARS(p0));
         tg_DrawCaretLine(te_);
-        for (int i = 0; i < 5; ++i) {
-            tg_DrawCaretLine(te_);
-            Caret(0, TP_CHARS(p0));
-            tg_DrawCaretLine(te_);
-            const size_t lines = Lines(te_).size();
-            drawn_.lines.clear();
-            tdr_SetLineTrace(te_, &drawn_.trace);
-            Type(" wwww xxxx yyyy zzzz wwww xxxx yyyy zzzz");
-            tdr_SetLineTrace(te_, nullptr);
-            if (Lines(te_).size() == lines) continue;
-            ++added;
-            same(std::string(c.what) + ", key " + std::to_string(i));
-            size_t below = 0;
-            for (struct TextLine *l : drawn_.lines) below += l->tlPara != p0;
-            // of the lines below only those that came into the view from beneath it (a page's end apart)
-            EXPECT_LE(below, 3u) << c.what << ", key " << i;
-        }
-        EXPECT_GE(added, 2) << c.what;
-        // Backspaces at the paragraph's end: its lines go one by one, the lines below move up
-        while (TP_CHARS(p0) > 19) {
-            tg_DrawCaretLine(te_);
-            Caret(0, TP_CHARS(p0));
-            tg_DrawCaretLine(te_);
-            const size_t lines = Lines(te_).size();
-            tg_ShrinkPara(te_, 0);
-            if (Lines(te_).size() == lines) continue;
-            ++removed;
-            same(std::string(c.what) + ", Backspace at " + std::to_string(TP_CHARS(p0)));
-        }
-        EXPECT_GE(removed, 2) << c.what;
-        same(std::string(c.what) + ", after the Backspaces");
+        const size_t lines = Lines(te_).size();
+        drawn_.lines.clear();
+        tdr_SetLineTrace(te_, &drawn_.trace);
+        Type(" wwww xxxx yyyy zzzz wwww xxxx yyyy zzzz");
+        tdr_SetLineTrace(te_, nullptr);
+        if (Lines(te_).size() == lines) continue;
+        ++added;
+        same(std::string(c.what) + ", key " + std::to_string(i));
+        size_t below = 0;
+        for (struct TextLine *l : drawn_.lines) below += l->tlPara != p0;
+        // of the lines below only those that came into the view from beneath it (a page's end apart)
+        EXPECT_LE(below, 3u) << c.what << ", key " << i;
     }
+    EXPECT_GE(added, 2) << c.what;
+    // Backspaces at the paragraph's end: its lines go one by one, the lines below move up
+    while (TP_CHARS(p0) > 19) {
+        tg_DrawCaretLine(te_);
+        Caret(0, TP_CHARS(p0));
+        tg_DrawCaretLine(te_);
+        const size_t lines = Lines(te_).size();
+        tg_ShrinkPara(te_, 0);
+        if (Lines(te_).size() == lines) continue;
+        ++removed;
+        same(std::string(c.what) + ", Backspace at " + std::to_string(TP_CHARS(p0)));
+    }
+    EXPECT_GE(removed, 2) << c.what;
+    same(std::string(c.what) + ", after the Backspaces");
+
+    ad_->ad_ObjectHolder = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypingMoves,
+                         ::testing::Values(MoveCase {"guides, 12 points", 0xF, 12, false},
+                                           MoveCase {"no guides, 20 points", 0, 20, false},
+                                           MoveCase {"a window with objects, 20 points", 0, 20, true}));
 
 TEST_F(Typing, BackspaceAndReturnKeys) {
     Doc({"one", "two"});
