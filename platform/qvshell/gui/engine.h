@@ -180,6 +180,8 @@ UBYTE Pen(const Req &r, int which);
 bool UserChange(Obj &o, LONG newValue, LONG element);
 // Calls the object hook of the entry (or GUI 80) with the kind's arguments.
 IPTR CallObjectHook(Obj &o, IPTR a, IPTR b, IPTR c);
+// Scrolls a list so that its row is in sight (nothing for -1 or a row it shows); no redraw.
+void ShowListRow(Obj &o, LONG row);
 
 // Moves the focus (field exit check first): false when the string check refused the exit.
 bool LeaveField(Req &r);

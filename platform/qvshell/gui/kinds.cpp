@@ -897,8 +897,7 @@ bool selectRow(Obj &o, LONG row) {
     if (row < -1 || row >= rowCount(o)) return false;
     if (row == o.pub->ro_Value) return true;
     if (!UserChange(o, row, row)) return false;
-    if (row >= 0 && row < o.top) o.top = row;
-    if (row >= o.top + visibleRows(o)) o.top = row - visibleRows(o) + 1;
+    ShowListRow(o, row);
     DrawObject(o);
     return true;
 }
@@ -1064,8 +1063,7 @@ IPTR listMethod(Obj &o, const IPTR *msg) {
     case RQM_LISTBEEP: DisplayBeep(o.req->wc->wc_Window ? o.req->wc->wc_Window->WScreen : nullptr); return 1;
     case RQM_LISTSELECT:
         o.pub->ro_Value = std::clamp<LONG>(LONG(msg[1]), -1, rowCount(o) - 1);
-        if (o.pub->ro_Value >= 0 && o.pub->ro_Value < o.top) o.top = o.pub->ro_Value;
-        if (o.pub->ro_Value >= o.top + visibleRows(o)) o.top = o.pub->ro_Value - visibleRows(o) + 1;
+        ShowListRow(o, o.pub->ro_Value);
         DrawObject(o);
         return 1;
     case RQM_LISTNONE: o.pub->ro_Value = -1; DrawObject(o); return 1;
@@ -1108,6 +1106,11 @@ const KindOps kPanelList = {"panel", listCreate, listMeasure, listPlace, listDra
                             listDump, listSet, listGet, listMethod, nullptr, false, listTrack};
 
 } // namespace
+
+void ShowListRow(Obj &o, LONG row) {
+    if (row >= 0 && row < o.top) o.top = row;
+    if (row >= o.top + visibleRows(o)) o.top = row - visibleRows(o) + 1;
+}
 
 const KindOps *KindFor(UWORD kind) {
     switch (kind) {

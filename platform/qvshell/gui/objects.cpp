@@ -377,6 +377,7 @@ extern "C" struct RequesterObject *qvs_SetupListObject(struct WinContext *wc, co
         Obj *ob = ObjOf(o);
         ob->ops->set(*ob, GUIA_ListItems, IPTR(list));
         ob->pub->ro_Value = selected;
+        ShowListRow(*ob, selected);   // a preselected row opens in sight
     }
     return o;
 }

@@ -162,6 +162,42 @@ TEST_F(QvReady, ListRequesterAnswersZeroAndTheRowOrMinusOne) {
     }
 }
 
+// A preselected row opens in sight: the list shows from its top only when the row is among its first rows.
+TEST_F(QvReady, AListRequesterOpensWithItsPreselectedRowInSight) {
+    std::vector<std::string> names;
+    std::vector<struct Node> nodes(30);
+    struct List list;
+    InitList(&list);
+    for (int i = 0; i < 30; i++) names.push_back("row " + std::to_string(i));
+    for (int i = 0; i < 30; i++) {
+        nodes[size_t(i)] = {};
+        nodes[size_t(i)].ln_Name = const_cast<char *>(names[size_t(i)].c_str());
+        AddTail(&list, &nodes[size_t(i)]);
+    }
+    CONST_STRPTR const table[] = {"MSGTEXT", "Pick one.", nullptr};
+    struct ListRequestDesc d {};
+    d.lq_Table = table;
+    d.lq_Section = "MSGTEXT";
+    d.lq_TitleIndex = 0;
+    d.lq_PromptIndex = -1;
+    d.lq_List = &list;
+    d.lq_Rows = 10;
+    const struct {
+        LONG preselected;
+        const char *shown;   // the list's dump
+    } cases[] = {{25, "rows 30 top 16 sel 25"}, {3, "rows 30 top 0 sel 3"}, {29, "rows 30 top 20 sel 29"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.preselected);
+        Debug().Clear();
+        ASSERT_TRUE(rt_ReqScriptLoad("answer list \"Pick one.\"\n  dump\n  press ok\nend\n"));
+        d.lq_Selected = c.preselected;
+        LONG sel = -1;
+        EXPECT_EQ(DoListRequester(nullptr, &d, &sel), 0);
+        EXPECT_EQ(sel, c.preselected);
+        EXPECT_TRUE(Debug().Contains(c.shown));
+    }
+}
+
 TEST(QvRowFormat, OnlyPercentSWithAPrecisionIsHonoured) {
     struct {
         const char *format, *label, *row;
