@@ -106,7 +106,7 @@ LONG m_Main(LONG argc, char **argv) {
             auto *shared = static_cast<struct AppShared *>(app->sa_Shared);
             status = shared && shared->as_ConvertResult == 1 ? M_EXIT_OK : M_EXIT_CONVERT;
         }
-        prf_SavePrefs(nullptr, app, nullptr, PP_TOOLWINDOWS);
+        if (!convert) prf_SavePrefs(nullptr, app, nullptr, PP_TOOLWINDOWS);   // a conversion changes no settings
         CurrentDir(oldDir);
         UnLock(progDir);
         DeleteShellApp(app);

@@ -2,6 +2,7 @@
 #include "prefs/internal.h"
 #include "app/stddir.h"
 #include "gui/strips.h"
+#include "plat/iffparse.h"
 #include "plat/stubs/qvshell.h"
 
 void prf_PresetPrefs(struct AppShared *shared) {
@@ -116,21 +117,35 @@ void prf_CopyPrefsToShared(struct AppShared *shared, struct DocPrefsArea *doc, W
     }
 }
 
-LONG prf_SavePrefsToFile(struct AppShared *shared) {
-    PRF_LOG_FN();
-    LONG first = 0;
+void prf_BeginPrefsSave(struct AppShared *shared, struct PrefsSave *save) {
     static const WORD dirs[] = {STDDIR_ENV, STDDIR_ENVARC};
-    for (WORD dir : dirs) {
+    for (int i = 0; i < 2; i++) {
         char path[160];
-        m_GetStdDir(path, dir);
+        m_GetStdDir(path, dirs[i]);
         std::strcat(path, PRF_FILENAME);
-        LONG r = prf_SavePrefsFile(shared, path, PRF_FLAG_USER | PRF_FLAG_STYLES);
+        save->ps_Status[i] = prf_WritePrefsTemp(shared, path, PRF_FLAG_USER | PRF_FLAG_STYLES, &save->ps_Write[i]);
+    }
+}
+
+LONG prf_EndPrefsSave(struct PrefsSave *save) {
+    LONG first = 0;
+    for (int i = 0; i < 2; i++) {
+        LONG r = save->ps_Status[i];
+        if (r == 0 && swr_Commit(&save->ps_Write[i]) != SWR_OK) r = IFFERR_WRITE;
         if (r != 0 && r != -1) {
-            rt_Debug("[Scribora] %s: could not save %s (%ld)\n", __func__, path, long(r));
+            rt_Debug("[Scribora] %s: could not save %s (%ld)\n", "prf_SavePrefsToFile", save->ps_Write[i].sw_Target,
+                     long(r));
             if (first == 0) first = r;
         }
     }
     return first;
+}
+
+LONG prf_SavePrefsToFile(struct AppShared *shared) {
+    PRF_LOG_FN();
+    struct PrefsSave save;
+    prf_BeginPrefsSave(shared, &save);
+    return prf_EndPrefsSave(&save);
 }
 
 LONG prf_SavePrefs(struct WinContext *window, struct ShellApp *app, struct DocPrefsArea *doc, WORD part) {
@@ -138,10 +153,14 @@ LONG prf_SavePrefs(struct WinContext *window, struct ShellApp *app, struct DocPr
     if (!app || !app->sa_Shared) return -4;
     auto *shared = static_cast<struct AppShared *>(app->sa_Shared);
     if (window) SetBusyPointer(window->wc_Window);
+    // the file is written from the shared settings under the lock; the slow sync and rename come after it
+    struct PrefsSave save;
     LockShellApp(app);
     prf_CopyPrefsToShared(shared, doc, part);
-    LONG r = prf_SavePrefsToFile(shared);
+    rt_Debug("[Scribora] %s()\n", "prf_SavePrefsToFile");
+    prf_BeginPrefsSave(shared, &save);
     UnlockShellApp(app);
+    const LONG r = prf_EndPrefsSave(&save);
     if (window) ClearBusyPointer(window->wc_Window);
     return r;
 }

@@ -68,16 +68,15 @@ LONG prf_InitPrefs(struct AppShared *shared) {
 }
 
 // Written through the one write path: a failed save leaves the old file as it was.
-LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags) {
-    rt_Debug("[Scribora] %s(): %s\n", __func__, path);
-    struct SafeWrite sw;
-    if (!path || swr_Begin(&sw, path, 0) != SWR_OK) return -5;
+LONG prf_WritePrefsTemp(struct AppShared *shared, CONST_STRPTR path, UWORD flags, struct SafeWrite *sw) {
+    rt_Debug("[Scribora] %s(): %s\n", "prf_SavePrefsFile", path);
+    if (!path || swr_Begin(sw, path, 0) != SWR_OK) return -5;
 
     struct IFFHandle *iff = AllocIFF();
     if (!iff) return IFFERR_NOMEM;
-    struct ShellStream *s = OpenStream(reinterpret_cast<CONST_STRPTR>(sw.sw_Temp), MODE_NEWFILE);
+    struct ShellStream *s = OpenStream(reinterpret_cast<CONST_STRPTR>(sw->sw_Temp), MODE_NEWFILE);
     if (!s) {
-        rt_Debug("[Scribora] %s: could not open %s\n", __func__, sw.sw_Temp);
+        rt_Debug("[Scribora] %s: could not open %s\n", "prf_SavePrefsFile", sw->sw_Temp);
         FreeIFF(iff);
         return -5;
     }
@@ -96,9 +95,20 @@ LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags)
     }
     if (!CloseStream(s) && r == 0) r = IFFERR_WRITE;
     FreeIFF(iff);
-    if (r == 0 && swr_Commit(&sw) != SWR_OK) r = IFFERR_WRITE;
-    else if (r != 0) swr_Abort(&sw);
-    if (r != 0) rt_Debug("[Scribora] %s: writing %s failed (%ld)\n", __func__, path, long(r));
+    if (r != 0) {
+        swr_Abort(sw);
+        rt_Debug("[Scribora] %s: writing %s failed (%ld)\n", "prf_SavePrefsFile", path, long(r));
+    }
+    return r;
+}
+
+LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags) {
+    struct SafeWrite sw;
+    LONG r = prf_WritePrefsTemp(shared, path, flags, &sw);
+    if (r == 0 && swr_Commit(&sw) != SWR_OK) {
+        r = IFFERR_WRITE;
+        rt_Debug("[Scribora] %s: writing %s failed (%ld)\n", __func__, path, long(r));
+    }
     return r;
 }
 

@@ -92,6 +92,9 @@ TEST_F(Child, RefusedConversions) {
         EXPECT_EQ(r.status, 10) << target;
     }
     EXPECT_FALSE(std::filesystem::exists(HomeDir() + "/out.pdf"));
+    // a conversion that runs (a target the window tells unknown) leaves the settings as they were
+    r = RunChild({"-W", "-A", "Home:out.rtf"});
+    EXPECT_EQ(r.status, 10);
     std::ifstream kept(HomeDir() + "/kept.sb");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
     EXPECT_FALSE(prefsWritten());

@@ -25,6 +25,8 @@ struct RequesterLayout;
 #define ERR_CANT_UPDATE_SECTION 21
 #define ERR_CANT_OPEN_PREFS  29
 #define ERR_INVALID_PREFS    30
+#define ERR_CANT_SAVE_PREFS  39
+#define ERR_DISK_PROTECTED   40
 
 #define EASY_BUTTONS_SIZE 128
 #define EASY_BODY_SIZE    1024

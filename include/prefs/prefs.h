@@ -5,6 +5,7 @@
 
 #include "prefs/area.h"
 #include "app/shared.h"
+#include "fileio/safewrite.h"
 
 struct WinContext;
 struct ShellApp;
@@ -80,6 +81,16 @@ void prf_FreePrefs(struct AppShared *shared);      /* frees the lists of the are
 void prf_CopyPrefsToShared(struct AppShared *shared, struct DocPrefsArea *doc, WORD part);
 /* 0 when both files were written, else the first failing write's result (also logged) */
 LONG prf_SavePrefsToFile(struct AppShared *shared);
+/* The same in two steps, so that a slow disk holds up no other window: prf_BeginPrefsSave writes both files'
+ * temporaries from the shared settings (under the application lock, which keeps them still);
+ * prf_EndPrefsSave, once the lock is let go, syncs each and puts it in place, and answers as
+ * prf_SavePrefsToFile does. */
+struct PrefsSave {
+    struct SafeWrite ps_Write[2];   /* ENV:, ENVARC: */
+    LONG             ps_Status[2];
+};
+void prf_BeginPrefsSave(struct AppShared *shared, struct PrefsSave *save);
+LONG prf_EndPrefsSave(struct PrefsSave *save);
 LONG prf_SavePrefs(struct WinContext *window, struct ShellApp *app, struct DocPrefsArea *doc, WORD part);
 
 /* ---- the preferences file ---- */
@@ -91,6 +102,9 @@ BOOL prf_IsPrefsFile(CONST_STRPTR path);
 LONG prf_OpenPrefsFile(struct AppShared *shared, struct WinContext *window, CONST_STRPTR path, UWORD flags);
 LONG prf_InitPrefs(struct AppShared *shared);
 LONG prf_SavePrefsFile(struct AppShared *shared, CONST_STRPTR path, UWORD flags);
+/* The first step of prf_SavePrefsFile: the file written whole into sw's temporary (swr_Commit puts it in
+ * place); on a failure the temporary is gone and the result says why. */
+LONG prf_WritePrefsTemp(struct AppShared *shared, CONST_STRPTR path, UWORD flags, struct SafeWrite *sw);
 void prf_OpenPrefSet(struct WinContext *window);
 void prf_SavePrefSet(struct WinContext *window);
 

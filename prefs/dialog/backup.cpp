@@ -1,5 +1,6 @@
 // The dialog's backup: taken before the pages run, then compared and announced (confirm), put back (cancel)
 // or made the defaults (Save).
+#include "gui/msgreq.h"
 #include "prefs/dialog.h"
 
 #include "app/docstatus.h"
@@ -232,6 +233,7 @@ void pfd_SaveDefaults(struct WinContext *wc, struct PrefsBackup *b, PrefMask mas
         {PFM_AUTOCORRECT, PP_AUTOCORRECT},
     };
     if (wc->wc_Window) SetBusyPointer(wc->wc_Window);
+    struct PrefsSave save;
     LockShellApp(wc->wc_App);
     for (const Parts &p : kOrder) {
         if (!(mask & p.bit)) continue;
@@ -241,9 +243,14 @@ void pfd_SaveDefaults(struct WinContext *wc, struct PrefsBackup *b, PrefMask mas
             prf_CopyPrefsToShared(shared, &ad->ad_Prefs, PP_SCREENCOLORS);
         }
     }
-    prf_SavePrefsToFile(shared);
+    // the file is written from the shared settings under the lock; the slow sync and rename come after it
+    rt_Debug("[Scribora] %s()\n", "prf_SavePrefsToFile");
+    prf_BeginPrefsSave(shared, &save);
     UnlockShellApp(wc->wc_App);
+    const LONG saved = prf_EndPrefsSave(&save);
     if (wc->wc_Window) ClearBusyPointer(wc->wc_Window);
+    // the settings are in use either way; the user is told that they did not reach the disk
+    if (saved != 0) com_ShowErr(wc, ERR_CANT_SAVE_PREFS, ERR_DISK_PROTECTED);
 }
 
 void pfd_FreeBackup(struct WinContext *, struct PrefsBackup *b, PrefMask mask) {

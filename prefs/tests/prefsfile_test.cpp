@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "gui/strips.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -454,6 +455,44 @@ TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(slurp("ENV:Scribora.prefs"), before);
         EXPECT_EQ(rt_test::FileFault::Temporaries("ENV:"), "");
     }
+}
+
+// Two writers save the same file together many times (two windows' processes, or two programs ending at
+// once): each save succeeds, and the file is always whole and one of the two.
+struct Saver {
+    AppShared *shared;
+    int saves;
+    struct Task *parent;
+    std::atomic<int> *done;
+    int failed = 0;
+    static void run(APTR arg) {
+        auto *s = static_cast<Saver *>(arg);
+        for (int i = 0; i < s->saves; i++)
+            if (prf_SavePrefsFile(s->shared, "ENV:Scribora.prefs", 3) != 0) s->failed++;
+        s->done->fetch_add(1);
+        Signal(s->parent, SIGBREAKF_CTRL_F);
+    }
+};
+
+TEST_F(PrefsFiles, TwoWritersAtOnceLeaveOneWholeFile) {
+    Area one, two;
+    prf_PresetPrefs(one.a);
+    prf_PresetPrefs(two.a);
+    one.p().as_DocPrefs.dp_TabInterval = 360;
+    two.p().as_DocPrefs.dp_TabInterval = 1080;
+    std::atomic<int> done{0};
+    Saver a{one.a, 40, FindTask(nullptr), &done}, b{two.a, 40, FindTask(nullptr), &done};
+    SetSignal(0, SIGBREAKF_CTRL_F);
+    ASSERT_NE(rt_CreateProcess("saver one", &Saver::run, &a, 0), nullptr);
+    ASSERT_NE(rt_CreateProcess("saver two", &Saver::run, &b, 0), nullptr);
+    while (done.load() < 2) Wait(SIGBREAKF_CTRL_F);
+    EXPECT_EQ(a.failed, 0);
+    EXPECT_EQ(b.failed, 0);
+    Area back;
+    EXPECT_EQ(prf_InitPrefs(back.a), 0);
+    const LONG tab = back.p().as_DocPrefs.dp_TabInterval;
+    EXPECT_TRUE(tab == 360 || tab == 1080) << tab;
+    EXPECT_EQ(rt_test::FileFault::Temporaries("ENV:"), "");
 }
 
 TEST_F(PrefsFiles, StartUpReadsWhatWasSaved) {

@@ -1,5 +1,6 @@
 // The dialog of each command, its backup and what each button does with the changes.
 #include "dlg_fixture.h"
+#include "testkit/filefault.h"
 
 #include "app/dispatch.h"
 #include "app/docstatus.h"
@@ -289,6 +290,24 @@ TEST_F(Dialog, RestoreLeavesTheStripOnTheRestoredButtons) {
 }
 
 // Save copies the parts of the mask in their fixed order, then writes the file once to ENV: and ENVARC:.
+// A Save whose file cannot be written (a write-protected disk) keeps the settings in use and says so.
+TEST_F(Dialog, AFailedSaveTellsTheUser) {
+    const PrefMask all = 0x3BFF;
+    struct PrefsBackup b;
+    std::memset(&b, 0, sizeof b);
+    ASSERT_TRUE(pfd_Backup(&wc_, &b, all));
+    ad_->ad_Prefs.dp_DocPrefs.dp_TabInterval = 1234;
+    Debug().Clear();
+    Script("answer message \"\"\n  dump\n  button 0\n");
+    rt_test::FileFault::FailNewFile(1);
+    pfd_SaveDefaults(&wc_, &b, all);
+    rt_test::FileFault::Clear();
+    pfd_FreeBackup(&wc_, &b, all);
+    EXPECT_TRUE(Debug().Contains("Could not save the preferences."));
+    EXPECT_TRUE(Debug().Contains("Disk may be write protected or not available."));
+    EXPECT_EQ(WORD(shared_->as_Prefs.as_DocPrefs.dp_TabInterval), 1234);
+}
+
 TEST_F(Dialog, SaveDefaultsOrderAndFile) {
     const PrefMask all = 0x3BFF;
     struct PrefsBackup b;
