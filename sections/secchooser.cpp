@@ -2,6 +2,7 @@
 #include "sections/sections.h"
 #include "sections/secintern.h"
 
+#include "app/loc.h"
 #include "app/loctables.h"
 #include "app/window.h"
 
@@ -72,7 +73,11 @@ extern "C" LONG sect_BuildNameList(struct WinContext *wc, struct CTAppData *ad, 
     if (!list) return 0;
     NewList(list);
     if (first) {
+        // the section strings' entry, from the catalog when the table is not filled yet
+        static const LONG ids[11] = {894, 72, 683, 1091, 739, 1006, 455, 573, 323, 114, 475};
         CONST_STRPTR text = GetTableString(SectionStrings, reinterpret_cast<CONST_STRPTR>("T"), first - 1);
+        auto *shared = wc && wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
+        if ((!text || !*text) && first >= 1 && first <= 11) text = loc_GetString(shared, LOC_MAIN, ids[first - 1]);
         if (!text) text = reinterpret_cast<CONST_STRPTR>("");
         struct Node *n = textNode(text, fitted(wc, text));
         if (!n) return 0;

@@ -7,6 +7,8 @@
 #include "app/window.h"
 #include "prefs/records.h"
 
+#include "plat/graphics.h"
+#include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
 #include <string>
@@ -214,6 +216,65 @@ TEST_F(SectionOrder, TheMacroTablesPageSize) {
     EXPECT_EQ(mft_GetPageSize(&wc_, &w, &h), 1);
     EXPECT_EQ(w, 6120);
     EXPECT_EQ(h, 7920);
+}
+
+} // namespace
+
+namespace {
+
+// AllocNode of the shell fails once `left` more calls have succeeded.
+struct NodeFailure {
+    static inline LONG left = 0;
+    static inline APTR original = nullptr;
+    static struct Node *Alloc(ULONG size, struct QvShellBase *base) {
+        if (left-- == 0) return nullptr;
+        return reinterpret_cast<struct Node *(*)(ULONG, struct QvShellBase *)>(original)(size, base);
+    }
+};
+
+// The print dialog's names: "All Sections" first when asked for, each name cut from its end to 141 pixels of
+// the window's font; a name none of whose characters fits is empty.
+TEST_F(SectionOrder, TheNameListCutsEveryNameToItsWidth) {
+    struct RastPort rp;
+    InitRastPort(&rp);
+    struct Window win = {};
+    win.RPort = &rp;
+    wc_.wc_Window = &win;
+    ASSERT_NE(Make(SECT_TITLE), nullptr);
+    ASSERT_NE(Make(SECT_MAIN), nullptr);
+    std::strcpy(sect_Find(ad_, SECT_MAIN, 0, -1, nullptr, nullptr)->sec_Name, "A long name of a main section");
+    struct TextFont fixed = *rp.Font;   // a fixed font of 10 pixels to a character
+    fixed.tf_Flags &= UBYTE(~FPF_PROPORTIONAL);
+    fixed.tf_CharSpace = nullptr;
+    fixed.tf_CharKern = nullptr;
+    const struct {
+        UWORD width;
+        WORD first;
+        std::vector<std::string> names;
+    } cases[] = {{10, 0, {"Title Page", "A long name of"}},
+                 {10, 2, {"All Sections", "Title Page", "A long name of"}},
+                 {150, 2, {"", "", ""}}};
+    for (const auto &c : cases) {
+        fixed.tf_XSize = c.width;
+        SetFont(&rp, &fixed);
+        struct List names;
+        EXPECT_EQ(sect_BuildNameList(&wc_, ad_, &names, c.first), 1);
+        std::vector<std::string> got;
+        for (struct Node *n = names.lh_Head; n->ln_Succ; n = n->ln_Succ) got.push_back(n->ln_Name);
+        EXPECT_EQ(got, c.names) << c.width;
+        FreeNodeList(&names);
+    }
+    // no memory for the second node: the list ends there and says so
+    NodeFailure::left = 1;
+    NodeFailure::original = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), RT_LIBFUNC(NodeFailure::Alloc));
+    struct List names;
+    EXPECT_EQ(sect_BuildNameList(&wc_, ad_, &names, 2), 0);
+    SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), NodeFailure::original);
+    LONG count = 0;
+    for (struct Node *n = names.lh_Head; n->ln_Succ; n = n->ln_Succ) ++count;
+    EXPECT_EQ(count, 1);
+    FreeNodeList(&names);
+    wc_.wc_Window = nullptr;
 }
 
 } // namespace
