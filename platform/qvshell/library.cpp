@@ -1,8 +1,8 @@
 // The library frame of qvshell.library: base, open/close/expunge and the resident.
 #include "plat/library.h"
 #include "core/internal.h"
-#include "gui/guiobj.h"
-#include "gui/engine.h"
+#include "toolkit/guiobj.h"
+#include "toolkit/engine.h"
 #include "rexx/host.h"
 
 #include <new>

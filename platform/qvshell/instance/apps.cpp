@@ -1,7 +1,7 @@
 // The application list and its lock file, the application record, and RunShellApp: the launch server that
 // starts every window process, counts the windows and ends the remaining processes when the last one closed.
 #include "instance/instance.h"
-#include "gui/pens.h"
+#include "toolkit/pens.h"
 #include "plat/intuition.h"
 
 #include <fcntl.h>

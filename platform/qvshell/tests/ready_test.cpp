@@ -4,7 +4,7 @@
 
 #include "plat/dos.h"
 #include "plat/reqscript.h"
-#include "gui/rowformat.h"
+#include "toolkit/rowformat.h"
 
 #include <gtest/gtest.h>
 
