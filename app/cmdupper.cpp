@@ -16,6 +16,7 @@
 #include "text/tcmove.h"
 #include "text/tdraw.h"
 #include "sections/section.h"
+#include "sections/generate.h"
 
 #include "app/viewopts.h"
 #include "gui/guistate.h"

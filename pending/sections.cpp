@@ -18,10 +18,6 @@ LONG crsec_CreateSectionDialog(struct WinContext *a1, struct SectionRequest *a2)
     pnd_Report("crsec_CreateSectionDialog", 0, IPTR(a1), IPTR(a2));
     return -1;
 }
-LONG bib_EditEntriesDialog(struct WinContext *a1, APTR a2) {
-    pnd_Report("bib_EditEntriesDialog", 0, IPTR(a1), IPTR(a2));
-    return -1;
-}
 LONG idx_EditEntriesDialog(struct WinContext *a1, APTR a2) {
     pnd_Report("idx_EditEntriesDialog", 0, IPTR(a1), IPTR(a2));
     return -1;

@@ -37,7 +37,6 @@ struct SectionRequest {
     UBYTE sr_Type;
 };
 LONG crsec_CreateSectionDialog(struct WinContext *window, struct SectionRequest *request);   /* -1 */
-LONG bib_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1: nothing changed */
 LONG idx_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1 */
 LONG idx_MarkWord(struct CTAppData *ad);                                                  /* 0 */
 LONG idx_MarkEachWord(struct CTAppData *ad);                                              /* 0 */

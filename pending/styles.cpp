@@ -15,7 +15,7 @@ BOOL sty_OpenStyleFont(struct WinContext *a1, APTR a2) {
 }
 BOOL sty_ApplyToPara(struct WinContext *a1, struct TextPara *a2, WORD a3) {
     pnd_Report("sty_ApplyToPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
+    return TRUE;
 }
 void bp_DrawRulerMarkers(struct CTAppData *a1) { pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1)); }
 void bp_FreeToolBar(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("bp_FreeToolBar", 0, IPTR(a1), IPTR(a2)); }

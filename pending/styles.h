@@ -7,7 +7,7 @@ struct TextPara;
 APTR sty_FindStyle(struct WinContext *window, WORD id);                 /* NULL: no such style */
 WORD sty_NextStyle(APTR style);                                           /* 0: keep the style */
 BOOL sty_OpenStyleFont(struct WinContext *window, APTR style);            /* TRUE */
-BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* FALSE: not applied */
+BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* TRUE: nothing applied */
 struct CTAppData;
 void bp_DrawRulerMarkers(struct CTAppData *ad);                           /* nothing (no ruler yet) */
 /* the tool bar and the rulers of a window: none made */

@@ -14,6 +14,7 @@
 
 #include "pending/endnotes.h"
 #include "pending/generated.h"
+#include "sections/generate.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"
 #include "pending/stories.h"

@@ -1,0 +1,282 @@
+// The options pages of the generated sections that the section settings dialog hosts: each shows the
+// document's options record of its type and writes it back when the page is left. The dialog keeps the
+// snapshot that Cancel puts back, so a page keeps no copy of its own.
+#include "sections/generate.h"
+
+#include "prefs/dialog/pagekit.h"
+
+#include "app/loctables.h"
+#include "app/window.h"
+#include "gui/modal.h"
+#include "gui/measure.h"
+
+#include "plat/stubs/qvshell.h"
+
+using namespace pfk;
+
+namespace {
+
+struct CTAppData *docOf(struct TabPage *page) {
+    return page->tp_UserData ? static_cast<struct CTAppData *>(page->tp_UserData) : DocOf(page);
+}
+
+struct TabPage *currentPage(struct WinContext *req) {
+    struct TabbedPages *tp = tpg_OfRequester(req);
+    return tp ? &tp->tpg_Pages[tp->tpg_Current] : nullptr;
+}
+
+void endPage(struct TabPage *page) {
+    page->tp_HookData = nullptr;
+    page->tp_End = nullptr;
+}
+
+// Measurements in the window's unit, 0 to the largest amount.
+void measureLimits(struct RequesterObject *, WORD, WORD *unit, WORD *comma, WORD *minimum, WORD *maximum) {
+    *unit = MU_INCH;   // the window's unit is used
+    *comma = 0;
+    *minimum = 0;
+    *maximum = 0;
+}
+
+// The page's measurement field: shown when made, checked on leaving and on field exit.
+void showMeasure(const struct ItemHookMsg *m, WORD slot, UWORD value) {
+    if (m->ihm_Event == ITEMEV_MADE && m->ihm_Slot == slot)
+        com_initStrObjValue(m->ihm_Object, 0, ISV_MEASURE, ULONG(value));
+    struct TabPage *page = currentPage(m->ihm_Requester);
+    if (!page || !AllMade(m, page)) return;
+    m->ihm_Requester->wc_GUI.gui_LimitsHook = reinterpret_cast<APTR>(measureLimits);
+    m->ihm_Requester->wc_GUI.gui_StringCheck = reinterpret_cast<APTR>(com_EditAmtStr);
+}
+
+bool readMeasure(struct ObjectGroup *g, WORD slot, WORD *value) {
+    struct RequesterObject *o = Object(g, slot);
+    return o && com_EditAmtStr(o, 0, value) != 0;
+}
+
+ULONG install(struct TabPage *page, HOOKFUNC hook, TabLeaveFunc leave, const struct TemplateEntry *e, WORD count,
+              WORD main, CONST_STRPTR const *labels) {
+    struct CTAppData *ad = docOf(page);
+    if (!ad) return 0;
+    page->tp_End = endPage;
+    page->tp_Leave = leave;
+    InstallItemHook(page, hook, ad);
+    page->tp_Template = e;
+    page->tp_Count = count;
+    page->tp_First = 1;
+    page->tp_Main = main;
+    page->tp_Labels = labels;
+    return 1;
+}
+
+// ---- table of contents ----------------------------------------------------------------------------------------
+
+namespace toc {
+enum : WORD { S_CREATE = 1, S_BEGIN, S_MAIN, S_COUNT };
+enum : WORD { T_CREATE = 0, T_BOXES = 1, T_BEGIN = 3, T_LEVELS = 4 };
+
+const struct TemplateEntry *page() {
+    static struct TemplateEntry e[S_COUNT];
+    static struct LayoutSpec specs[3];
+    static const WORD kMain[] = {S_CREATE, S_BEGIN, LS_END};
+    static const bool made = [] {
+        Placeholder(e[0]);
+        Entry(e[S_CREATE], OBJK_CHECK, 1, 2, T_CREATE);
+        Texts(e[S_CREATE], specs[0], T_BOXES, 2);
+        e[S_CREATE].te_W5 = TEF_FRAMED;
+        Entry(e[S_BEGIN], OBJK_RADIO, 1, 3, T_BEGIN);
+        Texts(e[S_BEGIN], specs[1], T_LEVELS, 3);
+        e[S_BEGIN].te_W5 = TEF_FRAMED;
+        Group(e[S_MAIN], specs[2], OBJK_GRID, 1, TEL_NONE, kMain);
+        return true;
+    }();
+    (void)made;
+    return e;
+}
+
+IPTR objects(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    auto *ad = static_cast<struct CTAppData *>(hook->h_Data);
+    if (!ad || m->ihm_Event != ITEMEV_BEFORE) return 0;
+    const struct TOCPrefs &p = ad->ad_Prefs.dp_TOCPrefs;
+    // "Include Section Prefix" is not kept: the numbers carry the prefix whenever the section has one
+    if (m->ihm_Slot == S_CREATE) m->ihm_Value = (p.tc_Flags & TOCF_TITLE) ? 1 : 0;
+    if (m->ihm_Slot == S_BEGIN) {
+        const LONG choice = LONG(p.tc_PageNumFrom) - GEN_TOC_LEVEL1;
+        m->ihm_Value = choice >= 0 && choice <= 2 ? choice : 2;
+    }
+    return 0;
+}
+
+WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
+    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
+    if (!ad || !g) return 0;
+    struct TOCPrefs &p = ad->ad_Prefs.dp_TOCPrefs;
+    p.tc_Flags = Box(g, S_CREATE, 0) ? TOCF_TITLE : 1;
+    p.tc_PageNumFrom = UBYTE(GEN_TOC_LEVEL1 + Value(g, S_BEGIN));
+    return 0;
+}
+} // namespace toc
+
+// ---- table of illustrations -----------------------------------------------------------------------------------
+
+namespace toi {
+enum : WORD { S_CREATE = 1, S_MAIN, S_COUNT };
+enum : WORD { T_CREATE = 0, T_BOXES = 1 };
+
+const struct TemplateEntry *page() {
+    static struct TemplateEntry e[S_COUNT];
+    static struct LayoutSpec specs[2];
+    static const WORD kMain[] = {S_CREATE, LS_END};
+    static const bool made = [] {
+        Placeholder(e[0]);
+        Entry(e[S_CREATE], OBJK_CHECK, 1, 3, T_CREATE);
+        Texts(e[S_CREATE], specs[0], T_BOXES, 3);
+        e[S_CREATE].te_W5 = TEF_FRAMED;
+        Group(e[S_MAIN], specs[1], OBJK_GRID, 1, TEL_NONE, kMain);
+        return true;
+    }();
+    (void)made;
+    return e;
+}
+
+IPTR objects(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    auto *ad = static_cast<struct CTAppData *>(hook->h_Data);
+    if (!ad || m->ihm_Event != ITEMEV_BEFORE || m->ihm_Slot != S_CREATE) return 0;
+    const ULONG f = ad->ad_Prefs.dp_TOIPrefs.ti_Flags;
+    m->ihm_Value = ((f & TOIF_TITLE) ? 1 : 0) | ((f & TOIF_SEPARATE) ? 2 : 0) | ((f & TOIF_NAMES) ? 4 : 0);
+    return 0;
+}
+
+WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
+    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
+    if (!ad || !g) return 0;
+    ad->ad_Prefs.dp_TOIPrefs.ti_Flags = (Box(g, S_CREATE, 0) ? TOIF_TITLE : 1) | (Box(g, S_CREATE, 1) ? TOIF_SEPARATE : 0) |
+                                        (Box(g, S_CREATE, 2) ? TOIF_NAMES : 0);
+    return 0;
+}
+} // namespace toi
+
+// ---- outline --------------------------------------------------------------------------------------------------
+
+namespace outline {
+enum : WORD { S_CREATE = 1, S_FORMAT, S_INDENT, S_MAIN, S_COUNT };
+enum : WORD { T_CREATE = 0, T_TITLE = 1, T_FORMAT = 2, T_FORMATS = 3, T_INDENT = 5 };
+
+const struct TemplateEntry *page() {
+    static struct TemplateEntry e[S_COUNT];
+    static struct LayoutSpec specs[3];
+    static const WORD kMain[] = {S_CREATE, S_FORMAT, S_INDENT, LS_END};
+    static const bool made = [] {
+        Placeholder(e[0]);
+        Entry(e[S_CREATE], OBJK_CHECK, 1, 1, T_CREATE);
+        Texts(e[S_CREATE], specs[0], T_TITLE, 1);
+        e[S_CREATE].te_W5 = TEF_FRAMED;
+        Entry(e[S_FORMAT], OBJK_RADIO, 1, 2, T_FORMAT);
+        Texts(e[S_FORMAT], specs[1], T_FORMATS, 2);
+        e[S_FORMAT].te_W5 = TEF_FRAMED;
+        Entry(e[S_INDENT], OBJK_FIELDS, 5, 1, T_INDENT);
+        e[S_INDENT].te_W4 = 10;
+        e[S_INDENT].te_W6 = 12;
+        Group(e[S_MAIN], specs[2], OBJK_GRID, 1, TEL_NONE, kMain);
+        return true;
+    }();
+    (void)made;
+    return e;
+}
+
+IPTR objects(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    auto *ad = static_cast<struct CTAppData *>(hook->h_Data);
+    if (!ad) return 0;
+    const struct OutlinePrefs &p = ad->ad_Prefs.dp_OutlinePrefs;
+    if (m->ihm_Event == ITEMEV_BEFORE) {
+        if (m->ihm_Slot == S_CREATE) m->ihm_Value = (p.ol_Flags & OLF_TITLE) ? 1 : 0;
+        if (m->ihm_Slot == S_FORMAT) m->ihm_Value = (p.ol_Flags & OLF_ROMANFIRST) ? 0 : 1;
+        return 0;
+    }
+    showMeasure(m, S_INDENT, UWORD(p.ol_Indent));
+    return 0;
+}
+
+// An invalid indent keeps the page (its error was shown).
+WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
+    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
+    if (!ad || !g) return 0;
+    WORD indent = 0;
+    if (!readMeasure(g, S_INDENT, &indent)) return 1;
+    struct OutlinePrefs &p = ad->ad_Prefs.dp_OutlinePrefs;
+    p.ol_Indent = indent;
+    p.ol_Flags = WORD((Box(g, S_CREATE, 0) ? OLF_TITLE : 0) | (Value(g, S_FORMAT) == 0 ? OLF_ROMANFIRST : OLF_LETTERFIRST));
+    return 0;
+}
+} // namespace outline
+
+// ---- bibliography ---------------------------------------------------------------------------------------------
+
+namespace bib {
+enum : WORD { S_CREATE = 1, S_INDENT, S_MAIN, S_COUNT };
+enum : WORD { T_CREATE = 0, T_TITLE = 1, T_INDENT = 2 };
+
+const struct TemplateEntry *page() {
+    static struct TemplateEntry e[S_COUNT];
+    static struct LayoutSpec specs[2];
+    static const WORD kMain[] = {S_CREATE, S_INDENT, LS_END};
+    static const bool made = [] {
+        Placeholder(e[0]);
+        Entry(e[S_CREATE], OBJK_CHECK, 1, 1, T_CREATE);
+        Texts(e[S_CREATE], specs[0], T_TITLE, 1);
+        e[S_CREATE].te_W5 = TEF_FRAMED;
+        Entry(e[S_INDENT], OBJK_FIELDS, 5, 1, T_INDENT);
+        e[S_INDENT].te_W4 = 10;
+        e[S_INDENT].te_W6 = 12;
+        Group(e[S_MAIN], specs[1], OBJK_GRID, 1, TEL_NONE, kMain);
+        return true;
+    }();
+    (void)made;
+    return e;
+}
+
+IPTR objects(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    auto *ad = static_cast<struct CTAppData *>(hook->h_Data);
+    if (!ad) return 0;
+    const struct BibPrefs &p = ad->ad_Prefs.dp_BibPrefs;
+    if (m->ihm_Event == ITEMEV_BEFORE) {
+        if (m->ihm_Slot == S_CREATE) m->ihm_Value = (p.bb_Flags & BIBF_TITLE) ? 1 : 0;
+        return 0;
+    }
+    showMeasure(m, S_INDENT, UWORD(p.bb_Indent));
+    return 0;
+}
+
+WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
+    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
+    if (!ad || !g) return 0;
+    WORD indent = 0;
+    if (!readMeasure(g, S_INDENT, &indent)) return 1;
+    struct BibPrefs &p = ad->ad_Prefs.dp_BibPrefs;
+    p.bb_Indent = indent;
+    p.bb_Flags = Box(g, S_CREATE, 0) ? BIBF_TITLE : 0;
+    return 0;
+}
+} // namespace bib
+
+} // namespace
+
+extern "C" ULONG toc_OptionsPage(struct TabPage *page) {
+    return install(page, toc::objects, toc::leave, toc::page(), toc::S_COUNT, toc::S_MAIN, TocOptionStrings);
+}
+
+extern "C" ULONG toi_OptionsPage(struct TabPage *page) {
+    return install(page, toi::objects, toi::leave, toi::page(), toi::S_COUNT, toi::S_MAIN, ToiOptionStrings);
+}
+
+extern "C" ULONG outl_OptionsPage(struct TabPage *page) {
+    return install(page, outline::objects, outline::leave, outline::page(), outline::S_COUNT, outline::S_MAIN,
+                   OutlineOptionStrings);
+}
+
+extern "C" ULONG bib_OptionsPage(struct TabPage *page) {
+    return install(page, bib::objects, bib::leave, bib::page(), bib::S_COUNT, bib::S_MAIN, BibOptionStrings);
+}
