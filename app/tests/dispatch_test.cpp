@@ -667,13 +667,9 @@ TEST_F(Dispatch, FindWithoutItsWindow) {
 }
 
 TEST_F(Dispatch, SectionsAndStyles) {
-    // a generated section goes with placement -1, a text section with its own (no generator is there yet)
+    // a generated section goes with placement -1 and is filled, a text section with its own placement
     EXPECT_EQ(Run(CMD_NEWTEXTSECTION, 0, str("Part"), 2), 1);
-    struct rt_ReqAnswer ok = {};
-    ok.ra_Kind = RQK_MESSAGE;   // "Can't update section."
-    rt_ReqScriptPush(&ok);
-    EXPECT_EQ(Run(CMD_NEWCONTENTSSECTION), 0);
-    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Run(CMD_NEWCONTENTSSECTION), 1);
     auto go = Calls().Of("sect_GoTo");
     ASSERT_EQ(go.size(), 2u);
     EXPECT_EQ(go[0].args[0], 5u);
