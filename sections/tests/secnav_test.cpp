@@ -1,4 +1,4 @@
-// Going to, showing, regenerating and deleting sections, with doubles of the generators.
+// Going to, showing, regenerating and deleting sections.
 #include "../../text/tests/text_fixture.h"
 
 #include "sections/sections.h"
@@ -10,37 +10,6 @@
 
 #include <string>
 #include <vector>
-
-namespace {
-
-LONG g_built = 1;   // what the generators answer; on success they write one paragraph "built"
-int g_calls = 0;
-
-LONG build(struct WinContext *wc) {
-    ++g_calls;
-    if (!g_built) return 0;
-    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
-    struct te *te = ad->ad_CurSection->sec_main;
-    struct TextPara *p = te_NewPara(te);
-    AppendDataStream(&p->tpData, "built", 5);
-    struct TextAttr a = {};
-    a.Len = 5;
-    a.FSize = 20;
-    AppendDataStream(&p->tpAttrs, &a, sizeof a);
-    AddTail(reinterpret_cast<struct List *>(&te->te_Paras), reinterpret_cast<struct Node *>(p));
-    return tei_Relayout(te) ? 1 : 0;
-}
-
-} // namespace
-
-extern "C" {
-LONG toc_BuildSection(struct WinContext *wc, struct TextPara *) { return build(wc); }
-LONG toi_BuildSection(struct WinContext *wc, struct TextPara *) { return build(wc); }
-LONG outl_BuildSection(struct WinContext *wc, struct TextPara *) { return build(wc); }
-LONG bib_BuildSection(struct WinContext *wc, struct TextPara *) { return build(wc); }
-LONG en_BuildSection(struct WinContext *wc, struct TextPara *) { return build(wc); }
-LONG idx_BuildSection(struct WinContext *wc, struct TextPara *) { return build(wc); }
-}
 
 namespace {
 
@@ -56,8 +25,6 @@ protected:
             sp.se_Top = sp.se_Bottom = sp.se_Inside = sp.se_Outside = 720;
             sp.se_Columns = 1;
         }
-        g_built = 1;
-        g_calls = 0;
         ASSERT_NE(sect_Create(&wc_, SECT_MAIN, 0, nullptr, nullptr), nullptr);
     }
     void TearDown() override {
@@ -146,9 +113,9 @@ TEST_F(SectionNav, GeneratedSectionsAreBuiltAndAFailurePutsTheOldTextBack) {
     EXPECT_EQ(sect_GoToGenerated(&wc_, ad_, 150), 1);   // Table of Contents
     EXPECT_EQ(Order(), "3.0* 5.0");
     struct Section *toc = ad_->ad_CurSection;
-    EXPECT_EQ(Texts(toc->sec_main), "[built]");
+    EXPECT_EQ(Texts(toc->sec_main), "[]");   // no headings: one empty paragraph
     AddText(toc->sec_main, "edited");
-    g_built = 0;
+    ad_->ad_Prefs.dp_TOCPrefs.tc_Flags = 4;   // a title, whose style the document's empty list lacks
     Answer(RQK_MESSAGE, 0);
     const std::string before = Texts(toc->sec_main);
     EXPECT_EQ(sect_GoToGenerated(&wc_, ad_, 150), 0);
@@ -158,20 +125,20 @@ TEST_F(SectionNav, GeneratedSectionsAreBuiltAndAFailurePutsTheOldTextBack) {
     EXPECT_EQ(Check(), 0);
 
     // show mode 0 leaves it as stored, 1 and 2 rebuild; a written section is never rebuilt
-    g_built = 1;
-    const struct {
-        WORD mode;
-        int calls;
-    } modes[] = {{0, 0}, {1, 1}, {2, 1}};
-    for (const auto &m : modes) {
-        g_calls = 0;
-        EXPECT_EQ(sect_Show(&wc_, nullptr, SECT_TOC, 0, -1, 0, m.mode, 1), 1);
-        EXPECT_EQ(g_calls, m.calls) << m.mode;
+    ad_->ad_Prefs.dp_TOCPrefs.tc_Flags = 1;
+    for (WORD mode : {0, 1, 2}) {
+        AddText(toc->sec_main, "edited");
+        const std::string stored = Texts(toc->sec_main);
+        EXPECT_EQ(sect_Show(&wc_, nullptr, SECT_TOC, 0, -1, 0, mode, 1), 1);
+        EXPECT_EQ(Texts(toc->sec_main), mode ? std::string("[]") : stored) << mode;
     }
-    g_calls = 0;
+    struct te *body = sect_Find(ad_, SECT_MAIN, 0, -1, nullptr, nullptr)->sec_main;
+    AddText(body, "written");
+    const std::string written = Texts(body);
     EXPECT_EQ(sect_Show(&wc_, nullptr, SECT_MAIN, 0, -1, 0, 2, 1), 1);
-    EXPECT_EQ(g_calls, 0);
+    EXPECT_EQ(Texts(body), written);
     EXPECT_EQ(sect_Regenerate(&wc_, ad_, 1), 1);   // nothing to rebuild: nothing changes
+    EXPECT_EQ(Texts(body), written);
     // a section that is not there is said so, the current one stays
     Answer(RQK_MESSAGE, 0);
     EXPECT_EQ(sect_Show(&wc_, nullptr, SECT_INDEX, 0, -1, 0, 0, 1), 0);
@@ -184,9 +151,9 @@ TEST_F(SectionNav, GeneratedSectionsAreBuiltAndAFailurePutsTheOldTextBack) {
 TEST_F(SectionNav, DeletingThroughTheChooserAndByIndex) {
     ASSERT_EQ(GoTo(SECT_TITLE), 1);
     ASSERT_EQ(sect_GoToGenerated(&wc_, ad_, 150), 1);
-    ASSERT_EQ(sect_GoToGenerated(&wc_, ad_, 154), 1);
-    EXPECT_EQ(Order(), "1.0 3.0 5.0 8.0*");
-    ASSERT_TRUE(rt_ReqScriptLoad("answer list \"\"\n  row 2\nend\n"));   // the third row: Index
+    ASSERT_EQ(sect_GoToGenerated(&wc_, ad_, 153), 1);
+    EXPECT_EQ(Order(), "1.0 3.0 5.0 7.0*");
+    ASSERT_TRUE(rt_ReqScriptLoad("answer list \"\"\n  row 2\nend\n"));   // the third row: Bibliography
     Answer(RQK_EASY, 0);      // OK
     Calls().Clear();
     EXPECT_EQ(sect_DeleteCmd(&wc_, ad_, -1, 0), 1);
