@@ -189,10 +189,11 @@ TEST_F(Exec, SignalsInsideForbidWakeEverySleeper) {
     for (int i = 0; i < 20; ++i)
         ASSERT_NE(rt_CreateProcess("sleeper", [](APTR a) {
             auto *sl = static_cast<Sleepers *>(a);
+            struct Task *parent = sl->parent;   // the record may be gone once the last wake is counted
             sl->tasks[sl->slots++] = FindTask(nullptr);
             sl->ready++;
             if (Wait(SIGF_SINGLE) == SIGF_SINGLE) sl->woke++;
-            Signal(sl->parent, SIGF_SINGLE);
+            Signal(parent, SIGF_SINGLE);
         }, &sl, 0), nullptr);
     const UQUAD until = rt_MonotonicMicros() + kSafety;
     auto asleep = [&] {
