@@ -335,23 +335,25 @@ void tpg_SizeTabs(struct TabbedPages *tp, struct WinContext *req, struct Request
     tp->tpg_RowWidth = tpg_RowWidth(tp->tpg_TabsPerRow, maxTitle, tp->tpg_WidestPage, &tp->tpg_TabWidth);
     const LONG width = tp->tpg_RowWidth + (tp->tpg_TabRows - 1) * 8 + 8;
     LONG buttonHeight = 0;
-    for (WORD i = 0; i < tp->tpg_Count; i++) {
-        struct RequesterObject *b = buttonObject(&tp->tpg_Pages[i]);
-        if (!b) continue;
-        if (b->ro_Width < width) ResizeObject(b, width - b->ro_Width, 0, RSZ_LEFT);
-        buttonHeight = std::max<LONG>(buttonHeight, b->ro_Height);
-    }
+    for (WORD i = 0; i < tp->tpg_Count; i++)
+        if (struct RequesterObject *b = buttonObject(&tp->tpg_Pages[i])) buttonHeight = std::max<LONG>(buttonHeight, b->ro_Height);
     const bool laced = req->wc_GUI.gui_Interlaced != 0;
     tp->tpg_TopMargin = laced ? 6 : 3;
     tp->tpg_PageMargin = laced ? 8 : 3;
     tp->tpg_FrameGap = laced ? 2 : 1;
     const LONG height = tp->tpg_HighestPage + tp->tpg_FrameGap + buttonHeight + 2 * tp->tpg_TopMargin +
                         LONG(tp->tpg_TabRows) * req->wc_GUI.gui_TabRowHeight + 2 * tp->tpg_PageMargin;
-    if (!layout) return;
-    layout->rl_Width = UWORD(width);
-    layout->rl_Height = UWORD(height);
-    layout->rl_Flags = RLF_SIZEGIVEN;
-    FinishPageLayout(hookData, layout, req);
+    if (layout) {
+        // the shown page is laid out again here: before its button row takes the window's width, or the
+        // row's width would stretch the page's objects past the frame
+        layout->rl_Width = UWORD(width);
+        layout->rl_Height = UWORD(height);
+        layout->rl_Flags = RLF_SIZEGIVEN;
+        FinishPageLayout(hookData, layout, req);
+    }
+    for (WORD i = 0; i < tp->tpg_Count; i++)
+        if (struct RequesterObject *b = buttonObject(&tp->tpg_Pages[i]); b && b->ro_Width < width)
+            ResizeObject(b, width - b->ro_Width, 0, RSZ_LEFT);
 }
 
 void tpg_PlaceTabs(struct WinContext *req) {
