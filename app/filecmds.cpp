@@ -6,7 +6,7 @@
 #include "app/window.h"
 #include "gui/msgreq.h"
 #include "app/doclife.h"
-#include "pending/docfiles.h"
+#include "fileio/docopen.h"
 #include "fileio/filereq.h"
 #include "plat/calllog.h"
 #include "plat/dos.h"

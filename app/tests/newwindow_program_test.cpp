@@ -53,6 +53,7 @@ TEST_F(NewWindow, AStartDocumentsNameKeepsItsLimit) {
         const std::string name(n, 'd');
         { std::ofstream(HomeDir() + "/" + name) << "text"; }
         Calls().Clear();
+        if (n == 47) AnswerEasy("Save changes made to document?", 1);   // the text came in as a changed document
         Start({"-W", "Home:" + name});
         ASSERT_TRUE(WaitForWindows(1));
         EXPECT_EQ(Calls().Count("cmd_OpenByName"), 1u);
@@ -64,7 +65,7 @@ TEST_F(NewWindow, AStartDocumentsNameKeepsItsLimit) {
             EXPECT_EQ(path.substr(path.size() - n), name);
             EXPECT_TRUE(path[path.size() - n - 1] == ':' || path[path.size() - n - 1] == '/') << path;
         }
-        EXPECT_EQ(ad->DocName[0], 0);   // the failed open left an empty document
+        EXPECT_EQ(ad->DocName[0], 0);   // a plain text comes in untitled; the failed open leaves an empty document
         EXPECT_EQ(End(), 0);
     }
 }

@@ -10,8 +10,7 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 
-/* file types (ad_DocFormat) */
-#define FTYPE_NATIVE 1
+#include "fileio/docopen.h"   /* the file types */
 
 /* ctf_InitDoc modes */
 #define INITDOC_NEWWIN   0   /* the first document of a new window */

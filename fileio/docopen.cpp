@@ -1,0 +1,156 @@
+// Opening a document into its window: the file's type decided from its first bytes, the file read by the
+// reader of that type with the window held still, then made ready for display; a file that cannot be read is
+// told to the user and leaves the window's document closed for the caller's reset.
+#include "fileio/docopen.h"
+
+#include "fileio/docread.h"
+#include "fileio/initdoc.h"
+#include "fileio/plaintext.h"
+
+#include "app/doclife.h"
+#include "app/loctables.h"
+#include "app/macros.h"
+#include "app/update.h"
+#include "app/viewopts.h"
+#include "app/winface.h"
+#include "app/window.h"
+#include "gui/guistate.h"
+#include "gui/strip.h"
+#include "prefs/area.h"
+#include "text/teda.h"
+
+#include "plat/dos.h"
+#include "plat/calllog.h"
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+
+namespace {
+
+CONST_STRPTR key(const char *s) { return reinterpret_cast<CONST_STRPTR>(s); }
+
+bool isId(const UBYTE *p, const char *id) { return std::memcmp(p, id, 4) == 0; }
+
+// "File Open Error." with one line of the same section and "OK"
+void tellOpenError(struct WinContext *wc, WORD line) {
+    struct MessageDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.md_Buttons = 1;
+    d.md_Lines = 1;
+    d.md_Table = const_cast<CONST_STRPTR const *>(AppStrings);
+    d.md_TitleSection = key("FOPENERR");
+    d.md_TitleIndex = 0;
+    d.md_ButtonSection = key("BUTTONTEXT");
+    d.md_ButtonIndex[0] = 0;
+    d.md_LineSection = key("FOPENERR");
+    d.md_LineIndex[0] = line;
+    DoMessageRequester(wc, &d);
+}
+
+constexpr WORD kLineCannotConvert = 3;
+constexpr ULONG kSizeMessages = IDCMP_SIZEVERIFY | IDCMP_NEWSIZE | IDCMP_CHANGEWINDOW;
+
+// The window's size held while a file is read into it: its limits at its size, no size messages.
+struct FrozenWindow {
+    struct Window *w = nullptr;
+    WORD minW = 0, minH = 0;
+    UWORD maxW = 0, maxH = 0;
+    ULONG idcmp = 0;
+    explicit FrozenWindow(struct Window *window) : w(window) {
+        if (!w) return;
+        minW = w->MinWidth;
+        minH = w->MinHeight;
+        maxW = w->MaxWidth;
+        maxH = w->MaxHeight;
+        idcmp = w->IDCMPFlags;
+        WindowLimits(w, w->Width, w->Height, ULONG(UWORD(w->Width)), ULONG(UWORD(w->Height)));
+        ModifyIDCMP(w, idcmp & ~kSizeMessages);
+    }
+    ~FrozenWindow() {
+        if (!w) return;
+        ModifyIDCMP(w, idcmp);
+        // the size did not change meanwhile, so the old limits take as they are
+        WindowLimits(w, minW, minH, maxW, maxH);
+    }
+};
+
+} // namespace
+
+extern "C" LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *, CONST_STRPTR *filterLib) {
+    if (filterLib) *filterLib = nullptr;
+    UBYTE head[128];
+    std::memset(head, 0, sizeof head);
+    const BPTR fh = path ? Open(path, MODE_OLDFILE) : 0;
+    if (!fh) return -1;
+    const LONG got = Read(fh, head, DETECT_BYTES);
+    Close(fh);
+    if (got <= 0) return -1;
+    // the FORM's length is not looked at
+    if (isId(head, "FORM") && isId(head + 8, "QVRT")) return FTYPE_NATIVE;
+    // no file-type library is shipped: every other file is read as plain text
+    return FTYPE_ASCII;
+}
+
+extern "C" QUAD ctf_FileSize(CONST_STRPTR path) {
+    const BPTR fh = path ? Open(path, MODE_OLDFILE) : 0;
+    if (!fh) return 0;
+    struct FileInfoBlock fib;
+    std::memset(&fib, 0, sizeof fib);
+    const QUAD size = ExamineFH(fh, &fib) ? QUAD(fib.fib_Size) : 0;
+    Close(fh);
+    return size < 0 ? 0 : size;
+}
+
+extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
+    rt_ReportCall("ctf_OpenDocPath", 0, IPTR(wc), 0, 0);
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    const struct DocPrefs oldDoc = ad->ad_Prefs.dp_DocPrefs;
+    const struct HyPrefs oldHy = ad->ad_Prefs.dp_HyPrefs;
+    ad->ad_WinState |= WINSTATE_NOREDRAW;
+    ad->ad_Busy |= ADBUSY_BUSY;
+    rt_Debug("[Scribora] %s('%s')\n", "ctf_OpenDocPath", ad->DocPath);
+
+    CONST_STRPTR filterLib = nullptr;
+    const LONG type = ctf_DetectFileType(key(ad->DocPath), wc, &filterLib);
+    rt_Debug("[Scribora] %s: file type %d\n", "ctf_OpenDocPath", int(type));
+
+    struct Window *w = wc->wc_Window;
+    if (w) SetBusyPointer(w);
+    BOOL ok = FALSE;
+    {
+        FrozenWindow frozen(w);
+        if (type == FTYPE_NATIVE) ok = vlio_OpenDoc(wc);
+        else if (type == FTYPE_ASCII) ok = asc_ImportFile(wc);
+    }
+    if (ok) {
+        struct UpdRecord args = {};
+        args.ur_Words[2] = IPTR(&oldDoc);
+        args.ur_Words[3] = IPTR(&ad->ad_Prefs.dp_DocPrefs);
+        args.ur_Words[5] = IPTR(&oldHy);
+        upd_Dispatch(wc, PP_DOC, 0, &args);
+        ok = ctf_InitDoc(wc, ad, WORD(type), INITDOC_OLDFILE);
+        if (!ok) {
+            ctm_NotEnufMemMsg(wc);
+        } else {
+            const UBYTE rulers = ad->ad_Prefs.dp_DispPrefs.dsp_Rulers;
+            if (rulers <= 2) ad->ad_RulerMode = rulers;
+            vopt_RelayoutWindow(wc, 0, 0);
+            bst_ShowStrip(wc, ad, ad->ad_Prefs.dp_DispPrefs.dsp_Strip);
+        }
+        teda_SetWinTitle(wc);
+    }
+    if (w) ClearBusyPointer(w);
+    if (!ok) {
+        tellOpenError(wc, kLineCannotConvert);
+        dw_CloseDocument(wc);
+    }
+    ad->ad_WinState &= UWORD(~WINSTATE_NOREDRAW);
+    if (ok) {
+        ctm_DrawMain(wc);
+        UpdateWindowScrollers(wc);
+        com_FixGUI(wc, 2, 15);
+    }
+    ad->ad_Busy &= UBYTE(~ADBUSY_BUSY);
+    return ok;
+}

@@ -1,0 +1,193 @@
+// Opening documents as a user does: a document named at the start or chosen with Open comes in by its type, a
+// native one under its name, a plain text as a changed untitled document; what cannot be read is told and
+// leaves an empty untitled document, and the window can be sized as before.
+#include "appfixture/program.h"
+#include "../../app/tests/hookswap.h"
+#include "testkit/input.h"
+
+#include "docfile.h"
+
+#include "app/cmd.h"
+#include "app/window.h"
+#include "fileio/docopen.h"
+#include "sections/section.h"
+#include "text/te.h"
+
+#include "plat/reqscript.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace doc_test;
+
+std::string Text(struct te *te) {
+    std::string out;
+    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *p = reinterpret_cast<struct TextPara *>(n);
+        if (!out.empty()) out += "|";
+        out.append(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
+    }
+    return out;
+}
+
+std::string NativeLetter() {
+    const Bytes file = Form(doc_test::Join({Chunks{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Shd1(5, 0, "Letter"),
+                                                   Marker("TBDY")},
+                                            Para({{"Dear Ann,", 0, 12}}), Para({{"see you soon", 0, 12}})}));
+    return std::string(file.begin(), file.end());
+}
+
+void AnswerOpenError() {
+    struct rt_ReqAnswer a = {};
+    a.ra_Kind = RQK_MESSAGE;
+    std::strncpy(a.ra_Match, "File Open Error.", sizeof a.ra_Match - 1);
+    a.ra_Button = 0;
+    rt_ReqScriptPush(&a);
+}
+
+class DocOpen : public sb_test::ProgramFixture {};
+
+// A document named at the start, by what its bytes are.
+TEST_F(DocOpen, ADocumentNamedAtTheStartComesInByItsType) {
+    struct Case {
+        const char *what, *name;
+        std::string bytes;
+        const char *docName;
+        WORD status;
+        const char *text;
+        bool told;   // "Could not convert file."
+    };
+    const Case cases[] = {
+        {"native", "letter.sb", NativeLetter(), "letter.sb", DOCSTATUS_LOADED, "Dear Ann,|see you soon", false},
+        {"plain text", "notes.txt", "one\ntwo", "", DOCSTATUS_MODIFIED, "one|two", false},
+        // a FORM of another kind is no document of ours: its bytes come in as text
+        {"other form", "pic.iff", std::string("FORM\0\0\0\4ILBM", 12), "", DOCSTATUS_MODIFIED, "", false},
+        {"empty", "empty.sb", "", "", DOCSTATUS_NEW, "", true},
+        {"damaged native", "bad.sb", std::string("FORM\0\0\0\x40QVRT", 12), "", DOCSTATUS_NEW, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(HomeDir() + "/" + c.name, c.bytes);
+        if (c.told) AnswerOpenError();
+        if (c.status == DOCSTATUS_MODIFIED) AnswerEasy("Save changes made to document?", 1);
+        Start({"-W", std::string("Home:") + c.name});
+        ASSERT_TRUE(WaitForWindows(1));
+        rt_test::Settle();
+        struct WinContext *wc = Windows()[0];
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        EXPECT_EQ(std::string(ad->DocName), c.docName);
+        EXPECT_EQ(ad->ad_DocStatus, c.status);
+        EXPECT_EQ(ad->ad_DocFormat, FTYPE_NATIVE);
+        if (c.text[0] || c.status == DOCSTATUS_NEW) {
+            EXPECT_EQ(Text(ad->ad_CurSection->sec_main), c.text);
+        }
+        EXPECT_EQ(ad->ad_SectionCount, 1);
+        EXPECT_EQ(ad->ad_WinState & WINSTATE_NOREDRAW, 0);
+        EXPECT_EQ(rt_ReqScriptPending(), c.status == DOCSTATUS_MODIFIED ? 1u : 0u) << "the message was shown";
+        EXPECT_EQ(End(), 0);
+        rt_ReqScriptClear();
+    }
+}
+
+class OpenOnWindow : public sb_test::ProgramFixture {
+protected:
+    // Project / Open runs the open of path on the window's process, as the open command does
+    static IPTR open(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<OpenOnWindow *>(hook->h_Data);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
+        auto *wc = static_cast<struct WinContext *>(object);
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        std::strcpy(ad->DocPath, self->path_.c_str());
+        self->opened_ = ctf_OpenDocPath(wc);
+        self->ran_ = true;
+        return 1;
+    }
+    bool Open(struct WinContext *wc, const std::string &path) {
+        path_ = path;
+        ran_ = false;
+        swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&OpenOnWindow::open), this);
+        if (!rt_test::PickMenu(wc->wc_Window, 0, 1)) return false;
+        for (int i = 0; i < 400 && !ran_; i++) rt_WaitTimeout(0, 5000);
+        rt_test::Settle();
+        swap_.Restore();
+        return ran_;
+    }
+    void TearDown() override {
+        swap_.Restore();
+        ProgramFixture::TearDown();
+    }
+    CmdHookSwap swap_;
+    std::string path_;
+    std::atomic<bool> ran_{false}, opened_{false};
+};
+
+// The open holds the window's size and its size messages only while it reads: after a read and after a file
+// that is not there, the window has its limits and messages back.
+TEST_F(OpenOnWindow, TheWindowsLimitsAndMessagesComeBack) {
+    WriteFile(SysDir() + "/letter.sb", NativeLetter());
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    struct Window *w = wc->wc_Window;
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    const WORD minW = w->MinWidth, minH = w->MinHeight;
+    // no maximum is the screen's size
+    const UWORD maxW = w->MaxWidth == 0xFFFF ? UWORD(w->WScreen->Width) : w->MaxWidth;
+    const UWORD maxH = w->MaxHeight == 0xFFFF ? UWORD(w->WScreen->Height) : w->MaxHeight;
+    const ULONG idcmp = w->IDCMPFlags;
+    ASSERT_NE(idcmp & IDCMP_NEWSIZE, 0u);
+
+    AnswerOpenError();
+    ASSERT_TRUE(Open(wc, "SYS:no such file"));
+    EXPECT_FALSE(opened_);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u) << "\"Could not convert file.\" was told";
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_NEW);
+    EXPECT_EQ(w->IDCMPFlags, idcmp);
+    EXPECT_EQ(w->MinWidth, minW);
+    EXPECT_EQ(w->MaxWidth, maxW);
+
+    ASSERT_TRUE(Open(wc, "SYS:letter.sb"));
+    EXPECT_TRUE(opened_);
+    EXPECT_EQ(Text(ad->ad_CurSection->sec_main), "Dear Ann,|see you soon");
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_LOADED);
+    EXPECT_EQ(w->IDCMPFlags, idcmp);
+    EXPECT_EQ(w->MinWidth, minW);
+    EXPECT_EQ(w->MinHeight, minH);
+    EXPECT_EQ(w->MaxWidth, maxW);
+    EXPECT_EQ(w->MaxHeight, maxH);
+    EXPECT_EQ(End(), 0);
+}
+
+// The first bytes decide: a native head of any length, anything else as text, nothing at all as unreadable.
+TEST_F(OpenOnWindow, TheFirstBytesDecideTheType) {
+    struct Case {
+        const char *what;
+        std::string bytes;
+        LONG type;
+    } const cases[] = {
+        {"native, any length", std::string("FORM\xff\xff\xff\xffQVRT", 12), FTYPE_NATIVE},
+        {"another form", std::string("FORM\0\0\0\4WORD", 12), FTYPE_ASCII},
+        {"rich text head", "{\\rtf1\\ansi hello}", FTYPE_ASCII},
+        {"binary", std::string("\x80\x80\0\0", 4), FTYPE_ASCII},
+        {"native id too late", std::string("FORM\0\0\0\4\0QVRT", 13), FTYPE_ASCII},
+        {"empty", "", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(SysDir() + "/probe", c.bytes);
+        CONST_STRPTR lib = reinterpret_cast<CONST_STRPTR>("x");
+        EXPECT_EQ(ctf_DetectFileType(reinterpret_cast<CONST_STRPTR>("SYS:probe"), nullptr, &lib), c.type);
+        EXPECT_EQ(lib, nullptr);
+    }
+    CONST_STRPTR lib = nullptr;
+    EXPECT_EQ(ctf_DetectFileType(reinterpret_cast<CONST_STRPTR>("SYS:missing"), nullptr, &lib), -1);
+    EXPECT_EQ(ctf_FileSize(reinterpret_cast<CONST_STRPTR>("SYS:missing")), 0);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+/* Opening a document: the file's type from its first bytes, and the file read into the window by the reader of
+ * its type. */
+#ifndef SB_FILEIO_DOCOPEN_H
+#define SB_FILEIO_DOCOPEN_H
+
+#include "plat/exec.h"
+
+PLAT_EXTERN_C_BEGIN
+
+struct WinContext;
+
+/* file types (ad_DocFormat) */
+#define FTYPE_UNKNOWN     0
+#define FTYPE_NATIVE      1
+#define FTYPE_ASCII       2
+#define FTYPE_MARROWBY    3
+#define FTYPE_PROWRITE    4
+#define FTYPE_WORDPERFECT 5
+#define FTYPE_RTF         6
+#define FTYPE_HTML        7
+
+/* bytes looked at to decide a file's type */
+#define DETECT_BYTES 32
+
+/* The type of the file at path: FTYPE_NATIVE for a FORM QVRT, FTYPE_ASCII for anything else, -1 when the file
+ * cannot be opened or yields no byte. *filterLib is set NULL (no filter library reads any type yet). */
+LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *wc, CONST_STRPTR *filterLib);
+/* The file's size in bytes, 0 when it cannot be opened. */
+QUAD ctf_FileSize(CONST_STRPTR path);
+/* Opens DocPath into the window: TRUE when the document was read and made ready. On failure the user was told
+ * and the window's document is closed (the caller resets it). */
+BOOL ctf_OpenDocPath(struct WinContext *wc);
+
+PLAT_EXTERN_C_END
+
+#endif
