@@ -131,7 +131,8 @@ TEST_F(WinProc, AConversionWithoutADocumentWritesNothing) {
 }
 
 TEST_F(WinProc, ConversionsThroughTheBinarySayWhatWentWrongAndEndWithTen) {
-    std::ofstream(HomeDir() + "/letter.sb") << "not a document";
+    // a document's head with nothing after it: plain text would open, this cannot
+    std::ofstream(HomeDir() + "/letter.sb", std::ios::binary) << std::string("FORM\0\0\0\x40QVRT", 12);
     const struct {
         const char *target;
         bool document;
