@@ -85,6 +85,10 @@ BOOL doh_Setup(struct WinHandlerList *list) {
 
 void doh_Delete(struct WinContext *wc, struct ObjectHolder *h) {
     if (!h) return;
+    // activations name objects: they end before the objects go
+    if (struct WinContext *owner = wc ? wc : h->doh_Window)
+        if (auto *ad = static_cast<struct CTAppData *>(owner->wc_Data); ad && ad->ad_Handlers)
+            hl_NotifyKind(ad->ad_Handlers, 0);
     disposePending(h);
     h->doh_ActiveObject = nullptr;
     disposeTopList(h);

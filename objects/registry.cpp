@@ -3,6 +3,7 @@
 #include "objects/registry.h"
 
 #include "objects/docobject.h"
+#include "objects/group.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -17,7 +18,7 @@ typedef struct ShellClass *(*Maker)(struct QvShellBase *base);
 // the makers by slot; a class not built yet has none and its slot stays empty
 const Maker kMakers[GOB_CLASSES] = {
     docobject_MakeClass,   // docobject
-    nullptr,               // dobgroup
+    dobgroup_MakeClass,    // dobgroup
     nullptr,               // line
     nullptr,               // box
     nullptr,               // ellipse
@@ -27,7 +28,14 @@ const Maker kMakers[GOB_CLASSES] = {
     nullptr,               // editor
     nullptr,               // thing
     nullptr,               // story
-    nullptr,               // view
+    view_MakeClass,        // view
+};
+
+// each class's superclass slot: a class is made only on its own superclass, never on a stranger's class of
+// that name (-1: the root of all)
+const int kSuper[GOB_CLASSES] = {
+    -1,            GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_DOCOBJECT,
+    GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_DOCOBJECT, GOB_GROUP,
 };
 
 } // namespace
@@ -53,7 +61,8 @@ struct ShellClass *docobject_MakeClass(struct QvShellBase *base) {
 LONG gob_app_MakeClasses(void) {
     LockShellList(SHELLLIST_CLASSES);
     for (int i = 0; i < GOB_CLASSES; ++i)
-        if (!gob_Classes[i] && kMakers[i]) gob_Classes[i] = kMakers[i](QvShellBase);
+        if (!gob_Classes[i] && kMakers[i] && (kSuper[i] < 0 || gob_Classes[kSuper[i]]))
+            gob_Classes[i] = kMakers[i](QvShellBase);
     UnlockShellList(SHELLLIST_CLASSES);
     return 1;
 }

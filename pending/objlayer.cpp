@@ -23,3 +23,6 @@ LONG ptr_SetPointer(APTR a1, struct WinContext *a2, LONG a3) {
     pnd_Report("ptr_SetPointer", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 1;
 }
+void gob_app_SelectObject(struct CTAppData *a1, APTR a2, ULONG a3) {
+    pnd_Report("gob_app_SelectObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}

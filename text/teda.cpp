@@ -10,6 +10,7 @@
 #include "text/tdraw.h"
 
 #include "gui/guistate.h"
+#include "objects/group.h"
 #include "pending/objects.h"
 #include "pending/partswitch.h"
 #include "pending/sections.h"

@@ -10,9 +10,11 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/drag.h"
+#include "objects/docobject.h"
 #include "objects/holder.h"
 #include "objects/rcontext.h"
 #include "objects/registry.h"
+#include "sections/section.h"
 
 #include "plat/stubs/qvshell.h"
 #include "testkit/fixture.h"
@@ -47,7 +49,12 @@ TEST_F(ProgramObjects, TheWindowsObjectLayerFollowsToolAndZoom) {
     ASSERT_NE(rc, nullptr);
     auto *holder = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->doh_currentlist, &holder->doh_top_object_list);
+    // the body's view is the one top-level object, active: its members are the list being worked on
+    APTR view = ht_Lookup(holder->doh_view_ht, DOB_PAGECODE(ad->ad_CurSection->sec_Type,
+                                                            ad->ad_CurSection->sec_Number, DOB_LAYER_BODY));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(reinterpret_cast<struct MinNode *>(view), holder->doh_top_object_list.mlh_Head);
+    EXPECT_EQ(holder->doh_currentlist, reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members)));
     ASSERT_NE(rc->rc_DragState, nullptr);
     EXPECT_EQ(rc->rc_Flags & (RC_POINTERTOOL | RC_CROPTOOL), 0u);   // the text tool
     const struct {

@@ -1,6 +1,6 @@
 // A test subclass of the root: it answers rotation, wrap mode and distance (and a size when given one), counts
 // the device changes it is told, and keeps one pool block in each undo state it saves (freed by its FREESTATE,
-// counted), so a walk that reads a part never written shows.
+// counted), so a walk that reads a part never written shows. It records the drawing and printing it is sent.
 #pragma once
 
 #include "objects_fixture.h"
@@ -22,6 +22,8 @@ struct ProbeData {
     LONG rotation, wrapMode, wrapDistance;
     LONG sizeW, sizeH;
     LONG setDevices;
+    LONG draws, prints;          // DOBM_DRAW and DOBM_PRINTPS received ...
+    struct Rect32 area, clip;    // ... with the area and clip of the last one
 };
 inline int g_stateBlocksFreed = 0;
 
@@ -80,6 +82,14 @@ inline IPTR probeDispatch(struct Hook *hook, APTR object, APTR message) {
         return r;
     }
     case DOBM_SETDEVICE: ++probeOf(cl, object)->setDevices; return DoShellSuperMethodA(cl, object, message);
+    case DOBM_DRAW:
+        ++probeOf(cl, object)->draws;
+        probeOf(cl, object)->area = static_cast<struct dobDraw *>(message)->dd_Area;
+        return 0;
+    case DOBM_PRINTPS:
+        ++probeOf(cl, object)->prints;
+        probeOf(cl, object)->clip = static_cast<struct dobPrintPS *>(message)->dp_Clip;
+        return 0;
     case DOBM_SAVESTATE: {
         if (IPTR r = DoShellSuperMethodA(cl, object, message)) return r;
         auto *m = static_cast<struct dobState *>(message);

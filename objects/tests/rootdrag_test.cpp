@@ -264,7 +264,8 @@ TEST_F(RootActivation, RegistryMakesOnceAndFreesEverySlot) {
     EXPECT_EQ(gob_app_MakeClasses(), 1);
     UnlockShellList(SHELLLIST_CLASSES);
     EXPECT_EQ(gob_Classes[GOB_DOCOBJECT], made);
-    for (int i = 1; i < GOB_CLASSES; ++i) EXPECT_EQ(gob_Classes[i], nullptr) << i;   // not built yet
+    for (int i = 1; i < GOB_CLASSES; ++i)   // the classes built so far, the others' slots empty
+        EXPECT_EQ(gob_Classes[i] != nullptr, i == GOB_GROUP || i == GOB_VIEW) << i;
     const struct {
         ULONG type;
         const char *id;
@@ -286,6 +287,8 @@ TEST_F(Registry, AFailingMakerLeavesItsSlotEmpty) {
     ASSERT_TRUE(AddShellClass(squatter));
     EXPECT_EQ(gob_app_MakeClasses(), 1);
     EXPECT_EQ(gob_Classes[GOB_DOCOBJECT], nullptr);
+    EXPECT_EQ(gob_Classes[GOB_GROUP], nullptr);   // not made on the stranger's class
+    EXPECT_EQ(gob_Classes[GOB_VIEW], nullptr);
     EXPECT_TRUE(FreeShellClass(squatter));
     EXPECT_EQ(gob_app_MakeClasses(), 1);
     EXPECT_NE(gob_Classes[GOB_DOCOBJECT], nullptr);

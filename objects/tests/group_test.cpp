@@ -1,0 +1,326 @@
+// Groups and views over probe members: geometry, drawing and printing shifted into the members' coordinates,
+// run-around, writing, drags about the origin, undo states, ungrouping, broadcasts; the views of the layers.
+#include "probe_class.h"
+
+#include "objects/group.h"
+#include "sections/section.h"
+
+#include "plat/calllog.h"
+#include "plat/iffparse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dob_test {
+namespace {
+
+class Groups : public RootFixture {
+protected:
+    struct DocObject *Group(LONG ox, LONG oy, std::initializer_list<struct DocObject *> members = {}) {
+        const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Left, IPTR(ox)},
+                                       {DOBA_Top, IPTR(oy)}, {TAG_DONE, 0}};
+        auto *g = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DOBGROUP_CLASS, tags));
+        if (!g) return nullptr;
+        made_.push_back(g);
+        for (struct DocObject *m : members) Add(g, m);
+        return g;
+    }
+    // a member belongs to its group from now on: the group disposes it
+    void Add(APTR g, struct DocObject *m) {
+        Forget(m);
+        struct dobMember add = {DOBM_ADDMEMBER, m};
+        Send(g, &add);
+        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, 72, 72};
+        Send(g, &dev);
+    }
+    ProbeData *P(APTR o) { return probeOf(probe_, o); }
+    static struct GroupData *G(APTR g) { return static_cast<struct GroupData *>(SHELL_INST_DATA(gob_Classes[GOB_GROUP], g)); }
+};
+
+TEST_F(Groups, RectangleOutlineAndDevice) {
+    struct DocObject *g = Group(1000, 500);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->do_Rect.x, 1000);   // no members: the origin and 1 x 1
+    EXPECT_EQ(g->do_Rect.y, 500);
+    EXPECT_EQ(g->do_Rect.w, 1);
+    EXPECT_EQ(g->do_Rect.h, 1);
+    Add(g, Probe({100, 200, 300, 100}));
+    Add(g, Probe({-50, 250, 100, 400}));
+    EXPECT_EQ(g->do_Rect.x, 950);
+    EXPECT_EQ(g->do_Rect.y, 700);
+    EXPECT_EQ(g->do_Rect.w, 450);
+    EXPECT_EQ(g->do_Rect.h, 450);
+    EXPECT_EQ(g->do_DevRect.x, 95);
+    EXPECT_EQ(G(g)->gd_DevOrigin.x, 100);
+    EXPECT_EQ(G(g)->gd_DevOrigin.y, 50);
+    LONG size[2] = {};
+    const struct TagItem tags[] = {{DOBA_Size, IPTR(size)}, {TAG_DONE, 0}};
+    struct ShellOpGet get = {OM_GET, const_cast<struct TagItem *>(tags)};
+    Send(g, &get);
+    EXPECT_EQ(size[0], 450);
+    EXPECT_EQ(size[1], 450);
+    EXPECT_EQ(LONG(dob_Get(g, DOBA_SettingsKind)), SK_GROUP);
+    EXPECT_EQ(dob_Get(g, DOBA_Type), IPTR(OT_GROUP));
+    EXPECT_EQ(g->do_Flags & DOBF_TURNS, DOBF_TURNS);
+    auto *pa = reinterpret_cast<struct PointArray *>(dob_Get(g, DOBA_Outline));
+    ASSERT_NE(pa, nullptr);
+    ASSERT_EQ(pa->pa_Count, 5);
+    const struct GeoPoint want[5] = {{950, 700}, {1400, 700}, {1400, 1150}, {950, 1150}, {1000, 500}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pa->pa_Doc[i].x, want[i].x) << i;
+        EXPECT_EQ(pa->pa_Doc[i].y, want[i].y) << i;
+    }
+    // a new resolution reaches the members first, then the device origin follows
+    gob_app_SetResolution(&wc_, ad_.get(), 144, 144);
+    struct dobSetDevice dev = {DOBM_SETDEVICE, 0, 144, 144};
+    Send(g, &dev);
+    EXPECT_EQ(G(g)->gd_DevOrigin.x, 200);
+    auto *first = reinterpret_cast<struct DocObject *>(G(g)->gd_Members.mlh_Head);
+    EXPECT_EQ(first->do_DevRect.x, 20);
+}
+
+TEST_F(Groups, DrawingAndPrintingShiftIntoTheMembers) {
+    struct DocObject *near = Probe({0, 0, 720, 720});
+    struct DocObject *far = Probe({7200, 7200, 720, 720});
+    struct DocObject *gone = Probe({0, 0, 720, 720}, {{DOBA_Page, DOB_PAGE_DELETED}});
+    struct DocObject *g = Group(720, 1440, {near, far, gone});
+    struct dobDraw draw = {DOBM_DRAW, nullptr, {50, 100, 100, 100}, {0, 0}, nullptr};
+    Send(g, &draw);
+    EXPECT_EQ(P(near)->draws, 1);
+    EXPECT_EQ(P(near)->area.x, -22);   // device origin (72, 144)
+    EXPECT_EQ(P(near)->area.y, -44);
+    EXPECT_EQ(P(far)->draws, 0);
+    EXPECT_EQ(draw.dd_Area.x, 50);     // given back as it came
+    EXPECT_EQ(draw.dd_Area.y, 100);
+    struct dobPrintPS ps = {DOBM_PRINTPS, nullptr, {0, 0, 7200, 7200}};
+    Send(g, &ps);
+    EXPECT_EQ(P(near)->prints, 1);
+    EXPECT_EQ(P(near)->clip.x, -720);
+    EXPECT_EQ(P(near)->clip.y, -1440);
+    EXPECT_EQ(P(far)->prints, 0);
+    EXPECT_EQ(P(gone)->prints, 0);     // a deleted member stays off the paper
+    EXPECT_EQ(ps.dp_Clip.x, 0);
+}
+
+// Writing counts and sends only members that are not deleted; a failing record stops the walk.
+TEST_F(Groups, WritingLeavesDeletedMembersOut) {
+    struct DocObject *a = Probe({0, 0, 10, 10});
+    struct DocObject *gone = Probe({0, 0, 10, 10}, {{DOBA_Page, DOB_PAGE_DELETED}});
+    struct DocObject *b = Probe({0, 0, 10, 10});
+    struct DocObject *g = Group(0, 0, {a, gone, b});
+    std::vector<IPTR> written;
+    rt_SetCallLog(
+        [](const char *callee, ULONG, IPTR, IPTR object, IPTR, void *data) {
+            if (std::string(callee) == "gob_app_WriteGinf") static_cast<std::vector<IPTR> *>(data)->push_back(object);
+        },
+        &written);
+    ULONG counter = 0;
+    struct dobWrite w = {DOBM_WRITE, nullptr, DOBWRITE_DOCUMENT, &counter};
+    EXPECT_EQ(Send(g, &w), IPTR(IFFERR_WRITE));   // the record stand-in refuses: the members are not tried
+    rt_SetCallLog(nullptr, nullptr);
+    EXPECT_EQ(written, std::vector<IPTR>{IPTR(g)});
+    EXPECT_EQ(LONG(dob_Get(g, GRPA_MemberCount)), 2);
+}
+
+TEST_F(Groups, RunAroundSkipsDeletedMembersAndStopsWhenFull) {
+    struct DocObject *gone = Probe({0, 0, 7200, 100}, {{DOBA_WrapMode, DOBWRAP_LEFT}, {DOBA_Page, DOB_PAGE_DELETED}});
+    struct DocObject *left = Probe({-600, 0, 1000, 100}, {{DOBA_WrapMode, DOBWRAP_LEFT}});
+    struct DocObject *g = Group(500, 0, {gone, left});
+    struct dobWrapSpan w = {DOBM_WRAPSPAN, {0, 0, 7200, 50}, 0, 7200};
+    EXPECT_EQ(Send(g, &w), 1u);
+    EXPECT_EQ(w.dw_Left, 900);    // the member's right edge, back in the line's coordinates
+    EXPECT_EQ(w.dw_Right, 7200);
+    EXPECT_EQ(w.dw_Line.x, 0);
+    // an empty span asks no member
+    struct dobWrapSpan full = {DOBM_WRAPSPAN, {0, 0, 7200, 50}, 3000, 3000};
+    EXPECT_EQ(Send(g, &full), 0u);
+    // a line the group does not meet
+    struct dobWrapSpan below = {DOBM_WRAPSPAN, {0, 5000, 7200, 50}, 0, 7200};
+    EXPECT_EQ(Send(g, &below), 0u);
+}
+
+TEST_F(Groups, MovesChangeTheOriginResizesReachTheMembers) {
+    struct DocObject *m = Probe({100, 100, 200, 200});
+    struct DocObject *g = Group(1000, 1000, {m});
+    struct dobDrag drag = {DOBM_DRAGMOVE, Drag()};
+    struct GeoTransform &tf = Drag()->ds_Transform;
+    tf = {};
+    tf.mode = DTM_MOVE;
+    tf.oldX = 1100, tf.oldY = 1100, tf.newX = 1400, tf.newY = 1600;
+    Send(g, &drag);
+    drag.MethodID = DOBM_DRAGEND;
+    Send(g, &drag);
+    EXPECT_EQ(dob_Get(g, DOBA_Left), IPTR(1300));
+    EXPECT_EQ(dob_Get(g, DOBA_Top), IPTR(1500));
+    EXPECT_EQ(m->do_Rect.x, 100);   // the member's own place is unchanged
+    EXPECT_EQ(m->do_Rect.y, 100);
+    // doubling about the group's top left (the origin's place in the group) doubles the member about the origin
+    tf = {};
+    tf.mode = DTM_RESIZE;
+    tf.anchorX = 1300, tf.anchorY = 1500;
+    tf.oldX = 1600, tf.oldY = 1800, tf.newX = 1900, tf.newY = 2100;
+    drag.MethodID = DOBM_DRAGMOVE;
+    Send(g, &drag);
+    drag.MethodID = DOBM_DRAGEND;
+    Send(g, &drag);
+    EXPECT_EQ(m->do_Rect.x, 200);
+    EXPECT_EQ(m->do_Rect.w, 400);
+    EXPECT_EQ(dob_Get(g, DOBA_Left), IPTR(1300));   // the anchor stays
+    EXPECT_EQ(tf.anchorX, 1300);                   // the drag is given back unchanged
+    EXPECT_EQ(tf.oldX, 1600);
+}
+
+// A state holds the origin and the members' own states: restored it swaps both, restored again it swaps back.
+TEST_F(Groups, UndoStatesCarryTheMembers) {
+    struct DocObject *m = Probe({100, 100, 200, 200}, {{DOBA_Page, 7}});
+    struct DocObject *g = Group(1000, 1000, {m});
+    const IPTR live = MEMPOOL_LIVE_BLOCKS(&RC()->rc_Pool);
+    struct dobState ns = {DOBM_NEWSTATE, DOBSTATE_CHANGE, nullptr};
+    auto *state = reinterpret_cast<struct ObjectState *>(Send(g, &ns));
+    ASSERT_NE(state, nullptr);
+    Set(g, {{DOBA_Left, 3000}});
+    Set(m, {{DOBA_Page, 9}});
+    struct dobState restore = {DOBM_RESTORESTATE, DOBSTATE_CHANGE, state};
+    EXPECT_EQ(Send(g, &restore), 0u);
+    EXPECT_EQ(dob_Get(g, DOBA_Left), IPTR(1000));
+    EXPECT_EQ(m->do_Page, 7u);
+    EXPECT_EQ(g->do_Rect.x, 1100);
+    EXPECT_EQ(Send(g, &restore), 0u);
+    EXPECT_EQ(dob_Get(g, DOBA_Left), IPTR(3000));
+    EXPECT_EQ(m->do_Page, 9u);
+    struct dobState check = {DOBM_CHECKSTATE, DOBSTATE_CHANGE, state};
+    EXPECT_EQ(Send(g, &check), 0u);
+    struct dobState dispose = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
+    Send(g, &dispose);
+    EXPECT_EQ(g_stateBlocksFreed, 1);   // the member's part was freed through its own state
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&RC()->rc_Pool), live);
+    // without a list head the save fails and nothing stays behind
+    RC()->rc_FailAlloc = 2;
+    EXPECT_EQ(Send(g, &ns), 0u);
+    RC()->rc_FailAlloc = 0;
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(&RC()->rc_Pool), live);
+}
+
+TEST_F(Groups, UngroupKeepsOrderAndPlaces) {
+    struct MinList *list = Holder()->doh_currentlist;
+    struct DocObject *before = Probe({0, 0, 10, 10});
+    struct DocObject *after = Probe({0, 0, 10, 10});
+    struct DocObject *a = Probe({100, 100, 10, 10}, {{DOBA_Page, 5}});
+    struct DocObject *b = Probe({200, 300, 10, 10});
+    struct DocObject *g = Group(1000, 2000, {a, b});
+    Set(g, {{DOBA_Page, 0x01000100}});
+    for (APTR o : {APTR(before), APTR(g), APTR(after)}) {
+        struct dobList tail = {DOBM_ADDTAIL, list};
+        Send(o, &tail);
+    }
+    Forget(before), Forget(after), Forget(g);
+    struct ShellMsg ungroup = {DOBM_UNGROUP};
+    EXPECT_EQ(Send(g, &ungroup), 1u);
+    std::vector<struct DocObject *> order;
+    for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+        order.push_back(reinterpret_cast<struct DocObject *>(n));
+    EXPECT_EQ(order, (std::vector<struct DocObject *>{before, a, b, after}));
+    EXPECT_EQ(a->do_Rect.x, 1100);
+    EXPECT_EQ(b->do_Rect.y, 2300);
+    EXPECT_EQ(a->do_Page, 0x01000100u);
+    EXPECT_EQ(b->do_Page, 0x01000100u);
+    for (struct DocObject *o : order) {
+        struct ShellMsg rem = {DOBM_REMOVE};
+        Send(o, &rem);
+        made_.push_back(o);
+    }
+}
+
+// A broadcast reaches the members before the group: the ids handed out in order show it.
+TEST_F(Groups, BroadcastsReachMembersFirst) {
+    struct DocObject *a = Probe({0, 0, 10, 10});
+    struct DocObject *b = Probe({0, 0, 10, 10});
+    struct DocObject *g = Group(0, 0, {a, b});
+    ULONG counter = 100;
+    struct dobBroadcast bc = {};
+    bc.MethodID = DOBM_BROADCAST;
+    bc.db_MethodID = DOBM_ASSIGNID;
+    bc.db_Args[0] = IPTR(&counter);
+    Send(g, &bc);
+    EXPECT_EQ(a->do_ID, 101u);
+    EXPECT_EQ(b->do_ID, 102u);
+    EXPECT_EQ(g->do_ID, 103u);
+}
+
+class Views : public Groups {};
+
+TEST_F(Views, OneViewPerPageCode) {
+    const ULONG code = DOB_PAGECODE(1, 2, DOB_LAYER_RIGHT);
+    Holder()->doh_LastID = 40;
+    APTR v = view_New(ad_.get(), code);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(view_New(ad_.get(), code), v);
+    EXPECT_EQ(Holder()->doh_LastID, 41u);
+    EXPECT_EQ(static_cast<struct DocObject *>(v)->do_ID, 41u);
+    EXPECT_EQ(dob_Get(v, VIEWA_PageCode), IPTR(code));
+    EXPECT_EQ(dob_Get(v, DOBA_Type), IPTR(OT_VIEW));
+    EXPECT_EQ(reinterpret_cast<struct MinNode *>(v), Holder()->doh_top_object_list.mlh_Head);
+    APTR other = view_New(ad_.get(), DOB_PAGECODE(1, 2, DOB_LAYER_LEFT));
+    EXPECT_NE(other, v);
+    struct ShellMsg rem = {DOBM_REMOVE}, dispose = {OM_DISPOSE};
+    Send(v, &rem);
+    Send(v, &dispose);
+    EXPECT_EQ(ht_Lookup(Holder()->doh_view_ht, code), nullptr);
+    EXPECT_EQ(ht_Lookup(Holder()->doh_view_ht, DOB_PAGECODE(1, 2, DOB_LAYER_LEFT)), other);
+}
+
+// The layer's view becomes the list being worked on; ending the activation puts back what was there.
+TEST_F(Views, ForPageSwapsAndRestoresTheCurrentList) {
+    wc_.wc_Data = ad_.get();
+    ad_->ad_Handlers->hl_Window = &wc_;
+    struct Section sec = {};
+    sec.sec_Type = 2;
+    sec.sec_Number = 3;
+    struct te *body = reinterpret_cast<struct te *>(0x1000), *right = reinterpret_cast<struct te *>(0x2000);
+    sec.sec_main = body;
+    sec.sec_rmast = right;
+    ad_->ad_CurSection = &sec;
+    Holder()->doh_ActivePage = 77;
+    struct MinList *top = Holder()->doh_currentlist;
+    APTR v = view_ForPage(ad_.get(), right);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(dob_Get(v, VIEWA_PageCode), IPTR(DOB_PAGECODE(2, 3, DOB_LAYER_RIGHT)));
+    EXPECT_EQ(Holder()->doh_currentlist, reinterpret_cast<struct MinList *>(dob_Get(v, GRPA_Members)));
+    EXPECT_EQ(Holder()->doh_ActivePage, DOB_PAGECODE(2, 3, DOB_LAYER_RIGHT));
+    // the body's view ends the master page's activation first: one view is active
+    APTR b = view_ForPage(ad_.get(), body);
+    EXPECT_NE(b, v);
+    EXPECT_EQ(Holder()->doh_currentlist, reinterpret_cast<struct MinList *>(dob_Get(b, GRPA_Members)));
+    hl_NotifyKind(ad_->ad_Handlers, 0);
+    EXPECT_EQ(Holder()->doh_currentlist, top);
+    EXPECT_EQ(Holder()->doh_ActivePage, 77u);
+    ad_->ad_CurSection = nullptr;
+}
+
+TEST_F(Views, DrawingAndRunAroundSkipDeletedMembers) {
+    APTR v = view_New(ad_.get(), 0);
+    ASSERT_NE(v, nullptr);
+    struct DocObject *shown = Probe({720, 0, 720, 720}, {{DOBA_WrapMode, DOBWRAP_LEFT}});
+    struct DocObject *gone =
+        Probe({0, 0, 7200, 720}, {{DOBA_WrapMode, DOBWRAP_LEFT}, {DOBA_Page, DOB_PAGE_DELETED}});
+    Add(v, shown);
+    Add(v, gone);
+    ULONG band = 5;
+    struct dobDraw draw = {DOBM_DRAW, nullptr, {0, 0, 500, 500}, {0, 0}, &band};
+    EXPECT_EQ(Send(v, &draw), 0u);
+    EXPECT_EQ(P(shown)->draws, 1);
+    EXPECT_EQ(P(gone)->draws, 0);
+    EXPECT_EQ(band, 144u);   // the drawn member reaches x 144
+    band = 0x80000000u;      // compared unsigned: a larger record stays
+    Send(v, &draw);
+    EXPECT_EQ(band, 0x80000000u);
+    struct dobWrapSpan w = {DOBM_WRAPSPAN, {0, 0, 7200, 50}, 0, 7200};
+    EXPECT_EQ(Send(v, &w), 1u);
+    EXPECT_EQ(w.dw_Left, 0);   // the text keeps the part left of the member
+    EXPECT_EQ(w.dw_Right, 720);
+}
+
+} // namespace
+} // namespace dob_test
