@@ -277,15 +277,15 @@ LONG unpackStrips(struct IFFHandle *iff, LONG form, const struct CollectionItem 
     return 0;
 }
 
-LONG writeChunk(struct IFFHandle *iff, LONG id, const UBYTE *bytes, LONG n);
+LONG writeChunk(struct IFFHandle *iff, LONG form, LONG id, const UBYTE *bytes, LONG n);
 
 // The mirror of the reader: the header, the strips from the last to the first, then every button from the
 // last strip's last to the first strip's first.
-LONG writeStrips(struct IFFHandle *iff, const PrefRow &row, const ButtonStripSet *set) {
+LONG writeStrips(struct IFFHandle *iff, LONG form, const PrefRow &row, const ButtonStripSet *set) {
     UBYTE hdr[kListHeaderSize] = {0};
     hdr[0] = UBYTE(set->pl_Count >> 8);
     hdr[1] = UBYTE(set->pl_Count);
-    LONG r = writeChunk(iff, row.id, hdr, kListHeaderSize);
+    LONG r = writeChunk(iff, form, row.id, hdr, kListHeaderSize);
     if (!set->pl_List.mlh_Head) return r;
     auto *tailPred = reinterpret_cast<struct Node *>(set->pl_List.mlh_TailPred);
     for (struct Node *n = tailPred; r == 0 && n && n->ln_Pred; n = n->ln_Pred) {
@@ -298,7 +298,7 @@ LONG writeStrips(struct IFFHandle *iff, const PrefRow &row, const ButtonStripSet
             out[18 + i] = UBYTE(st->bs_Id >> (24 - 8 * i));
         }
         std::memcpy(out + 22, st->bs_Name, 32);
-        r = writeChunk(iff, row.dataId, out, kStripStored);
+        r = writeChunk(iff, form, row.dataId, out, kStripStored);
     }
     for (struct Node *n = tailPred; r == 0 && n && n->ln_Pred; n = n->ln_Pred) {
         const auto *st = reinterpret_cast<const struct ButtonStrip *>(n->ln_Name);
@@ -323,7 +323,7 @@ LONG writeStrips(struct IFFHandle *iff, const PrefRow &row, const ButtonStripSet
             std::memcpy(out + 28, reinterpret_cast<const UBYTE *>(&sb) + 28, kButtonStored - 28);
             if (sb.sb_Action.ua_Kind == UA_TYPESPECS)
                 iffcv_WriteStruct(nullptr, out + 32, sb.sb_Action.ua_Data, &iffcv_TypePrefs, 166);
-            r = writeChunk(iff, ID('B','U','T','D'), out, kButtonStored);
+            r = writeChunk(iff, form, ID('B','U','T','D'), out, kButtonStored);
         }
     }
     return r;
@@ -459,18 +459,18 @@ LONG vlio_UnpackProps(struct IFFHandle *iff, LONG form, struct PrefSlotTable *sl
 
 namespace {
 
-LONG writeChunk(struct IFFHandle *iff, LONG id, const UBYTE *bytes, LONG n) {
-    LONG r = PushChunk(iff, ID_QVPF, id, n);
+LONG writeChunk(struct IFFHandle *iff, LONG form, LONG id, const UBYTE *bytes, LONG n) {
+    LONG r = PushChunk(iff, form, id, n);
     if (r == 0 && n > 0 && WriteChunkBytes(iff, bytes, n) != n) r = IFFERR_WRITE;
     if (r == 0) r = PopChunk(iff);
     return r;
 }
 
-LONG writeList(struct IFFHandle *iff, const PrefRow &row, const struct PrefList *list) {
+LONG writeList(struct IFFHandle *iff, LONG form, const PrefRow &row, const struct PrefList *list) {
     UBYTE hdr[kListHeaderSize] = {0};
     hdr[0] = UBYTE(list->pl_Count >> 8);
     hdr[1] = UBYTE(list->pl_Count);
-    LONG r = writeChunk(iff, row.id, hdr, kListHeaderSize);
+    LONG r = writeChunk(iff, form, row.id, hdr, kListHeaderSize);
     ListKind kind = listKind(row.id);
     UBYTE out[512];
     UBYTE scratch[512];
@@ -488,7 +488,7 @@ LONG writeList(struct IFFHandle *iff, const PrefRow &row, const struct PrefList 
             len = iffcv_WriteStruct(nullptr, out, scratch, kind.desc, sizeof out);
         }
         if (len <= 0) return IFFERR_WRITE;
-        r = writeChunk(iff, row.dataId, out, len);
+        r = writeChunk(iff, form, row.dataId, out, len);
     }
     return r;
 }
@@ -513,28 +513,28 @@ LONG vlio_ReadPrefsFile(struct IFFHandle *iff, struct PrefSlotTable *slots, stru
     return vlio_UnpackProps(iff, ID_QVPF, slots, window, shared);
 }
 
-LONG vlio_WritePrefsRows(struct IFFHandle *iff, const struct PrefSlotTable *slots) {
+LONG vlio_WritePrefsRow(struct IFFHandle *iff, LONG form, int rowNo, CONST_APTR src) {
+    const PrefRow &row = vlio_PrefRows[rowNo];
+    if (!src || row.size == 0) return 0;
+    if (row.kind == PROW_LIST) return writeList(iff, form, row, static_cast<const PrefList *>(src));
+    if (row.kind == PROW_STRIPS) return writeStrips(iff, form, row, static_cast<const ButtonStripSet *>(src));
+    if (row.kind != PROW_RECORD) return 0;
     struct Hook hook;
     iffcv_InitMemHook(&hook);
+    UBYTE scratch[1200], out[1200];
+    std::memcpy(scratch, src, row.size);
+    iffcv_Pack(row.id, scratch, row.size);
+    if (rowNo == PROW_FTPS)   // the password never goes into a file
+        std::memset(scratch + offsetof(FTPSPrefs, ft_Password), 0, sizeof(FTPSPrefs::ft_Password));
+    if (rowNo == PROW_STGP) *reinterpret_cast<ULONG *>(scratch) &= 3;   // snap and show; the rest is transient
+    LONG n = iffcv_StoreChunk(&hook, row.id, scratch, out, sizeof out);
+    if (n <= 0) return IFFERR_WRITE;
+    return writeChunk(iff, form, row.id, out, n);
+}
+
+LONG vlio_WritePrefsRows(struct IFFHandle *iff, const struct PrefSlotTable *slots) {
     for (int rowNo = 0; rowNo < PREF_ROWS; rowNo++) {
-        const PrefRow &row = vlio_PrefRows[rowNo];
-        APTR src = slots->slot[rowNo];
-        if (!src || row.size == 0) continue;
-        LONG r = 0;
-        if (row.kind == PROW_LIST) {
-            r = writeList(iff, row, static_cast<const PrefList *>(src));
-        } else if (row.kind == PROW_STRIPS) {
-            r = writeStrips(iff, row, static_cast<const ButtonStripSet *>(src));
-        } else if (row.kind == PROW_RECORD) {
-            UBYTE scratch[1200], out[1200];
-            std::memcpy(scratch, src, row.size);
-            iffcv_Pack(row.id, scratch, row.size);
-            if (rowNo == PROW_FTPS)   // the password never goes into a file
-                std::memset(scratch + offsetof(FTPSPrefs, ft_Password), 0, sizeof(FTPSPrefs::ft_Password));
-            LONG n = iffcv_StoreChunk(&hook, row.id, scratch, out, sizeof out);
-            if (n <= 0) return IFFERR_WRITE;
-            r = writeChunk(iff, row.id, out, n);
-        }
+        const LONG r = vlio_WritePrefsRow(iff, ID_QVPF, rowNo, slots->slot[rowNo]);
         if (r != 0) return r;
     }
     return 0;

@@ -55,6 +55,9 @@ LONG vlio_ReadPrefsFile(struct IFFHandle *iff, struct PrefSlotTable *slots, stru
  * table order: 0, or a list's failure (-4). */
 LONG vlio_UnpackProps(struct IFFHandle *iff, LONG form, struct PrefSlotTable *slots, struct WinContext *window,
                       struct AppShared *shared);
+/* Writes one row from its record or list into the open form (ID_QVPF or a document's ID_QVRT): 0, or the
+ * iffparse error. Nothing for an empty slot or a row that is never written. */
+LONG vlio_WritePrefsRow(struct IFFHandle *iff, LONG form, int row, CONST_APTR src);
 /* Writes the rows of the slots (the FORM is the caller's): 0 or the iffparse error. */
 LONG vlio_WritePrefsRows(struct IFFHandle *iff, const struct PrefSlotTable *slots);
 

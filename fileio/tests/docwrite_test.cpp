@@ -1,0 +1,259 @@
+// The document writer: the file's frame and chunk order, a rich document written, read back and written again
+// byte for byte, and saves that fail at each step of the write path keeping the old file and its backup.
+#include "fileio/docwrite.h"
+#include "fileio/fontmarks.h"
+
+#include "docwindow.h"
+
+#include "app/startup.h"
+#include "testkit/filefault.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace doc_test;
+
+class DocWrite : public DocRead {
+protected:
+    // the window's settings as a new window has them
+    void SetUp() override {
+        DocRead::SetUp();
+        struct DocPrefsArea &p = ad_->ad_Prefs;
+        prf_defDocPrefs(&p.dp_DocPrefs);
+        prf_defSplPrefs(&p.dp_SplPrefs);
+        prf_defDispPrefs(&p.dp_DispPrefs);
+        prf_defHyPrefs(&p.dp_HyPrefs);
+        prf_defTBlkPrefs(&p.dp_TBlkPrefs);
+        prf_defStoryPrefs(&p.dp_StoryPrefs);
+    }
+    void TearDown() override {
+        rt_test::FileFault::Clear();
+        wc_.wc_App = nullptr;
+        DocRead::TearDown();
+    }
+    LONG Save(const std::string &name = "out.sb") {
+        return vlio_WriteDoc(&wc_, ad_, reinterpret_cast<CONST_STRPTR>(("SYS:" + name).c_str()));
+    }
+    Bytes File(const std::string &name = "out.sb") {
+        std::ifstream in(SysDir() + "/" + name, std::ios::binary);
+        if (!in) return {};
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    void Put(const std::string &name, const Bytes &b) {
+        std::ofstream(SysDir() + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.size()));
+    }
+    // the chunks of the form as "ID:size", blank-separated
+    static std::string Layout(const Bytes &f) {
+        std::string out;
+        for (size_t at = 12; at + 8 <= f.size();) {
+            const size_t size = size_t(f[at + 4]) << 24 | size_t(f[at + 5]) << 16 | size_t(f[at + 6]) << 8 | f[at + 7];
+            out += (out.empty() ? "" : " ") + std::string(f.begin() + long(at), f.begin() + long(at) + 4) + ":" +
+                   std::to_string(size);
+            at += 8 + size + (size & 1);
+        }
+        return out;
+    }
+    // the bytes of the first chunk of an id
+    static Bytes ChunkOf(const Bytes &f, const char *id) {
+        for (size_t at = 12; at + 8 <= f.size();) {
+            const size_t size = size_t(f[at + 4]) << 24 | size_t(f[at + 5]) << 16 | size_t(f[at + 6]) << 8 | f[at + 7];
+            if (std::memcmp(&f[at], id, 4) == 0) return Bytes(f.begin() + long(at) + 8, f.begin() + long(at + 8 + size));
+            at += 8 + size + (size & 1);
+        }
+        return {};
+    }
+    bool NoNegativeFontId() {
+        auto *rec = reinterpret_cast<const struct FontName *>(ad_->ad_DocFonts.Data);
+        for (ULONG i = 0; i < ad_->ad_DocFonts.DataLength / sizeof(struct FontName); i++)
+            if (WORD(rec[i].fn_ID) < 0) return false;
+        return true;
+    }
+    std::string Everything() {
+        std::string out = Sections();
+        for (struct Node *n = ad_->ad_Sections.lh_Head; n->ln_Succ; n = n->ln_Succ) {
+            auto *sec = reinterpret_cast<struct Section *>(reinterpret_cast<UBYTE *>(n) - offsetof(struct Section, sec_Node));
+            out += "\n" + std::string(sec->sec_Name) + ": " + Dump(sec->sec_main) + " | " + Dump(sec->sec_rmast) + " | " +
+                   Dump(sec->sec_lmast);
+        }
+        for (const struct PrefList &l : ad_->ad_IndexLists)
+            for (struct MinNode *n = l.pl_List.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+                const char *t = reinterpret_cast<struct Node *>(n)->ln_Name;
+                if (&l == &ad_->ad_IndexLists[0]) t = *reinterpret_cast<char *const *>(t);
+                out += std::string("\n[") + t + "]";
+            }
+        return out;
+    }
+};
+
+// A new document: the frame, DINF with the one font, every record and list at its stored size in the
+// document's order, the default font, empty string lists as one NUL, the section with its three texts, PDF.
+TEST_F(DocWrite, NewDocumentLayout) {
+    ASSERT_EQ(Save(), 0);
+    const Bytes f = File();
+    ASSERT_GE(f.size(), 12u);
+    EXPECT_EQ(std::string(f.begin(), f.begin() + 4), "FORM");
+    EXPECT_EQ(std::string(f.begin() + 8, f.begin() + 12), "QVRT");
+    EXPECT_EQ(size_t(f[4]) << 24 | size_t(f[5]) << 16 | size_t(f[6]) << 8 | f[7], f.size() - 8);
+    EXPECT_EQ(Layout(f),
+              "DINF:8 HYPH:5 ASCI:8 SPEL:16 PRGH:16 DOC :23 PICP:54 LINP:54 BOXP:54 OVLP:54 QVCL:320 IDXP:28 SEC1:279 "
+              "PAG3:111 PRN3:174 TBLK:260 TOCP:6 OUTP:28 BIBP:6 TOIP:4 ENDP:8 DSP2:30 HFDA:497 PNDA:189 SHPP:54 "
+              "GRMR:542 SYDA:248 STGP:4 PASH:34 IDXH:34 TOCH:34 OUTH:34 FNTH:34 BIBH:34 TOIH:34 MACH:34 SGHH:34 "
+              "SGVH:34 BPAH:34 FDTA:144 IDXL:1 BIBL:1 ENDL:1 SHD1:80 TBDY:2 RULE:24 ATTR:22 CHRS:0 "
+              "RMST:2 RULE:24 ATTR:22 CHRS:0 LMST:2 RULE:24 ATTR:22 CHRS:0 PDF :1797");
+    EXPECT_EQ(ChunkOf(f, "DINF"), (Bytes{'V', 'L', 'O', 'P', '3', 0, 0, 1}));
+    const auto *font = reinterpret_cast<const struct FontName *>(ad_->ad_DocFonts.Data);
+    EXPECT_EQ(ChunkOf(f, "FDTA"), Fdta(font->fn_Name, 0, font->fn_Path).data);
+    EXPECT_EQ(ChunkOf(f, "TBDY"), (Bytes{0, 0}));
+    const Bytes shd1 = ChunkOf(f, "SHD1");
+    EXPECT_EQ(shd1[0], SECT_MAIN);
+    EXPECT_EQ(Bytes(shd1.begin() + 1, shd1.begin() + 16), Bytes(15, 0));
+    EXPECT_TRUE(NoNegativeFontId());
+}
+
+// A rich document written, read into the window afresh and written again: the same texts, lists and panel,
+// and the two files byte for byte. An unused font is not written; indents beyond 16 bits are clamped; an
+// empty list text comes back as a blank.
+TEST_F(DocWrite, RoundTripByteForByte) {
+    ad_->ad_Prefs.dp_DocSavePrefs.ds_LoadGroups = DOCLOAD_STRIPS | DOCLOAD_MACROS | DOCLOAD_STYLES;
+    Bytes style(278, 0);
+    style[145] = 30;
+    std::memcpy(style.data() + 246, "Quote", 5);
+    Bytes macro(20, 0);
+    macro[0] = 2;
+    for (const char *t : {"Run", "Macro"}) macro.insert(macro.end(), t, t + std::strlen(t) + 1);
+    Bytes guide;
+    put32(guide, 1440);
+    put32(guide, 0);
+    Bytes index;
+    for (const char *t : {"apple", "pear"}) index.insert(index.end(), t, t + std::strlen(t) + 1);
+    index.push_back(0);
+    Bytes notes{'n', '1', 0, 0};
+    Bytes pdf(1797, 0);
+    pdf[516] = 'T';
+    pdf[1796] = 1;
+    doc_test::Run number{"*"};
+    number.mode = TAM_NUMBER;
+    doc_test::Run date{"28.12."};
+    date.mode = TAM_DATE;
+    doc_test::Run square{"square"};
+    square.font = 1;
+    const Chunks file = Join({
+        {Dinf("VLOP3", 3), Fdta(DOCFONT_DEFAULT, 0, "FONTS:"), Fdta("Square.font", 1), Fdta("Unused.font", 2),
+         {"PASH", Bytes{0, 1}}, {"PASD", style}, {"MACH", Bytes{0, 1}}, {"MACD", macro}, {"SGHH", Bytes{0, 1}},
+         {"SGHD", guide}, {"BPAH", Bytes{0, 2}}, Strip(1, 2, "Second"), Strip(2, 1, "First"), Button(30, 0),
+         Button(12, 5), Button(11, 0), {"IDXL", index}, {"BIBL", Bytes{'b', 0, 0}}, {"ENDL", notes}},
+        {Shd1(SECT_TITLE, 0, "Title"), Marker("TBDY")}, Para({{"Cover"}}),
+        {Marker("RMST"), Marker("LMST"), Shd1(SECT_MAIN, 0, "One"), Marker("TBDY")},
+        Para({{"Page "}, number, {" of "}, date}, Rule(100, 200, -50, 0x0201, 2)),
+        {Tabs(1, 720), Tabs(2, 2880)}, Para({square, {"plain"}}), {Marker("RMST")}, Para({{"right head"}}),
+        {Marker("LMST")}, Para({{"left head"}}),
+        {Shd1(SECT_MAIN, 1, "Two"), Marker("TBDY")}, Para({{"second main"}}),
+        {Marker("RMST"), Marker("LMST"), {"PDF ", pdf}}});
+    ASSERT_TRUE(Open(Form(file)));
+    // what a file cannot carry, made in memory: indents beyond 16 bits, an empty endnote text
+    auto *first = reinterpret_cast<struct TextPara *>(Sec(SECT_MAIN, 0)->sec_main->te_Paras.mlh_Head);
+    first->tpLeft = 40000;
+    first->tpFirst = -40000;
+    struct Node *empty = AllocNode(1);
+    ASSERT_NE(empty, nullptr);
+    AddTail(reinterpret_cast<struct List *>(&ad_->ad_IndexLists[1].pl_List), empty);
+    ad_->ad_IndexLists[1].pl_Count++;
+    std::string before = Everything();
+    const std::string strips = StripDump(ad_->ad_Prefs.dp_ButtonStrips);
+    ASSERT_EQ(Save("a.sb"), 0);
+    EXPECT_TRUE(NoNegativeFontId());
+    const Bytes a = File("a.sb");
+    EXPECT_EQ(Layout(a).find("Unused"), std::string::npos);
+    EXPECT_EQ(ChunkOf(a, "DINF"), (Bytes{'V', 'L', 'O', 'P', '3', 0, 0, 2}));
+    EXPECT_EQ(ChunkOf(a, "ENDL"), (Bytes{'n', '1', 0, ' ', 0, 0}));
+
+    std::strcpy(ad_->DocPath, "SYS:a.sb");
+    ASSERT_TRUE(vlio_OpenDoc(&wc_));
+    CheckEveryText();
+    before.replace(before.rfind("[]"), 2, "[ ]");
+    EXPECT_EQ(Everything(), before);
+    EXPECT_EQ(StripDump(ad_->ad_Prefs.dp_ButtonStrips), strips);
+    EXPECT_EQ(Fonts().size(), 2u);
+    first = reinterpret_cast<struct TextPara *>(Sec(SECT_MAIN, 0)->sec_main->te_Paras.mlh_Head);
+    EXPECT_EQ(first->tpLeft, 32767);
+    EXPECT_EQ(first->tpRight, 200);
+    EXPECT_EQ(first->tpFirst, -32767);
+    EXPECT_EQ(first->tpStyleId, 2);
+    EXPECT_EQ(TS_COUNT(first), 2);
+    EXPECT_EQ(ad_->ad_PDFPrefs.pdf_Title[0], 'T');
+    EXPECT_EQ(ad_->ad_GuideLists[0].pl_Count, 1);
+    ASSERT_EQ(Save("b.sb"), 0);
+    const Bytes b = File("b.sb");
+    EXPECT_EQ(Layout(b), Layout(a));
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+    EXPECT_TRUE(b == a) << "the second write differs at byte " << at;
+    bst_FreeStrips(&ad_->ad_Prefs.dp_ButtonStrips);
+}
+
+// A save that fails at any step of the write path: the old file and an older backup stay byte for byte, no
+// temporary is left, the font marks are reset. Writes are counted by a probe: the first count at which the
+// save goes through is one past the last write.
+TEST_F(DocWrite, AFailedSaveKeepsTheOldFileAndItsBackup) {
+    constexpr LONG kWriteError = 1;
+    struct ShellApp app = {};
+    wc_.wc_App = &app;
+    const Bytes old = Form({Dinf(), Marker("TBDY")});
+    const Bytes olderBak{'b', 'a', 'k'};
+    for (bool backup : {false, true}) {
+        app.sa_Flags = backup ? SDF_MAKEBACKUP : 0;
+        ULONG writes = 0;
+        for (ULONG k = 1; k < 1000 && !writes; k++) {
+            Put("doc.sb", old);
+            rt_test::FileFault::FailWrite(k);
+            if (Save("doc.sb") == 0) writes = k - 1;
+            rt_test::FileFault::Clear();
+        }
+        ASSERT_GT(writes, 0u);
+        struct Case {
+            const char *what;
+            void (*fault)(ULONG);
+            ULONG nth;
+            LONG status;   // kWriteError: the parser's code of a failed write
+            bool bakIsOld;   // the backup was made before the step that failed
+        } cases[] = {
+            {"document temporary not made", rt_test::FileFault::FailNewFile, 1, -5, false},
+            {"first write", rt_test::FileFault::FailWrite, 1, kWriteError, false},
+            {"a middle write", rt_test::FileFault::FailWrite, (writes + 1) / 2, kWriteError, false},
+            {"last write", rt_test::FileFault::FailWrite, writes, kWriteError, false},
+            {"close", rt_test::FileFault::FailClose, 1, IFFERR_WRITE, false},
+            {"replace", rt_test::FileFault::FailRename, 1, IFFERR_WRITE, false},
+            {"backup temporary not made", rt_test::FileFault::FailNewFile, 2, IFFERR_WRITE, false},
+            {"target replace after the backup", rt_test::FileFault::FailRename, 2, IFFERR_WRITE, true},
+        };
+        for (const Case &c : cases) {
+            if (!backup && c.fault == rt_test::FileFault::FailNewFile && c.nth == 2) continue;
+            if (!backup && c.bakIsOld) continue;
+            SCOPED_TRACE(std::string(c.what) + (backup ? " with -B" : ""));
+            Put("doc.sb", old);
+            Put("doc.sb.bak", olderBak);
+            c.fault(c.nth);
+            const LONG status = Save("doc.sb");
+            if (c.status == kWriteError) EXPECT_TRUE(status < 0 && status != -4 && status != -5) << status;
+            else EXPECT_EQ(status, c.status);
+            rt_test::FileFault::Clear();
+            EXPECT_EQ(File("doc.sb"), old);
+            EXPECT_EQ(File("doc.sb.bak"), c.bakIsOld ? old : olderBak);
+            EXPECT_EQ(rt_test::FileFault::Temporaries("SYS:"), "");
+            EXPECT_TRUE(NoNegativeFontId());
+        }
+        // and a save that goes through: the new file, with -B the old one as .bak
+        Put("doc.sb", old);
+        Put("doc.sb.bak", olderBak);
+        ASSERT_EQ(Save("doc.sb"), 0);
+        EXPECT_NE(File("doc.sb"), old);
+        EXPECT_EQ(File("doc.sb.bak"), backup ? old : olderBak);
+    }
+}
+
+} // namespace
