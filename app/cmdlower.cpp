@@ -430,7 +430,8 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
             return 1;
         }
         struct Section *s = ad->ad_CurSection;
-        return secdlg_SectionDialog(wc, ad, s ? s->sec_Type : 0, s ? &s->sec_Prefs : nullptr) != -1;
+        return secdlg_SectionDialog(wc, ad, s ? s->sec_Type : 0,
+                                    s ? reinterpret_cast<CONST_STRPTR>(s->sec_Name) : nullptr) != -1;
     }
     case CMD_GOTOSECTION: return GoToSection(c);
     case CMD_NEWSECTION: case CMD_NEWOUTLINESECTION: case CMD_NEWTITLEPAGESECTION:

@@ -7,17 +7,8 @@ void ptab_Click(struct WinContext *a1, struct IntuiMessage *a2) { pnd_Report("pt
 void idx_FreePageRefs(struct PrefList *a1) { pnd_Report("idx_FreePageRefs", 0, IPTR(a1)); }
 void ptab_Layout(APTR a1, struct WinBox *a2, LONG a3) { pnd_Report("ptab_Layout", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
 
-LONG secdlg_SectionDialog(struct WinContext *a1, struct CTAppData *a2, WORD a3, APTR) {
-    pnd_Report("secdlg_SectionDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return -1;
-}
 void ptab_Refresh(struct WinContext *a1) { pnd_Report("ptab_Refresh", 0, IPTR(a1)); }
 void ptab_GoToPage(struct WinContext *a1, LONG a2) { pnd_Report("ptab_GoToPage", 0, IPTR(a1), IPTR(a2)); }
-void crsec_CantOpenMsg(struct WinContext *a1) { pnd_Report("crsec_CantOpenMsg", 0, IPTR(a1)); }
-LONG crsec_CreateSectionDialog(struct WinContext *a1, struct SectionRequest *a2) {
-    pnd_Report("crsec_CreateSectionDialog", 0, IPTR(a1), IPTR(a2));
-    return -1;
-}
 LONG idx_EditEntriesDialog(struct WinContext *a1, APTR a2) {
     pnd_Report("idx_EditEntriesDialog", 0, IPTR(a1), IPTR(a2));
     return -1;

@@ -21,7 +21,7 @@ struct WinContext;
 struct CTAppData;
 struct AppShared;
 struct Section;
-LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, APTR settings);   /* -1 */
+LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, CONST_STRPTR title);   /* -1 */
 void ptab_Refresh(struct WinContext *window);
 void ptab_GoToPage(struct WinContext *window, LONG page);
 /* the tab strip's state, as far as the commands set it */
@@ -29,14 +29,6 @@ struct PageTabs {
     WORD pt_CurrentPage;    /* -1 none */
     WORD pt_SectionTab;     /* the first section tab shown */
 };
-void crsec_CantOpenMsg(struct WinContext *window);
-/* the Create Section dialog's answer */
-struct SectionRequest {
-    WORD  sr_Placement;     /* -1, 0, 1 */
-    char  sr_Name[32];
-    UBYTE sr_Type;
-};
-LONG crsec_CreateSectionDialog(struct WinContext *window, struct SectionRequest *request);   /* -1 */
 LONG idx_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1 */
 LONG idx_MarkWord(struct CTAppData *ad);                                                  /* 0 */
 LONG idx_MarkEachWord(struct CTAppData *ad);                                              /* 0 */

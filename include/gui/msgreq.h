@@ -32,6 +32,9 @@ struct RequesterLayout;
 #define EASY_BODY_SIZE    1024
 #define MISSINGFONT_LINE_SIZE 192
 
+/* "Can't open this file as an outline font." with a beep and one "OK" (a font file or a style's font). */
+void crsec_CantOpenMsg(struct WinContext *wc);
+
 /* Error requester: lines line1 and line2 of "STRERRS" and one "OK"; no title of its own. */
 void com_ShowErr(struct WinContext *wc, WORD line1, WORD line2);
 

@@ -1,0 +1,43 @@
+// The section dialogs' shared pieces: the records a dialog takes copies of and puts back, the application
+// defaults a nested settings dialog saved, and the settings dialog's title of each type.
+#pragma once
+
+#include "prefs/area.h"
+
+struct ShellApp;
+
+namespace secdlg {
+
+// The document's (or the application's) page and section records with the generated types' options.
+struct RecordSet {
+    struct PgePrefs pge;
+    struct SectPrefs sect;
+    struct TOCPrefs toc;
+    struct OutlinePrefs outline;
+    struct ENOPrefs eno;
+    struct BibPrefs bib;
+    struct IdxPrefs idx;
+    struct TOIPrefs toi;
+};
+const int kRecords = 8;
+
+void TakeRecords(const struct DocPrefsArea *doc, RecordSet *out);
+void PutRecords(struct DocPrefsArea *doc, const RecordSet *in);
+void TakeRecords(const struct PrefArea *app, RecordSet *out);
+
+// What a nested settings dialog saved as defaults: per record, the value before its first save in this run
+// and the value it saved last.
+struct AppSaves {
+    RecordSet before, saved, probe;
+    UBYTE touched[kRecords];
+};
+void BeforeNestedSave(struct ShellApp *app, AppSaves *s);
+void AfterNestedSave(struct ShellApp *app, AppSaves *s);
+// Puts back each record this run saved that still holds what it saved, under the application lock, and
+// writes the preferences file after the lock when any was put back. TRUE when the file was written.
+bool PutBackNestedSaves(struct ShellApp *app, AppSaves *s);
+
+// The "SN" entry of a section type (Main first, then the types in order).
+WORD TitleIndex(WORD type);
+
+} // namespace secdlg
