@@ -678,7 +678,17 @@ TEST_F(Dispatch, SectionsAndStyles) {
     EXPECT_EQ(go[1].args[0], 3u);
     EXPECT_EQ(go[1].args[1], 2u);
     EXPECT_EQ(LONG(go[1].args[2]), -1);
-    EXPECT_EQ(Run(CMD_CREATESECTION), -1);   // the dialog is cancelled
+    // Create Section: cancelled, nothing made; a main section after the current one goes to command 44
+    ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"\"\n  press cancel\n")));
+    EXPECT_EQ(Run(CMD_CREATESECTION), -1);
+    EXPECT_EQ(Calls().Of("sect_GoTo").size(), 2u);
+    ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(
+        "answer modal \"\"\n  choose 5 1\n  set 4 \"Part Two\"\n  press ok\n")));
+    EXPECT_EQ(Run(CMD_CREATESECTION), 1);
+    go = Calls().Of("sect_GoTo");
+    ASSERT_EQ(go.size(), 3u);
+    EXPECT_EQ(go[2].args[0], 5u);
+    EXPECT_EQ(go[2].args[2], 2u);
     sect_Delete(ad_, SECTDEL_ALL, nullptr);   // the fixture's own text is current again
     Text();
 

@@ -160,6 +160,7 @@ TEST_F(MsgReq, ReplacementFontCountsDocumentFontsAndUsableFiles) {
     for (const auto &c : cases) {
         Calls().Clear();
         g_chosen = c.chosen;
+        if (c.cantOpen) Script("answer easy \"\"\n  button 0\nend\n");
         EXPECT_EQ(mr_ChooseReplacementFont(&wc_, &font), c.answer) << c.chosen;
         EXPECT_EQ(Calls().Count("crsec_CantOpenMsg"), c.cantOpen) << c.chosen;
     }

@@ -176,6 +176,35 @@ TEST_F(CreateSection, OkAfterSettingsKeepsTheDefaultsAndUpdatesThePage) {
     EXPECT_EQ(Parts(), std::vector<WORD>{PP_PAGE});
 }
 
+// AllocNode of the shell failing after `left` more nodes.
+struct NodeFailure {
+    static inline LONG left = -1;
+    static inline APTR original = nullptr;
+    static struct Node *Alloc(ULONG size, struct QvShellBase *base) {
+        if (left == 0) return nullptr;
+        if (left > 0) --left;
+        return reinterpret_cast<struct Node *(*)(ULONG, struct QvShellBase *)>(original)(size, base);
+    }
+    explicit NodeFailure(LONG after) {
+        left = after;
+        original = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), RT_LIBFUNC(Alloc));
+    }
+    ~NodeFailure() {
+        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), original);
+        left = -1;
+    }
+};
+
+// Rows that cannot be made: nothing shown (no answer is asked for), the command ends with 0.
+TEST_F(CreateSection, RowsThatCannotBeMadeShowNothing) {
+    struct SectionRequest r;
+    std::memset(&r, 0x55, sizeof r);
+    NodeFailure failing(3);
+    EXPECT_EQ(crsec_CreateSectionDialog(&wc_, &r), 0);
+    EXPECT_EQ(r.sr_Type, 0x55);
+    EXPECT_FALSE(Debug().Contains("[REQ] modal"));
+}
+
 // Only records this run saved, and only while they still hold what it saved, are put back: another
 // window's saves stay.
 TEST_F(CreateSection, CancelKeepsWhatAnotherWindowSaved) {
