@@ -9,6 +9,7 @@
 #include "app/cmd.h"
 #include "app/window.h"
 #include "fileio/docread.h"
+#include "fileio/docwrite.h"
 #include "fileio/initdoc.h"
 #include "sections/section.h"
 #include "text/te.h"
@@ -36,6 +37,18 @@ protected:
         self->ran_ = true;
         return 1;
     }
+    // Project / Open writes the window's document and reads the file back into it, on the window's process.
+    static IPTR writeAndRead(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<DocReadWindow *>(hook->h_Data);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
+        auto *wc = static_cast<struct WinContext *>(object);
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        self->written_ = vlio_WriteDoc(wc, ad, reinterpret_cast<CONST_STRPTR>("SYS:typed.sb"));
+        std::strcpy(ad->DocPath, "SYS:typed.sb");
+        self->read_ = self->written_ == 0 && vlio_OpenDoc(wc) && ctf_InitDoc(wc, ad, FTYPE_NATIVE, INITDOC_OLDFILE);
+        self->ran_ = true;
+        return 1;
+    }
     // a text, read while the window waits for input
     static std::string Text(struct te *te) {
         rt_test::Settle();
@@ -53,6 +66,7 @@ protected:
     }
     CmdHookSwap swap_;
     std::atomic<bool> ran_{false}, read_{false};
+    std::atomic<LONG> written_{-1};
 };
 
 TEST_F(DocReadWindow, ReadOnTheWindowsProcessLaidOutAndTyping) {
@@ -82,6 +96,30 @@ TEST_F(DocReadWindow, ReadOnTheWindowsProcessLaidOutAndTyping) {
     EXPECT_EQ(Text(body), "Oh, Dear Ann,|see you soon");
     EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED);
     AnswerEasy("Save changes made to document?", 1);   // No: quit without saving
+    EXPECT_EQ(End(), 0);
+}
+
+// Text typed into a new window, written by the document writer and read back: the same text, laid out.
+TEST_F(DocReadWindow, TypedTextWrittenAndReadBack) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_TRUE(rt_test::TypeText("Hello there"));
+    ASSERT_TRUE(rt_test::TypeText("\r"));
+    ASSERT_TRUE(rt_test::TypeText("second line"));
+    const std::string typed = Text(ad->ad_CurSection->sec_main);
+    ASSERT_EQ(typed, "Hello there|second line");
+    swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&DocReadWindow::writeAndRead), this);
+    ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 0, 1));
+    for (int i = 0; i < 400 && !ran_; i++) rt_WaitTimeout(0, 5000);
+    rt_test::Settle();
+    swap_.Restore();
+    EXPECT_EQ(written_, 0);
+    ASSERT_TRUE(read_);
+    EXPECT_EQ(Text(ad->ad_CurSection->sec_main), typed);
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_LOADED);
+    EXPECT_EQ(td_IntegrityCheck(wc), 0);
     EXPECT_EQ(End(), 0);
 }
 
