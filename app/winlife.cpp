@@ -82,10 +82,10 @@ WORD ctm_AppInit(struct WinContext *wc, BPTR) {
     }
     // the window's one undo step: undoable commands begin theirs on it from the first command on
     und_Init(wc, ad);
-    // the edit gadget's events reach the text through its handler until the document view takes them over; the
-    // render context comes before the holder and the document (its pool holds their objects)
+    // the edit gadget's events reach the text through the active layer's view; the render context comes before
+    // the holder and the document (its pool holds their objects)
     if (!add_ToolWinActHandler(ad->ad_Handlers) || !gob_app_NewRenderContext(wc, ad) || !doh_Setup(ad->ad_Handlers) ||
-        !tms_AddEditHandler(wc) || !dw_NewDocument(wc, ad, 0))
+        !dw_NewDocument(wc, ad, 0))
         return 0;
     ad->ad_WinState &= UWORD(~0x1);
     ctm_DrawMain(wc);

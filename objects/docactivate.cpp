@@ -13,7 +13,6 @@
 #include "plat/stubs/qvshell.h"
 
 namespace dob {
-namespace {
 
 bool isEditGadget(APTR address) {
     if (!address) return false;
@@ -21,6 +20,8 @@ bool isEditGadget(APTR address) {
                                                                      sizeof(struct Gadget));
     return ext->ege_Kind == EDITGADGET_KIND;
 }
+
+namespace {
 
 bool isPointerClass(ULONG cls) {
     return cls == IDCMP_MOUSEBUTTONS || cls == IDCMP_MOUSEMOVE || cls == IDCMP_GADGETDOWN || cls == IDCMP_GADGETUP ||

@@ -12,6 +12,8 @@ struct DocObject *self(struct ShellClass *cl, APTR object);
 IPTR super(struct ShellClass *cl, APTR object, APTR message);
 IPTR send(APTR object, APTR message);
 struct DragState *dragOf(const struct DocObject *o);
+// the edit gadget, known by its extension kind
+bool isEditGadget(APTR address);
 // the outline, built when missing (NULL without memory)
 struct PointArray *outline(struct DocObject *o);
 

@@ -9,11 +9,16 @@
 #include "objects/registry.h"
 #include "pending/objects.h"
 #include "sections/section.h"
+#include "text/mouse.h"
+#include "pending/objlayer.h"
 
+#include "plat/intuition.h"
+#include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
 
 namespace {
 
+using dob::isEditGadget;
 using dob::send;
 using dob::super;
 
@@ -83,6 +88,45 @@ IPTR deactivate(struct ShellClass *cl, struct DocObject *o, struct ViewData *v, 
     return 0;
 }
 
+// The window's input through the active view: a press on the edit gadget first looks for an object under the
+// pointer (with the text tool only story frames, and not with Control); what no object takes goes to the text.
+IPTR handleInput(struct DocObject *o, struct dobActivate *msg) {
+    struct WinHandlerMsg *wm = msg->da_Msg;
+    if (!wm || !wm->wm_Event || wm->wm_Event->we_Type != WEV_IDCMP || !wm->wm_Event->we_Message) return 0;
+    auto *im = static_cast<struct IntuiMessage *>(wm->wm_Event->we_Message);
+    auto *data = static_cast<struct ObjectHandlerData *>(msg->da_Handler->wh_Data);
+    struct PointerInputState *input = data->ohd_Input;
+    struct CTAppData *ad = o->do_Document;
+    struct RenderContext *rc = dob_Render(o);
+    struct DragState *drag = rc ? static_cast<struct DragState *>(rc->rc_DragState) : nullptr;
+    const bool pressed = im->Class == IDCMP_GADGETDOWN && isEditGadget(im->IAddress);
+    if (pressed) {
+        data->ohd_Gadget = static_cast<struct Gadget *>(im->IAddress);
+        if (drag) drag->ds_Object = nullptr;
+    }
+    if ((input->pis_State & PIS_TRACKING) || pressed) {
+        if (drag) {
+            drag->ds_Start = input->pis_Dev;
+            drag->ds_Input = input;
+        }
+        APTR hit = nullptr;
+        LONG handle = 0;
+        if (ad->ad_ObjectMode == 0) {
+            if (pressed && !(im->Qualifier & IEQUALIFIER_CONTROL)) hit = ptr_HitStory(rc, drag, &handle, im->Qualifier);
+        } else {
+            hit = ptr_HitObject(rc, drag, &handle, im->Qualifier);
+        }
+        if (hit) {
+            struct dobActivate act = {DOBM_ACTIVATE, msg->da_Handler, wm};
+            auto *handler = reinterpret_cast<struct WinHandler *>(send(hit, &act));
+            if (handler) return IPTR(handler->wh_Func(handler, wm));
+        }
+    }
+    struct WinContext *wc = wm->wm_List ? wm->wm_List->hl_Window : nullptr;
+    if (!wc) return 0;
+    return IPTR(tms_RouteEditEvent(wc, wm, im));
+}
+
 } // namespace
 
 struct ShellClass *view_MakeClass(struct QvShellBase *base) {
@@ -127,8 +171,7 @@ IPTR view_DoMethod(struct Hook *hook, APTR object, APTR message) {
         return dobgroup_WrapMembers(v->vd_Members, &origin, static_cast<struct dobWrapSpan *>(message));
     }
     case DOBM_ACTIVATE: return activate(cl, o, v, message);
-    // the text keeps its own route for the edit gadget's input until objects can be hit: everything passes
-    case DOBM_HANDLEINPUT: return 0;
+    case DOBM_HANDLEINPUT: return handleInput(o, static_cast<struct dobActivate *>(message));
     case DOBM_DEACTIVATE: return deactivate(cl, o, v, message);
     default: return super(cl, object, message);
     }

@@ -26,3 +26,7 @@ LONG ptr_SetPointer(APTR a1, struct WinContext *a2, LONG a3) {
 void gob_app_SelectObject(struct CTAppData *a1, APTR a2, ULONG a3) {
     pnd_Report("gob_app_SelectObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+APTR ptr_HitStory(struct RenderContext *a1, struct DragState *a2, LONG *a3, UWORD) {
+    pnd_Report("ptr_HitStory", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return nullptr;
+}

@@ -15,6 +15,7 @@ struct CTAppData;
 LONG gob_app_WriteGinf(struct IFFHandle *iff, APTR object, ULONG storedId);
 void gob_app_FreeBand(struct CTAppData *ad);
 APTR ptr_HitObject(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);   /* NULL */
+APTR ptr_HitStory(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);    /* NULL */
 LONG ptr_HandleEvent(struct ObjectHandlerData *data, struct IntuiMessage *event);                   /* -2 */
 void ptr_DrawOutline(struct RenderContext *rc, struct DragState *drag, const struct GeoPoint *first,
                      const struct GeoPoint *second);

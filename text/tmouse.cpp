@@ -547,7 +547,10 @@ LONG tms_EditHandler(struct WinHandler *handler, struct WinHandlerMsg *msg) {
         return 0;
     }
     if (msg->wm_Event->we_Type != WEV_IDCMP || !msg->wm_Event->we_Message) return 0;
-    auto *im = static_cast<struct IntuiMessage *>(msg->wm_Event->we_Message);
+    return tms_RouteEditEvent(wc, msg, static_cast<struct IntuiMessage *>(msg->wm_Event->we_Message));
+}
+
+LONG tms_RouteEditEvent(struct WinContext *wc, struct WinHandlerMsg *msg, struct IntuiMessage *im) {
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
     struct MouseInputState *s = &ad->ad_MouseState;
     bool take = false;

@@ -90,6 +90,10 @@ struct WinHandler;
 struct WinHandlerMsg;
 #define TMS_HANDLER_PRI 50
 LONG tms_EditHandler(struct WinHandler *handler, struct WinHandlerMsg *msg);
+/* The edit gadget's input for the text: a press on it, and while the text holds the button its moves, ticks and
+ * releases, go to tms_HandleInput (its result the dispatch result) and answer -1; anything else 0. */
+struct IntuiMessage;
+LONG tms_RouteEditEvent(struct WinContext *wc, struct WinHandlerMsg *msg, struct IntuiMessage *im);
 LONG tms_AddEditHandler(struct WinContext *wc);   /* 1, or 0 without a handler list or memory */
 
 PLAT_EXTERN_C_END
