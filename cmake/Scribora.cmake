@@ -10,13 +10,14 @@
 #       libraries need not be). It links libsysrt and LIBS, and must resolve every symbol at link time.
 #       Its sources keep thread-locals in the static TLS block; a static library in LIBS must do the same
 #       (the loader's tests check every built library file).
-#   sb_add_fuzzer(<name> SOURCES <files...> [SEEDS <dirs...>] [SEEDGEN <files...>] [CUTS]
+#   sb_add_fuzzer(<name> SOURCES <files...> [SEEDS <dirs...>] [SEEDGEN <files...>] [CUTS] [BOOT]
 #                 [INCLUDES <dirs...>] [LIBS <targets...>])
 #       one fuzz target (LLVMFuzzerTestOneInput, LLVMFuzzerInitialize if it needs one) from SOURCES: the
 #       libFuzzer binary fuzz_<name> in the fuzz tree, and in the test tree fuzz_<name>_replay, the same sources
 #       with a main that runs every file of the SEEDS folders through it, as the test "fuzz.<name>". SEEDGEN
 #       is a program that writes more seeds into the folder it is given; it runs when built, into
 #       fuzz_<name>_seeds/ of the build folder, which joins SEEDS. CUTS replays every prefix of each seed too.
+#       BOOT compiles in fuzz_boot.cpp (sb_FuzzBoot of fuzz_boot.h: the runtime and qvshell booted once).
 
 set(SB_SYSROOT ${CMAKE_BINARY_DIR}/sysroot CACHE INTERNAL "SYS: of the build tree")
 set(SB_PROGDIR ${SB_SYSROOT}/Scribora CACHE INTERNAL "PROGDIR: of the build tree")
@@ -68,13 +69,17 @@ endfunction()
 # A fuzz target's code under test is compiled into it (SOURCES), so that libFuzzer sees its coverage; the
 # libraries it links (LIBS) are the tree's own, uninstrumented in the fuzz tree.
 set(SB_FUZZ_REPLAY ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay.cpp CACHE INTERNAL "the test tree's fuzz driver")
+set(SB_FUZZ_BOOT ${CMAKE_CURRENT_LIST_DIR}/fuzz_boot.cpp CACHE INTERNAL "the boot of a fuzz target")
 set(SB_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
 if(SB_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "SB_FUZZ needs clang (make fuzz configures its tree with CC=clang CXX=clang++)")
 endif()
 
 function(sb_add_fuzzer name)
-  cmake_parse_arguments(F "CUTS" "" "SOURCES;SEEDS;SEEDGEN;INCLUDES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "CUTS;BOOT" "" "SOURCES;SEEDS;SEEDGEN;INCLUDES;LIBS" ${ARGN})
+  if(F_BOOT)
+    list(APPEND F_SOURCES ${SB_FUZZ_BOOT})
+  endif()
   set(dirs ${F_SEEDS})
   if(F_SEEDGEN)
     set(gen fuzz_${name}_seedgen)
@@ -105,6 +110,9 @@ function(sb_add_fuzzer name)
     set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
   endif()
   target_include_directories(${tgt} PRIVATE ${F_INCLUDES})
+  if(F_BOOT)
+    target_include_directories(${tgt} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+  endif()
   target_link_libraries(${tgt} PRIVATE ${F_LIBS})
   add_dependencies(${tgt} sysroot)   # a target that boots the layer opens libraries of the build's SYS:
   if(F_SEEDGEN)

@@ -8,7 +8,8 @@
 #include "graphics/render.h"
 #include "graphics/stroke.h"
 
-#include "plat/boot.h"
+#include "fuzz_boot.h"
+
 #include "plat/exec.h"
 #include "plat/graphics.h"
 #include "plat/qvshell.h"
@@ -20,26 +21,8 @@
 #include <cstring>
 #include <vector>
 
-extern "C" struct QvShellBase *QvShellBase;
-
-namespace {
-
-void shutdownRuntime() {
-    if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-    QvShellBase = nullptr;
-    rt_Shutdown();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
-    static char name[256];
-    std::snprintf(name, sizeof name, "%s", (*argv)[0]);
-    static char *args[] = {name, nullptr};
-    if (rt_Boot(1, args) != 0) std::abort();
-    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-    if (!QvShellBase) std::abort();
-    std::atexit(shutdownRuntime);
+    sb_FuzzBoot(argv);
     return 0;
 }
 

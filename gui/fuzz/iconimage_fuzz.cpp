@@ -1,9 +1,7 @@
 // Fuzz target: any bytes as an icon image file of the files directory. What loads must be exactly the
 // blocks its header describes; what fails must leave nothing allocated.
+#include "fuzz_boot.h"
 #include "gui/iconimage.h"
-#include "plat/boot.h"
-#include "plat/exec.h"
-#include "plat/qvshell.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,16 +10,12 @@
 #include <fstream>
 #include <string>
 
-extern "C" struct QvShellBase *QvShellBase;
-
 namespace {
 
 std::string g_root, g_file;
 
-void shutdownRuntime() {
-    if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-    QvShellBase = nullptr;
-    rt_Shutdown();
+// registered before the boot, so it runs after the runtime has shut down
+void removeRoot() {
     std::error_code ec;
     std::filesystem::remove_all(g_root, ec);
 }
@@ -39,14 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
     g_file = g_root + "/prog/SBFiles/fuzz.b";
     ::setenv("SCRIBORA_PROGDIR", (g_root + "/prog").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (g_root + "/run").c_str(), 1);
-    // rt_Boot rewrites the arguments it is given; libFuzzer's own must stay as they are
-    static char name[256];
-    std::snprintf(name, sizeof name, "%s", (*argv)[0]);
-    static char *args[] = {name, nullptr};
-    if (rt_Boot(1, args) != 0) std::abort();
-    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-    if (!QvShellBase) std::abort();
-    std::atexit(shutdownRuntime);
+    std::atexit(removeRoot);
+    sb_FuzzBoot(argv);
     return 0;
 }
 

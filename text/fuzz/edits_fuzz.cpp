@@ -4,39 +4,16 @@
 
 #include "fileio/docfonts.h"
 
-#include "plat/boot.h"
-#include "plat/exec.h"
-#include "plat/qvshell.h"
+#include "fuzz_boot.h"
 #include "plat/stubs/glyphforge.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-extern "C" struct QvShellBase *QvShellBase;
-
-namespace {
-
-void shutdownRuntime() {
-    if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
-    GlyphForgeBase = nullptr;
-    if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-    QvShellBase = nullptr;
-    rt_Shutdown();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
-    // rt_Boot rewrites the arguments it is given; libFuzzer's own must stay as they are
-    static char name[256];
-    std::snprintf(name, sizeof name, "%s", (*argv)[0]);
-    static char *args[] = {name, nullptr};
-    if (rt_Boot(1, args) != 0) std::abort();
-    QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-    GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);
-    if (!QvShellBase || !GlyphForgeBase) std::abort();
-    std::atexit(shutdownRuntime);
+    static const FuzzLibrary fonts[] = {{&GlyphForgeBase, GLYPHFORGE_NAME, 39}};
+    sb_FuzzBoot(argv, fonts, 1);
     return 0;
 }
 
