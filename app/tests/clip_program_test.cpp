@@ -3,6 +3,7 @@
 // them: a pick through the opened menu can land before the window answered the menu's verify and found the
 // items enabled.)
 #include "appfixture/program.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/window.h"
@@ -19,18 +20,7 @@ namespace {
 
 class ProgramClip : public sb_test::ProgramFixture {
 protected:
-    static std::string Text(struct CTAppData *ad) {
-        rt_test::Settle();
-        std::string out;
-        struct te *te = ad->ad_CurTE;
-        if (!te) return "<no text>";
-        for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
-            auto *p = reinterpret_cast<struct TextPara *>(n);
-            if (n != te->te_Paras.mlh_Head) out += '|';
-            out.append(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
-        }
-        return out;
-    }
+    static std::string Text(struct CTAppData *ad) { return sb_test::BodyText(ad); }
 };
 
 TEST_F(ProgramClip, EditCopyAndPasteThroughTheClipboard) {

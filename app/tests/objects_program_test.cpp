@@ -2,6 +2,7 @@
 // palette's command 57 sets the current tool and the render context's tool flags, and a zoom reaches the
 // render context's resolution.
 #include "appfixture/program.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/winproc.h"
@@ -27,14 +28,7 @@ class ProgramObjects : public sb_test::ProgramFixture {
 protected:
     // A command as the tools palette's process sends it; it runs at the window's attention.
     void send(struct WinContext *wc, ULONG command, IPTR a1 = 0) {
-        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
-        ASSERT_NE(reply, nullptr);
-        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, command, a1, 0, 0);
-        ASSERT_NE(m, nullptr);
-        WaitPort(reply);
-        GetMsg(reply);
-        FreeIPCMsg(m);
-        DeleteIPCPort(reply);
+        sb_test::SendWindowCommand(wc, command, a1);
         rt_test::Settle();
     }
 };

@@ -1,6 +1,7 @@
 // The About box's tabs and the floating palettes in the running program: commands sent to a window as the
 // tool-window process sends them, a person's clicks in a palette, and palettes that come back at the next start.
 #include "appfixture/program.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/shared.h"
@@ -25,14 +26,7 @@ protected:
     }
     // A command as the tool-window process sends it; it runs at the window's attention.
     void send(struct WinContext *wc, ULONG command, IPTR a1 = 0) {
-        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
-        ASSERT_NE(reply, nullptr);
-        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, command, a1, 0, 0);
-        ASSERT_NE(m, nullptr);
-        WaitPort(reply);
-        GetMsg(reply);
-        FreeIPCMsg(m);
-        DeleteIPCPort(reply);
+        sb_test::SendWindowCommand(wc, command, a1);
         rt_test::Settle();
     }
     // The palette's window record while it is open (the process's list, under its lock).

@@ -1,6 +1,7 @@
 // What a person sees of the text they type: the window shows the page in the paper colour and the text as the
 // text engine itself draws it off screen for the same view.
 #include "appfixture/program.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/dispatch.h"
@@ -209,16 +210,7 @@ protected:
         ReleasePen(cm, pen);
         return true;
     }
-    static void RunCommand(struct WinContext *wc, ULONG command) {
-        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
-        ASSERT_NE(reply, nullptr);
-        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, command, 0, 0, 0);
-        ASSERT_NE(m, nullptr);
-        WaitPort(reply);
-        GetMsg(reply);
-        FreeIPCMsg(m);
-        DeleteIPCPort(reply);
-    }
+    static void RunCommand(struct WinContext *wc, ULONG command) { sb_test::SendWindowCommand(wc, command); }
 };
 
 // Windows on one screen share its pens: closing one gives back only its own hold on the speller-mark pen.

@@ -1,6 +1,7 @@
 // A person at a new document's window: typed keys reach its text and mark it modified, Edit / Undo and the
 // Amiga key Z take the typing back, and Control with the keypad "+" zooms the window.
 #include "appfixture/program.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/shared.h"
@@ -19,18 +20,7 @@ namespace {
 class ProgramTyping : public sb_test::ProgramFixture {
 protected:
     // The body text, read while the window waits for input.
-    static std::string Text(struct CTAppData *ad) {
-        rt_test::Settle();
-        std::string out;
-        struct te *te = ad->ad_CurTE;
-        if (!te) return "<no text>";
-        for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
-            auto *p = reinterpret_cast<struct TextPara *>(n);
-            if (n != te->te_Paras.mlh_Head) out += '|';
-            out.append(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
-        }
-        return out;
-    }
+    static std::string Text(struct CTAppData *ad) { return sb_test::BodyText(ad); }
 };
 
 TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
