@@ -3,6 +3,8 @@
 #include "graphics/raster.h"
 #include "graphics/render.h"
 
+#include "bezsplit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,6 @@
 
 namespace {
 constexpr int64_t kMaxRows = 1 << 22;    // a table taller than this is not had (4 M rows of heads)
-constexpr int kMaxCurveDepth = 16;       // past this a curve piece goes in as a line
 
 int64_t rowsOf(LONG top, LONG bottom) {
     const int64_t n = int64_t(bottom) - top + 1;
@@ -165,10 +166,6 @@ void ras_AddEdgeShort(struct EdgeTable *t, LONG x0, LONG y0, LONG x1, LONG y1) {
 }
 
 namespace {
-LONG mid(LONG a, LONG b) { return LONG((int64_t(a) + b) >> 1); }
-int64_t absl(int64_t v) { return v < 0 ? -v : v; }
-bool shortLeg(LONG ax, LONG ay, LONG bx, LONG by) { return absl(int64_t(bx) - ax) + absl(int64_t(by) - ay) <= 7; }
-
 void bezier(struct EdgeTable *t, LONG x0, LONG y0, LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3, int depth) {
     LONG lo = y0, hi = y0;
     for (LONG y : {y1, y2, y3}) {
@@ -178,22 +175,20 @@ void bezier(struct EdgeTable *t, LONG x0, LONG y0, LONG x1, LONG y1, LONG x2, LO
     // nodes go to the upper row of each crossing: a piece within one row, or wholly above or below the rows,
     // gives none
     if ((lo >> 3) == (hi >> 3) || (hi >> 3) <= t->et_Top || (lo >> 3) > lastRow(t)) return;
-    if (shortLeg(x0, y0, x1, y1) && shortLeg(x1, y1, x2, y2) && shortLeg(x2, y2, x3, y3)) {
+    if (bez_split::ShortLegs(x0, y0, x1, y1, x2, y2, x3, y3)) {
         ras_AddEdgeShort(t, x0, y0, x1, y1);
         ras_AddEdgeShort(t, x1, y1, x2, y2);
         ras_AddEdgeShort(t, x2, y2, x3, y3);
         return;
     }
-    if (depth >= kMaxCurveDepth) {
+    if (depth >= bez_split::kMaxDepth) {
         ras_AddEdgeLine(t, x0, y0, x3, y3);
         return;
     }
-    const LONG m01x = mid(x0, x1), m01y = mid(y0, y1), m12x = mid(x1, x2), m12y = mid(y1, y2);
-    const LONG m23x = mid(x2, x3), m23y = mid(y2, y3);
-    const LONG m012x = mid(m01x, m12x), m012y = mid(m01y, m12y), m123x = mid(m12x, m23x), m123y = mid(m12y, m23y);
-    const LONG mx = mid(m012x, m123x), my = mid(m012y, m123y);
-    bezier(t, x0, y0, m01x, m01y, m012x, m012y, mx, my, depth + 1);
-    bezier(t, mx, my, m123x, m123y, m23x, m23y, x3, y3, depth + 1);
+    bez_split::Halve(x0, y0, x1, y1, x2, y2, x3, y3,
+                     [&](LONG ax, LONG ay, LONG bx, LONG by, LONG cx, LONG cy, LONG dx, LONG dy) {
+                         bezier(t, ax, ay, bx, by, cx, cy, dx, dy, depth + 1);
+                     });
 }
 } // namespace
 

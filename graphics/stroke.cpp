@@ -4,14 +4,14 @@
 #include "graphics/raster.h"
 #include "graphics/render.h"
 
+#include "bezsplit.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-constexpr int kMaxCurveDepth = 16;   // past this a curve piece goes in as a line
-
 LONG clampLong(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : LONG(v); }
-int64_t absl(int64_t v) { return v < 0 ? -v : v; }
+using bez_split::Abs;
 } // namespace
 
 struct PenShape *stroke_BuildPenShape(struct RenderContext *rc, WORD width) {
@@ -268,7 +268,7 @@ void stroke_AddLine(struct StrokeCtx *ctx, LONG x0, LONG y0, LONG x1, LONG y1) {
     }
     // The pixels of the line are k = 0 .. n along its major axis with the minor offset rounded; only those whose
     // stamp can reach the clip are plotted (the others leave no mark), so a line of any length costs what shows.
-    const int64_t dx = absl(int64_t(px1) - px0), dy = absl(int64_t(py1) - py0);
+    const int64_t dx = Abs(int64_t(px1) - px0), dy = Abs(int64_t(py1) - py0);
     const int64_t sx = px1 > px0 ? 1 : px1 < px0 ? -1 : 0, sy = py1 > py0 ? 1 : py1 < py0 ? -1 : 0;
     const bool xMajor = dx >= dy;
     const int64_t n = xMajor ? dx : dy, d = xMajor ? dy : dx;
@@ -298,9 +298,6 @@ void stroke_AddLine(struct StrokeCtx *ctx, LONG x0, LONG y0, LONG x1, LONG y1) {
 }
 
 namespace {
-LONG mid(LONG a, LONG b) { return LONG((int64_t(a) + b) >> 1); }
-bool shortLeg(LONG ax, LONG ay, LONG bx, LONG by) { return absl(int64_t(bx) - ax) + absl(int64_t(by) - ay) <= 7; }
-
 void bezier(struct StrokeCtx *ctx, const MarkWindow &win, LONG x0, LONG y0, LONG x1, LONG y1, LONG x2, LONG y2, LONG x3,
             LONG y3, int depth) {
     const LONG xs[4] = {x0 >> 3, x1 >> 3, x2 >> 3, x3 >> 3}, ys[4] = {y0 >> 3, y1 >> 3, y2 >> 3, y3 >> 3};
@@ -314,20 +311,18 @@ void bezier(struct StrokeCtx *ctx, const MarkWindow &win, LONG x0, LONG y0, LONG
         stroke_Finish(ctx);
         return;
     }
-    if (shortLeg(x0, y0, x1, y1) && shortLeg(x1, y1, x2, y2) && shortLeg(x2, y2, x3, y3)) {
+    if (bez_split::ShortLegs(x0, y0, x1, y1, x2, y2, x3, y3)) {
         for (int i = 0; i < 4; i++) stroke_Plot(ctx, xs[i], ys[i]);
         return;
     }
-    if (depth >= kMaxCurveDepth) {
+    if (depth >= bez_split::kMaxDepth) {
         stroke_AddLine(ctx, x0, y0, x3, y3);
         return;
     }
-    const LONG m01x = mid(x0, x1), m01y = mid(y0, y1), m12x = mid(x1, x2), m12y = mid(y1, y2);
-    const LONG m23x = mid(x2, x3), m23y = mid(y2, y3);
-    const LONG m012x = mid(m01x, m12x), m012y = mid(m01y, m12y), m123x = mid(m12x, m23x), m123y = mid(m12y, m23y);
-    const LONG mx = mid(m012x, m123x), my = mid(m012y, m123y);
-    bezier(ctx, win, x0, y0, m01x, m01y, m012x, m012y, mx, my, depth + 1);
-    bezier(ctx, win, mx, my, m123x, m123y, m23x, m23y, x3, y3, depth + 1);
+    bez_split::Halve(x0, y0, x1, y1, x2, y2, x3, y3,
+                     [&](LONG ax, LONG ay, LONG bx, LONG by, LONG cx, LONG cy, LONG dx, LONG dy) {
+                         bezier(ctx, win, ax, ay, bx, by, cx, cy, dx, dy, depth + 1);
+                     });
 }
 } // namespace
 

@@ -1,33 +1,17 @@
 // Document colours as 24-bit and 12-bit values, and the speller-mark pen on a palette and a true-colour screen.
-#include "render_fixture.h"
-
-#include "app/window.h"
-#include "graphics/render.h"
-#include "plat/library.h"
-#include "plat/stubs/qvshell.h"
-
-extern "C" struct QvShellBase *QvShellBase;
+#include "services_fixture.h"
 
 namespace {
 
-using render_test::RenderFixture;
 using render_test::ScreenKind;
+using render_test::ServiceFixture;
 
-class Colour : public RenderFixture, public ::testing::WithParamInterface<ScreenKind> {
+class Colour : public ServiceFixture, public ::testing::WithParamInterface<ScreenKind> {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
-        ASSERT_NE(QvShellBase, nullptr);
-        ad_ = std::make_unique<CTAppData>();
-        rc_.rc_Document = ad_.get();
-    }
     void TearDown() override {
         rc_ReleaseMarkPen(&rc_);
         if (app_) DeleteShellApp(app_);   // frees the pen information and what it still holds
-        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
-        QvShellBase = nullptr;
-        RenderFixture::TearDown();
+        ServiceFixture::TearDown();
     }
     void Pens() {
         wc_.wc_DrawInfo = CreateScreenPens(Scr());
@@ -39,7 +23,6 @@ protected:
     void SetColour(LONG n, ULONG rgb) { ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[n].ce_RGB = rgb; }
     ULONG PenColour(LONG pen) const { return GetPaletteColor(&Scr()->ViewPort, pen) & 0xFFFFFF; }
 
-    std::unique_ptr<CTAppData> ad_;
     struct ShellApp *app_ = nullptr;
 };
 
