@@ -16,11 +16,18 @@
 #include "objects/rcontext.h"
 #include "objects/registry.h"
 #include "sections/section.h"
+#include "text/tdraw.h"
+#include "text/te.h"
+#include "plat/calllog.h"
 
 #include "plat/stubs/qvshell.h"
 #include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +74,58 @@ TEST_F(ProgramObjects, TheWindowsObjectLayerFollowsToolAndZoom) {
     EXPECT_EQ(rc->rc_Interp.pip_XDpi, UWORD(rc->rc_XRes));
     EXPECT_EQ(End(), 0);
     for (struct ShellClass *cl : gob_Classes) EXPECT_EQ(cl, nullptr);
+}
+
+// A press in the text goes through the layer's view: with the pointer tool it asks for any object under the
+// pointer, with the text tool only for story frames; nothing is hit, so the text takes the press.
+TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
+    rt_test::Clock::Freeze({2026, 12, 27, 8, 0});   // presses two seconds apart: never a double click
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    ASSERT_TRUE(rt_test::TypeText("one two"));
+    rt_test::Settle();
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    struct TextCaret c{};
+    c.Para = reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head);
+    c.DataOff = 2;
+    struct TextLine *hint = nullptr;
+    te_FindCaretLine(te, &c, &hint, 0);
+    LONG x = 0, top = 0, bottom = 0;
+    tcr_CaretToPoint(te, &c, &x, &top, &bottom);
+    static std::mutex lock;
+    static std::vector<std::string> asked;
+    rt_SetCallLog(
+        [](const char *callee, ULONG, IPTR, IPTR, IPTR, void *) {
+            const std::string name(callee);
+            if (name == "ptr_HitObject" || name == "ptr_HitStory") {
+                std::lock_guard<std::mutex> g(lock);
+                asked.push_back(name);
+            }
+        },
+        nullptr);
+    const struct {
+        IPTR tool;
+        const char *asks;
+    } tools[] = {{1, "ptr_HitObject"}, {0, "ptr_HitStory"}};
+    for (const auto &t : tools) {
+        send(wc, CMD_TOOLMODE, t.tool);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            asked.clear();
+        }
+        rt_test::ClickIn(wc->wc_Window, x + 1, (top + bottom) / 2);
+        rt_test::Settle();
+        rt_test::Clock::Advance(2);
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_EQ(asked, std::vector<std::string>{t.asks}) << t.tool;
+    }
+    rt_SetCallLog(nullptr, nullptr);
+    EXPECT_EQ(te->te_CaretFrom.DataOff, 2);   // the text took the last press
+    EXPECT_EQ(End(), 0);
 }
 
 } // namespace
