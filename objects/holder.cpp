@@ -1,6 +1,7 @@
 // The object holder of a document window: made at the window's set-up, emptied for every new document,
 // deleted with the window's data.
 #include "objects/holder.h"
+#include "objects/group.h"
 
 #include "app/handlers.h"
 #include "app/window.h"
@@ -80,6 +81,7 @@ BOOL doh_Setup(struct WinHandlerList *list) {
     struct ObjectHolder *h = doh_New(wc);
     if (!h) return FALSE;
     ad->ad_ObjectHolder = h;
+    doh_AddViewGestures(list);   // without memory the window only lacks its gestures
     return TRUE;
 }
 

@@ -19,6 +19,7 @@
 #include "text/tdraw.h"
 #include "text/te.h"
 #include "plat/calllog.h"
+#include "plat/keymap.h"
 
 #include "plat/stubs/qvshell.h"
 #include "testkit/fixture.h"
@@ -125,6 +126,41 @@ TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
     }
     rt_SetCallLog(nullptr, nullptr);
     EXPECT_EQ(te->te_CaretFrom.DataOff, 2);   // the text took the last press
+    EXPECT_EQ(End(), 0);
+}
+
+// Click zoom: right Alt zooms in a step, with right Shift out a step (steps of 25, 50, 100, 200 and 400 per
+// cent), about the pointer; at either end nothing changes.
+TEST_F(ProgramObjects, ZoomClicksStepThroughTheZooms) {
+    rt_test::Clock::Freeze({2026, 12, 27, 8, 0});
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    const struct {
+        WORD before;
+        bool out;
+        WORD after;
+    } cases[] = {{20, false, 40}, {80, false, 80}, {20, true, 10}, {5, true, 5}, {100, true, 40}, {7, false, 10}};
+    const LONG x = wc->wc_Window->Width / 2, y = wc->wc_Window->Height / 2;
+    for (const auto &c : cases) {
+        send(wc, CMD_VIEW, IPTR(c.before));
+        ASSERT_EQ(ad->ad_Zoom, c.before);
+        const UWORD qual = UWORD(IEQUALIFIER_RALT | (c.out ? IEQUALIFIER_RSHIFT : 0));
+        rt_test::KeyDown(0x65, IEQUALIFIER_RALT);
+        if (c.out) rt_test::KeyDown(0x61, qual);
+        rt_test::ClickIn(wc->wc_Window, x, y);
+        if (c.out) rt_test::KeyUp(0x61, qual);
+        rt_test::KeyUp(0x65, IEQUALIFIER_RALT);
+        rt_test::Settle();
+        rt_test::Clock::Advance(2);
+        EXPECT_EQ(ad->ad_Zoom, c.after) << c.before << (c.out ? " out" : " in");
+        if (c.after != c.before) {
+            EXPECT_EQ(ad->ad_ZoomAnchor[0], x);
+            EXPECT_EQ(ad->ad_ZoomAnchor[1], y);
+        }
+    }
     EXPECT_EQ(End(), 0);
 }
 

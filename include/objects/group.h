@@ -51,6 +51,9 @@ APTR view_New(struct CTAppData *ad, ULONG pageCode);
 /* The view of the text edit's layer of the current section, activated after every object activation ended. */
 APTR view_ForPage(struct CTAppData *ad, struct te *te);
 
+/* The window's view gestures (hand drag, click zoom) as a handler of priority 50 in the list; NULL without memory. */
+struct WinHandler *doh_AddViewGestures(struct WinHandlerList *list);
+
 PLAT_EXTERN_C_END
 
 #endif

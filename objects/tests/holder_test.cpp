@@ -87,7 +87,7 @@ TEST_F(HolderTest, FailureAtEachAllocationLeavesNothing) {
     ASSERT_TRUE(doh_Setup(ad_->ad_Handlers));
     doh_Delete(&wc_, Holder());
     ad_->ad_ObjectHolder = nullptr;
-    EXPECT_EQ(AllocLedger::Live(), 0u);
+    EXPECT_EQ(AllocLedger::Live(), 1u);   // the view gestures' handler, which the window's list owns
 }
 
 // A holder that held a document: its activation ends, every object and the pending one are disposed, their ids
@@ -134,7 +134,7 @@ TEST_F(HolderTest, DeleteDisposesEverythingAndGivesThePoolBack) {
     doh_Delete(&wc_, h);
     ad_->ad_ObjectHolder = nullptr;
     EXPECT_EQ(g_disposed, 4);
-    EXPECT_EQ(AllocLedger::Live(), 0u);
+    EXPECT_EQ(AllocLedger::Live(), 1u);   // the view gestures' handler stays with the window's list
 }
 
 TEST_F(HolderTest, ObjectHandlersAndLookupById) {
