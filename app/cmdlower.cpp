@@ -354,7 +354,7 @@ LONG Lower(Call &c) {   // also 270-277, which share 66 and 67's handler
         if (!ad->DocName[0]) return ctf_save(wc) == 1;
         return ctf_SaveDoc(wc, ad, ad->ad_DocFormat, 1) == 0;
     case CMD_SAVEAS: return ctf_save(wc) == 1;
-    case CMD_SAVENAMED: return c.a1() && ctf_SaveFileName(wc, str(c.a1())) != 0;
+    case CMD_SAVENAMED: return c.a1() && ctf_SaveFileName(wc, str(c.a1()), WORD(c.a2())) != 0;   // 0: its own format
     case CMD_SAVETEXTCLIP: {
         Bracket b(ad);
         return CaretMode(c) == TCM_SELECT ? ctf_saveClip(wc) : 0;

@@ -27,6 +27,7 @@
 #include "app/update.h"
 #include "app/docstatus.h"
 #include "fileio/ftxtread.h"
+#include "fileio/docopen.h"
 #include "pending/endnotes.h"
 #include "pending/fileio.h"
 #include "pending/objects.h"
@@ -466,7 +467,7 @@ LONG Upper(Call &c) {
     case CMD_INSERTTEXTFILE: return ftxt_InsertTextFile(wc, ad);
     case CMD_EXPORTPDF: return c.a1() && pdf_ExportFile(wc, str(c.a1())) != 0;
     case CMD_EXPORT: return ctf_Export(wc) != 0;
-    case CMD_SAVETARGET: return c.a1() && ctf_SaveFileName(wc, str(c.a1())) != 0;
+    case CMD_SAVETARGET: return c.a1() && ctf_SaveFileName(wc, str(c.a1()), FTYPE_NATIVE) != 0;
     default: break;
     }
     if (cmd >= CMD_LANGNONE && cmd <= CMD_LANGDOCUMENT) {

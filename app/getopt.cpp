@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/bases.h"
 #include "app/cmd.h"
+#include "app/dispatch.h"
 
 #include "plat/icon.h"
 #include "plat/stubs/qvshell.h"
@@ -218,6 +219,7 @@ ULONG m_TargetCommand(CONST_STRPTR target) {
     if (!dot || !dot[1]) return 0;
     if (Stricmp(dot + 1, "pdf") == 0) return CMD_EXPORTPDF;
     if (Stricmp(dot + 1, "sb") == 0) return CMD_SAVETARGET;
+    if (Stricmp(dot + 1, "txt") == 0) return CMD_SAVENAMED;   // plain text
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // A document window's process: it takes its LaunchMsg, opens and sets up its window, opens the document,
 // converts it and ends when the program was started with a target, otherwise serves the window until it
 // closes; then it tears the window down and replies the LaunchMsg as its last action.
+#include "fileio/docopen.h"
 #include "app/launch.h"
+#include "app/dispatch.h"
 #include "app/cmd.h"
 #include "app/shared.h"
 #include "app/startup.h"
@@ -35,7 +37,9 @@ WORD convert(struct WinContext *wc, const char *target, bool documentFailed) {
         console("Scribora: Unknown target file suffix\n");
         return 0;
     }
-    if (cmd_RunNow(wc, command, IPTR(target), 0, 0) == 1) return 1;
+    // the file type goes as the command's second argument
+    const IPTR type = command == CMD_SAVENAMED ? IPTR(FTYPE_ASCII) : 0;
+    if (cmd_RunNow(wc, command, IPTR(target), type, 0) == 1) return 1;
     console("Scribora: Could not write the target file\n");
     return 0;
 }

@@ -62,10 +62,10 @@ TEST_F(Child, OptionErrorsInOrder) {
         {{"-Cx", "-h"}, "Error: Illegal parameter for option -C -- ignored\n"},
         // -C takes the next argument: "-h" is its mode, an illegal one; the help comes from the second
         {{"-C", "-h", "-h"}, "Error: Illegal parameter for option -C -- ignored\n"},
-        // the conversion still runs: .txt is no target the window knows
-        {{"-A", "T:out.txt", "-D"}, "scribora: option requires an argument: D\nInvalid Option '?' -- ignored!\n"
+        // the conversion still runs: .xyz is no target the window knows
+        {{"-A", "T:out.xyz", "-D"}, "scribora: option requires an argument: D\nInvalid Option '?' -- ignored!\n"
                                     "Scribora: Unknown target file suffix\n"},
-        {{"-A", "T:out.txt", "-C"}, "scribora: option requires an argument: C\nInvalid Option '?' -- ignored!\n"
+        {{"-A", "T:out.xyz", "-C"}, "scribora: option requires an argument: C\nInvalid Option '?' -- ignored!\n"
                                     "Scribora: Unknown target file suffix\n"},
     };
     for (const auto &c : cases) {

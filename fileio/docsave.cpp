@@ -1,0 +1,180 @@
+// Saving a window's document: the writer of its type, the name fields kept right whatever happens, the one
+// message of a failed save, and the save-as requester.
+#include "fileio/docsave.h"
+
+#include "fileio/docopen.h"
+#include "fileio/docwrite.h"
+#include "fileio/filereq.h"
+#include "fileio/plaintext.h"
+
+#include "app/loctables.h"
+#include "app/wincmds.h"
+#include "app/window.h"
+#include "gui/msgreq.h"
+#include "text/teda.h"
+
+#include "plat/calllog.h"
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+
+namespace {
+
+CONST_STRPTR key(const char *s) { return reinterpret_cast<CONST_STRPTR>(s); }
+
+LONG fromWriter(LONG code) {
+    if (code == 0) return FLTRC_OK;
+    if (code == -4) return FLTRC_NOMEMORY;
+    if (code == -5) return FLTRC_NOTWRITABLE;
+    return FLTRC_WRITEERROR;
+}
+
+// dir + '/' (not after ':' or '/') + name into out: false when it does not fit
+bool joinPath(char *out, size_t size, const char *dir, const char *name) {
+    const size_t ld = std::strlen(dir), ln = std::strlen(name);
+    const bool sep = ld && dir[ld - 1] != ':' && dir[ld - 1] != '/';
+    if (ld + (sep ? 1 : 0) + ln + 1 > size) return false;
+    std::memmove(out, dir, ld);
+    if (sep) out[ld] = '/';
+    std::memcpy(out + ld + (sep ? 1 : 0), name, ln + 1);
+    return true;
+}
+
+} // namespace
+
+extern "C" UQUAD ctf_FreeSpace(CONST_STRPTR path) {
+    const BPTR lock = path ? Lock(path, SHARED_LOCK) : 0;
+    if (!lock) return 0;
+    struct InfoData info;
+    std::memset(&info, 0, sizeof info);
+    UQUAD free = 0;
+    if (Info(lock, &info) && info.id_NumBlocks >= info.id_NumBlocksUsed)
+        free = UQUAD(ULONG(info.id_BytesPerBlock)) * UQUAD(ULONG(info.id_NumBlocks - info.id_NumBlocksUsed));
+    UnLock(lock);
+    return free;
+}
+
+extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD type, WORD replace) {
+    rt_ReportCall("ctf_SaveDoc", 0, IPTR(wc), IPTR(type), IPTR(replace));
+    struct Window *w = wc->wc_Window;
+    if (w) SetBusyPointer(w);
+    LONG status;
+    if (type == FTYPE_NATIVE) status = fromWriter(vlio_WriteDoc(wc, ad, key(ad->DocPath)));
+    else if (type == FTYPE_ASCII) status = asc_ExportFile(wc, ad, ctf_FreeSpace(key(ad->DocDir)));
+    else status = FLTRC_NOINTERFACE;   // no filter library writes any other format yet
+    if (status == FLTRC_OK) {
+        ad->ad_DocFormat = type;
+        ad->ad_DocStatus = DOCSTATUS_LOADED;
+        ad->ad_FirstChangeTime = 0;
+        if (type == FTYPE_NATIVE) ctf_MakeIcon(wc, ad, ICONKIND_DOCUMENT, key(ad->DocPath));
+    }
+    if (w) ClearBusyPointer(w);
+    if (status != FLTRC_OK) {
+        if (status < 1 || status > FLTRC_FAILED) status = FLTRC_FAILED;
+        CONST_STRPTR lines[] = {GetTableString(OverwriteStrings, key("T"), 2),
+                                GetTableString(OverwriteStrings, key("T"), status + 2)};
+        CONST_STRPTR table[] = {key("BT"), GetTableString(OverwriteStrings, key("BT"), 3), key("L"), lines[0], lines[1],
+                                nullptr};
+        rq_EasyRequest(wc, 1, 1, 1, 2, table, key("BT"), key("L"), 0, 0);
+    }
+    return status;
+}
+
+extern "C" BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR dir, CONST_STRPTR name, WORD type,
+                            WORD *again) {
+    if (again) *again = 0;
+    const size_t n = std::strlen(reinterpret_cast<const char *>(name));
+    if (n == 0 || n > DOCNAME_MAX) return FALSE;
+    char dirPath[256];
+    if (!GetLockName(dir, reinterpret_cast<STRPTR>(dirPath), sizeof dirPath)) return FALSE;
+    char path[256];
+    // a path that does not fit is never cut into another file's name
+    if (!joinPath(path, sizeof path, dirPath, reinterpret_cast<const char *>(name))) return FALSE;
+
+    const BPTR old = CurrentDir(dir);
+    WORD replace = 0;
+    if (const BPTR existing = Lock(name, SHARED_LOCK)) {
+        UnLock(existing);
+        replace = 1;
+        if (again) {
+            const WORD answer = rq_EasyRequest(wc, 3, 1, 1, 2, const_cast<CONST_STRPTR const *>(OverwriteStrings),
+                                               key("BT"), key("T"), 0, 0);
+            if (answer != 0) {
+                if (answer == 1) *again = 1;
+                CurrentDir(old);
+                return FALSE;
+            }
+        }
+    }
+    char oldName[sizeof ad->DocName], oldDir[sizeof ad->DocDir], oldPath[sizeof ad->DocPath];
+    std::memcpy(oldName, ad->DocName, sizeof oldName);
+    std::memcpy(oldDir, ad->DocDir, sizeof oldDir);
+    std::memcpy(oldPath, ad->DocPath, sizeof oldPath);
+    std::memcpy(ad->DocName, name, n + 1);
+    std::memcpy(ad->DocDir, dirPath, sizeof ad->DocDir);
+    std::memcpy(ad->DocPath, path, sizeof ad->DocPath);
+    ctf_SaveLastDirLock(wc, dir, 0);
+    const BOOL ok = ctf_SaveDoc(wc, ad, type, replace) == FLTRC_OK;
+    if (ok) {
+        teda_SetWinTitle(wc);
+    } else {
+        std::memcpy(ad->DocName, oldName, sizeof oldName);
+        std::memcpy(ad->DocDir, oldDir, sizeof oldDir);
+        std::memcpy(ad->DocPath, oldPath, sizeof oldPath);
+    }
+    CurrentDir(old);
+    return ok;
+}
+
+extern "C" LONG ctf_SaveFileName(struct WinContext *wc, CONST_STRPTR path, WORD type) {
+    rt_ReportCall("ctf_SaveFileName", 0, IPTR(wc), IPTR(path), IPTR(type));
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    const char *p = reinterpret_cast<const char *>(path);
+    const size_t len = p ? std::strlen(p) : 0;
+    if (!ad || len == 0 || len >= 256) return FALSE;
+    if (type == 0) type = ad->ad_DocFormat ? ad->ad_DocFormat : WORD(FTYPE_NATIVE);
+    const char *cut = std::strrchr(p, '/');
+    const char *colon = std::strrchr(p, ':');
+    if (!cut || (colon && colon > cut)) cut = colon;
+    const char *name = cut ? cut + 1 : p;
+    const size_t n = std::strlen(name);
+    if (n == 0 || n > DOCNAME_MAX) return FALSE;
+    char dirPath[256];
+    // keep a volume's colon; a directory's slash goes
+    const size_t keep = cut ? size_t(cut - p) + (*cut == ':' ? 1 : 0) : 0;
+    std::memcpy(dirPath, p, keep);
+    dirPath[keep] = 0;
+    const BPTR dir = Lock(key(dirPath), SHARED_LOCK);
+    if (!dir) return FALSE;
+    const BOOL ok = ctf_SaveNew(wc, ad, dir, key(name), type, nullptr);
+    UnLock(dir);
+    return ok;
+}
+
+extern "C" LONG ctf_save(struct WinContext *wc) {
+    rt_ReportCall("ctf_save", 0, IPTR(wc), 0, 0);
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    if (!ad) return FALSE;
+    char dir[FREQ_PATH_SIZE] = {0};
+    char name[FREQ_NAME_SIZE] = {0};
+    // start where the document lies, else in the remembered document directory
+    if (ad->DocDir[0] && std::strlen(ad->DocDir) < sizeof dir) {
+        std::strcpy(dir, ad->DocDir);
+    } else if (const BPTR last = ctf_GetLastDirLock(wc, 0)) {
+        if (!GetLockName(last, reinterpret_cast<STRPTR>(dir), sizeof dir)) dir[0] = 0;
+        UnLock(last);
+    }
+    const char *start = ad->DocName[0] ? ad->DocName
+                                       : reinterpret_cast<const char *>(GetTableString(AppStrings, key("APPLTEXT"), 1));
+    std::strncpy(name, start, sizeof name - 1);
+    if (!ctf_SaveFileReq(wc, reinterpret_cast<STRPTR>(dir), 1, reinterpret_cast<STRPTR>(name), 1, 1, 0, 0)) return FALSE;
+    if (!name[0]) return FALSE;
+    const BPTR lock = Lock(key(dir), SHARED_LOCK);
+    if (!lock) return FALSE;
+    // the requester asked about an existing file already
+    const WORD type = ad->ad_DocFormat ? ad->ad_DocFormat : WORD(FTYPE_NATIVE);
+    const BOOL ok = ctf_SaveNew(wc, ad, lock, key(name), type, nullptr);
+    UnLock(lock);
+    return ok;
+}

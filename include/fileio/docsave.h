@@ -1,0 +1,52 @@
+/* Saving a window's document: by its type to DocPath, under a new name, under a path given as text, with the
+ * save-as requester; the status of a save and its message; the icons of saved files. */
+#ifndef SB_FILEIO_DOCSAVE_H
+#define SB_FILEIO_DOCSAVE_H
+
+#include "plat/dos.h"
+
+PLAT_EXTERN_C_BEGIN
+
+struct WinContext;
+struct CTAppData;
+
+/* save status (the filter results share the numbers) */
+#define FLTRC_OK             0
+#define FLTRC_WRITEERROR     1
+#define FLTRC_DISKFULL       2
+#define FLTRC_NOMEMORY       3
+#define FLTRC_NOTWRITABLE    4
+#define FLTRC_NOINTERFACE    5
+#define FLTRC_FILEERROR      6
+#define FLTRC_BADFORMAT      7
+#define FLTRC_INTERFACEERROR 8
+#define FLTRC_FAILED         9
+
+/* ctf_MakeIcon kinds */
+#define ICONKIND_DOCUMENT   0
+#define ICONKIND_POSTSCRIPT 1
+#define ICONKIND_PDF        2
+
+/* Writes the document to DocPath in type: the save status. Success makes the document saved in that type
+ * (status 1); a failure is told ("Could not save document." and the status's text) and changes nothing. */
+LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD type, WORD replace);
+/* Saves under name in the directory dir: with again, an existing file is asked about first (No sets *again).
+ * The name fields take the new name before the save and get the old ones back when it fails. */
+BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR dir, CONST_STRPTR name, WORD type, WORD *again);
+/* Saves under a full path without asking (type 0: the document's own format): FALSE for a path of 256
+ * characters or more, a name empty or over 47 characters, a directory that cannot be locked, a failed save. */
+LONG ctf_SaveFileName(struct WinContext *wc, CONST_STRPTR path, WORD type);
+/* Save as: the save requester (an existing file asked about), then the save in the document's format. */
+LONG ctf_save(struct WinContext *wc);
+/* The free bytes on the path's volume, 0 when the path cannot be locked. */
+UQUAD ctf_FreeSpace(CONST_STRPTR path);
+/* The icon of a saved document or output file, unless the program runs without icons. */
+void ctf_MakeIcon(struct WinContext *wc, struct CTAppData *ad, WORD kind, CONST_STRPTR path);
+/* An icon for the file at path: an existing icon keeps its image and place (its tool, stack and type change);
+ * a new one is the document icon, or the plain file icon with an empty tool. */
+BOOL dicon_PutProjectIcon(CONST_STRPTR path, CONST_STRPTR tool);
+BOOL dicon_PutDefaultIcon(CONST_STRPTR path);
+
+PLAT_EXTERN_C_END
+
+#endif
