@@ -167,7 +167,7 @@ extern "C" LONG ctf_save(struct WinContext *wc) {
     }
     const char *start = ad->DocName[0] ? ad->DocName
                                        : reinterpret_cast<const char *>(GetTableString(AppStrings, key("APPLTEXT"), 1));
-    std::strncpy(name, start, sizeof name - 1);
+    if (start) std::strncpy(name, start, sizeof name - 1);
     if (!ctf_SaveFileReq(wc, reinterpret_cast<STRPTR>(dir), 1, reinterpret_cast<STRPTR>(name), 1, 1, 0, 0)) return FALSE;
     if (!name[0]) return FALSE;
     const BPTR lock = Lock(key(dir), SHARED_LOCK);

@@ -1,5 +1,6 @@
 // The modified mark, the save question and the close function, the questions answered by script through the
 // real requester (buttons counted from the left: Yes, No, Cancel; for quitting Yes, No).
+#include "fileio/filereq.h"
 #include "plat/reqscript.h"
 #include "window_fixture.h"
 
@@ -25,6 +26,7 @@ protected:
         loc_OpenCatalogs(shared_.get(), nullptr);
     }
     void TearDown() override {
+        freq_FreeAslRequest(&wc_);   // the window's teardown frees the file requester a save made
         loc_CloseCatalogs(shared_.get());
         WindowFixture::TearDown();
     }
@@ -61,8 +63,8 @@ TEST_F(DocStatus, TheSaveQuestionsAnswers) {
         size_t saveAs, save;
         bool told;
     } const cases[] = {
-        {"yes, no name: save as, which fails", 0, "", 0, 1, 0, true},
-        {"yes, a name: saved in place, which fails", 0, "letter", 0, 0, 1, true},
+        {"yes, no name: save as, cancelled", 0, "", 0, 1, 0, true},
+        {"yes, a name: saved in place, which fails", 0, "letter", 0, 0, 1, true},   // and says why
         {"no", 1, "letter", 1, 0, 0, false},
         {"cancel", 2, "letter", 0, 0, 0, false},
         {"closed without a button", -1, "", 0, 0, 0, false},
@@ -72,13 +74,17 @@ TEST_F(DocStatus, TheSaveQuestionsAnswers) {
         ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
         std::snprintf(ad_->DocName, sizeof ad_->DocName, "%s", c.docName);
         Answer(c.button);
+        if (c.saveAs) {
+            ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Save a document\"\n  cancel\nend\n"));
+        }
+        if (c.save) Answer(0);   // OK to "Could not save document."
         if (c.told) Answer(0);   // OK
         EXPECT_EQ(ctm_SaveChanges(&wc_), c.result) << c.name;
         const auto asked = Calls().Of("rq_EasyRequest");
-        ASSERT_EQ(asked.size(), c.told ? 2u : 1u) << c.name;
+        ASSERT_EQ(asked.size(), (c.told ? 2u : 1u) + c.save) << c.name;
         EXPECT_EQ(asked[0].text[2], "SAVEMSG") << c.name;
         if (c.told) {
-            EXPECT_EQ(asked[1].text[2], "NOTSAVED") << c.name;
+            EXPECT_EQ(asked.back().text[2], "NOTSAVED") << c.name;
         }
         EXPECT_EQ(Calls().Count("ctf_save"), c.saveAs) << c.name;
         EXPECT_EQ(Calls().Count("ctf_SaveDoc"), c.save) << c.name;
