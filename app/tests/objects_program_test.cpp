@@ -164,4 +164,36 @@ TEST_F(ProgramObjects, ZoomClicksStepThroughTheZooms) {
     EXPECT_EQ(End(), 0);
 }
 
+// Right Amiga and a press start a hand drag, not a text click: the caret stays where typing left it, and after
+// the release a plain press reaches the text again.
+TEST_F(ProgramObjects, AHandDragTakesThePressFromTheText) {
+    rt_test::Clock::Freeze({2026, 12, 27, 8, 0});
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    ASSERT_TRUE(rt_test::TypeText("one two"));
+    rt_test::Settle();
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    struct TextCaret c{};
+    c.Para = reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head);
+    c.DataOff = 2;
+    struct TextLine *hint = nullptr;
+    te_FindCaretLine(te, &c, &hint, 0);
+    LONG x = 0, top = 0, bottom = 0;
+    tcr_CaretToPoint(te, &c, &x, &top, &bottom);
+    rt_test::KeyDown(0x67, IEQUALIFIER_RCOMMAND);
+    rt_test::ClickIn(wc->wc_Window, x + 1, (top + bottom) / 2);
+    rt_test::KeyUp(0x67, IEQUALIFIER_RCOMMAND);
+    rt_test::Settle();
+    EXPECT_EQ(te->te_CaretFrom.DataOff, 7);
+    rt_test::Clock::Advance(2);
+    rt_test::ClickIn(wc->wc_Window, x + 1, (top + bottom) / 2);
+    rt_test::Settle();
+    EXPECT_EQ(te->te_CaretFrom.DataOff, 2);
+    EXPECT_EQ(End(), 0);
+}
+
 } // namespace
