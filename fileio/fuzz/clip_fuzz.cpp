@@ -3,6 +3,7 @@
 // the paragraphs byte for byte, and a clip the check passed was read without a fault; anything else aborts, so
 // the input is kept as a crash.
 #include "../../text/fuzz/editseq.h"
+#include "../../text/fuzz/fuzzwin.h"
 #include "memiff.h"
 
 #include "fileio/docfonts.h"
@@ -72,26 +73,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    struct WinContext wc;
-    std::memset(&wc, 0, sizeof(wc));
-    auto *ad = new CTAppData();
-    std::memset(ad, 0, sizeof(*ad));
-    wc.wc_Data = ad;
-    wc.wc_VisibleHeight = 400;
     std::string failed;
-    if (ctf_InitDefaultSans(&wc)) {
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
-        InitList(&ad->ad_Sections);
+    fuzz_win::WithWindow([&](struct WinContext *wc, struct CTAppData *ad) {
         NewList(reinterpret_cast<struct List *>(&ad->ad_IndexLists[1].pl_List));
         ad->ad_Prefs.dp_AsciiPrefs.ap_NewLinePara = 1;
-        failed = readOnce(&wc, data, size, FTXT_CLIP);
-        if (failed.empty()) failed = readOnce(&wc, data, size, FTXT_FILE);
-        ctf_CloseFonts(ad);
-        FreeDataStream(&ad->ad_FontDefs);
-        FreeDataStream(&ad->ad_DocFonts);
-    }
-    FreeMemPool(&wc.wc_GUI.gui_Pool);
-    delete ad;
+        failed = readOnce(wc, data, size, FTXT_CLIP);
+        if (failed.empty()) failed = readOnce(wc, data, size, FTXT_FILE);
+    });
     if (!failed.empty()) {
         std::fprintf(stderr, "clip reading: %s\n", failed.c_str());
         std::abort();

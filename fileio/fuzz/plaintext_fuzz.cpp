@@ -1,6 +1,7 @@
 // Plain text into paragraphs as a fuzz target: the first byte gives the four ASCII settings (bits 0-3) and
 // the append flag (bit 4), the rest is the text. After each conversion the text edit, laid out, must pass the
 // integrity check; a failure aborts, so the input is kept as a crash.
+#include "../../text/fuzz/fuzzwin.h"
 #include "fileio/docfonts.h"
 #include "fileio/plaintext.h"
 #include "app/window.h"
@@ -52,19 +53,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    struct WinContext wc;
-    std::memset(&wc, 0, sizeof wc);
-    auto *ad = new CTAppData();
-    std::memset(ad, 0, sizeof *ad);
-    wc.wc_Data = ad;
-    wc.wc_VisibleHeight = 400;
     LONG failed = 0;
-    if (ctf_InitDefaultSans(&wc)) {
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
-        InitList(&ad->ad_Sections);
+    fuzz_win::WithWindow([&](struct WinContext *wc, struct CTAppData *ad) {
         const UBYTE s = data[0];
         ad->ad_Prefs.dp_AsciiPrefs = {WORD(s & 1), WORD((s >> 1) & 1), WORD((s >> 2) & 1), WORD((s >> 3) & 1)};
-        if (struct te *te = makeTE(&wc, ad)) {
+        if (struct te *te = makeTE(wc, ad)) {
             struct Section sec;
             std::memset(&sec, 0, sizeof sec);
             sec.sec_main = te;
@@ -80,18 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::vector<UBYTE> again(data + 1, data + size);
             asc_TextToParas(ad, te, again.empty() ? &none : again.data(), LONG(again.size()), WORD(s & 0x10 ? 1 : 0));
             if (!te->te_Paras.mlh_Head->mln_Succ) failed = -1;   // never a text without a paragraph
-            else if (tei_Relayout(te)) failed = td_IntegrityCheck(&wc);
+            else if (tei_Relayout(te)) failed = td_IntegrityCheck(wc);
             else failed = -2;
             ad->ad_CurSection = nullptr;
             ad->ad_CurTE = nullptr;
             tei_Dispose(te);
         }
-        ctf_CloseFonts(ad);
-        FreeDataStream(&ad->ad_FontDefs);
-        FreeDataStream(&ad->ad_DocFonts);
-    }
-    FreeMemPool(&wc.wc_GUI.gui_Pool);
-    delete ad;
+    });
     if (failed) {
         std::fprintf(stderr, "plain text: integrity %ld\n", long(failed));
         std::abort();

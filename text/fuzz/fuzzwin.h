@@ -1,0 +1,34 @@
+// The window one fuzz input runs in: a zeroed window context whose data has the default sans open (its font
+// table and cache) and an empty section list. run(wc, ad) is called only when the font opened; afterwards the
+// fonts, the streams, the window's pool and the data are freed.
+#pragma once
+
+#include "app/window.h"
+#include "fileio/docfonts.h"
+
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+
+namespace fuzz_win {
+
+template <typename F> void WithWindow(F &&run) {
+    struct WinContext wc;
+    std::memset(&wc, 0, sizeof(wc));
+    auto *ad = new CTAppData();
+    std::memset(ad, 0, sizeof(*ad));
+    wc.wc_Data = ad;
+    wc.wc_VisibleHeight = 400;
+    if (ctf_InitDefaultSans(&wc)) {
+        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        InitList(&ad->ad_Sections);
+        run(&wc, ad);
+        ctf_CloseFonts(ad);
+        FreeDataStream(&ad->ad_FontDefs);
+        FreeDataStream(&ad->ad_DocFonts);
+    }
+    FreeMemPool(&wc.wc_GUI.gui_Pool);
+    delete ad;
+}
+
+} // namespace fuzz_win
