@@ -658,18 +658,23 @@ TEST_F(Palettes, StylePaletteListsTheSectionsStyles) {
     FreeNodeList(reinterpret_cast<struct List *>(&styles.pl_List));
 }
 
-// A fill of many items: every style's text arrives as it was when sent (the names share one buffer on the
-// window's side), in order, and the window is left holding none of the requests it sent.
-TEST_F(Palettes, ManyItemsArriveInOrderAndEveryRequestIsFreed) {
-    struct PrefList styles;
-    prf_InitPrefList(&styles);
+// Sixty styles, "Style 1" to "Style 60".
+void manyStyles(struct PrefList *styles) {
+    prf_InitPrefList(styles);
     for (int i = 1; i <= 60; i++) {
         struct Node *n = AllocNode(sizeof(struct NewStyle));
         ASSERT_NE(n, nullptr);
         std::snprintf(reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Name, 20, "Style %d", i);
-        AddTail(reinterpret_cast<struct List *>(&styles.pl_List), n);
-        styles.pl_Count++;
+        AddTail(reinterpret_cast<struct List *>(&styles->pl_List), n);
+        styles->pl_Count++;
     }
+}
+
+// A fill of many items: every style's text arrives as it was when sent (the names share one buffer on the
+// window's side), in order, and the window is left holding none of the requests it sent.
+TEST_F(Palettes, ManyItemsArriveInOrderAndEveryRequestIsFreed) {
+    struct PrefList styles;
+    ASSERT_NO_FATAL_FAILURE(manyStyles(&styles));
     g_styles = &styles;
     tw_SetStyleSeams(styleList, styleIndex);
     start();
@@ -700,14 +705,7 @@ TEST_F(Palettes, ManyItemsArriveInOrderAndEveryRequestIsFreed) {
 // back in the pool.
 TEST_F(Palettes, AFillWhoseNthPostFindsNoMemoryEndsAndFreesEverything) {
     struct PrefList styles;
-    prf_InitPrefList(&styles);
-    for (int i = 1; i <= 60; i++) {
-        struct Node *n = AllocNode(sizeof(struct NewStyle));
-        ASSERT_NE(n, nullptr);
-        std::snprintf(reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Name, 20, "Style %d", i);
-        AddTail(reinterpret_cast<struct List *>(&styles.pl_List), n);
-        styles.pl_Count++;
-    }
+    ASSERT_NO_FATAL_FAILURE(manyStyles(&styles));
     g_styles = &styles;
     tw_SetStyleSeams(styleList, styleIndex);
     start();

@@ -38,6 +38,26 @@ protected:
         und_Free(ad_, 0);
         DrawFixture::TearDown();
     }
+    // The pixels of the view (left, top, right, bottom) that differ from a redraw of the whole view (and the
+    // caret, in insert mode), and the window row of the first of them.
+    struct RedrawDiff {
+        size_t bad = 0, row = 0;
+    };
+    RedrawDiff Redrawn(const WORD *view) {
+        const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
+        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
+        if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
+        const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
+        RedrawDiff d;
+        size_t first = got.size();
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ++d.bad;
+                first = std::min(first, i);
+            }
+        d.row = first / size_t(view[2] - view[0] + 1) + size_t(view[1]);
+        return d;
+    }
     struct te *Doc(std::initializer_list<const char *> texts, UWORD flags = TPF_LEFT | TPF_SINGLE,
                    UWORD size = 20, const Geometry &g = Geometry(), UWORD font = 0) {
         if (te_) tdr_SetLineTrace(te_, nullptr);
@@ -297,18 +317,8 @@ TEST_P(TypingRedraws, TheWindowAfterEachKeyEqualsAFullRedraw) {
     ASSERT_EQ(Lines(te_).size(), 7u) << sz.what;
     const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
     auto same = [&](const char *what) {
-        const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
-        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
-        if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
-        const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
-        size_t bad = 0, first = got.size();
-        for (size_t i = 0; i < got.size(); ++i)
-            if (got[i] != want[i]) {
-                ++bad;
-                first = std::min(first, i);
-            }
-        EXPECT_EQ(bad, 0u) << sz.what << ", " << what << ", first at row "
-                           << (first / size_t(view[2] - view[0] + 1) + size_t(view[1]));
+        const RedrawDiff d = Redrawn(view);
+        EXPECT_EQ(d.bad, 0u) << sz.what << ", " << what << ", first at row " << d.row;
         EXPECT_EQ(Check(), 0) << sz.what << ", " << what;
     };
     auto press = [&](UWORD code) {
@@ -409,17 +419,8 @@ TEST_P(TypingMoves, TheLinesBelowMoveOnScreen) {
     Shown(te_);
     const WORD view[4] = {te_->teRect[0], te_->teRect[1], te_->teRect[2], te_->teRect[3]};
     auto same = [&](const std::string &what) {
-        const std::vector<ULONG> got = Area(view[0], view[1], view[2], view[3]);
-        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
-        if (te_->te_CaretMode == TCM_INSERT) tg_DrawCaretLine(te_);
-        const std::vector<ULONG> want = Area(view[0], view[1], view[2], view[3]);
-        size_t bad = 0, first = got.size();
-        for (size_t i = 0; i < got.size(); ++i)
-            if (got[i] != want[i]) {
-                ++bad;
-                first = std::min(first, i);
-            }
-        EXPECT_EQ(bad, 0u) << what << ", first at row " << (first / size_t(view[2] - view[0] + 1));
+        const RedrawDiff d = Redrawn(view);
+        EXPECT_EQ(d.bad, 0u) << what << ", first at row " << d.row;
         EXPECT_EQ(Check(), 0) << what;
     };
     struct TextPara *p0 = Paras(te_)[0];
