@@ -1,0 +1,230 @@
+// Endnote markers in the Main bodies: counting, the walk, renumbering, deletion and texts kept in step.
+#include "gen_fixture.h"
+
+#include "sections/endnotes.h"
+#include "text/edit.h"
+#include "plat/stubs/qvshell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gen_test;
+
+class EndnotesTest : public GenFixture {
+protected:
+    void SetUp() override {
+        GenFixture::SetUp();
+        prf_InitPrefList(en_List(ad_));
+    }
+    void TearDown() override {
+        prf_FreePrefList(en_List(ad_));
+        GenFixture::TearDown();
+    }
+
+    // A Main section whose paragraphs are written with "[n]" for a marker numbered n.
+    struct Section *Main(WORD number, const std::vector<std::string> &paras) {
+        struct Section *sec = Make(SECT_MAIN, number, {});
+        struct te *te = sec->sec_main;
+        tei_FreeParaList(te, reinterpret_cast<struct List *>(&te->te_Paras));
+        for (const std::string &s : paras) {
+            std::vector<TRun> runs;
+            std::vector<LONG> numbers;
+            std::string cur;
+            for (size_t i = 0; i < s.size(); ++i) {
+                if (s[i] != '[') {
+                    cur += s[i];
+                    continue;
+                }
+                const size_t close = s.find(']', i);
+                if (!cur.empty()) runs.push_back(TRun{cur});
+                cur.clear();
+                runs.push_back(TRun{"*", 20, TAM_NUMBER});
+                numbers.push_back(std::stol(s.substr(i + 1, close - i - 1)));
+                i = close;
+            }
+            if (!cur.empty() || runs.empty()) runs.push_back(TRun{cur});
+            struct TextPara *p = AddPara(te, runs, 0);
+            size_t k = 0;
+            for (LONG r = 0; r < TA_COUNT(p); ++r)
+                if (TA_ARRAY(p)[r].Mode == TAM_NUMBER) TA_ARRAY(p)[r].Offset = numbers[k++];
+        }
+        EXPECT_TRUE(tei_Relayout(te));
+        tcr_InitCaret(te);
+        return sec;
+    }
+    void Texts(const std::vector<std::string> &texts) {
+        for (const std::string &t : texts) {
+            struct Node *n = AllocNode(ULONG(t.size() + 1));
+            std::memcpy(n->ln_Name, t.c_str(), t.size() + 1);
+            AddTail(reinterpret_cast<struct List *>(&en_List(ad_)->pl_List), n);
+            ++en_List(ad_)->pl_Count;
+        }
+    }
+    std::vector<std::string> ListTexts() {
+        std::vector<std::string> v;
+        for (struct MinNode *m = en_List(ad_)->pl_List.mlh_Head; m->mln_Succ; m = m->mln_Succ)
+            v.push_back(reinterpret_cast<struct Node *>(m)->ln_Name);
+        return v;
+    }
+    // the markers of the Main bodies in document order
+    std::vector<LONG> Markers() {
+        std::vector<LONG> v;
+        for (struct Node *n = ad_->ad_Sections.lh_Head; n->ln_Succ; n = n->ln_Succ) {
+            struct Section *s = reinterpret_cast<struct Section *>(reinterpret_cast<char *>(n) -
+                                                                   offsetof(struct Section, sec_Node));
+            if (s->sec_Type != SECT_MAIN || !s->sec_main) continue;
+            for (struct TextPara *p : Paras(s->sec_main))
+                for (LONG r = 0; r < TA_COUNT(p); ++r)
+                    if (TA_ARRAY(p)[r].Mode == TAM_NUMBER) v.push_back(TA_ARRAY(p)[r].Offset);
+        }
+        return v;
+    }
+    // markers read 1…count in order and the list holds exactly that many texts
+    void InStep() {
+        const std::vector<LONG> m = Markers();
+        for (size_t i = 0; i < m.size(); ++i) EXPECT_EQ(m[i], LONG(i + 1)) << "marker " << i;
+        EXPECT_EQ(LONG(en_List(ad_)->pl_Count), LONG(m.size()));
+        EXPECT_EQ(ListTexts().size(), m.size());
+    }
+    void Place(struct te *te, struct TextCaret *c, int para, LONG off) {
+        c->Para = Paras(te)[size_t(para)];
+        c->DataOff = off;
+        c->Attr = tmv_AttrIndexAt(c->Para, off);
+        c->Line = nullptr;
+        te_FindCaretLine(te, c, nullptr, 0);
+    }
+    void Current(struct Section *s) {
+        ad_->ad_CurSection = s;
+        ad_->ad_CurTE = s->sec_main;
+    }
+};
+
+TEST_F(EndnotesTest, CountsMarkersFromStartToEnd) {
+    struct Section *s = Main(0, {"a[1]b[2]", "[3]cd", "e[4]"});
+    struct te *te = s->sec_main;
+    struct Case { int p1; LONG o1; int p2; LONG o2; LONG count, first; } cases[] = {
+        {0, 0, 2, 2, 4, 1},  // everything
+        {0, 1, 0, 2, 1, 1},  // just the marker
+        {0, 2, 0, 4, 1, 2},  // a marker at the end offset is left out, one at the start counted
+        {0, 4, 1, 0, 0, 0},  // nothing between
+        {1, 0, 2, 1, 1, 3},  // the next paragraph's first run
+        {0, 3, 2, 2, 3, 2},  // across a whole paragraph
+    };
+    for (const Case &c : cases) {
+        struct TextCaret from{}, to{};
+        Place(te, &from, c.p1, c.o1);
+        Place(te, &to, c.p2, c.o2);
+        LONG first = -1;
+        EXPECT_EQ(en_CountMarkers(te, &from, &to, &first), c.count) << c.p1 << ":" << c.o1;
+        EXPECT_EQ(first, c.first) << c.p1 << ":" << c.o1;
+    }
+}
+
+TEST_F(EndnotesTest, SearchFindsTheNextMarkerAcrossMainSections) {
+    struct Section *a = Main(0, {"ab[1]", "", "[2]x"});
+    struct Section *b = Main(1, {"y[3]"});
+    Texts({"one", "two", "three"});
+    struct Case { int para; LONG off; LONG number; } cases[] = {
+        {0, 0, 1}, {0, 2, 1}, {0, 3, 2}, {1, 0, 2}, {2, 0, 2}, {2, 1, 3}, {2, 2, 3},
+    };
+    Current(a);
+    for (const Case &c : cases) {
+        Place(a->sec_main, &a->sec_main->te_CaretFrom, c.para, c.off);
+        struct EndnotePos pos{};
+        EXPECT_EQ(en_RenumberMarkers(ad_, &pos, 0, 0), c.number) << c.para << ":" << c.off;
+    }
+    Current(b);
+    Place(b->sec_main, &b->sec_main->te_CaretFrom, 0, 2);
+    struct EndnotePos pos{};
+    EXPECT_EQ(en_RenumberMarkers(ad_, &pos, 0, 0), 4) << "none after: the count + 1";
+}
+
+TEST_F(EndnotesTest, ShiftRenumbersToTheEndOrTheStop) {
+    struct Section *a = Main(0, {"[1]a[2]", "b[3]"});
+    Main(1, {"[4]", "c[5]"});
+    Current(a);
+    Place(a->sec_main, &a->sec_main->te_CaretFrom, 0, 2);
+    struct EndnotePos pos{};
+    en_CaretPos(ad_, &pos);
+    en_RenumberMarkers(ad_, &pos, 10, 4);
+    EXPECT_EQ(Markers(), (std::vector<LONG>{1, 12, 13, 14, 5}));
+    en_CaretPos(ad_, &pos);
+    en_RenumberMarkers(ad_, &pos, -10, 0);
+    EXPECT_EQ(Markers(), (std::vector<LONG>{1, 2, 3, 4, -5}));
+}
+
+TEST_F(EndnotesTest, DeletingASelectionTakesItsTextsAndClosesTheGap) {
+    struct Section *a = Main(0, {"a[1]b[2]c[3]", "d[4]e", "f[5]"});
+    Main(1, {"g[6]"});
+    Texts({"t1", "t2", "t3", "t4", "t5", "t6"});
+    Current(a);
+    struct te *te = a->sec_main;
+    Place(te, &te->te_CaretFrom, 0, 5);   // before the third marker
+    Place(te, &te->te_CaretTo, 1, 3);     // after the fourth
+    te->te_CaretMode = TCM_SELECT;
+    EXPECT_EQ(tcb_DeleteSel(te), 0);
+    InStep();
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1", "t2", "t5", "t6"}));
+}
+
+TEST_F(EndnotesTest, RemovingEntriesStaysWithinTheList) {
+    Main(0, {""});
+    Texts({"a", "b", "c"});
+    en_RemoveEntries(ad_, 3, 5);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"a", "b"}));
+    en_RemoveEntries(ad_, 7, 1);
+    en_RemoveEntries(ad_, 0, 2);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(en_List(ad_)->pl_Count, 1);
+}
+
+TEST_F(EndnotesTest, ReassignFollowsTheSectionOrderAndTheTextsFollowTheirMarkers) {
+    Main(0, {"[1]a[2]"});
+    Main(1, {"[3]"});
+    Texts({"t1", "t2", "t3"});
+    // the second Main section moved in front of the first
+    struct Node *first = ad_->ad_Sections.lh_Head;
+    while (first->ln_Succ) {
+        struct Section *s = reinterpret_cast<struct Section *>(reinterpret_cast<char *>(first) -
+                                                               offsetof(struct Section, sec_Node));
+        if (s->sec_Type == SECT_MAIN) break;
+        first = first->ln_Succ;
+    }
+    struct Node *second = first->ln_Succ;
+    Remove(second);
+    Insert(&ad_->ad_Sections, second, first->ln_Pred);
+    EXPECT_EQ(en_BringInStep(ad_), 0);
+    InStep();
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t3", "t1", "t2"}));
+}
+
+TEST_F(EndnotesTest, AReadDocumentIsBroughtInStep) {
+    // a marker without a text, two markers claiming one, and a text no marker claims
+    Main(0, {"[7]a[1]", "[1]"});
+    Texts({"t1", "t2"});
+    en_BringInStep(ad_);
+    EXPECT_EQ(Markers(), (std::vector<LONG>{1, 2, 3}));
+    // the unclaimed text stays after the markers' own
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{" ", "t1", " ", "t2"}));
+    EXPECT_EQ(en_List(ad_)->pl_Count, 4);
+}
+
+TEST_F(EndnotesTest, DeletingAMainSectionTakesItsTexts) {
+    Main(0, {"[1]a[2]"});
+    Main(1, {"b[3]"});
+    Main(2, {"[4]"});
+    Texts({"t1", "t2", "t3", "t4"});
+    struct Node *n = ad_->ad_Sections.lh_Head;
+    LONG index = 0;
+    for (int mains = 0; n->ln_Succ; n = n->ln_Succ, ++index) {
+        struct Section *s = reinterpret_cast<struct Section *>(reinterpret_cast<char *>(n) -
+                                                               offsetof(struct Section, sec_Node));
+        if (s->sec_Type == SECT_MAIN && ++mains == 2) break;
+    }
+    EXPECT_EQ(sect_DeleteCmd(&wc_, ad_, index, 1), 1);
+    InStep();
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1", "t2", "t4"}));
+}
+
+} // namespace
