@@ -4,6 +4,7 @@
 #include "text/attrs.h"
 #include "text/edit.h"
 #include "app/window.h"
+#include "sections/endnotes.h"
 
 #include "gui/guistate.h"
 #include "pending/stories.h"
@@ -11,6 +12,7 @@
 
 #include "plat/stubs/qvshell.h"
 
+#include <cstring>
 #include <utility>
 #include "text/tlist.h"
 
@@ -46,6 +48,8 @@ struct UndoRecord {
     struct TextPara      *rangeFirst, *rangeLast, *firstCopy, *lastCopy;
     ULONG                 flags;
     LONG                  kind;
+    struct MinList        notes;       /* the endnote texts the other state of the text goes with */
+    LONG                  noteCount;
 };
 
 struct UndoStepHook *stepHook(struct Hook *h) { return reinterpret_cast<struct UndoStepHook *>(h); }
@@ -123,14 +127,91 @@ struct UndoRecord *newRecord(struct UndoStepHook *h) {
     auto *r = static_cast<struct UndoRecord *>(AllocPoolArray(pool(h), sizeof(struct UndoRecord), 1));
     if (!r) return nullptr;
     InitList(list(&r->copies));
+    InitList(list(&r->notes));
     r->te = curTE(h);
     return r;
+}
+
+struct PrefList *docNotes(struct UndoRecord *r) {
+    struct WinContext *wc = r->te ? r->te->te_Window : nullptr;
+    return wc && wc->wc_Data ? en_List(static_cast<struct CTAppData *>(wc->wc_Data)) : nullptr;
+}
+
+void freeNotes(struct UndoRecord *r) {
+    struct Node *n;
+    while ((n = RemHead(list(&r->notes))) != nullptr) FreeNode(n);
+    r->noteCount = 0;
+    r->flags &= ~ULONG(URF_ENDNOTES);
+}
+
+bool hasMarker(struct TextPara *p) {
+    for (LONG k = 0; k < TA_COUNT(p); ++k)
+        if (TA_ARRAY(p)[k].Mode == TAM_NUMBER) return true;
+    return false;
+}
+
+// Once per step, when a paragraph it copies holds a marker (or a paste may bring some): the document's
+// endnote texts copied, so that undo and redo exchange them with the text.
+bool saveEndnotes(struct UndoRecord *r, struct TextPara *p) {
+    if (r->flags & URF_ENDNOTES) return true;
+    if (r->kind != UT_PASTE && !hasMarker(p)) return true;
+    struct PrefList *doc = docNotes(r);
+    if (!doc) return true;
+    for (struct MinNode *m = doc->pl_List.mlh_Head; m && m->mln_Succ; m = m->mln_Succ) {
+        const char *t = reinterpret_cast<struct Node *>(m)->ln_Name;
+        const size_t len = t ? std::strlen(t) : 0;
+        struct Node *c = AllocNode(ULONG(len + 1));
+        if (!c) {
+            freeNotes(r);
+            return false;
+        }
+        if (len) std::memcpy(c->ln_Name, t, len);
+        c->ln_Name[len] = 0;
+        AddTail(list(&r->notes), c);
+        ++r->noteCount;
+    }
+    r->flags |= URF_ENDNOTES;
+    return true;
+}
+
+// The record's texts and the document's change places.
+void swapEndnotes(struct UndoRecord *r) {
+    struct PrefList *doc = docNotes(r);
+    if (!doc) return;
+    const LONG former = LONG(doc->pl_Count);
+    struct Node *n;
+    while ((n = RemHead(list(&r->notes))) != nullptr) AddTail(list(&doc->pl_List), n);
+    for (LONG k = 0; k < former && (n = RemHead(list(&doc->pl_List))) != nullptr; ++k) AddTail(list(&r->notes), n);
+    doc->pl_Count = UWORD(r->noteCount);
+    r->noteCount = former;
+}
+
+// After an exchange: the markers after the exchanged paragraphs move by the change in the count.
+void renumberAfter(struct UndoRecord *r, struct TextPara *last) {
+    struct PrefList *doc = docNotes(r);
+    if (!doc) return;
+    const LONG d = LONG(doc->pl_Count) - r->noteCount;
+    if (!d) return;
+    auto *ad = static_cast<struct CTAppData *>(r->te->te_Window->wc_Data);
+    struct EndnotePos pos{};
+    en_CaretPos(ad, &pos);
+    if (!isPara(last) || !pos.ep_Node) return;
+    struct TextPara *next = nextParaOrTail(last);
+    if (isPara(next)) {
+        pos.ep_Para = next;
+        pos.ep_Run = 0;
+    } else {
+        pos.ep_Para = last;
+        pos.ep_Run = WORD(TA_COUNT(last));
+    }
+    en_RenumberMarkers(ad, &pos, WORD(d), 0);
 }
 
 void freeTextStep(struct UndoStepHook *h) {
     auto *r = static_cast<struct UndoRecord *>(h->ush_Hook.h_Data);
     if (!r) return;
     freeCopies(pool(h), &r->copies);
+    freeNotes(r);
     FreePoolMem(pool(h), r);
     h->ush_Hook.h_Data = nullptr;
 }
@@ -148,6 +229,10 @@ bool copySelParas(struct UndoStepHook *h, struct UndoRecord *r) {
             return false;
         }
         AddTail(list(&r->copies), node(c));
+        if (!(r->flags & URF_FORMATONLY) && !saveEndnotes(r, p)) {
+            freeCopies(pool(h), &r->copies);
+            return false;
+        }
         if (p == last) break;
     }
     r->firstCopy = reinterpret_cast<struct TextPara *>(r->copies.mlh_Head);
@@ -162,7 +247,7 @@ bool copyPrevPara(struct UndoStepHook *h, struct UndoRecord *r) {
     struct TextPara *copy = und_CopyPara(h->ush_Window, p, UCP_FORMAT | UCP_CHARS | UCP_RUNS | UCP_TABS);
     if (!copy) return false;
     AddHead(list(&r->copies), node(copy));
-    return true;
+    return saveEndnotes(r, p);
 }
 
 bool copyNextPara(struct UndoStepHook *h, struct UndoRecord *r) {
@@ -239,9 +324,11 @@ void swapParas(struct UndoRecord *r, IPTR msg) {
     r->rangeFirst = insFirst;
     r->rangeLast = insLast;
     r->flags |= URF_FINISHED;
+    if (r->flags & URF_ENDNOTES) swapEndnotes(r);
     relayoutFrom(te, insFirst, nextParaOrTail(insLast));
     relinkCarets(te);
     tcr_RelocateCaret(te);
+    if (r->flags & URF_ENDNOTES) renumberAfter(r, insLast);
     redraw(te);
     callCaretHooks(te);
 }
@@ -260,6 +347,10 @@ bool copyTypedParas(struct UndoStepHook *h, struct UndoRecord *r) {
             return false;
         }
         AddTail(list(&r->copies), node(c));
+        if (!saveEndnotes(r, p)) {
+            freeCopies(pool(h), &r->copies);
+            return false;
+        }
         if (p == last) break;
     }
     // the range's end is known only when the typing ends (a selection's last paragraph goes with the join)

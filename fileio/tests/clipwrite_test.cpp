@@ -7,6 +7,9 @@
 #include "../fuzz/memiff.h"
 
 #include "prefs/records.h"
+#include "prefs/prefs.h"
+#include "plat/stubs/qvshell.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -82,15 +85,24 @@ TEST_F(ClipWrite, ParagraphsWithFontsTabsAndAMarker) {
     AddText(te_, "");
     AddPara(te_, {{"two"}, {"*", 20, TAM_NUMBER}, {" end"}});
     TA_ARRAY(Paras(te_)[2])[1].Offset = 1;
+    // the marker's text travels with it
+    struct PrefList *notes = &ad_->ad_IndexLists[1];
+    prf_InitPrefList(notes);
+    struct Node *note = AllocNode(5);
+    std::memcpy(note->ln_Name, "note", 5);
+    AddTail(reinterpret_cast<struct List *>(&notes->pl_List), note);
+    notes->pl_Count = 1;
     Layout();
     Select(0, 0, 2, 5);
     Attr bold{4, 1, 20, 0, TAS_BOLD};
     Attr marker{1, 0, 20, 0, 0, 0, TAM_NUMBER, 1};
+    const std::string written = Write();
+    prf_FreePrefList(notes);
     const std::string want =
-        form(vlch(3) + Fonts(true) + vlrl(360, 0, -120) + vltb(TABK_RIGHT, 1440) + run("one ") + vlat(bold) +
+        form(vlch(3) + Fonts(true) + chunk("VLEN", std::string("note\0\0", 6)) + vlrl(360, 0, -120) + vltb(TABK_RIGHT, 1440) + run("one ") + vlat(bold) +
              chrs("bold\n") + vlrl(0, 0, 0) + vlat(Attr{}) + chrs("\n") + vlrl(0, 0, 0) + run("two") +
              vlat(marker) + chrs("*") + run(" ", Attr{1}));
-    EXPECT_EQ(Write(), want);
+    EXPECT_EQ(written, want);
 }
 
 // Where the covered runs start and end, and how many characters of the first and last they cover.

@@ -3,6 +3,7 @@
 
 #include "sections/endnotes.h"
 #include "text/edit.h"
+#include "text/undo.h"
 #include "plat/stubs/qvshell.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,53 @@ TEST_F(EndnotesTest, DeletingAMainSectionTakesItsTexts) {
     EXPECT_EQ(sect_DeleteCmd(&wc_, ad_, index, 1), 1);
     InStep();
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1", "t2", "t4"}));
+}
+
+TEST_F(EndnotesTest, UndoAndRedoKeepTextsAndNumbersInStep) {
+    struct Case {
+        const char *name;
+        WORD action;
+        HOOKFUNC hook;
+        LONG value;
+        int p1; LONG o1; int p2; LONG o2;
+        const char *typed;   // typed over the selection after it went
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a selection holding markers", UA_CLEAR, und_TextHook, UT_CUTCLEAR, 0, 5, 1, 3, nullptr,
+         {"t1", "t2", "t5", "t6"}},
+        {"typing over a selected marker", UA_TYPING, und_TypingHook, 0, 0, 3, 0, 4, "x",
+         {"t1", "t3", "t4", "t5", "t6"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Section *a = Main(0, {"a[1]b[2]c[3]", "d[4]e", "f[5]"});
+        Main(1, {"g[6]"});
+        prf_FreePrefList(en_List(ad_));
+        prf_InitPrefList(en_List(ad_));
+        Texts({"t1", "t2", "t3", "t4", "t5", "t6"});
+        Current(a);
+        und_Init(&wc_, ad_);
+        struct te *te = a->sec_main;
+        Place(te, &te->te_CaretFrom, c.p1, c.o1);
+        Place(te, &te->te_CaretTo, c.p2, c.o2);
+        te->te_CaretMode = TCM_SELECT;
+        ASSERT_EQ(und_Begin(ad_, c.action, c.hook, c.value, nullptr), 2);
+        ASSERT_EQ(tcb_DeleteSel(te), 0);
+        if (c.typed) {
+            ASSERT_EQ(tcb_InsertString(te, reinterpret_cast<CONST_STRPTR>(c.typed), 0), 0);
+        }
+        und_End(ad_, 0);
+        InStep();
+        EXPECT_EQ(ListTexts(), c.after);
+        und_UndoRedo(ad_);
+        InStep();
+        EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1", "t2", "t3", "t4", "t5", "t6"}));
+        und_UndoRedo(ad_);
+        InStep();
+        EXPECT_EQ(ListTexts(), c.after);
+        und_Free(ad_, 0);
+    }
 }
 
 } // namespace
