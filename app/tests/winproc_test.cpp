@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -128,6 +129,31 @@ TEST_F(WinProc, AConversionWithoutADocumentWritesNothing) {
         EXPECT_FALSE(Debug().Contains("ctm_DoEvent")) << target;
         EXPECT_EQ(Console(), "Scribora: No document to convert\n") << target;
     }
+}
+
+// Through the binary: a plain text converted to a document and back, with the document's icon unless -I.
+TEST_F(WinProc, ConversionsThroughTheBinaryWriteTheTarget) {
+    auto slurp = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return in ? s.str() : std::string("(none)");
+    };
+    std::ofstream(HomeDir() + "/in.txt", std::ios::binary) << "Dear Ann,\nsee you soon";
+    sb_test::ChildResult r = RunChild({"-W", "-A", "Home:out.sb", HomeDir() + "/in.txt"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string doc = slurp(HomeDir() + "/out.sb");
+    EXPECT_EQ(doc.substr(0, 4), "FORM");
+    EXPECT_EQ(doc.substr(8, 4), "QVRT");
+    EXPECT_NE(slurp(HomeDir() + "/out.sb.info"), "(none)");
+    r = RunChild({"-W", "-A", "Home:out.txt", HomeDir() + "/out.sb"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(slurp(HomeDir() + "/out.txt"), "Dear Ann,\nsee you soon\n");
+    EXPECT_EQ(slurp(HomeDir() + "/out.txt.info"), "(none)");
+    r = RunChild({"-W", "-I", "-A", "Home:quiet.sb", HomeDir() + "/in.txt"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(slurp(HomeDir() + "/quiet.sb"), "(none)");
+    EXPECT_EQ(slurp(HomeDir() + "/quiet.sb.info"), "(none)");
 }
 
 TEST_F(WinProc, ConversionsThroughTheBinarySayWhatWentWrongAndEndWithTen) {
