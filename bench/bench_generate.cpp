@@ -30,13 +30,7 @@ struct Document {
     struct ShellScroller vs{}, hs{};
 
     Document() {
-        std::memset(&wc, 0, sizeof(wc));
-        ad = new CTAppData();
-        std::memset(ad, 0, sizeof(*ad));
-        wc.wc_Data = ad;
-        wc.wc_VisibleHeight = 800;
-        ctf_InitDefaultSans(&wc);
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        ad = bench_text::NewWindowData(wc, 800);
         OpenScreenWindow(640, 800, pub, win);
         wc.wc_Window = win;
         wc.wc_VScroller = &vs;
@@ -93,9 +87,7 @@ struct Document {
         dbuf_Free(&rc);
         CloseWindow(win);
         CloseScreen(pub);
-        ctf_CloseFonts(ad);
-        FreeMemPool(&wc.wc_GUI.gui_Pool);
-        delete ad;
+        bench_text::FreeWindowData(wc, ad);
     }
 
     struct te *Select(WORD type) {

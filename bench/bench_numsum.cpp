@@ -25,13 +25,7 @@ struct Figures {
     struct te *te = nullptr;
 
     Figures() {
-        std::memset(&wc, 0, sizeof(wc));
-        ad = new CTAppData();
-        std::memset(ad, 0, sizeof(*ad));
-        wc.wc_Data = ad;
-        wc.wc_VisibleHeight = 800;
-        ctf_InitDefaultSans(&wc);
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        ad = bench_text::NewWindowData(wc, 800);
         struct TECreateInfo ci;
         bench_text::PageInfo(ci);
         ci.ci_View[2] = 640;
@@ -49,9 +43,7 @@ struct Figures {
     }
     ~Figures() {
         tei_Dispose(te);
-        ctf_CloseFonts(ad);
-        FreeMemPool(&wc.wc_GUI.gui_Pool);
-        delete ad;
+        bench_text::FreeWindowData(wc, ad);
     }
 };
 

@@ -29,13 +29,7 @@ struct Doc {
     struct te *te = nullptr;
 
     Doc(long words, bool hyphenate) {
-        std::memset(&wc, 0, sizeof(wc));
-        ad = new CTAppData();
-        std::memset(ad, 0, sizeof(*ad));
-        wc.wc_Data = ad;
-        wc.wc_VisibleHeight = 400;
-        ctf_InitDefaultSans(&wc);
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        ad = bench_text::NewWindowData(wc, 400);
         struct TECreateInfo ci;
         bench_text::PageInfo(ci);
         ci.ci_View[2] = 640;
@@ -48,9 +42,7 @@ struct Doc {
     }
     ~Doc() {
         tei_Dispose(te);
-        ctf_CloseFonts(ad);
-        FreeMemPool(&wc.wc_GUI.gui_Pool);
-        delete ad;
+        bench_text::FreeWindowData(wc, ad);
     }
     // the bytes the text's records and buffers take (pool headers of 16 bytes included)
     long Bytes() const {

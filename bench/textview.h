@@ -70,6 +70,25 @@ inline struct TextPara *AddParagraph(struct te *te, const std::string &text, UWO
     return p;
 }
 
+// A zeroed window context of this visible height and its data (zeroed too) with the default sans open and
+// its font table made; FreeWindowData gives back the fonts, the window's pool and the data.
+inline struct CTAppData *NewWindowData(struct WinContext &wc, LONG visibleHeight) {
+    std::memset(&wc, 0, sizeof(wc));
+    auto *ad = new CTAppData();
+    std::memset(ad, 0, sizeof(*ad));
+    wc.wc_Data = ad;
+    wc.wc_VisibleHeight = visibleHeight;
+    ctf_InitDefaultSans(&wc);
+    InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+    return ad;
+}
+
+inline void FreeWindowData(struct WinContext &wc, struct CTAppData *ad) {
+    ctf_CloseFonts(ad);
+    FreeMemPool(&wc.wc_GUI.gui_Pool);
+    delete ad;
+}
+
 // A letter page with half-inch margins at 72 dpi, one column, the default pens and half-inch tabs, justified
 // and single-spaced; the caller sets the view and whatever else differs.
 inline void PageInfo(struct TECreateInfo &ci) {
@@ -131,13 +150,7 @@ struct View {
     struct RastPort drawRP;
 
     explicit View(long words, bool hyphenate = false) {
-        std::memset(&wc, 0, sizeof(wc));
-        ad = new CTAppData();
-        std::memset(ad, 0, sizeof(*ad));
-        wc.wc_Data = ad;
-        wc.wc_VisibleHeight = 800;
-        ctf_InitDefaultSans(&wc);
-        InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        ad = NewWindowData(wc, 800);
         OpenScreenWindow(640, 800, pub, win);
         wc.wc_Window = win;
         InitRastPort(&drawRP);
@@ -161,9 +174,7 @@ struct View {
         dbuf_Free(&rc);
         CloseWindow(win);
         CloseScreen(pub);
-        ctf_CloseFonts(ad);
-        FreeMemPool(&wc.wc_GUI.gui_Pool);
-        delete ad;
+        FreeWindowData(wc, ad);
     }
 };
 
