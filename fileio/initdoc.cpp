@@ -9,6 +9,7 @@
 #include "app/fkeys.h"
 #include "app/menus.h"
 #include "app/pens.h"
+#include "app/shared.h"
 #include "app/window.h"
 #include "gui/guistate.h"
 #include "sections/sections.h"
@@ -93,6 +94,16 @@ extern "C" BOOL ctf_InitDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
         ctm_InitPenEntries(wc, ad);
         dw_ComputeDisplayScale(wc);
         ad->ad_DocStatus = DOCSTATUS_NEW;
+        if (mode == INITDOC_OLDFILE) {
+            rt_Debug("[Scribora] %s: Mode OLDFILE\n", "ctf_InitDoc");
+            // the page selection is the program's, not the file's
+            struct ShellApp *app = wc->wc_App;
+            if (auto *shared = app ? static_cast<struct AppShared *>(app->sa_Shared) : nullptr) {
+                LockShellApp(app);
+                ad->ad_Prefs.dp_PrtPrefs.pr_PageSelection = shared->as_Prefs.as_PrtPrefs.pr_PageSelection;
+                UnlockShellApp(app);
+            }
+        }
         if (mode == INITDOC_RESETWIN) {
             rt_Debug("[Scribora] %s: Mode RESETWIN\n", "ctf_InitDoc");
             if (!sect_Create(wc, SECT_MAIN, 0, nullptr, nullptr)) ok = FALSE;

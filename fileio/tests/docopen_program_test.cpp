@@ -8,6 +8,7 @@
 #include "docfile.h"
 
 #include "app/cmd.h"
+#include "app/shared.h"
 #include "app/window.h"
 #include "fileio/docopen.h"
 #include "sections/section.h"
@@ -161,6 +162,23 @@ TEST_F(OpenOnWindow, TheWindowsLimitsAndMessagesComeBack) {
     EXPECT_EQ(w->MinHeight, minH);
     EXPECT_EQ(w->MaxWidth, maxW);
     EXPECT_EQ(w->MaxHeight, maxH);
+    EXPECT_EQ(End(), 0);
+}
+
+// An opened document prints the pages the program's printer settings select, whatever the file held.
+TEST_F(OpenOnWindow, TheProgramsPageSelectionStays) {
+    WriteFile(SysDir() + "/letter.sb", NativeLetter());
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    auto *shared = static_cast<struct AppShared *>(App()->sa_Shared);
+    shared->as_Prefs.as_PrtPrefs.pr_PageSelection = 2;
+    ad->ad_Prefs.dp_PrtPrefs.pr_PageSelection = 0;
+    ASSERT_TRUE(Open(wc, "SYS:letter.sb"));
+    ASSERT_TRUE(opened_);
+    EXPECT_EQ(ad->ad_Prefs.dp_PrtPrefs.pr_PageSelection, 2);
     EXPECT_EQ(End(), 0);
 }
 
