@@ -28,7 +28,7 @@
 #include "app/docstatus.h"
 #include "fileio/ftxtread.h"
 #include "fileio/docopen.h"
-#include "pending/endnotes.h"
+#include "sections/endnotes.h"
 #include "pending/fileio.h"
 #include "pending/objects.h"
 #include "prefs/dialog.h"

@@ -11,7 +11,7 @@
 #include "text/edit.h"
 #include "text/tdraw.h"
 #include "text/te.h"
-#include "pending/endnotes.h"
+#include "sections/endnotes.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
 

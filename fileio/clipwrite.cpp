@@ -10,7 +10,7 @@
 #include "sections/sections.h"
 #include "text/te.h"
 #include "text/edit.h"
-#include "pending/endnotes.h"
+#include "sections/endnotes.h"
 
 #include <cstring>
 

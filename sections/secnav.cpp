@@ -12,7 +12,7 @@
 #include "text/te.h"
 #include "text/teda.h"
 
-#include "pending/endnotes.h"
+#include "sections/endnotes.h"
 #include "pending/generated.h"
 #include "sections/generate.h"
 #include "pending/objects.h"

@@ -6,7 +6,7 @@
 #include "app/macros.h"
 #include "fileio/ftxtread.h"
 #include "fileio/clipboard.h"
-#include "pending/endnotes.h"
+#include "sections/endnotes.h"
 #include "gui/guistate.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"

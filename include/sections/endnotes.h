@@ -20,6 +20,21 @@ struct EndnotePos {
     APTR             *ep_Texts;     /* reassigning: the texts in their new order (the call fills it) */
 };
 
+/* the Endnotes section's element codes and its options (ENOPrefs en_Flags) */
+#define GEN_EN_TITLE    140
+#define GEN_EN_SECTION  141
+#define GEN_EN_BLANK    142
+#define GEN_EN_TEXT     143
+#define ENF_TITLE       0x2
+#define ENF_NAMEBLANK   0x4     /* a blank line after each section name too */
+#define ENF_NAMES       0x8
+#define ENF_FLUSH       0x10
+#define ENF_HANG        0x20
+#define ENF_INDENTED    0x40
+#define ENF_SUPER       0x80
+#define ENF_NORMAL      0x100
+#define EN_TABGAP       270
+
 /* the document's endnote texts (their count is the list's pl_Count) */
 struct PrefList *en_List(struct CTAppData *ad);
 #define EN_MAXCOUNT 32767
@@ -38,4 +53,12 @@ void en_RemoveEntries(struct CTAppData *ad, LONG first, LONG count);
 void en_ReorderTexts(struct CTAppData *ad, struct EndnotePos *pos);
 /* markers renumbered 1… in document order and texts in step with them (a document read from a file) */
 LONG en_BringInStep(struct CTAppData *ad);
+/* the Insert Endnote requester: 0 when a text was appended to the list, -1 otherwise */
+LONG en_EditDialog(struct WinContext *window);
+/* a marker at the caret for the text the requester appended: 0 done, -1 failed (the text gone again) */
+LONG en_InsertMarker(struct WinContext *window);
+/* the Edit Endnotes requester over the list: 0 when confirmed */
+LONG en_EditEntriesDialog(struct WinContext *window, APTR list);
+/* the Endnotes section from the texts (the section list's rebuilding): 1 done, 0 failed */
+LONG en_BuildSection(struct WinContext *window, struct TextPara *model);
 PLAT_EXTERN_C_END

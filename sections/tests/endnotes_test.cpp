@@ -275,4 +275,121 @@ TEST_F(EndnotesTest, UndoAndRedoKeepTextsAndNumbersInStep) {
     }
 }
 
+// The Insert Endnote requester refuses an empty text and stays open; a marker goes in only for a text it added.
+TEST_F(EndnotesTest, InsertEndnoteAddsATextOnlyWhenOneWasGiven) {
+    struct Section *a = Main(0, {"ab[1]cd"});
+    Texts({"t1"});
+    Current(a);
+    Place(a->sec_main, &a->sec_main->te_CaretFrom, 0, 1);
+    a->sec_main->te_CaretTo = a->sec_main->te_CaretFrom;
+    Script("answer modal \"Insert Endnote\"\n  set 3 \"dropped\"\n  press cancel\n");
+    EXPECT_EQ(en_EditDialog(&wc_), -1);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1"}));
+    Script("answer modal \"Insert Endnote\"\n  press ok\n  expect open\n  set 3 \"new\"\n  press ok\n"
+           "answer message \"\"\n  button 0\n");
+    ASSERT_EQ(en_EditDialog(&wc_), 0);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1", "new"}));
+    ASSERT_EQ(en_InsertMarker(&wc_), 0);
+    InStep();
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"new", "t1"}));
+}
+
+// Where the caret stands decides the new marker's number; every later one moves on.
+TEST_F(EndnotesTest, InsertedMarkersKeepTheNumbersInStep) {
+    struct Case { const char *name; int section; int para; LONG off; std::vector<std::string> texts; } cases[] = {
+        {"before all markers", 0, 0, 0, {"n", "t1", "t2", "t3", "t4"}},
+        {"at a paragraph starting with a marker", 0, 1, 0, {"t1", "n", "t2", "t3", "t4"}},
+        {"in an empty paragraph", 0, 2, 0, {"t1", "t2", "n", "t3", "t4"}},
+        {"in the second Main section", 1, 0, 2, {"t1", "t2", "t3", "n", "t4"}},
+        {"at the end", 2, 0, 2, {"t1", "t2", "t3", "t4", "n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Section *s[3] = {Main(0, {"a[1]", "[2]b", ""}), Main(1, {"c[3]d"}), Main(2, {"[4]e"})};
+        prf_FreePrefList(en_List(ad_));
+        prf_InitPrefList(en_List(ad_));
+        Texts({"t1", "t2", "t3", "t4", "n"});   // the requester's text comes last
+        struct Section *at = s[c.section];
+        Current(at);
+        Place(at->sec_main, &at->sec_main->te_CaretFrom, c.para, c.off);
+        at->sec_main->te_CaretTo = at->sec_main->te_CaretFrom;
+        at->sec_main->te_CaretMode = TCM_INSERT;
+        ASSERT_EQ(en_InsertMarker(&wc_), 0);
+        InStep();
+        EXPECT_EQ(ListTexts(), c.texts);
+    }
+}
+
+// Edit Endnotes: a selection fills the box, Save replaces that entry, an empty box or no selection saves
+// nothing, Cancel keeps the texts, OK puts the edited ones in place in their order.
+TEST_F(EndnotesTest, EditEndnotesReplacesTextsInPlace) {
+    Main(0, {"[1][2][3]"});
+    Texts({"one", "two", "three"});
+    Script("answer modal \"Edit Endnotes\"\n  click 3 1\n  expect 4 text \"two\"\n  set 4 \"zwei\"\n  press 5 0\n"
+           "  press cancel\n");
+    EXPECT_EQ(en_EditEntriesDialog(&wc_, en_List(ad_)), -1);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"one", "two", "three"}));
+    Script("answer modal \"Edit Endnotes\"\n  click 3 1\n  set 4 \"zwei\"\n  press 5 0\n"
+           "  click 3 2\n  set 4 \"\"\n  press 5 0\n"  // an empty text
+           "  expect 3 rows 3\n  press ok\n");
+    EXPECT_EQ(en_EditEntriesDialog(&wc_, en_List(ad_)), 0);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"one", "zwei", "three"}));
+    EXPECT_EQ(en_List(ad_)->pl_Count, 3);
+}
+
+// The Endnotes section over its options: the title, the section names (a blank after each with 0x4), the
+// three formats and the two kinds of number.
+TEST_F(EndnotesTest, TheEndnotesSectionFollowsItsOptions) {
+    struct Case {
+        const char *name;
+        ULONG flags;
+        bool texts;
+        Expected dump;   // "@" stands for the first Main section's name, "#" for the second's, "$" for the section's
+        LONG first, left;
+        std::string tabs;
+    };
+    const Case cases[] = {
+        {"normal numbers, flush left", ENF_NORMAL | ENF_FLUSH, true,
+         {"1.>t1|143", "2.>t2|143", "3.>t3|143"}, 0, 0, "1/1@270"},
+        {"a title, superscript, flush and hang", ENF_TITLE | ENF_SUPER | ENF_HANG, true,
+         {"$|140", "|142", "1>t1|143", "2>t2|143", "3>t3|143"}, 0, 360, "1/1@360"},
+        {"section names, indented", ENF_NAMES | ENF_INDENTED | ENF_NORMAL, true,
+         {"|142", "@|141", "1.>t1|143", "2.>t2|143", "|142", "#|141", "3.>t3|143"}, 360, 0, "1/1@630"},
+        {"a blank after each name too", ENF_NAMES | ENF_NAMEBLANK, true,
+         {"|142", "@|141", "|142", "1>t1|143", "2>t2|143", "|142", "#|141", "|142", "3>t3|143"}, 0, 0, "1/1@270"},
+        {"no texts and no title", ENF_NORMAL, false, {"|0"}, 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Section *a = Main(0, {"x[1]", "y[2]"});
+        struct Section *b = Main(1, {"[3]"});
+        prf_FreePrefList(en_List(ad_));
+        prf_InitPrefList(en_List(ad_));
+        if (c.texts) Texts({"t1", "t2", "t3"});
+        struct Section *notes = Make(SECT_ENDNOTE, 0);
+        ad_->ad_Prefs.dp_ENOPrefs.en_Flags = c.flags;
+        ad_->ad_Prefs.dp_ENOPrefs.en_Indent = 360;
+        ASSERT_EQ(Generate(), 1);
+        Expected want;
+        for (std::string line : c.dump) {
+            for (auto [mark, sec] : {std::pair{'@', a}, std::pair{'#', b}, std::pair{'$', notes}}) {
+                const size_t at = line.find(mark);
+                if (at != std::string::npos) line.replace(at, 1, sec->sec_Name);
+            }
+            want.push_back(line);
+        }
+        EXPECT_EQ(Dump(), want);
+        for (struct TextPara *p : Body()) {
+            if (p->tpStyleId != GEN_EN_TEXT) continue;
+            EXPECT_EQ(p->tpFirst, c.first);
+            EXPECT_EQ(p->tpLeft, c.left);
+            EXPECT_EQ(Tabs(p), c.tabs);
+            EXPECT_EQ(Runs(p).substr(0, 8), (c.flags & ENF_NORMAL) ? "2:0 1:1 " : "1:0 1:1 ");
+            EXPECT_EQ(TA_SCRIPT(&TA_ARRAY(p)[0]), (c.flags & ENF_SUPER) && !(c.flags & ENF_NORMAL) ? 2 : 0);
+        }
+        sect_Delete(ad_, SECTDEL_ALL, nullptr);
+        sect_InitList(ad_);
+    }
+}
+
 } // namespace
