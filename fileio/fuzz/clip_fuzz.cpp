@@ -9,8 +9,6 @@
 #include "fileio/docfonts.h"
 #include "fileio/ftxtread.h"
 
-#include "fuzz_boot.h"
-#include "plat/stubs/glyphforge.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,8 +65,7 @@ std::string readOnce(struct WinContext *wc, const uint8_t *data, size_t size, UL
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
-    static const FuzzLibrary fonts[] = {{&GlyphForgeBase, GLYPHFORGE_NAME, 39}};
-    sb_FuzzBoot(argv, fonts, 1);
+    fuzz_win::Boot(argv);
     return 0;
 }
 

@@ -8,8 +8,6 @@
 #include "sections/section.h"
 #include "text/te.h"
 
-#include "fuzz_boot.h"
-#include "plat/stubs/glyphforge.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstdio>
@@ -46,8 +44,7 @@ struct te *makeTE(struct WinContext *wc, struct CTAppData *ad) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
-    static const FuzzLibrary fonts[] = {{&GlyphForgeBase, GLYPHFORGE_NAME, 39}};
-    sb_FuzzBoot(argv, fonts, 1);
+    fuzz_win::Boot(argv);
     return 0;
 }
 

@@ -5,16 +5,13 @@
 
 #include "fileio/docfonts.h"
 
-#include "fuzz_boot.h"
-#include "plat/stubs/glyphforge.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv) {
-    static const FuzzLibrary fonts[] = {{&GlyphForgeBase, GLYPHFORGE_NAME, 39}};
-    sb_FuzzBoot(argv, fonts, 1);
+    fuzz_win::Boot(argv);
     return 0;
 }
 

@@ -1,16 +1,26 @@
-// The window one fuzz input runs in: a zeroed window context whose data has the default sans open (its font
-// table and cache) and an empty section list. run(wc, ad) is called only when the font opened; afterwards the
-// fonts, the streams, the window's pool and the data are freed.
+// The boot and the window of the fuzz targets whose input runs in a laid-out text. The window of one input: a
+// zeroed window context whose data has the default sans open (its font table and cache) and an empty section
+// list. run(wc, ad) is called only when the font opened; afterwards the fonts, the streams, the window's pool
+// and the data are freed.
 #pragma once
 
 #include "app/window.h"
 #include "fileio/docfonts.h"
 
+#include "fuzz_boot.h"
+#include "glyphforge/glyphforge.h"
+#include "plat/stubs/glyphforge.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
 
 namespace fuzz_win {
+
+// the runtime, qvshell and the font library, once (LLVMFuzzerInitialize)
+inline void Boot(char ***argv) {
+    static const FuzzLibrary fonts[] = {{&GlyphForgeBase, GLYPHFORGE_NAME, 39}};
+    sb_FuzzBoot(argv, fonts, 1);
+}
 
 template <typename F> void WithWindow(F &&run) {
     struct WinContext wc;
