@@ -6,6 +6,7 @@
 #include "fileio/docread.h"
 #include "fileio/initdoc.h"
 #include "fileio/plaintext.h"
+#include "sections/endnotes.h"
 
 #include "app/doclife.h"
 #include "app/loctables.h"
@@ -130,6 +131,8 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
         args.ur_Words[5] = IPTR(&oldHy);
         upd_Dispatch(wc, PP_DOC, 0, &args);
         ok = ctf_InitDoc(wc, ad, WORD(type), INITDOC_OLDFILE);
+        // a stored document's markers may be out of step with its texts: numbered 1… again, texts to match
+        if (ok && type == FTYPE_NATIVE) en_BringInStep(ad);
         if (!ok) {
             ctm_NotEnufMemMsg(wc);
         } else {
