@@ -320,6 +320,23 @@ TEST_F(EndnotesTest, InsertedMarkersKeepTheNumbersInStep) {
     }
 }
 
+// Memory running out at the first allocation of the insertion: no marker, the requester's text gone again.
+TEST_F(EndnotesTest, AFailedInsertionLeavesMarkersAndTextsAsTheyWere) {
+    struct Section *a = Main(0, {"a[1]b"});
+    Texts({"t1", "new"});
+    Current(a);
+    Place(a->sec_main, &a->sec_main->te_CaretFrom, 0, 0);
+    a->sec_main->te_CaretTo = a->sec_main->te_CaretFrom;
+    a->sec_main->te_CaretMode = TCM_INSERT;
+    {
+        txt_test::NthFailure fail(0);
+        EXPECT_EQ(en_InsertMarker(&wc_), -1);
+    }
+    InStep();
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1"}));
+    EXPECT_EQ(Markers(), (std::vector<LONG>{1}));
+}
+
 // Edit Endnotes: a selection fills the box, Save replaces that entry, an empty box or no selection saves
 // nothing, Cancel keeps the texts, OK puts the edited ones in place in their order.
 TEST_F(EndnotesTest, EditEndnotesReplacesTextsInPlace) {
