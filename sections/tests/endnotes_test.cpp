@@ -342,8 +342,9 @@ TEST_F(EndnotesTest, AFailedInsertionLeavesMarkersAndTextsAsTheyWere) {
 TEST_F(EndnotesTest, EditEndnotesReplacesTextsInPlace) {
     Main(0, {"[1][2][3]"});
     Texts({"one", "two", "three"});
-    Script("answer modal \"Edit Endnotes\"\n  click 3 1\n  expect 4 text \"two\"\n  set 4 \"zwei\"\n  press 5 0\n"
-           "  press cancel\n");
+    Script("answer modal \"Edit Endnotes\"\n  expect 5.0 disabled\n  click 3 1\n  expect 5.0 enabled\n"
+           "  expect 4 text \"two\"\n  set 4 \"zwei\"\n  press 5 0\n"
+           "  expect 5.0 disabled\n  expect 4 text \"\"\n  press cancel\n");
     EXPECT_EQ(en_EditEntriesDialog(&wc_, en_List(ad_)), -1);
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{"one", "two", "three"}));
     Script("answer modal \"Edit Endnotes\"\n  click 3 1\n  set 4 \"zwei\"\n  press 5 0\n"

@@ -76,8 +76,14 @@ StepResult expectStep(Req &r, const Step &s, std::string &why) {
         got = size_t(field) < o->elems.size() ? (o->entry.te_Kind == OBJK_DISPLAY ? o->display : o->elems[size_t(field)].text) : "";
         ok = got == arg;
     } else if (what == "enabled" || what == "disabled") {
-        ok = o->disabled == (what == "disabled");
-        got = o->disabled ? "disabled" : "enabled";
+        // "id.n" reads one gadget of the object (a single button of a row), "id" the whole object
+        bool off = o->disabled;
+        if (s.args[0].find('.') != std::string::npos) {
+            if (size_t(field) >= o->elems.size()) return why = "no gadget " + s.args[0], STEP_FAILED;
+            off = off || (o->pub->ro_Gadgets[field].gs_Flags & GSF_DISABLED) != 0;
+        }
+        ok = off == (what == "disabled");
+        got = off ? "disabled" : "enabled";
     } else if (what == "hidden" || what == "shown") {
         ok = o->hidden == (what == "hidden");
         got = o->hidden ? "hidden" : "shown";
