@@ -3,6 +3,8 @@
 // entries by it. The working copy goes whenever the requester closes.
 #include "sections/generate.h"
 
+#include "prefs/dialog/pagekit.h"
+
 #include "app/loctables.h"
 #include "app/window.h"
 #include "gui/modal.h"
@@ -61,10 +63,6 @@ LONG insertSorted(struct MinList *l, struct Node *node) {
     return row;
 }
 
-struct RequesterObject *objectOf(struct ObjectGroup *g, WORD slot) {
-    return g && slot < g->og_Count ? g->og_Objects[slot] : nullptr;
-}
-
 void listMethod(struct RequesterObject *list, IPTR method, IPTR a = 0, IPTR b = 0) {
     if (!list) return;
     IPTR msg[3] = {method, a, b};
@@ -72,7 +70,7 @@ void listMethod(struct RequesterObject *list, IPTR method, IPTR a = 0, IPTR b = 
 }
 
 void attach(BibEditState *st, struct ObjectGroup *g, bool on) {
-    struct RequesterObject *list = objectOf(g, S_LIST);
+    struct RequesterObject *list = pfk::Object(g, S_LIST);
     if (!list) return;
     const struct TagItem tags[] = {{GUIA_ListItems, on ? IPTR(workingOf(st)) : IPTR(-1)}, {TAG_DONE, 0}};
     SetGuiAttrsA(list, tags);
@@ -80,7 +78,7 @@ void attach(BibEditState *st, struct ObjectGroup *g, bool on) {
 }
 
 void enableDelete(struct ObjectGroup *g, bool enabled) {
-    struct RequesterObject *row = objectOf(g, S_ACTIONS);
+    struct RequesterObject *row = pfk::Object(g, S_ACTIONS);
     if (!row) return;
     if (enabled) EnableGuiGadget(row->ro_Gadgets[A_DELETE].gs_Element);
     else DisableGuiGadget(row->ro_Gadgets[A_DELETE].gs_Element);
@@ -89,18 +87,18 @@ void enableDelete(struct ObjectGroup *g, bool enabled) {
 // After each button: no selection, an empty text box.
 void reset(BibEditState *st, struct ObjectGroup *g) {
     st->selected = nullptr;
-    struct RequesterObject *list = objectOf(g, S_LIST);
+    struct RequesterObject *list = pfk::Object(g, S_LIST);
     if (list) {
         const struct TagItem tags[] = {{GUIA_ListSelected, IPTR(-1)}, {TAG_DONE, 0}};
         SetGuiAttrsA(list, tags);
         listMethod(list, RQM_LISTNONE);
     }
-    if (struct RequesterObject *box = objectOf(g, S_TEXT)) SetObjectText(box, 0, reinterpret_cast<CONST_STRPTR>(""));
+    if (struct RequesterObject *box = pfk::Object(g, S_TEXT)) SetObjectText(box, 0, reinterpret_cast<CONST_STRPTR>(""));
     enableDelete(g, false);
 }
 
 CONST_STRPTR boxText(struct ObjectGroup *g) {
-    struct RequesterObject *box = objectOf(g, S_TEXT);
+    struct RequesterObject *box = pfk::Object(g, S_TEXT);
     IPTR got = 0;
     if (!box || !GetGuiAttr(box->ro_Gadgets[0].gs_Element, GUIA_FieldText, &got) || !got) return nullptr;
     return reinterpret_cast<CONST_STRPTR>(got);
@@ -111,7 +109,7 @@ CONST_STRPTR boxText(struct ObjectGroup *g) {
 void save(BibEditState *st, struct ObjectGroup *g) {
     CONST_STRPTR text = boxText(g);
     if (!text || !text[0]) return;
-    struct RequesterObject *list = objectOf(g, S_LIST);
+    struct RequesterObject *list = pfk::Object(g, S_LIST);
     struct Node *node = newEntry(text);
     if (!node) {
         listMethod(list, RQM_LISTBEEP, 1);
@@ -163,7 +161,7 @@ IPTR bib_SelectHook(struct RequesterObject *object, IPTR row, IPTR, IPTR) {
     for (LONG i = 0; n && i < LONG(row); ++i) n = after(n);
     st->selected = n;
     struct ObjectGroup *g = object->ro_Group;
-    if (struct RequesterObject *box = objectOf(g, S_TEXT))
+    if (struct RequesterObject *box = pfk::Object(g, S_TEXT))
         SetObjectText(box, 0, n ? textOf(n) : reinterpret_cast<CONST_STRPTR>(""));
     enableDelete(g, n != nullptr);
     return 0;
@@ -195,26 +193,13 @@ UWORD bib_CloseHook(struct EndCheckMsg *msg) {
     return 0;
 }
 
-void entry(struct TemplateEntry &e, UWORD kind, UWORD form, UWORD count, WORD label, ObjectHookFunc hook) {
-    std::memset(&e, 0, sizeof e);
-    e.te_Kind = kind;
-    e.te_W1 = form;
-    e.te_W2 = count;
-    e.te_W3 = label;
-    e.te_W4 = -1;
-    e.te_W6 = -1;
-    e.te_Value = -1;
-    e.te_Aux1 = e.te_Aux2 = -1;
-    e.te_Hook = hook;
-}
-
 bool buildObjects(struct WinContext *req, BibEditState *st) {
     struct TemplateEntry buffer;
     struct ObjectGroup *g = InitRequesterGroup(req, &buffer, 2, 0, -1, 1);
     if (!g) return false;
     req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(bib_AcceptHook);   // desc 88 is the close hook now
     struct TemplateEntry e;
-    entry(e, OBJK_LIST, 1, 1, T_LIST, bib_SelectHook);
+    pfk::Entry(e, OBJK_LIST, 1, 1, T_LIST, bib_SelectHook);
     e.te_W4 = 24;
     e.te_W5 = TEF_LABELABOVE;
     e.te_W6 = 19;   // "%.19s"
@@ -222,7 +207,7 @@ bool buildObjects(struct WinContext *req, BibEditState *st) {
     e.te_Aux2 = 0;
     struct RequesterObject *list = SetupListObject(req, &e, workingOf(st), 9, -1);
     if (!list) return false;
-    entry(e, OBJK_TEXTBOX, 0, 6, T_ENTRY, bib_TextHook);
+    pfk::Entry(e, OBJK_TEXTBOX, 0, 6, T_ENTRY, bib_TextHook);
     e.te_W4 = 24;
     e.te_W5 = TEF_LABELABOVE;
     struct RequesterObject *box = AddGroupObject(g, &e);
@@ -231,7 +216,7 @@ bool buildObjects(struct WinContext *req, BibEditState *st) {
     SetGuiAttrsA(box, sizes);
     static struct LayoutSpec buttons[3];
     for (WORD b = 0; b < 3; b++) SetLayoutSpec(&buttons[b], b, WORD(T_NEW + b), 0);
-    entry(e, OBJK_ROW, 2, 3, T_ACTIONS, bib_ActionHook);
+    pfk::Entry(e, OBJK_ROW, 2, 3, T_ACTIONS, bib_ActionHook);
     e.te_Spec = buttons;
     if (!AddGroupObject(g, &e)) return false;
     enableDelete(g, false);

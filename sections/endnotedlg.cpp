@@ -4,6 +4,8 @@
 // goes whenever the requester closes.
 #include "sections/endnotes.h"
 
+#include "prefs/dialog/pagekit.h"
+
 #include "app/loctables.h"
 #include "app/window.h"
 #include "gui/modal.h"
@@ -20,10 +22,6 @@ namespace {
 enum : WORD { T_INSERT = 0, T_TEXT = 1, T_EDIT = 2, T_LIST = 3, T_ENTRY = 4, T_SAVE = 5, T_ACTION = 6 };
 constexpr WORD kProcessingError = 18, kEnterSomething = 14, kMemoryError = 23, kNoMemoryForNote = 24;
 
-struct RequesterObject *objectOf(struct ObjectGroup *g, WORD slot) {
-    return g && slot < g->og_Count ? g->og_Objects[slot] : nullptr;
-}
-
 CONST_STRPTR boxText(struct RequesterObject *box) {
     IPTR got = 0;
     if (!box || !GetGuiAttr(box->ro_Gadgets[0].gs_Element, GUIA_FieldText, &got) || !got) return nullptr;
@@ -37,19 +35,6 @@ struct Node *newText(CONST_STRPTR text) {
     return n;
 }
 
-void entry(struct TemplateEntry &e, UWORD kind, UWORD form, UWORD count, WORD label, ObjectHookFunc hook) {
-    std::memset(&e, 0, sizeof e);
-    e.te_Kind = kind;
-    e.te_W1 = form;
-    e.te_W2 = count;
-    e.te_W3 = label;
-    e.te_W4 = -1;
-    e.te_W6 = -1;
-    e.te_Value = -1;
-    e.te_Aux1 = e.te_Aux2 = -1;
-    e.te_Hook = hook;
-}
-
 struct InsertState {
     struct PrefList *notes;
     WORD             added;    // a text was appended
@@ -61,7 +46,7 @@ InsertState *insertOf(struct WinContext *req) { return req ? static_cast<InsertS
 UWORD en_InsertAccept(struct EndCheckMsg *msg) {
     InsertState *st = insertOf(msg ? msg->ecm_Requester : nullptr);
     if (!st) return 0;
-    CONST_STRPTR text = boxText(objectOf(msg->ecm_Group, 1));
+    CONST_STRPTR text = boxText(pfk::Object(msg->ecm_Group, 1));
     if (!text || !text[0]) {
         com_ShowErr(msg->ecm_Requester, kProcessingError, kEnterSomething);
         return 1;
@@ -90,7 +75,8 @@ UWORD en_InsertInit(struct WinContext *req, struct RequesterLayout *layout, APTR
     if (!g) return 0;
     req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(en_InsertAccept);
     struct TemplateEntry e;
-    entry(e, OBJK_TEXTBOX, 0, 6, T_TEXT, nullptr);
+    pfk::Entry(e, OBJK_TEXTBOX, 0, 6, T_TEXT);
+    e.te_Hook = nullptr;   // the text box has no hook of its own
     e.te_W4 = 32;
     e.te_W5 = TEF_LABELABOVE;
     struct RequesterObject *box = AddGroupObject(g, &e);
@@ -132,7 +118,7 @@ void listMethod(struct RequesterObject *list, IPTR method, IPTR a = 0, IPTR b = 
 }
 
 void enableSave(struct ObjectGroup *g, bool on) {
-    struct RequesterObject *row = objectOf(g, 3);
+    struct RequesterObject *row = pfk::Object(g, 3);
     if (!row) return;
     if (on) EnableGuiGadget(row->ro_Gadgets[0].gs_Element);
     else DisableGuiGadget(row->ro_Gadgets[0].gs_Element);
@@ -141,8 +127,8 @@ void enableSave(struct ObjectGroup *g, bool on) {
 // The box's text in place of the selected entry (the new node made before the old one goes); no selection or
 // an empty text is refused.
 void save(EditState *st, struct ObjectGroup *g) {
-    struct RequesterObject *list = objectOf(g, 1);
-    CONST_STRPTR text = boxText(objectOf(g, 2));
+    struct RequesterObject *list = pfk::Object(g, 1);
+    CONST_STRPTR text = boxText(pfk::Object(g, 2));
     struct Node *old = rowOf(&st->working, st->selected);
     struct Node *n = old && text && text[0] ? newText(text) : nullptr;
     if (!n) {
@@ -157,7 +143,7 @@ void save(EditState *st, struct ObjectGroup *g) {
     if (list) SetGuiAttrsA(list, tags);
     listMethod(list, RQM_LISTNONE);
     st->selected = -1;
-    if (struct RequesterObject *box = objectOf(g, 2)) SetObjectText(box, 0, reinterpret_cast<CONST_STRPTR>(""));
+    if (struct RequesterObject *box = pfk::Object(g, 2)) SetObjectText(box, 0, reinterpret_cast<CONST_STRPTR>(""));
     enableSave(g, false);
 }
 
@@ -173,7 +159,7 @@ IPTR en_SelectHook(struct RequesterObject *object, IPTR row, IPTR, IPTR) {
     struct Node *n = rowOf(&st->working, LONG(row));
     st->selected = n ? LONG(row) : -1;
     struct ObjectGroup *g = object->ro_Group;
-    if (struct RequesterObject *box = objectOf(g, 2))
+    if (struct RequesterObject *box = pfk::Object(g, 2))
         SetObjectText(box, 0, n ? reinterpret_cast<CONST_STRPTR>(n->ln_Name) : reinterpret_cast<CONST_STRPTR>(""));
     enableSave(g, n != nullptr);
     return 0;
@@ -206,7 +192,7 @@ UWORD en_EditAccept(struct EndCheckMsg *msg) {
 UWORD en_EditClose(struct EndCheckMsg *msg) {
     EditState *st = editOf(msg ? msg->ecm_Requester : nullptr);
     if (st && st->made) {
-        if (struct RequesterObject *list = objectOf(msg->ecm_Group, 1)) {
+        if (struct RequesterObject *list = pfk::Object(msg->ecm_Group, 1)) {
             const struct TagItem tags[] = {{GUIA_ListItems, IPTR(-1)}, {TAG_DONE, 0}};
             SetGuiAttrsA(list, tags);
         }
@@ -235,7 +221,7 @@ UWORD en_EditInit(struct WinContext *req, struct RequesterLayout *layout, APTR h
     struct RequesterObject *box = nullptr;
     if (g) {
         req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(en_EditAccept);
-        entry(e, OBJK_LIST, 1, 1, T_LIST, en_SelectHook);
+        pfk::Entry(e, OBJK_LIST, 1, 1, T_LIST, en_SelectHook);
         e.te_W4 = 20;
         e.te_W5 = TEF_LABELABOVE;
         e.te_W6 = 19;   // "%.19s"
@@ -246,7 +232,7 @@ UWORD en_EditInit(struct WinContext *req, struct RequesterLayout *layout, APTR h
         ok = false;
     }
     if (ok) {
-        entry(e, OBJK_TEXTBOX, 0, 6, T_ENTRY, en_SaveHook);
+        pfk::Entry(e, OBJK_TEXTBOX, 0, 6, T_ENTRY, en_SaveHook);
         e.te_W4 = 24;
         e.te_W5 = TEF_LABELABOVE;
         box = AddGroupObject(g, &e);
@@ -257,7 +243,7 @@ UWORD en_EditInit(struct WinContext *req, struct RequesterLayout *layout, APTR h
         SetGuiAttrsA(box, sizes);
         static struct LayoutSpec button;
         SetLayoutSpec(&button, 0, T_SAVE, 0);
-        entry(e, OBJK_ROW, 2, 1, T_ACTION, en_SaveHook);
+        pfk::Entry(e, OBJK_ROW, 2, 1, T_ACTION, en_SaveHook);
         e.te_Spec = &button;
         ok = AddGroupObject(g, &e) != nullptr;
     }
