@@ -69,4 +69,17 @@ inline bool EmptyPara(struct CTAppData *ad, struct te *te) {
     return asc_TextToParas(ad, te, nothing, 0, 1) != 0;
 }
 
+// Which sections a heading walk reads, and the level a paragraph style gives its first line (0 none).
+using SectionWalked = bool (*)(const struct Section *section);
+using StyleLevel = WORD (*)(const struct NewStyle *style);
+using HeadingWriter = LONG (*)(struct WinContext *wc, struct GenHeading *headings, LONG count, struct TextPara *model);
+
+// The headings in document order: the first line of each paragraph with a style and a character, whose style in
+// its section type's list has a level. With an array, fills at most `room` records. The number found.
+LONG CollectHeadings(struct CTAppData *ad, SectionWalked walked, StyleLevel level, struct GenHeading *out, LONG room);
+
+// Gathers the headings under the busy pointer, has `write` fill the current body from them and finishes it.
+LONG BuildFromHeadings(struct WinContext *wc, struct TextPara *model, SectionWalked walked, StyleLevel level,
+                       HeadingWriter write);
+
 } // namespace gen

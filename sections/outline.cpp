@@ -12,37 +12,13 @@ constexpr WORD kLevels = 8;
 constexpr WORD kRomanFirst[kLevels] = {1, 3, 0, 4, 0, 4, 0, 4};
 constexpr WORD kLetterFirst[kLevels] = {3, 1, 4, 0, 4, 0, 4, 0};
 
-// A heading of the outline: the first line of a paragraph with a style and a character whose style in its
-// section type's list carries an outline level of 122 to 129 (a stored style with any other level is none).
-WORD outlineLevel(struct CTAppData *ad, struct Section *sec, struct TextLine *line, struct TextLine *before) {
-    struct TextPara *p = line->tlPara;
-    if (!p || (before && before->tlPara == p) || !p->tpStyleId || TP_CHARS(p) < 1) return 0;
-    const struct NewStyle *s = sect_StyleByNumber(sect_StyleList(ad, sec->sec_Type), p->tpStyleId);
-    if (!s || s->ns_OutlineStyle < GEN_OL_LEVEL1 || s->ns_OutlineStyle > GEN_OL_LEVEL8) return 0;
-    return WORD(s->ns_OutlineStyle);
-}
+// A heading of the outline: its paragraph's style carries an outline level of 122 to 129 (a stored style with
+// any other level is none); the outlines themselves are not read.
+bool walked(const struct Section *sec) { return sec->sec_Type != SECT_OUTLINE; }
 
-LONG collect(struct CTAppData *ad, struct GenHeading *out, LONG room) {
-    LONG n = 0;
-    for (struct Node *node = ad->ad_Sections.lh_Head; node && node->ln_Succ; node = node->ln_Succ) {
-        struct Section *sec = gen::SectionOf(node);
-        if (sec->sec_Type == SECT_OUTLINE) continue;
-        for (struct te *te = gen_NextTextEdit(sec, nullptr); te; te = gen_NextTextEdit(sec, te)) {
-            struct TextLine *before = nullptr;
-            for (struct MinNode *l = te->te_Lines.mlh_Head; l && l->mln_Succ; l = l->mln_Succ) {
-                auto *line = reinterpret_cast<struct TextLine *>(l);
-                const WORD level = outlineLevel(ad, sec, line, before);
-                before = line;
-                if (!level) continue;
-                if (out) {
-                    if (n >= room) return n;
-                    out[n] = GenHeading{line, sec, level};
-                }
-                ++n;
-            }
-        }
-    }
-    return n;
+WORD outlineLevel(const struct NewStyle *s) {
+    if (s->ns_OutlineStyle < GEN_OL_LEVEL1 || s->ns_OutlineStyle > GEN_OL_LEVEL8) return 0;
+    return WORD(s->ns_OutlineStyle);
 }
 
 LONG atMost(LONG value, LONG limit) { return value > limit ? limit : value; }
@@ -125,18 +101,5 @@ extern "C" LONG outl_WriteSection(struct WinContext *wc, struct GenHeading *head
 }
 
 extern "C" LONG outl_BuildSection(struct WinContext *wc, struct TextPara *model) {
-    struct CTAppData *ad = gen::DocOf(wc);
-    if (!ad) return 0;
-    gen::Busy busy(wc);
-    const LONG count = collect(ad, nullptr, 0);
-    struct GenHeading *headings = nullptr;
-    if (count > 0) {
-        headings = static_cast<struct GenHeading *>(AllocPoolArray(&wc->wc_GUI.gui_Pool, sizeof *headings, ULONG(count)));
-        if (!headings) return 0;
-    }
-    const LONG filled = headings ? collect(ad, headings, count) : 0;
-    const LONG ok = outl_WriteSection(wc, headings, filled, model);
-    if (ok) gen_Finish(wc, gen::Body(ad));
-    if (headings) FreePoolMem(&wc->wc_GUI.gui_Pool, headings);
-    return ok;
+    return gen::BuildFromHeadings(wc, model, walked, outlineLevel, outl_WriteSection);
 }

@@ -14,38 +14,11 @@
 
 namespace {
 
-// A heading of the contents: the first line of a paragraph with a style and a character, whose style in its
-// section type's list carries a contents level.
-WORD contentsLevel(struct CTAppData *ad, struct Section *sec, struct TextLine *line, struct TextLine *before) {
-    struct TextPara *p = line->tlPara;
-    if (!p || (before && before->tlPara == p) || !p->tpStyleId || TP_CHARS(p) < 1) return 0;
-    const struct NewStyle *s = sect_StyleByNumber(sect_StyleList(ad, sec->sec_Type), p->tpStyleId);
-    return s ? WORD(s->ns_TocStyle) : 0;
-}
+// A heading of the contents: its paragraph's style carries a contents level; only the sections after the
+// table of contents are read.
+bool walked(const struct Section *sec) { return sec->sec_Type > SECT_TOC; }
 
-// Walks the headings; with an array, fills at most `room` records. The number found.
-LONG collect(struct CTAppData *ad, struct GenHeading *out, LONG room) {
-    LONG n = 0;
-    for (struct Node *node = ad->ad_Sections.lh_Head; node && node->ln_Succ; node = node->ln_Succ) {
-        struct Section *sec = gen::SectionOf(node);
-        if (sec->sec_Type <= SECT_TOC) continue;
-        for (struct te *te = gen_NextTextEdit(sec, nullptr); te; te = gen_NextTextEdit(sec, te)) {
-            struct TextLine *before = nullptr;
-            for (struct MinNode *l = te->te_Lines.mlh_Head; l && l->mln_Succ; l = l->mln_Succ) {
-                auto *line = reinterpret_cast<struct TextLine *>(l);
-                const WORD level = contentsLevel(ad, sec, line, before);
-                before = line;
-                if (!level) continue;
-                if (out) {
-                    if (n >= room) return n;
-                    out[n] = GenHeading{line, sec, level};
-                }
-                ++n;
-            }
-        }
-    }
-    return n;
-}
+WORD contentsLevel(const struct NewStyle *s) { return WORD(s->ns_TocStyle); }
 
 } // namespace
 
@@ -90,18 +63,5 @@ extern "C" LONG toc_WriteSection(struct WinContext *wc, struct GenHeading *headi
 }
 
 extern "C" LONG toc_BuildSection(struct WinContext *wc, struct TextPara *model) {
-    struct CTAppData *ad = gen::DocOf(wc);
-    if (!ad) return 0;
-    gen::Busy busy(wc);
-    const LONG count = collect(ad, nullptr, 0);
-    struct GenHeading *headings = nullptr;
-    if (count > 0) {
-        headings = static_cast<struct GenHeading *>(AllocPoolArray(&wc->wc_GUI.gui_Pool, sizeof *headings, ULONG(count)));
-        if (!headings) return 0;
-    }
-    const LONG filled = headings ? collect(ad, headings, count) : 0;
-    const LONG ok = toc_WriteSection(wc, headings, filled, model);
-    if (ok) gen_Finish(wc, gen::Body(ad));
-    if (headings) FreePoolMem(&wc->wc_GUI.gui_Pool, headings);
-    return ok;
+    return gen::BuildFromHeadings(wc, model, walked, contentsLevel, toc_WriteSection);
 }
