@@ -4,6 +4,7 @@
 #include "sections/generate.h"
 
 #include "prefs/dialog/pagekit.h"
+#include "textlistreq.h"
 
 #include "app/loctables.h"
 #include "app/window.h"
@@ -252,17 +253,7 @@ UWORD bib_InitHook(struct WinContext *req, struct RequesterLayout *layout, APTR 
 
 extern "C" LONG bib_EditEntriesDialog(struct WinContext *wc, APTR entries) {
     if (!wc || !entries) return -1;
-    auto *list = static_cast<struct PrefList *>(entries);
-    if (!list->pl_List.mlh_Head) NewList(reinterpret_cast<struct List *>(&list->pl_List));
-    struct RequesterDesc d;
-    std::memset(&d, 0, sizeof d);
-    d.rd_StringTable = BibEntryStrings;
-    d.rd_Section = reinterpret_cast<CONST_STRPTR>("T");
-    d.rd_TitleIndex = T_TITLE;
-    d.rd_InitHook = reinterpret_cast<APTR>(bib_InitHook);
-    d.rd_EndHook = reinterpret_cast<APTR>(bib_CloseHook);
-    d.rd_DataSize = sizeof(BibEditState);
-    d.rd_UserData = list;
-    const UWORD r = com_DoModal(wc, &d);
-    return r == REQ_CANCEL ? -1 : 0;
+    return sect::EditTextList(wc, static_cast<struct PrefList *>(entries), BibEntryStrings, T_TITLE,
+                              reinterpret_cast<APTR>(bib_InitHook), reinterpret_cast<APTR>(bib_CloseHook),
+                              sizeof(BibEditState));
 }

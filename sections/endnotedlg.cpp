@@ -5,6 +5,7 @@
 #include "sections/endnotes.h"
 
 #include "prefs/dialog/pagekit.h"
+#include "textlistreq.h"
 
 #include "app/loctables.h"
 #include "app/window.h"
@@ -286,17 +287,7 @@ extern "C" LONG en_EditDialog(struct WinContext *wc) {
 
 extern "C" LONG en_EditEntriesDialog(struct WinContext *wc, APTR list) {
     if (!wc || !list) return -1;
-    auto *notes = static_cast<struct PrefList *>(list);
-    if (!notes->pl_List.mlh_Head) NewList(reinterpret_cast<struct List *>(&notes->pl_List));
-    struct RequesterDesc d;
-    std::memset(&d, 0, sizeof d);
-    d.rd_StringTable = EndnoteStrings;
-    d.rd_Section = reinterpret_cast<CONST_STRPTR>("T");
-    d.rd_TitleIndex = T_EDIT;
-    d.rd_InitHook = reinterpret_cast<APTR>(en_EditInit);
-    d.rd_EndHook = reinterpret_cast<APTR>(en_EditClose);
-    d.rd_DataSize = sizeof(EditState);
-    d.rd_UserData = notes;
-    const UWORD r = com_DoModal(wc, &d);
-    return r == REQ_CANCEL ? -1 : 0;
+    return sect::EditTextList(wc, static_cast<struct PrefList *>(list), EndnoteStrings, T_EDIT,
+                              reinterpret_cast<APTR>(en_EditInit), reinterpret_cast<APTR>(en_EditClose),
+                              sizeof(EditState));
 }
