@@ -53,6 +53,25 @@ bool readMeasure(struct ObjectGroup *g, WORD slot, WORD *value) {
     return o && com_EditAmtStr(o, 0, value) != 0;
 }
 
+// A framed row of check boxes or radio buttons, its element texts the `count` strings from `first` on.
+void choices(struct TemplateEntry &e, struct LayoutSpec &spec, UWORD kind, WORD count, WORD label, WORD first) {
+    Entry(e, kind, 1, count, label);
+    Texts(e, spec, first, count);
+    e.te_W5 = TEF_FRAMED;
+}
+
+// The indentation's measurement field.
+void indentField(struct TemplateEntry &e, WORD label) {
+    Entry(e, OBJK_FIELDS, 5, 1, label);
+    e.te_W4 = 10;
+    e.te_W6 = 12;
+}
+
+// The document whose options a page being left writes back, null when there is nothing to write.
+struct CTAppData *leaving(struct TabPage *page, struct ObjectGroup *g) {
+    return g ? static_cast<struct CTAppData *>(page->tp_HookData) : nullptr;
+}
+
 ULONG install(struct TabPage *page, HOOKFUNC hook, TabLeaveFunc leave, const struct TemplateEntry *e, WORD count,
               WORD main, CONST_STRPTR const *labels) {
     struct CTAppData *ad = docOf(page);
@@ -80,12 +99,8 @@ const struct TemplateEntry *page() {
     static const WORD kMain[] = {S_CREATE, S_BEGIN, LS_END};
     static const bool made = [] {
         Placeholder(e[0]);
-        Entry(e[S_CREATE], OBJK_CHECK, 1, 2, T_CREATE);
-        Texts(e[S_CREATE], specs[0], T_BOXES, 2);
-        e[S_CREATE].te_W5 = TEF_FRAMED;
-        Entry(e[S_BEGIN], OBJK_RADIO, 1, 3, T_BEGIN);
-        Texts(e[S_BEGIN], specs[1], T_LEVELS, 3);
-        e[S_BEGIN].te_W5 = TEF_FRAMED;
+        choices(e[S_CREATE], specs[0], OBJK_CHECK, 2, T_CREATE, T_BOXES);
+        choices(e[S_BEGIN], specs[1], OBJK_RADIO, 3, T_BEGIN, T_LEVELS);
         Group(e[S_MAIN], specs[2], OBJK_GRID, 1, TEL_NONE, kMain);
         return true;
     }();
@@ -108,8 +123,8 @@ IPTR objects(struct Hook *hook, APTR, APTR message) {
 }
 
 WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
-    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
-    if (!ad || !g) return 0;
+    struct CTAppData *ad = leaving(page, g);
+    if (!ad) return 0;
     struct TOCPrefs &p = ad->ad_Prefs.dp_TOCPrefs;
     p.tc_Flags = Box(g, S_CREATE, 0) ? TOCF_TITLE : 1;
     p.tc_PageNumFrom = UBYTE(GEN_TOC_LEVEL1 + Value(g, S_BEGIN));
@@ -129,9 +144,7 @@ const struct TemplateEntry *page() {
     static const WORD kMain[] = {S_CREATE, LS_END};
     static const bool made = [] {
         Placeholder(e[0]);
-        Entry(e[S_CREATE], OBJK_CHECK, 1, 3, T_CREATE);
-        Texts(e[S_CREATE], specs[0], T_BOXES, 3);
-        e[S_CREATE].te_W5 = TEF_FRAMED;
+        choices(e[S_CREATE], specs[0], OBJK_CHECK, 3, T_CREATE, T_BOXES);
         Group(e[S_MAIN], specs[1], OBJK_GRID, 1, TEL_NONE, kMain);
         return true;
     }();
@@ -149,8 +162,8 @@ IPTR objects(struct Hook *hook, APTR, APTR message) {
 }
 
 WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
-    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
-    if (!ad || !g) return 0;
+    struct CTAppData *ad = leaving(page, g);
+    if (!ad) return 0;
     ad->ad_Prefs.dp_TOIPrefs.ti_Flags = (Box(g, S_CREATE, 0) ? TOIF_TITLE : 1) | (Box(g, S_CREATE, 1) ? TOIF_SEPARATE : 0) |
                                         (Box(g, S_CREATE, 2) ? TOIF_NAMES : 0);
     return 0;
@@ -169,15 +182,9 @@ const struct TemplateEntry *page() {
     static const WORD kMain[] = {S_CREATE, S_FORMAT, S_INDENT, LS_END};
     static const bool made = [] {
         Placeholder(e[0]);
-        Entry(e[S_CREATE], OBJK_CHECK, 1, 1, T_CREATE);
-        Texts(e[S_CREATE], specs[0], T_TITLE, 1);
-        e[S_CREATE].te_W5 = TEF_FRAMED;
-        Entry(e[S_FORMAT], OBJK_RADIO, 1, 2, T_FORMAT);
-        Texts(e[S_FORMAT], specs[1], T_FORMATS, 2);
-        e[S_FORMAT].te_W5 = TEF_FRAMED;
-        Entry(e[S_INDENT], OBJK_FIELDS, 5, 1, T_INDENT);
-        e[S_INDENT].te_W4 = 10;
-        e[S_INDENT].te_W6 = 12;
+        choices(e[S_CREATE], specs[0], OBJK_CHECK, 1, T_CREATE, T_TITLE);
+        choices(e[S_FORMAT], specs[1], OBJK_RADIO, 2, T_FORMAT, T_FORMATS);
+        indentField(e[S_INDENT], T_INDENT);
         Group(e[S_MAIN], specs[2], OBJK_GRID, 1, TEL_NONE, kMain);
         return true;
     }();
@@ -201,8 +208,8 @@ IPTR objects(struct Hook *hook, APTR, APTR message) {
 
 // An invalid indent keeps the page (its error was shown).
 WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
-    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
-    if (!ad || !g) return 0;
+    struct CTAppData *ad = leaving(page, g);
+    if (!ad) return 0;
     WORD indent = 0;
     if (!readMeasure(g, S_INDENT, &indent)) return 1;
     struct OutlinePrefs &p = ad->ad_Prefs.dp_OutlinePrefs;
@@ -224,12 +231,8 @@ const struct TemplateEntry *page() {
     static const WORD kMain[] = {S_CREATE, S_INDENT, LS_END};
     static const bool made = [] {
         Placeholder(e[0]);
-        Entry(e[S_CREATE], OBJK_CHECK, 1, 1, T_CREATE);
-        Texts(e[S_CREATE], specs[0], T_TITLE, 1);
-        e[S_CREATE].te_W5 = TEF_FRAMED;
-        Entry(e[S_INDENT], OBJK_FIELDS, 5, 1, T_INDENT);
-        e[S_INDENT].te_W4 = 10;
-        e[S_INDENT].te_W6 = 12;
+        choices(e[S_CREATE], specs[0], OBJK_CHECK, 1, T_CREATE, T_TITLE);
+        indentField(e[S_INDENT], T_INDENT);
         Group(e[S_MAIN], specs[1], OBJK_GRID, 1, TEL_NONE, kMain);
         return true;
     }();
@@ -251,8 +254,8 @@ IPTR objects(struct Hook *hook, APTR, APTR message) {
 }
 
 WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
-    auto *ad = static_cast<struct CTAppData *>(page->tp_HookData);
-    if (!ad || !g) return 0;
+    struct CTAppData *ad = leaving(page, g);
+    if (!ad) return 0;
     WORD indent = 0;
     if (!readMeasure(g, S_INDENT, &indent)) return 1;
     struct BibPrefs &p = ad->ad_Prefs.dp_BibPrefs;
