@@ -1,8 +1,6 @@
 // Going to, showing, regenerating and deleting sections.
-#include "../../text/tests/text_fixture.h"
+#include "sect_fixture.h"
 
-#include "sections/sections.h"
-#include "app/window.h"
 #include "gui/msgreq.h"
 
 #include "plat/reqscript.h"
@@ -13,23 +11,11 @@
 
 namespace {
 
-class SectionNav : public txt_test::TextFixture {
+class SectionNav : public sect_test::SectionFixture {
 protected:
     void SetUp() override {
-        TextFixture::SetUp();
-        sect_InitList(ad_);
-        ad_->ad_Prefs.dp_PgePrefs.pg_Width = 6120;
-        ad_->ad_Prefs.dp_PgePrefs.pg_Height = 7920;
-        ad_->ad_DisplayScale[0] = ad_->ad_DisplayScale[1] = 72;
-        for (struct SectionPrefs &sp : ad_->ad_Prefs.dp_SectPrefs.sp_Sect) {
-            sp.se_Top = sp.se_Bottom = sp.se_Inside = sp.se_Outside = 720;
-            sp.se_Columns = 1;
-        }
+        SectionFixture::SetUp();
         ASSERT_NE(sect_Create(&wc_, SECT_MAIN, 0, nullptr, nullptr), nullptr);
-    }
-    void TearDown() override {
-        sect_Delete(ad_, SECTDEL_ALL, nullptr);
-        TextFixture::TearDown();
     }
     // "type.number" of every section in list order, the current one marked with *
     std::string Order() {
@@ -40,12 +26,6 @@ protected:
             if (i) s += " ";
             s += std::to_string(sec->sec_Type) + "." + std::to_string(sec->sec_Number) + (sec == ad_->ad_CurSection ? "*" : "");
         }
-        return s;
-    }
-    static std::string Texts(struct te *te) {
-        std::string s;
-        for (struct TextPara *p : Paras(te))
-            s += "[" + std::string(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p))) + "]";
         return s;
     }
     LONG GoTo(WORD type, WORD position = -1, WORD mode = 0) {

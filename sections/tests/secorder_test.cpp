@@ -1,10 +1,8 @@
 // The section list's order, numbering and pages: sorted creation, the key walk, main sections placed next to
 // the current one, an existing section asked for again, deleting all but main section 0, page numbers and
 // ranges.
-#include "../../text/tests/text_fixture.h"
+#include "sect_fixture.h"
 
-#include "sections/sections.h"
-#include "app/window.h"
 #include "prefs/records.h"
 
 #include "plat/graphics.h"
@@ -16,23 +14,11 @@
 
 namespace {
 
-class SectionOrder : public txt_test::TextFixture {
+class SectionOrder : public sect_test::SectionFixture {
 protected:
     void SetUp() override {
-        TextFixture::SetUp();
-        sect_InitList(ad_);
-        ad_->ad_Prefs.dp_PgePrefs.pg_Width = 6120;
-        ad_->ad_Prefs.dp_PgePrefs.pg_Height = 7920;
-        ad_->ad_DisplayScale[0] = ad_->ad_DisplayScale[1] = 72;
-        for (struct SectionPrefs &sp : ad_->ad_Prefs.dp_SectPrefs.sp_Sect) {
-            sp.se_Top = sp.se_Bottom = sp.se_Inside = sp.se_Outside = 720;
-            sp.se_Columns = 1;
-            sp.se_FirstPage = 1;
-        }
-    }
-    void TearDown() override {
-        sect_Delete(ad_, SECTDEL_ALL, nullptr);
-        TextFixture::TearDown();
+        SectionFixture::SetUp();
+        for (struct SectionPrefs &sp : ad_->ad_Prefs.dp_SectPrefs.sp_Sect) sp.se_FirstPage = 1;
     }
     struct Section *Make(WORD type, WORD number = 0) { return sect_Create(&wc_, type, number, nullptr, nullptr); }
     // "type.number" of every section in list order
@@ -43,12 +29,6 @@ protected:
             v.push_back(std::to_string(s->sec_Type) + "." + std::to_string(s->sec_Number));
         }
         return v;
-    }
-    static std::string Texts(struct te *te) {
-        std::string s;
-        for (struct TextPara *p : Paras(te))
-            s += "[" + std::string(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p))) + "]";
-        return s;
     }
     // a body whose last line lies at y, on pages of height h (no line at all for y < 0)
     static void Body(struct Section *sec, LONG y, LONG h) {
