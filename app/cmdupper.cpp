@@ -31,6 +31,7 @@
 #include "sections/endnotes.h"
 #include "pending/fileio.h"
 #include "pending/objects.h"
+#include "sections/sord.h"
 #include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"
@@ -220,7 +221,7 @@ LONG NewOrChangeStyle(Call &c) {
 }
 
 LONG ArrangeSections(Call &c) {
-    if (APTR order = sord_Build(c.wc)) {
+    if (struct SectionOrder *order = sord_Build(c.wc)) {
         sord_Apply(c.wc, order);
         sord_Free(order);
     }

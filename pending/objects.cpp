@@ -141,3 +141,6 @@ void gob_app_DeletePageViews(struct CTAppData *a1, WORD a2, WORD a3) {
 void gob_app_ShiftPageViews(struct CTAppData *a1, WORD a2, WORD a3, WORD) {
     pnd_Report("gob_app_ShiftPageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+void gob_app_MapPageViews(struct CTAppData *a1, WORD a2, WORD a3, WORD (*)(APTR, WORD), APTR) {
+    pnd_Report("gob_app_MapPageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}

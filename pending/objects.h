@@ -59,4 +59,6 @@ BOOL gob_app_DamageArea(struct CTAppData *ad, struct Rect32 *band);             
 /* the objects of a section's layers: deleted with the section (nothing), shifted with its number (nothing) */
 void gob_app_DeletePageViews(struct CTAppData *ad, WORD type, WORD number);
 void gob_app_ShiftPageViews(struct CTAppData *ad, WORD type, WORD from, WORD delta);
+/* the same, each number from `from` on given by map (old number → new): nothing */
+void gob_app_MapPageViews(struct CTAppData *ad, WORD type, WORD from, WORD (*map)(APTR data, WORD old), APTR data);
 PLAT_EXTERN_C_END

@@ -36,7 +36,6 @@ LONG idx_MarkSelection(struct CTAppData *ad);                                   
 LONG idx_AddEntry(APTR list, CONST_STRPTR text, LONG length);                             /* -1 */
 LONG idx_RemoveEntry(APTR list, CONST_STRPTR text);                                       /* 0 */
 void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG command);
-APTR sord_Build(struct WinContext *window);                                               /* NULL */
-void sord_Apply(struct WinContext *window, APTR order);
-void sord_Free(APTR order);
+struct SectionOrder;
+struct SectionOrder *sord_Build(struct WinContext *window);                               /* NULL */
 PLAT_EXTERN_C_END
