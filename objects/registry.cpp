@@ -4,6 +4,7 @@
 
 #include "objects/docobject.h"
 #include "objects/group.h"
+#include "objects/line.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -19,7 +20,7 @@ typedef struct ShellClass *(*Maker)(struct QvShellBase *base);
 const Maker kMakers[GOB_CLASSES] = {
     docobject_MakeClass,   // docobject
     dobgroup_MakeClass,    // dobgroup
-    nullptr,               // line
+    line_MakeClass,        // line
     nullptr,               // box
     nullptr,               // ellipse
     nullptr,               // draw

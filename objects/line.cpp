@@ -1,0 +1,444 @@
+// "line.dob": the line keeps its end points apart from the root's rectangle, which is the bounding box of the
+// thick line (arrowhead and run-around distance included). On screen and on the printer device the line is its
+// outline polygon filled.
+#include "objects/line.h"
+
+#include "docroot.h"
+
+#include "app/pens.h"
+#include "graphics/path.h"
+#include "graphics/raster.h"
+#include "graphics/render.h"
+#include "objects/handles.h"
+#include "objects/registry.h"
+#include "pending/objlayer.h"
+
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using dob::send;
+using dob::super;
+
+// the undo block: the fields from the start point to the run-around distance
+constexpr ULONG kStateSize = offsetof(struct LineData, ld_Path);
+
+struct LineData *dataOf(struct ShellClass *cl, APTR o) {
+    return static_cast<struct LineData *>(SHELL_INST_DATA(cl, o));
+}
+
+// cosine = width / L, sine = height / L; products in 64 bits, each quotient truncated on its own
+void turn(struct GeoPoint *p, LONG count, LONG width, LONG height, LONG len) {
+    for (LONG i = 0; i < count; ++i) {
+        const int64_t x = p[i].x, y = p[i].y;
+        p[i].x = LONG(int64_t(width) * x / len - int64_t(height) * y / len);
+        p[i].y = LONG(int64_t(height) * x / len + int64_t(width) * y / len);
+    }
+}
+
+void flushCache(struct DocObject *o, struct LineData *d, SIPTR level) {
+    if (ULONG(level) <= 3) return;
+    struct RenderContext *rc = dob_Render(o);
+    if (o->do_Outline) {
+        rc_FreePointArray(rc, o->do_Outline);
+        o->do_Outline = nullptr;
+    }
+    if (d->ld_Path) {
+        rc_Free(rc, d->ld_Path, ULONG(d->ld_PathSize));
+        d->ld_Path = nullptr;
+        d->ld_PathSize = 0;
+    }
+}
+
+void updateBounds(struct DocObject *o, struct LineData *d) {
+    const LONG len = line_Length(d->ld_Width, d->ld_Height);
+    LONG t = d->ld_Weight;
+    if (d->ld_Arrow && t) t = 3 * (t > 15 ? t : 15);
+    const LONG h1 = t >> 1;
+    struct GeoPoint c[4] = {{0, -h1}, {len, -h1}, {len, t - h1}, {0, t - h1}};
+    turn(c, 4, d->ld_Width, d->ld_Height, len);
+    struct Rect32 r;
+    geo_BoundPoints(c, 4, &r);
+    if (d->ld_WrapMode) geo_InflateRect(&r, 2 * d->ld_WrapDistance);
+    r.x += d->ld_X;
+    r.y += d->ld_Y;
+    if (!r.w) r.w = 1;
+    if (!r.h) r.h = 1;
+    o->do_Rect = r;
+    o->do_DevRect = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
+    o->do_DevRect.x -= 3;
+    o->do_DevRect.y -= 3;
+    o->do_DevRect.w += 7;
+    o->do_DevRect.h += 7;
+}
+
+void set(struct DocObject *o, struct LineData *d, struct TagItem *tags) {
+    struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        const IPTR v = t->ti_Data;
+        switch (t->ti_Tag) {
+        case DOBA_Left: d->ld_X = LONG(v); break;
+        case DOBA_Top: d->ld_Y = LONG(v); break;
+        case DOBA_Width: d->ld_Width = LONG(v); break;
+        case DOBA_Height: d->ld_Height = LONG(v); break;
+        case DOBA_Rect:
+            if (v) {
+                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
+                d->ld_X = r->x;
+                d->ld_Y = r->y;
+                d->ld_Width = r->w;
+                d->ld_Height = r->h;
+            }
+            break;
+        case DOBA_WrapMode: d->ld_WrapMode = WORD(v & 0xFFFF); break;
+        case DOBA_WrapDistance: d->ld_WrapDistance = WORD(v & 0xFFFF); break;
+        case DOBA_LineColour: d->ld_Colour = LONG(v); break;
+        case DOBA_LineColourName: {
+            struct RenderContext *rc = dob_Render(o);
+            const LONG n = rc && v ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(v)) : -1;
+            if (n >= 0) d->ld_Colour = n;
+            break;
+        }
+        case DOBA_LineWeight: d->ld_Weight = WORD(v & 0xFFFF); break;
+        case DOBA_ShapeVariant: d->ld_Arrow = v ? 1 : 0; break;
+        default: break;
+        }
+    }
+    flushCache(o, d, 4);
+    updateBounds(o, d);
+}
+
+struct PointArray *outline(struct DocObject *o, struct LineData *d) {
+    struct RenderContext *rc = dob_Render(o);
+    if (o->do_Outline && o->do_Outline->pa_Count == 2) return o->do_Outline;
+    if (o->do_Outline) {
+        rc_FreePointArray(rc, o->do_Outline);
+        o->do_Outline = nullptr;
+    }
+    if (!rc) return nullptr;
+    struct PointArray *pa = rc_NewPointArray(rc, 2);
+    if (!pa) return nullptr;
+    pa->pa_Doc[0] = {d->ld_X, d->ld_Y};
+    pa->pa_Doc[1] = {d->ld_X + d->ld_Width, d->ld_Y + d->ld_Height};
+    o->do_Outline = pa;
+    return pa;
+}
+
+IPTR get(struct DocObject *o, struct LineData *d, struct TagItem *tags) {
+    IPTR served = 0;
+    struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
+        if (!store) continue;
+        ++served;
+        switch (t->ti_Tag) {
+        case DOBA_Left: *store = UQUAD(QUAD(d->ld_X)); break;
+        case DOBA_Top: *store = UQUAD(QUAD(d->ld_Y)); break;
+        case DOBA_Width: *store = UQUAD(QUAD(d->ld_Width)); break;
+        case DOBA_Height: *store = UQUAD(QUAD(d->ld_Height)); break;
+        case DOBA_Rect: {
+            const struct Rect32 r = {d->ld_X, d->ld_Y, d->ld_Width, d->ld_Height};
+            std::memcpy(store, &r, sizeof r);
+            break;
+        }
+        case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); break;
+        case DOBA_WrapMode: *store = UWORD(d->ld_WrapMode); break;
+        case DOBA_WrapDistance: *store = UQUAD(QUAD(d->ld_WrapDistance)); break;
+        case DOBA_LineColour: *store = ULONG(d->ld_Colour); break;
+        case DOBA_LineColourName: {
+            struct RenderContext *rc = dob_Render(o);
+            *store = UQUAD(IPTR(rc ? rc_ColourName(rc, d->ld_Colour) : nullptr));
+            break;
+        }
+        case DOBA_LineWeight: *store = UWORD(d->ld_Weight); break;
+        case DOBA_ShapeVariant:
+        case LINEA_Arrow: *store = d->ld_Arrow; break;
+        case DOBA_SettingsKind: *store = SK_LINE; break;
+        case DOBA_Type: *store = OT_LINE; break;
+        default: --served; break;
+        }
+    }
+    return served;
+}
+
+// The outline polygon relative to the start point: eighths of a device pixel on screen and on the printer
+// device, 1/720 inch for a PostScript or PDF job.
+bool buildPath(struct DocObject *o, struct LineData *d) {
+    if (d->ld_Path) return true;
+    struct RenderContext *rc = dob_Render(o);
+    if (!rc) return false;
+    struct PathBuffer *path = rc_ResetPath(rc);
+    const bool job = rc_IsPrintingPS(rc) || rc_IsPrintingPDF(rc);
+    const LONG w = d->ld_Width, h = d->ld_Height;
+    bool ok = true;
+    if (!d->ld_Weight) {
+        LONG ex = w, ey = h;
+        if (!job) {
+            ex = geo_MulDivRound(w, rc->rc_XRes, 720) * 8;
+            ey = geo_MulDivRound(h, rc->rc_YRes, 720) * 8;
+        }
+        ok = path_MoveTo(rc, path, 0, 0) && path_LineTo(rc, path, ex, ey) && path_LineTo(rc, path, 0, 0);
+    } else {
+        const LONG len = line_Length(w, h);
+        const int64_t l8 = int64_t(len) * 8;
+        const LONG w8 = 8 * d->ld_Weight;
+        struct GeoPoint p[8];
+        LONG n;
+        if (!d->ld_Arrow) {
+            n = 4;
+            p[0] = {0, (-w8) >> 1};
+            p[1] = {LONG(l8), (-w8) >> 1};
+            p[2] = {LONG(l8), w8 >> 1};
+            p[3] = {0, w8 >> 1};
+            p[4] = {LONG(l8), 0};
+        } else {
+            n = 7;
+            const LONG a = w8 > 120 ? w8 : 120, a3 = a * 3 / 2, a9 = a * 9 / 2;
+            const LONG base = LONG(l8 - a9);
+            p[0] = {0, (-w8) >> 1};
+            p[1] = {base, (-w8) >> 1};
+            p[2] = {base, -a3};
+            p[3] = {LONG(l8), 0};
+            p[4] = {base, a3};
+            p[5] = {base, w8 >> 1};
+            p[6] = {0, w8 >> 1};
+            p[7] = {base, 0};
+        }
+        turn(p, n + 1, w, h, len);
+        if (!job) {
+            for (LONG i = 0; i <= n; ++i) {
+                p[i].x = LONG(int64_t(p[i].x) * rc->rc_XRes / 720);
+                p[i].y = LONG(int64_t(p[i].y) * rc->rc_YRes / 720);
+            }
+            struct GeoPoint &a = p[0], &b = p[n - 1];
+            if (a.x == b.x && a.y == b.y) {   // no thickness at this resolution: one eighth to each side
+                const LONG aw = w < 0 ? -w : w, ah = h < 0 ? -h : h;
+                if (aw > ah) {
+                    const LONG s = w > 0 ? 1 : -1;
+                    a.y -= s;
+                    b.y += s;
+                } else {
+                    const LONG s = h > 0 ? 1 : -1;
+                    a.x += s;
+                    b.x -= s;
+                }
+            }
+            p[n].x = (p[n].x + 4) & ~7;
+            p[n].y = (p[n].y + 4) & ~7;
+            p[1] = {p[0].x + p[n].x, p[0].y + p[n].y};
+            if (d->ld_Arrow) p[5] = {p[6].x + p[n].x, p[6].y + p[n].y};
+            else p[2] = {p[3].x + p[n].x, p[3].y + p[n].y};
+        } else {
+            for (LONG i = 0; i <= n; ++i) p[i] = {(p[i].x + 4) >> 3, (p[i].y + 4) >> 3};
+        }
+        ok = path_MoveTo(rc, path, p[0].x, p[0].y);
+        for (LONG i = 1; ok && i < n; ++i) ok = path_LineTo(rc, path, p[i].x, p[i].y);
+        ok = ok && path_LineTo(rc, path, p[0].x, p[0].y);
+    }
+    ok = ok && path_Close(rc, path);
+    if (!ok) return false;
+    d->ld_Path = path_Copy(rc, path);
+    if (!d->ld_Path) return false;
+    d->ld_PathSize = path->pb_Length * 2;
+    return true;
+}
+
+IPTR draw(struct DocObject *o, struct LineData *d, struct dobDraw *msg) {
+    if (!buildPath(o, d)) return 1;
+    struct RenderContext *rc = dob_Render(o);
+    const LONG sx = LONG(int64_t(rc->rc_XRes) * d->ld_X / 720), sy = LONG(int64_t(rc->rc_YRes) * d->ld_Y / 720);
+    struct Rect32 &area = msg->dd_Area;
+    area.x -= sx;
+    area.y -= sy;
+    if (struct EdgeTable *table = rc_EdgeTable(rc, area.y, area.y + area.h - 1)) {
+        table->et_FillPen = (rc->rc_Flags & RC_PRINTING) ? rc_Colour12(rc, d->ld_Colour)
+                                                          : ULONG(ctm_GetPen(rc->rc_Window, d->ld_Colour));
+        path_ToEdges(rc, table, d->ld_Path, d->ld_PathSize / 2);
+        ras_FillSpans(table, msg->dd_RPort, &area, &msg->dd_Dest);
+        ras_FreeEdges(table);
+    }
+    area.x += sx;
+    area.y += sy;
+    return 1;
+}
+
+bool inside(const struct Rect32 &r, const struct GeoPoint &p) {
+    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
+
+IPTR hitTest(struct DocObject *o, struct LineData *d, struct dobHitTest *msg) {
+    if (o->do_Flags & DOBF_PENDING) return HDL_LINEEND;
+    const struct GeoPoint &pt = msg->dh_Dev;
+    if (!inside(o->do_DevRect, pt)) return 0;
+    struct Rect32 seg = {d->ld_X, d->ld_Y, d->ld_Width, d->ld_Height};
+    struct RenderContext *rc = dob_Render(o);
+    if (rc) rc_DocToDevice(rc, &seg);
+    const struct GeoPoint s = {seg.x, seg.y}, e = {seg.x + seg.w, seg.y + seg.h};
+    const struct Rect32 probe = {pt.x - 3, pt.y - 3, 7, 7};
+    if (inside(probe, e)) return HDL_LINEEND;
+    if (inside(probe, s)) return HDL_LINESTART;
+    struct Rect32 clipped;
+    return geo_ClipLine(&probe, &seg, &clipped) ? HDL_INSIDE : 0;
+}
+
+IPTR drawHandles(struct DocObject *o, struct LineData *d, struct dobDrawHandles *msg) {
+    struct Rect32 grown, meet;
+    geo_InflatedCopy(&grown, &o->do_DevRect, 7);
+    if (!geo_IntersectRect(&grown, &msg->dh_Visible, &meet)) return 0;
+    struct PointArray *pa = outline(o, d);
+    if (!pa) return 0;
+    rc_CopyPoints(pa);
+    hdl_DrawHandles(rc_ScalePoints(dob_Render(o), pa), 2, msg->dh_RPort, &msg->dh_Visible, &msg->dh_Origin);
+    return 0;
+}
+
+IPTR dragStart(struct DocObject *o, struct LineData *d, struct dobDragStart *msg) {
+    struct DragState *drag = msg->ds_Drag;
+    if (!drag || drag->ds_Handle >= 0x100) return 1;
+    struct PointArray *pa = outline(o, d);
+    if (!pa) return 0;
+    const UWORD qualifier = msg->ds_Event ? msg->ds_Event->Qualifier : 0;
+    return IPTR(hdl_BeginLineTransform(o, pa->pa_Doc, 2, &drag->ds_Transform, drag->ds_Handle, qualifier));
+}
+
+IPTR dragMove(struct DocObject *o, struct LineData *d, struct dobDrag *msg) {
+    struct DragState *drag = msg->dd_Drag;
+    struct PointArray *pa = outline(o, d);
+    if (!drag || !pa) return 0;
+    struct GeoPoint *p = rc_CopyPoints(pa);
+    const struct GeoTransform &tf = drag->ds_Transform;
+    const bool own = drag->ds_Object == o;
+    if (own && tf.mode != DTM_MOVE && tf.mode != DTM_ROTATE) {
+        const struct GeoPoint target = {tf.newX, tf.newY};
+        if (drag->ds_Handle == HDL_LINESTART) p[0] = target;
+        else if (drag->ds_Handle == HDL_LINEEND) p[1] = target;
+    } else {
+        geo_TransformPoints(p, 2, &tf);
+    }
+    if (own) ptr_DrawOutline(dob_Render(o), drag, &p[0], &p[1]);
+    return 0;
+}
+
+IPTR drawDrag(struct DocObject *o, struct LineData *d, struct dobDrawHandles *msg) {
+    struct PointArray *pa = outline(o, d);
+    if (!pa) return 0;
+    hdl_DrawPolyline(rc_ScalePoints(dob_Render(o), pa), 2, msg->dh_RPort, &msg->dh_Visible, &msg->dh_Origin, FALSE);
+    return 0;
+}
+
+IPTR dragEnd(struct DocObject *o, struct LineData *d) {
+    struct PointArray *pa = outline(o, d);
+    if (!pa) return 0;
+    const struct GeoPoint p0 = pa->pa_Dev[0], p1 = pa->pa_Dev[1];
+    const struct TagItem tags[] = {{DOBA_Left, IPTR(p0.x)},
+                                   {DOBA_Top, IPTR(p0.y)},
+                                   {DOBA_Width, IPTR(p1.x - p0.x)},
+                                   {DOBA_Height, IPTR(p1.y - p0.y)},
+                                   {TAG_DONE, 0}};
+    SetShellAttrsA(o, tags);
+    return 0;
+}
+
+IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct LineData *d, struct dobState *msg) {
+    if (IPTR r = super(cl, o, msg)) return r;
+    return AppendDataStream(&msg->ds_State->os_Stream, d, kStateSize) ? 0 : 1;
+}
+
+IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct LineData *d, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, kStateSize));
+    if (!part) return 1;
+    UBYTE held[kStateSize];
+    std::memcpy(held, d, kStateSize);
+    std::memcpy(d, part, kStateSize);
+    std::memcpy(part, held, kStateSize);
+    flushCache(o, d, 4);
+    updateBounds(o, d);
+    dob_StateSkip(msg->ds_State, kStateSize);
+    return r;
+}
+
+IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    dob_StateSkip(msg->ds_State, kStateSize);
+    return r;
+}
+
+} // namespace
+
+LONG line_Length(LONG width, LONG height) {
+    const int64_t w = width, h = height;
+    uint64_t n = uint64_t(w * w) + uint64_t(h * h), r = 0, bit = uint64_t(1) << 62;
+    while (bit > n) bit >>= 2;
+    for (; bit; bit >>= 2) {
+        if (n >= r + bit) {
+            n -= r + bit;
+            r = (r >> 1) + bit;
+        } else {
+            r >>= 1;
+        }
+    }
+    return r ? LONG(r) : 1;
+}
+
+struct ShellClass *line_MakeClass(struct QvShellBase *base) {
+    return gob_MakeClass(LINE_CLASS, DOCOBJECT_CLASS, sizeof(struct LineData), line_DoMethod, base);
+}
+
+IPTR line_DoMethod(struct Hook *hook, APTR object, APTR message) {
+    struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
+    auto *msg = static_cast<struct ShellMsg *>(message);
+    if (msg->MethodID == OM_NEW) {
+        const IPTR made = super(cl, object, message);
+        if (!made) return 0;
+        auto *o = reinterpret_cast<struct DocObject *>(made);
+        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return made;
+    }
+    auto *o = static_cast<struct DocObject *>(object);
+    struct LineData *d = dataOf(cl, object);
+    switch (msg->MethodID) {
+    case OM_DISPOSE:
+        flushCache(o, d, -1);
+        return super(cl, object, message);
+    case OM_SET:
+        super(cl, object, message);
+        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return 1;
+    case OM_GET: {
+        struct TagItem *tags = static_cast<struct ShellOpGet *>(message)->opg_AttrList;
+        if (FindTagItem(DOBA_Outline, tags)) outline(o, d);
+        super(cl, object, message);
+        return get(o, d, tags);
+    }
+    case DOBM_SETDEVICE:
+        super(cl, object, message);
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+        return 0;
+    case DOBM_FLUSHCACHE:
+        super(cl, object, message);
+        flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
+        return 0;
+    case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
+    case DOBM_PRINTPS:
+    case DOBM_PRINTPDF: return 0;   // the output channels come with printing
+    case DOBM_HITTEST: return hitTest(o, d, static_cast<struct dobHitTest *>(message));
+    case DOBM_DRAWHANDLES: return drawHandles(o, d, static_cast<struct dobDrawHandles *>(message));
+    case DOBM_DRAGSTART: return dragStart(o, d, static_cast<struct dobDragStart *>(message));
+    case DOBM_DRAGMOVE: return dragMove(o, d, static_cast<struct dobDrag *>(message));
+    case DOBM_DRAWDRAG: return drawDrag(o, d, static_cast<struct dobDrawHandles *>(message));
+    case DOBM_DRAGEND: return dragEnd(o, d);
+    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SKIPSTATE:
+    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
+    default: return super(cl, object, message);
+    }
+}
