@@ -307,21 +307,26 @@ IPTR dragStart(struct DocObject *o, struct LineData *d, struct dobDragStart *msg
     return IPTR(hdl_BeginLineTransform(o, pa->pa_Doc, 2, &drag->ds_Transform, drag->ds_Handle, qualifier));
 }
 
-IPTR dragMove(struct DocObject *o, struct LineData *d, struct dobDrag *msg) {
-    struct DragState *drag = msg->dd_Drag;
-    struct PointArray *pa = outline(o, d);
-    if (!drag || !pa) return 0;
+// The working copy of the end points: the outline's document points as the drag moves them.
+struct GeoPoint *working(struct DocObject *o, struct PointArray *pa, struct DragState *drag) {
     struct GeoPoint *p = rc_CopyPoints(pa);
     const struct GeoTransform &tf = drag->ds_Transform;
-    const bool own = drag->ds_Object == o;
-    if (own && tf.mode != DTM_MOVE && tf.mode != DTM_ROTATE) {
+    if (drag->ds_Object == o && tf.mode != DTM_MOVE && tf.mode != DTM_ROTATE) {
         const struct GeoPoint target = {tf.newX, tf.newY};
         if (drag->ds_Handle == HDL_LINESTART) p[0] = target;
         else if (drag->ds_Handle == HDL_LINEEND) p[1] = target;
     } else {
         geo_TransformPoints(p, 2, &tf);
     }
-    if (own) ptr_DrawOutline(dob_Render(o), drag, &p[0], &p[1]);
+    return p;
+}
+
+IPTR dragMove(struct DocObject *o, struct LineData *d, struct dobDrag *msg) {
+    struct DragState *drag = msg->dd_Drag;
+    struct PointArray *pa = outline(o, d);
+    if (!drag || !pa) return 0;
+    struct GeoPoint *p = working(o, pa, drag);
+    if (drag->ds_Object == o) ptr_DrawOutline(dob_Render(o), drag, &p[0], &p[1]);
     return 0;
 }
 
@@ -332,10 +337,12 @@ IPTR drawDrag(struct DocObject *o, struct LineData *d, struct dobDrawHandles *ms
     return 0;
 }
 
-IPTR dragEnd(struct DocObject *o, struct LineData *d) {
+// The drawn feedback leaves the device copy in pixels: the end takes the working points afresh.
+IPTR dragEnd(struct DocObject *o, struct LineData *d, struct dobDrag *msg) {
     struct PointArray *pa = outline(o, d);
-    if (!pa) return 0;
-    const struct GeoPoint p0 = pa->pa_Dev[0], p1 = pa->pa_Dev[1];
+    if (!pa || !msg->dd_Drag) return 0;
+    const struct GeoPoint *p = working(o, pa, msg->dd_Drag);
+    const struct GeoPoint p0 = p[0], p1 = p[1];
     const struct TagItem tags[] = {{DOBA_Left, IPTR(p0.x)},
                                    {DOBA_Top, IPTR(p0.y)},
                                    {DOBA_Width, IPTR(p1.x - p0.x)},
@@ -434,7 +441,7 @@ IPTR line_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_DRAGSTART: return dragStart(o, d, static_cast<struct dobDragStart *>(message));
     case DOBM_DRAGMOVE: return dragMove(o, d, static_cast<struct dobDrag *>(message));
     case DOBM_DRAWDRAG: return drawDrag(o, d, static_cast<struct dobDrawHandles *>(message));
-    case DOBM_DRAGEND: return dragEnd(o, d);
+    case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
     case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
     case DOBM_SKIPSTATE:
     case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));

@@ -164,6 +164,16 @@ TEST_F(Lines, DraggingAnEndPointSetsTheGeometry) {
     drag->ds_Transform.newY = 50;
     struct dobDrag move = {DOBM_DRAGMOVE, drag};
     EXPECT_EQ(Send(o, &move), 0u);
+    // the feedback drawn at 72 dpi between move and end does not leak pixels into the geometry
+    struct BitMap *bm = AllocBitMap(80, 40, 1, BMF_CLEAR, nullptr);
+    ASSERT_NE(bm, nullptr);
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    SetDrMd(&rp, COMPLEMENT);
+    struct dobDrawHandles dd = {DOBM_DRAWDRAG, drag, &rp, {0, 0, 80, 40}, {0, 0}};
+    Send(o, &dd);
+    FreeBitMap(bm);
     struct dobDrag end = {DOBM_DRAGEND, drag};
     Send(o, &end);
     EXPECT_EQ(LONG(dob_Get(o, DOBA_Left)), 100);
