@@ -34,6 +34,26 @@ namespace {
 
 class ProgramObjects : public sb_test::ProgramFixture {
 protected:
+    // Starts the program and types "one two"; the point of the caret between "on" and "e", in the window.
+    void StartTyped(struct WinContext **wc, struct te **te, LONG *x, LONG *y) {
+        Start({"-W"});
+        ASSERT_TRUE(WaitForWindows(1));
+        *wc = Windows()[0];
+        auto *ad = static_cast<struct CTAppData *>((*wc)->wc_Data);
+        rt_test::Settle();
+        ASSERT_TRUE(rt_test::TypeText("one two"));
+        rt_test::Settle();
+        *te = ad->ad_CurTE;
+        ASSERT_NE(*te, nullptr);
+        struct TextCaret c{};
+        c.Para = reinterpret_cast<struct TextPara *>((*te)->te_Paras.mlh_Head);
+        c.DataOff = 2;
+        struct TextLine *hint = nullptr;
+        te_FindCaretLine(*te, &c, &hint, 0);
+        LONG top = 0, bottom = 0;
+        tcr_CaretToPoint(*te, &c, x, &top, &bottom);
+        *y = (top + bottom) / 2;
+    }
     // A command as the tools palette's process sends it; it runs at the window's attention.
     void send(struct WinContext *wc, ULONG command, IPTR a1 = 0) {
         sb_test::SendWindowCommand(wc, command, a1);
@@ -81,22 +101,10 @@ TEST_F(ProgramObjects, TheWindowsObjectLayerFollowsToolAndZoom) {
 // pointer, with the text tool only for story frames; nothing is hit, so the text takes the press.
 TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
     rt_test::Clock::Freeze({2026, 12, 27, 8, 0});   // presses two seconds apart: never a double click
-    Start({"-W"});
-    ASSERT_TRUE(WaitForWindows(1));
-    struct WinContext *wc = Windows()[0];
-    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
-    rt_test::Settle();
-    ASSERT_TRUE(rt_test::TypeText("one two"));
-    rt_test::Settle();
-    struct te *te = ad->ad_CurTE;
-    ASSERT_NE(te, nullptr);
-    struct TextCaret c{};
-    c.Para = reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head);
-    c.DataOff = 2;
-    struct TextLine *hint = nullptr;
-    te_FindCaretLine(te, &c, &hint, 0);
-    LONG x = 0, top = 0, bottom = 0;
-    tcr_CaretToPoint(te, &c, &x, &top, &bottom);
+    struct WinContext *wc = nullptr;
+    struct te *te = nullptr;
+    LONG x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTyped(&wc, &te, &x, &y));
     static std::mutex lock;
     static std::vector<std::string> asked;
     rt_SetCallLog(
@@ -118,7 +126,7 @@ TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
             std::lock_guard<std::mutex> g(lock);
             asked.clear();
         }
-        rt_test::ClickIn(wc->wc_Window, x + 1, (top + bottom) / 2);
+        rt_test::ClickIn(wc->wc_Window, x + 1, y);
         rt_test::Settle();
         rt_test::Clock::Advance(2);
         std::lock_guard<std::mutex> g(lock);
@@ -168,29 +176,17 @@ TEST_F(ProgramObjects, ZoomClicksStepThroughTheZooms) {
 // the release a plain press reaches the text again.
 TEST_F(ProgramObjects, AHandDragTakesThePressFromTheText) {
     rt_test::Clock::Freeze({2026, 12, 27, 8, 0});
-    Start({"-W"});
-    ASSERT_TRUE(WaitForWindows(1));
-    struct WinContext *wc = Windows()[0];
-    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
-    rt_test::Settle();
-    ASSERT_TRUE(rt_test::TypeText("one two"));
-    rt_test::Settle();
-    struct te *te = ad->ad_CurTE;
-    ASSERT_NE(te, nullptr);
-    struct TextCaret c{};
-    c.Para = reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head);
-    c.DataOff = 2;
-    struct TextLine *hint = nullptr;
-    te_FindCaretLine(te, &c, &hint, 0);
-    LONG x = 0, top = 0, bottom = 0;
-    tcr_CaretToPoint(te, &c, &x, &top, &bottom);
+    struct WinContext *wc = nullptr;
+    struct te *te = nullptr;
+    LONG x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTyped(&wc, &te, &x, &y));
     rt_test::KeyDown(0x67, IEQUALIFIER_RCOMMAND);
-    rt_test::ClickIn(wc->wc_Window, x + 1, (top + bottom) / 2);
+    rt_test::ClickIn(wc->wc_Window, x + 1, y);
     rt_test::KeyUp(0x67, IEQUALIFIER_RCOMMAND);
     rt_test::Settle();
     EXPECT_EQ(te->te_CaretFrom.DataOff, 7);
     rt_test::Clock::Advance(2);
-    rt_test::ClickIn(wc->wc_Window, x + 1, (top + bottom) / 2);
+    rt_test::ClickIn(wc->wc_Window, x + 1, y);
     rt_test::Settle();
     EXPECT_EQ(te->te_CaretFrom.DataOff, 2);
     EXPECT_EQ(End(), 0);
