@@ -1,5 +1,5 @@
 // Endnote markers in the Main bodies: counting, the walk, renumbering, deletion and texts kept in step.
-#include "gen_fixture.h"
+#include "endnote_fixture.h"
 
 #include "sections/endnotes.h"
 #include "text/edit.h"
@@ -12,16 +12,8 @@ namespace {
 
 using namespace gen_test;
 
-class EndnotesTest : public GenFixture {
+class EndnotesTest : public EndnoteFixture {
 protected:
-    void SetUp() override {
-        GenFixture::SetUp();
-        prf_InitPrefList(en_List(ad_));
-    }
-    void TearDown() override {
-        prf_FreePrefList(en_List(ad_));
-        GenFixture::TearDown();
-    }
 
     // A Main section whose paragraphs are written with "[n]" for a marker numbered n.
     struct Section *Main(WORD number, const std::vector<std::string> &paras) {
@@ -53,20 +45,6 @@ protected:
         EXPECT_TRUE(tei_Relayout(te));
         tcr_InitCaret(te);
         return sec;
-    }
-    void Texts(const std::vector<std::string> &texts) {
-        for (const std::string &t : texts) {
-            struct Node *n = AllocNode(ULONG(t.size() + 1));
-            std::memcpy(n->ln_Name, t.c_str(), t.size() + 1);
-            AddTail(reinterpret_cast<struct List *>(&en_List(ad_)->pl_List), n);
-            ++en_List(ad_)->pl_Count;
-        }
-    }
-    std::vector<std::string> ListTexts() {
-        std::vector<std::string> v;
-        for (struct MinNode *m = en_List(ad_)->pl_List.mlh_Head; m->mln_Succ; m = m->mln_Succ)
-            v.push_back(reinterpret_cast<struct Node *>(m)->ln_Name);
-        return v;
     }
     // the markers of the Main bodies in document order
     std::vector<LONG> Markers() {

@@ -1,6 +1,7 @@
 // Arranging the main sections: their new places and numbers, what follows them (objects by their section
 // numbers, endnotes by marker numbers and texts, the current section and its place), and an unchanged order.
-#include "gen_fixture.h"
+#include "endnote_fixture.h"
+#include "nodefailure.h"
 
 #include "sections/endnotes.h"
 #include "sections/sord.h"
@@ -19,16 +20,11 @@ struct Section *sectionOf(struct Node *n) {
     return reinterpret_cast<struct Section *>(reinterpret_cast<char *>(n) - offsetof(struct Section, sec_Node));
 }
 
-class ArrangeSections : public GenFixture {
+class ArrangeSections : public EndnoteFixture {
 protected:
     void SetUp() override {
-        GenFixture::SetUp();
-        prf_InitPrefList(en_List(ad_));
+        EndnoteFixture::SetUp();
         g_dirty = 0;
-    }
-    void TearDown() override {
-        prf_FreePrefList(en_List(ad_));
-        GenFixture::TearDown();
     }
     // a main section named `name` whose text holds the endnote markers numbered `notes`
     struct Section *Main(WORD number, const char *name, const std::vector<LONG> &notes = {}) {
@@ -45,20 +41,6 @@ protected:
         EXPECT_TRUE(tei_Relayout(te));
         tcr_InitCaret(te);
         return sec;
-    }
-    void Texts(const std::vector<std::string> &texts) {
-        for (const std::string &t : texts) {
-            struct Node *n = AllocNode(ULONG(t.size() + 1));
-            std::memcpy(n->ln_Name, t.c_str(), t.size() + 1);
-            AddTail(reinterpret_cast<struct List *>(&en_List(ad_)->pl_List), n);
-            ++en_List(ad_)->pl_Count;
-        }
-    }
-    std::vector<std::string> ListTexts() {
-        std::vector<std::string> v;
-        for (struct MinNode *m = en_List(ad_)->pl_List.mlh_Head; m->mln_Succ; m = m->mln_Succ)
-            v.push_back(reinterpret_cast<struct Node *>(m)->ln_Name);
-        return v;
     }
     // "type.number name" of every section in list order, the current one marked with *
     std::string Order() {
@@ -148,24 +130,6 @@ TEST_F(ArrangeSections, EndnotesAreNumberedInTheNewOrderAndTheirTextsFollow) {
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{"in third", "in first"}));
 }
 
-// AllocNode of the shell failing after `left` more nodes.
-struct NodeFailure {
-    static inline LONG left = -1;
-    static inline APTR original = nullptr;
-    static struct Node *Alloc(ULONG size, struct QvShellBase *base) {
-        if (left == 0) return nullptr;
-        if (left > 0) --left;
-        return reinterpret_cast<struct Node *(*)(ULONG, struct QvShellBase *)>(original)(size, base);
-    }
-    explicit NodeFailure(LONG after) {
-        left = after;
-        original = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), RT_LIBFUNC(Alloc));
-    }
-    ~NodeFailure() {
-        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), original);
-        left = -1;
-    }
-};
 
 // An entry that cannot be made gives no record (nothing is left held: the sanitizer sees the rest freed).
 TEST_F(ArrangeSections, ARecordThatCannotBeMadeIsNone) {
@@ -173,7 +137,7 @@ TEST_F(ArrangeSections, ARecordThatCannotBeMadeIsNone) {
     Main(1, "Second");
     Texts({"a note"});
     {
-        NodeFailure failing(1);
+        sect_test::NodeFailure failing(1);
         EXPECT_EQ(sord_Collect(ad_), nullptr);
     }
     sord_Free(nullptr);

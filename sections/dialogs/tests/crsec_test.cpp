@@ -1,6 +1,7 @@
 // Create Section through scripted answers: the rows by the document's sections, the request for each
 // placement, the empty title, the double click, and Cancel putting back what Settings... saved.
 #include "../../../prefs/dialog/tests/dlg_fixture.h"
+#include "../../tests/nodefailure.h"
 
 #include "../secdlgint.h"
 
@@ -176,30 +177,12 @@ TEST_F(CreateSection, OkAfterSettingsKeepsTheDefaultsAndUpdatesThePage) {
     EXPECT_EQ(Parts(), std::vector<WORD>{PP_PAGE});
 }
 
-// AllocNode of the shell failing after `left` more nodes.
-struct NodeFailure {
-    static inline LONG left = -1;
-    static inline APTR original = nullptr;
-    static struct Node *Alloc(ULONG size, struct QvShellBase *base) {
-        if (left == 0) return nullptr;
-        if (left > 0) --left;
-        return reinterpret_cast<struct Node *(*)(ULONG, struct QvShellBase *)>(original)(size, base);
-    }
-    explicit NodeFailure(LONG after) {
-        left = after;
-        original = SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), RT_LIBFUNC(Alloc));
-    }
-    ~NodeFailure() {
-        SetFunction(&QvShellBase->qb_Library, RT_LIB_SLOT_OFFSET(40), original);
-        left = -1;
-    }
-};
 
 // Rows that cannot be made: nothing shown (no answer is asked for), the command ends with 0.
 TEST_F(CreateSection, RowsThatCannotBeMadeShowNothing) {
     struct SectionRequest r;
     std::memset(&r, 0x55, sizeof r);
-    NodeFailure failing(3);
+    sect_test::NodeFailure failing(3);
     EXPECT_EQ(crsec_CreateSectionDialog(&wc_, &r), 0);
     EXPECT_EQ(r.sr_Type, 0x55);
     EXPECT_FALSE(Debug().Contains("[REQ] modal"));
