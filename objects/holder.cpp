@@ -7,6 +7,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/docobject.h"
+#include "text/undo.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -65,6 +66,8 @@ LONG doh_Init(struct ObjectHolder *h) {
     // the pending object and every view go, and with them their ids and table entries.
     if (struct WinContext *wc = h->doh_Window) {
         auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        // an object step names objects that are about to go
+        if (ad && ad->ad_Undo.uc_Action == UA_GRAPHIC) und_Free(ad, 0);
         if (ad) hl_NotifyKind(ad->ad_Handlers, 0);
     }
     disposePending(h);

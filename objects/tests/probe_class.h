@@ -17,6 +17,7 @@ namespace dob_test {
 
 #define PROBE_CLASS "probe.dob"
 #define PROBEA_Size 0x9F000001UL   /* set: width and height answered as DOBA_Size, packed hi/lo */
+#define PROBEA_Invalidates 0x9F000002UL   /* set: what STORYM_INVALIDATE answers, as a story whose text moved */
 
 struct ProbeData {
     LONG rotation, wrapMode, wrapDistance;
@@ -24,6 +25,8 @@ struct ProbeData {
     LONG setDevices;
     LONG draws, prints;          // DOBM_DRAW and DOBM_PRINTPS received ...
     struct Rect32 area, clip;    // ... with the area and clip of the last one
+    LONG invalidates;            // STORYM_INVALIDATE's answer
+    LONG reflows;                // STORYM_REFLOWALL received
 };
 inline int g_stateBlocksFreed = 0;
 
@@ -36,6 +39,7 @@ inline void probeSet(ProbeData *d, struct TagItem *tags) {
         case DOBA_Rotation: d->rotation = LONG(t->ti_Data); break;
         case DOBA_WrapMode: d->wrapMode = LONG(t->ti_Data); break;
         case DOBA_WrapDistance: d->wrapDistance = LONG(t->ti_Data); break;
+        case PROBEA_Invalidates: d->invalidates = LONG(t->ti_Data); break;
         case PROBEA_Size:
             d->sizeW = LONG(t->ti_Data >> 16);
             d->sizeH = LONG(t->ti_Data & 0xFFFF);
@@ -81,6 +85,8 @@ inline IPTR probeDispatch(struct Hook *hook, APTR object, APTR message) {
         }
         return r;
     }
+    case STORYM_INVALIDATE: return IPTR(probeOf(cl, object)->invalidates);
+    case STORYM_REFLOWALL: ++probeOf(cl, object)->reflows; return 0;
     case DOBM_SETDEVICE: ++probeOf(cl, object)->setDevices; return DoShellSuperMethodA(cl, object, message);
     case DOBM_DRAW:
         ++probeOf(cl, object)->draws;
