@@ -271,6 +271,7 @@ void MenuBegin(struct Window *w, LONG x, LONG y) {
     g_menu = {};
     g_menu.win = w;
     g_menu.on = true;
+    w->Flags |= WFLG_MENUSTATE;   // the window's menus are in use until the button is let go
     locate(x, y);
 }
 
@@ -293,6 +294,7 @@ void MenuEnd(LONG x, LONG y) {
     const UWORD first = g_menu.first;
     g_menu = {};
     freeOverlay();
+    w->Flags &= ~WFLG_MENUSTATE;
     Send(w, IDCMP_MENUPICK, first, Qualifiers(), nullptr);
 }
 
@@ -300,6 +302,7 @@ void MenuForget(struct Window *w) {
     if (g_menu.win == w) {
         g_menu = {};
         freeOverlay();
+        w->Flags &= ~WFLG_MENUSTATE;
     }
 }
 

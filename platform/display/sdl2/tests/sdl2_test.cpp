@@ -272,6 +272,61 @@ TEST_P(SdlDisplay, AnIdleScreenIsNotComposedAndKeysPassAHeldFrame) {
         << "the change never showed";
 }
 
+// With a menu held open by the right button and no frame composed, a key typed at the X server still reaches the
+// window, and letting go of the button ends the menu with nothing picked.
+TEST_P(SdlDisplay, AKeyPassesAHeldFrameWhileAMenuIsOpen) {
+    const int sc = GetParam().scale;
+    struct Window *w = Open(IDCMP_RAWKEY | IDCMP_MENUPICK);
+    ASSERT_NE(w, nullptr);
+    struct IntuiText text = {};
+    text.IText = reinterpret_cast<UBYTE *>(const_cast<char *>("Open"));
+    struct MenuItem item = {};
+    item.Width = 100;
+    item.Height = 12;
+    item.Flags = ITEMTEXT | ITEMENABLED | HIGHCOMP;
+    item.ItemFill = &text;
+    struct Menu menu = {};
+    menu.Width = 70;
+    menu.Height = 10;
+    menu.Flags = MENUENABLED;
+    menu.MenuName = reinterpret_cast<BYTE *>(const_cast<char *>("Project"));
+    menu.FirstItem = &item;
+    ASSERT_TRUE(SetMenuStrip(w, &menu));
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    ASSERT_EQ(sdltest::Run({"xdotool", "windowfocus", id}, nullptr, 5000), 0);
+    // the pointer on the window, far from the menu's items, so letting go picks nothing
+    const int px = w->LeftEdge + 250, py = w->TopEdge + 120;
+    ASSERT_EQ(sdltest::Run({"xdotool", "mousemove", "--sync", std::to_string(hx + px * sc), std::to_string(hy + py * sc),
+                            "mousedown", "3"},
+                           nullptr, 5000), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(w->Flags & WFLG_MENUSTATE) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(w->Flags & WFLG_MENUSTATE) << "the menu did not open\n" << HostFailure();
+    Collect(100, 200);   // what the focus and the press brought
+
+    rt_HostDisplayHold(TRUE);
+    const ULONG held = rt_HostDisplayFrames();
+    ASSERT_EQ(sdltest::Run({"xdotool", "key", "--window", id, "a"}, nullptr, 5000), 0);
+    const std::vector<Msg> keys = Collect(2);
+    EXPECT_EQ(rt_HostDisplayFrames(), held) << "a frame was composed while held";
+    rt_HostDisplayHold(FALSE);
+    ASSERT_EQ(keys.size(), 2u) << "the key waited for the menu's frame\n" << HostFailure();
+    EXPECT_EQ(keys[0].cls, ULONG(IDCMP_RAWKEY));
+    EXPECT_EQ(keys[0].code, 0x20);
+    EXPECT_EQ(keys[1].code, 0xA0);
+
+    ASSERT_EQ(sdltest::Run({"xdotool", "mouseup", "3"}, nullptr, 5000), 0);
+    const std::vector<Msg> pick = Collect(1);
+    ASSERT_EQ(pick.size(), 1u) << HostFailure();
+    EXPECT_EQ(pick[0].cls, ULONG(IDCMP_MENUPICK));
+    EXPECT_EQ(pick[0].code, UWORD(MENUNULL));
+    EXPECT_FALSE(w->Flags & WFLG_MENUSTATE);
+    ClearMenuStrip(w);
+}
+
 // Without an X server the backend says why, the program goes on headless, and the shutdown does not wait on it.
 class SdlWithoutDisplay : public rt_test::SysrootFixture {
 protected:
