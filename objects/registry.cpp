@@ -2,6 +2,7 @@
 // type codes of stored objects.
 #include "objects/registry.h"
 
+#include "objects/box.h"
 #include "objects/docobject.h"
 #include "objects/group.h"
 #include "objects/line.h"
@@ -21,8 +22,8 @@ const Maker kMakers[GOB_CLASSES] = {
     docobject_MakeClass,   // docobject
     dobgroup_MakeClass,    // dobgroup
     line_MakeClass,        // line
-    nullptr,               // box
-    nullptr,               // ellipse
+    box_MakeClass,         // box
+    ellipse_MakeClass,     // ellipse
     nullptr,               // draw
     nullptr,               // image
     nullptr,               // txtbox
