@@ -36,7 +36,3 @@ LONG idx_RemoveEntry(APTR a1, CONST_STRPTR a2) {
 void ezhf_EasyDialog(struct WinContext *a1, struct CTAppData *a2, ULONG a3) {
     pnd_Report("ezhf_EasyDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-struct SectionOrder *sord_Build(struct WinContext *a1) {
-    pnd_Report("sord_Build", 0, IPTR(a1));
-    return nullptr;
-}

@@ -36,6 +36,4 @@ LONG idx_MarkSelection(struct CTAppData *ad);                                   
 LONG idx_AddEntry(APTR list, CONST_STRPTR text, LONG length);                             /* -1 */
 LONG idx_RemoveEntry(APTR list, CONST_STRPTR text);                                       /* 0 */
 void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG command);
-struct SectionOrder;
-struct SectionOrder *sord_Build(struct WinContext *window);                               /* NULL */
 PLAT_EXTERN_C_END

@@ -24,6 +24,9 @@ struct SectionOrder {
     ULONG       so_EndnoteMapSize;
 };
 
+/* the Arrange Sections requester over the window's main sections: the record in the order the user chose,
+ * NULL when cancelled or when memory runs out */
+struct SectionOrder *sord_Build(struct WinContext *window);
 /* the record of the document's main sections in their present order; NULL when memory runs out */
 struct SectionOrder *sord_Collect(struct CTAppData *ad);
 /* the new number of the main section numbered `old` (its entry's place), `old` when no entry started there */
