@@ -4,6 +4,7 @@
 
 #include "objects/box.h"
 #include "objects/docobject.h"
+#include "objects/editor.h"
 #include "objects/group.h"
 #include "objects/line.h"
 
@@ -27,7 +28,7 @@ const Maker kMakers[GOB_CLASSES] = {
     nullptr,               // draw
     nullptr,               // image
     nullptr,               // txtbox
-    nullptr,               // editor
+    editor_MakeClass,      // editor
     nullptr,               // thing
     nullptr,               // story
     view_MakeClass,        // view

@@ -1,0 +1,224 @@
+// "editor.dob": a plain frame. It passes itself off as a rectangle (settings kind and type 2) and leans on the
+// root for hits, handles, drags, run-around and activation; it stays out of storage, numbering, printing and
+// pens. While active it swallows the keys and lets other input pass until a press misses it.
+#include "objects/editor.h"
+
+#include "docroot.h"
+
+#include "app/handlers.h"
+#include "app/pens.h"
+#include "graphics/render.h"
+#include "graphics/stroke.h"
+#include "objects/registry.h"
+#include "pending/objlayer.h"
+
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using dob::send;
+using dob::super;
+
+constexpr ULONG kStateSize = sizeof(struct EditorData);
+
+struct EditorData *dataOf(struct ShellClass *cl, APTR o) {
+    return static_cast<struct EditorData *>(SHELL_INST_DATA(cl, o));
+}
+
+void flushCache(struct DocObject *o, SIPTR level) {
+    if (ULONG(level) > 3) docobject_FlushCache(o, 4);
+}
+
+void updateBounds(struct DocObject *o, struct EditorData *d) {
+    struct Rect32 r = {d->ed_X, d->ed_Y, d->ed_Width, d->ed_Height};
+    // nothing answers an editor's run-around, but the frame grows by it as every object does
+    if (dob_Get(o, DOBA_WrapMode)) geo_InflateRect(&r, 2 * LONG(dob_Get(o, DOBA_WrapDistance)));
+    o->do_Rect = r;
+    o->do_DevRect = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
+    o->do_DevRect.x -= 1;
+    o->do_DevRect.y -= 1;
+    o->do_DevRect.w += 2;
+    o->do_DevRect.h += 2;
+}
+
+void set(struct DocObject *o, struct EditorData *d, struct TagItem *tags) {
+    struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        const IPTR v = t->ti_Data;
+        switch (t->ti_Tag) {
+        case DOBA_Left: d->ed_X = LONG(v); break;
+        case DOBA_Top: d->ed_Y = LONG(v); break;
+        case DOBA_Width: d->ed_Width = LONG(v); break;
+        case DOBA_Height: d->ed_Height = LONG(v); break;
+        case DOBA_Rect:
+            if (v) {
+                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
+                d->ed_X = r->x;
+                d->ed_Y = r->y;
+                d->ed_Width = r->w;
+                d->ed_Height = r->h;
+            }
+            break;
+        default: break;
+        }
+    }
+    flushCache(o, 4);
+    updateBounds(o, d);
+}
+
+IPTR get(struct EditorData *d, struct TagItem *tags) {
+    IPTR served = 0;
+    struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
+        if (!store) continue;
+        switch (t->ti_Tag) {
+        case DOBA_Left: *store = UQUAD(QUAD(d->ed_X)); break;
+        case DOBA_Top: *store = UQUAD(QUAD(d->ed_Y)); break;
+        case DOBA_Width: *store = UQUAD(QUAD(d->ed_Width)); break;
+        case DOBA_Height: *store = UQUAD(QUAD(d->ed_Height)); break;
+        case DOBA_Rect: std::memcpy(store, d, sizeof *d); break;
+        case DOBA_SettingsKind: *store = SK_RECTANGLE; break;
+        case DOBA_Type: *store = OT_BOX; break;
+        default: continue;
+        }
+        ++served;
+    }
+    return served;
+}
+
+IPTR draw(struct DocObject *o, struct EditorData *d, struct dobDraw *msg) {
+    struct RenderContext *rc = dob_Render(o);
+    if (!rc) return 1;
+    const LONG sx = LONG(int64_t(rc->rc_XRes) * d->ed_X / 720), sy = LONG(int64_t(rc->rc_YRes) * d->ed_Y / 720);
+    struct Rect32 &area = msg->dd_Area;
+    area.x -= sx;
+    area.y -= sy;
+    if (struct PenShape *shape = stroke_PenShape(rc, 1)) {
+        const ULONG pen = (rc->rc_Flags & RC_PRINTING) ? rc_Colour12(rc, 0) : ULONG(ctm_GetPen(rc->rc_Window, 0));
+        const LONG w = geo_MulDivRound(d->ed_Width, rc->rc_XRes, 720), h = geo_MulDivRound(d->ed_Height, rc->rc_YRes, 720);
+        struct StrokeCtx ctx;
+        stroke_Begin(&ctx, shape, pen, msg->dd_RPort, &area, &msg->dd_Dest);
+        stroke_Line(&ctx, 0, 0, w, 0);
+        stroke_Line(&ctx, w, 0, w, h);
+        stroke_Line(&ctx, w, h, 0, h);
+        stroke_Line(&ctx, 0, h, 0, 0);
+    }
+    area.x += sx;
+    area.y += sy;
+    return 1;
+}
+
+// Keys are the frame's while it is active; a press that misses it ends the activation, and the release of a
+// press on it does not.
+IPTR handleInput(struct ShellClass *cl, struct DocObject *o, struct dobActivate *msg) {
+    struct WinHandlerMsg *wm = msg->da_Msg;
+    if (!wm || !wm->wm_Event || wm->wm_Event->we_Type != WEV_IDCMP || !wm->wm_Event->we_Message)
+        return super(cl, o, msg);
+    auto *im = static_cast<struct IntuiMessage *>(wm->wm_Event->we_Message);
+    auto *data = static_cast<struct ObjectHandlerData *>(msg->da_Handler->wh_Data);
+    struct PointerInputState *input = data->ohd_Input;
+    if (!(input->pis_State & PIS_TRACKING) && im->Class != IDCMP_GADGETDOWN)
+        return im->Class == IDCMP_RAWKEY ? IPTR(-1) : 0;
+    if (im->Class == IDCMP_GADGETDOWN && dob::isEditGadget(im->IAddress)) {
+        struct DragState *drag = dob::dragOf(o);
+        if (drag) {
+            drag->ds_Object = o;
+            drag->ds_Start = input->pis_Dev;
+            drag->ds_Transform.oldX = input->pis_Doc.x;
+            drag->ds_Transform.oldY = input->pis_Doc.y;
+        }
+        LONG handle = 0;
+        if (!ptr_HitObject(dob_Render(o), drag, &handle, im->Qualifier)) return 1;
+    }
+    const IPTR r = super(cl, o, msg);
+    return r == 1 && im->Class == IDCMP_GADGETUP ? IPTR(-1) : r;
+}
+
+IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct EditorData *d, struct dobState *msg) {
+    if (IPTR r = super(cl, o, msg)) return r;
+    return AppendDataStream(&msg->ds_State->os_Stream, d, kStateSize) ? 0 : 1;
+}
+
+IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct EditorData *d, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, kStateSize));
+    if (!part) return 1;
+    struct EditorData held = *d;
+    std::memcpy(d, part, kStateSize);
+    std::memcpy(part, &held, kStateSize);
+    flushCache(o, 4);
+    updateBounds(o, d);
+    dob_StateSkip(msg->ds_State, kStateSize);
+    return r;
+}
+
+IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    if (dob_StatePart(msg->ds_State, kStateSize)) dob_StateSkip(msg->ds_State, kStateSize);
+    return r;
+}
+
+} // namespace
+
+struct ShellClass *editor_MakeClass(struct QvShellBase *base) {
+    return gob_MakeClass(EDITOR_CLASS, DOCOBJECT_CLASS, sizeof(struct EditorData), editor_DoMethod, base);
+}
+
+IPTR editor_DoMethod(struct Hook *hook, APTR object, APTR message) {
+    struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
+    auto *msg = static_cast<struct ShellMsg *>(message);
+    if (msg->MethodID == OM_NEW) {
+        const IPTR made = super(cl, object, message);
+        if (!made) return 0;
+        auto *o = reinterpret_cast<struct DocObject *>(made);
+        o->do_Flags &= ~DOBF_TURNS;
+        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return made;
+    }
+    auto *o = static_cast<struct DocObject *>(object);
+    struct EditorData *d = dataOf(cl, object);
+    switch (msg->MethodID) {
+    case OM_DISPOSE:
+        flushCache(o, -1);
+        return super(cl, object, message);
+    case OM_SET:
+        super(cl, object, message);
+        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return 1;
+    case OM_GET:
+        super(cl, object, message);
+        return get(d, static_cast<struct ShellOpGet *>(message)->opg_AttrList);
+    case DOBM_SETDEVICE:
+        super(cl, object, message);
+        flushCache(o, 4);
+        updateBounds(o, d);
+        return 0;
+    case DOBM_RENUMBERED:
+    case DOBM_READ:
+    case DOBM_WRITE:
+    case DOBM_LOADFILE:
+    case DOBM_ASSIGNID:
+    case DOBM_RESERVED20C:
+    case DOBM_OBTAINPENS:
+    case DOBM_RELEASEPENS:
+    case DOBM_PRINTPDF: return 0;   // never written, numbered, given pens or printed
+    case DOBM_FLUSHCACHE:
+        super(cl, object, message);
+        flushCache(o, static_cast<struct dobFlushCache *>(message)->df_Level);
+        return 0;
+    case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
+    case DOBM_PRINTPS: return 0;
+    case DOBM_HANDLEINPUT: return handleInput(cl, o, static_cast<struct dobActivate *>(message));
+    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SKIPSTATE:
+    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
+    default: return super(cl, object, message);
+    }
+}
