@@ -12,6 +12,8 @@
 #include "objects/handles.h"
 #include "objects/registry.h"
 #include "pending/objlayer.h"
+#include "pending/printing.h"
+#include "print/psjob.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
@@ -268,6 +270,50 @@ IPTR draw(struct DocObject *o, struct LineData *d, struct dobDraw *msg) {
     return 1;
 }
 
+// PostScript: a plain line as a stroked segment in its colour and weight, the line width and colour saved and
+// restored around it; an arrowed line as its outline filled. A line without weight writes nothing.
+IPTR printPS(struct DocObject *o, struct LineData *d, struct dobPrintPS *msg) {
+    auto *job = static_cast<struct PSJob *>(msg->dp_Job);
+    if (!d->ld_Weight || !job) return 0;
+    if (d->ld_Arrow) {
+        if (buildPath(o, d)) psp_DrawObject(o, msg, d->ld_Path, d->ld_PathSize / 2);
+        return 0;
+    }
+    const struct Rect32 &page = msg->dp_Clip;
+    const auto S = [](const char *t) { return reinterpret_cast<CONST_STRPTR>(t); };
+    ps_Puts(job, S("clw "));
+    ps_Puts(job, S("crgb "));
+    ps_SetColour(job, rc_Colour12(dob_Render(o), d->ld_Colour));
+    ps_PutFixed(job, d->ld_Weight, 10);
+    ps_Puts(job, S("slw "));
+    ps_PutFixed(job, d->ld_X - page.x, 10);
+    ps_PutFixed(job, page.y + page.h - d->ld_Y, 10);
+    ps_Puts(job, S("m "));
+    ps_PutFixed(job, d->ld_X + d->ld_Width - page.x, 10);
+    ps_PutFixed(job, page.y + page.h - d->ld_Y - d->ld_Height, 10);
+    ps_Puts(job, S("l st srgb "));
+    ps_Puts(job, S("slw\n"));
+    return 0;
+}
+
+// PDF: a plain line stroked at its weight in whole points (at least 1), from its start relative to the page;
+// an arrowed line's outline to the path output. A line without weight writes nothing.
+IPTR printPDF(struct DocObject *o, struct LineData *d, struct dobPrintPDF *msg) {
+    if (!d->ld_Weight) return 0;
+    struct RenderContext *rc = dob_Render(o);
+    if (d->ld_Arrow) {
+        if (buildPath(o, d)) pdf_DrawObject(o, msg, d->ld_Path, d->ld_PathSize / 2);
+        return 0;
+    }
+    const LONG points = d->ld_Weight / 10;
+    pdf_SetStrokeColour(rc, rc_Colour12(rc, d->ld_Colour));
+    pdf_SetLineWidth(rc, points > 1 ? points : 1);
+    pdf_MoveTo(rc, d->ld_X - msg->dp_Clip.x, d->ld_Y - msg->dp_Clip.y);
+    pdf_LineTo(rc, d->ld_Width, d->ld_Height);
+    pdf_Stroke(rc);
+    return 0;
+}
+
 bool inside(const struct Rect32 &r, const struct GeoPoint &p) {
     return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
 }
@@ -434,8 +480,8 @@ IPTR line_DoMethod(struct Hook *hook, APTR object, APTR message) {
         flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
         return 0;
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
-    case DOBM_PRINTPS:
-    case DOBM_PRINTPDF: return 0;   // the output channels come with printing
+    case DOBM_PRINTPS: return printPS(o, d, static_cast<struct dobPrintPS *>(message));
+    case DOBM_PRINTPDF: return printPDF(o, d, static_cast<struct dobPrintPDF *>(message));
     case DOBM_HITTEST: return hitTest(o, d, static_cast<struct dobHitTest *>(message));
     case DOBM_DRAWHANDLES: return drawHandles(o, d, static_cast<struct dobDrawHandles *>(message));
     case DOBM_DRAGSTART: return dragStart(o, d, static_cast<struct dobDragStart *>(message));

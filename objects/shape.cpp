@@ -12,6 +12,8 @@
 #include "graphics/render.h"
 #include "graphics/stroke.h"
 #include "objects/registry.h"
+#include "pending/printing.h"
+#include "print/psjob.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -296,7 +298,12 @@ IPTR dispatch(struct ShellClass *cl, APTR object, APTR message, Kind kind) {
         return 0;
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message), kind);
     case DOBM_PRINTPS:
-    case DOBM_PRINTPDF: return 0;
+        if (cachedPath(o, d, kind)) psp_DrawObject(o, static_cast<struct dobPrintPS *>(message), d->sd_Path, d->sd_PathSize / 2);
+        return 0;
+    case DOBM_PRINTPDF:
+        if (kind == ELLIPSE) pdf_DrawEllipse(o, d, static_cast<struct dobPrintPDF *>(message));
+        else if (cachedPath(o, d, kind)) pdf_DrawObject(o, static_cast<struct dobPrintPDF *>(message), d->sd_Path, d->sd_PathSize / 2);
+        return 0;
     case DOBM_CONTOURSPAN:
         if (kind == BOX) return super(cl, object, message);
         return contourSpan(cl, o, d, static_cast<struct dobContourSpan *>(message));

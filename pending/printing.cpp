@@ -39,3 +39,20 @@ LONG pdf_ExportFile(struct WinContext *a1, CONST_STRPTR a2) {
     pnd_Report("pdf_ExportFile", PND_S2, IPTR(a1), IPTR(a2));
     return 0;
 }
+BOOL prt_PollAbort(APTR a1) {
+    pnd_Report("prt_PollAbort", 0, IPTR(a1));
+    return FALSE;
+}
+void pdf_SetStrokeColour(struct RenderContext *a1, ULONG a2) { pnd_Report("pdf_SetStrokeColour", 0, IPTR(a1), a2); }
+void pdf_SetLineWidth(struct RenderContext *a1, LONG a2) { pnd_Report("pdf_SetLineWidth", 0, IPTR(a1), IPTR(a2)); }
+void pdf_MoveTo(struct RenderContext *a1, LONG a2, LONG a3) { pnd_Report("pdf_MoveTo", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
+void pdf_LineTo(struct RenderContext *a1, LONG a2, LONG a3) { pnd_Report("pdf_LineTo", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
+void pdf_Stroke(struct RenderContext *a1) { pnd_Report("pdf_Stroke", 0, IPTR(a1)); }
+LONG pdf_DrawObject(APTR a1, const struct dobPrintPDF *a2, const UWORD *a3, LONG) {
+    pnd_Report("pdf_DrawObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+LONG pdf_DrawEllipse(APTR a1, struct ShapeData *a2, const struct dobPrintPDF *a3) {
+    pnd_Report("pdf_DrawEllipse", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}

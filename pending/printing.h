@@ -23,4 +23,17 @@ LONG prt_Print(struct WinContext *window, WORD flag);                           
 LONG mm_MailMerge(struct WinContext *window, APTR data);                                  /* 0 */
 /* writes the document as a PDF file to path: 0, nothing written */
 LONG pdf_ExportFile(struct WinContext *window, CONST_STRPTR path);
+/* the print job's abort test over its progress record: FALSE, never aborted */
+BOOL prt_PollAbort(APTR progress);
+/* the PDF output of the objects (nothing is output; the call log holds the first three words) */
+struct RenderContext;
+struct dobPrintPDF;
+struct ShapeData;
+void pdf_SetStrokeColour(struct RenderContext *rc, ULONG colour);
+void pdf_SetLineWidth(struct RenderContext *rc, LONG points);
+void pdf_MoveTo(struct RenderContext *rc, LONG x, LONG y);
+void pdf_LineTo(struct RenderContext *rc, LONG dx, LONG dy);
+void pdf_Stroke(struct RenderContext *rc);
+LONG pdf_DrawObject(APTR object, const struct dobPrintPDF *msg, const UWORD *path, LONG count);   /* 0 */
+LONG pdf_DrawEllipse(APTR object, struct ShapeData *data, const struct dobPrintPDF *msg);          /* 0 */
 PLAT_EXTERN_C_END

@@ -5,6 +5,7 @@
 #include "graphics/path.h"
 #include "graphics/render.h"
 #include "objects/line.h"
+#include "print/psjob.h"
 
 #include "plat/graphics.h"
 
@@ -206,6 +207,64 @@ TEST_F(Lines, UndoStatesExchangeTheFields) {
     EXPECT_EQ(o->do_Rect.w, changed.w);
     struct dobState dispose = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
     Send(o, &dispose);
+}
+
+TEST_F(Lines, PostScriptAndPdfOutput) {
+    struct PSJob *job = ps_OpenJob(ad_.get(), 0);
+    ASSERT_NE(job, nullptr);
+    RC()->rc_Flags |= RC_PRINTING;
+    const auto print = [&](struct DocObject *o) {
+        struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+        Send(o, &flush);
+        struct dobPrintPS msg = {DOBM_PRINTPS, job, {0, 0, 6120, 7920}};
+        EXPECT_EQ(Send(o, &msg), 0u);
+        ps_Write(job, nullptr, 0);
+        ULONG n = 0;
+        CONST_STRPTR t = ps_MemoryText(job, &n);
+        std::string out(reinterpret_cast<const char *>(t), n);
+        job->pj_MemLength = 0;
+        return out;
+    };
+    // a plain line of one point from (72, 144) to (144, 144) points on a letter page: y up from the bottom
+    struct DocObject *plain = Line(720, 1440, 720, 0, {{DOBA_LineWeight, 10}});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(print(plain), "clw crgb 0 15 div sg\n1 slw 72 648 m 144 648 l st srgb slw\n");
+    // an arrowed line: its outline filled in the line colour (the head rounded to whole units)
+    struct DocObject *arrow = Line(720, 1440, 720, 0, {{DOBA_LineWeight, 10}, {DOBA_ShapeVariant, 1}});
+    EXPECT_EQ(print(arrow), "gs 72 648 tr 1 -1 scale n\n"
+                            "0 -0.50 m\n65.30 0 rl\n0 -1.70 rl\n6.70 2.20 rl\n-6.70 2.30 rl\n0 -1.80 rl\n"
+                            "-65.30 0 rl\n0 -1 rl\n"
+                            "0 15 div sg\nfill\ngr\n");
+    // without weight nothing at all
+    EXPECT_EQ(print(Line(720, 1440, 720, 0, {{DOBA_LineWeight, 0}})), "");
+    EXPECT_EQ(print(Line(720, 1440, 720, 0, {{DOBA_LineWeight, 0}, {DOBA_ShapeVariant, 1}})), "");
+    // PDF: the stroke in whole points, at least one, from the start relative to the page's corner
+    struct DocObject *thick = Line(800, 1500, -300, 200, {{DOBA_LineWeight, 45}});
+    struct DocObject *thin = Line(800, 1500, 10, 0, {{DOBA_LineWeight, 5}});
+    struct dobPrintPDF pdf = {DOBM_PRINTPDF, nullptr, nullptr, {100, 1000, 6120, 7920}};
+    Calls().Clear();
+    Send(thick, &pdf);
+    Send(thin, &pdf);
+    Send(Line(0, 0, 100, 100, {{DOBA_LineWeight, 0}}), &pdf);
+    const auto widths = Calls().Of("pdf_SetLineWidth");
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_EQ(LONG(widths[0].args[1]), 4);
+    EXPECT_EQ(LONG(widths[1].args[1]), 1);
+    const auto moves = Calls().Of("pdf_MoveTo"), lines = Calls().Of("pdf_LineTo");
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(LONG(moves[0].args[1]), 700);
+    EXPECT_EQ(LONG(moves[0].args[2]), 500);
+    EXPECT_EQ(LONG(lines[0].args[1]), -300);
+    EXPECT_EQ(LONG(lines[0].args[2]), 200);
+    EXPECT_EQ(Calls().Count("pdf_Stroke"), 2u);
+    EXPECT_EQ(Calls().Count("pdf_SetStrokeColour"), 2u);
+    EXPECT_EQ(Calls().Count("pdf_DrawObject"), 0u);
+    ad_->ad_PDFJob = job;
+    Send(arrow, &pdf);   // the outline goes to the path output
+    ASSERT_EQ(Calls().Count("pdf_DrawObject"), 1u);
+    EXPECT_EQ(Calls().Of("pdf_DrawObject")[0].args[0], IPTR(arrow));
+    ad_->ad_PDFJob = nullptr;
+    ps_Close(ad_.get());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "graphics/path.h"
 #include "graphics/render.h"
 #include "objects/box.h"
+#include "print/psjob.h"
 
 #include "plat/graphics.h"
 
@@ -419,6 +420,91 @@ TEST_F(Shapes, UndoStatesExchangeTheFields) {
     EXPECT_EQ(o->do_Rect.w, changedRect.w);
     struct dobState dispose = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
     Send(o, &dispose);
+}
+
+// Printing into a PostScript job held in memory, on a US letter page (612 x 792 points).
+class ShapeOutput : public Shapes {
+protected:
+    void SetUp() override {
+        Shapes::SetUp();
+        job_ = ps_OpenJob(ad_.get(), 0);
+        ASSERT_NE(job_, nullptr);
+        RC()->rc_Flags |= RC_PRINTING;
+        ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[1].ce_RGB = 0xFFFFFF;
+    }
+    void TearDown() override {
+        ps_Close(ad_.get());
+        Shapes::TearDown();
+    }
+    std::string Print(struct DocObject *o) {
+        if (!o) return "no object";
+        struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+        Send(o, &flush);
+        struct dobPrintPS msg = {DOBM_PRINTPS, job_, {0, 0, 6120, 7920}};
+        EXPECT_EQ(Send(o, &msg), 0u);
+        ps_Write(job_, nullptr, 0);
+        ULONG n = 0;
+        CONST_STRPTR t = ps_MemoryText(job_, &n);
+        std::string out(reinterpret_cast<const char *>(t), n);
+        job_->pj_MemLength = 0;
+        return out;
+    }
+    struct PSJob *job_ = nullptr;
+};
+
+TEST_F(ShapeOutput, PostScriptOfBoxesAndEllipses) {
+    // a filled square box in white with a black border of one point, its corner at (72, 144) points
+    EXPECT_EQ(Print(Make(BOX_CLASS, {720, 1440, 300, 200}, {{DOBA_Filled, 1}, {DOBA_FillColour, 1}, {DOBA_LineWeight, 10}})),
+              "gs 72 648 tr 1 -1 scale n\n"
+              "0 0 m\n30 0 rl\n0 20 rl\n-30 0 rl\n0 -20 rl\n"
+              "15 15 div sg\ngs fill gr\n"
+              "1 slw 1 slc 1 slj\n0 15 div sg\nst\n"
+              "gr\n");
+    // filled without a border: no stroke
+    EXPECT_EQ(Print(Make(BOX_CLASS, {0, 0, 100, 100}, {{DOBA_Filled, 1}, {DOBA_LineWeight, 0}})),
+              "gs 0 792 tr 1 -1 scale n\n0 0 m\n10 0 rl\n0 10 rl\n-10 0 rl\n0 -10 rl\n0 15 div sg\ngs fill gr\ngr\n");
+    // rounded corners: from the top edge's first straight point, four corner curves
+    const std::string round = Print(Make(BOX_CLASS, {0, 0, 720, 360}, {{DOBA_ShapeVariant, 1}, {DOBA_LineWeight, 10}}));
+    EXPECT_EQ(round.rfind("gs 0 792 tr 1 -1 scale n\n13.60 0 m\n44.80 0 rl\n7.50 0 13.60 6.10 13.60 13.60 rc\n", 0), 0u)
+        << round;
+    EXPECT_NE(round.find("0 -8.80 rl\n0 -7.50 6.10 -13.60 13.60 -13.60 rc\n1 slw"), std::string::npos) << round;
+    // a circle of an inch with a border of 2 points: four curves from the top
+    const std::string circle = Print(Make(ELLIPSE_CLASS, {0, 0, 720, 720}, {{DOBA_LineWeight, 20}}));
+    EXPECT_EQ(circle, "gs 0 792 tr 1 -1 scale n\n36 0 m\n"
+                      "19.90 0 36 16.10 36 36 rc\n"
+                      "0 19.90 -16.10 36 -36 36 rc\n"
+                      "-19.90 0 -36 -16.10 -36 -36 rc\n"
+                      "0 -19.90 16.10 -36 36 -36 rc\n"
+                      "2 slw 1 slc 1 slj\n0 15 div sg\nst\ngr\n");
+    // the quarter arc: one curve, never filled
+    EXPECT_EQ(Print(Make(ELLIPSE_CLASS, {720, 720, 670, 335}, {{DOBA_ShapeVariant, 1}, {DOBA_Filled, 1}, {DOBA_LineWeight, 10}})),
+              "gs 72 720 tr 1 -1 scale n\n0 0 m\n37 0 67 15 67 33.50 rc\n1 slw 1 slc 1 slj\n0 15 div sg\nst\ngr\n");
+}
+
+TEST_F(ShapeOutput, PdfGetsTheOutlinePaths) {
+    ad_->ad_PDFJob = job_;   // any job: the path is then in 1/720 inch
+    struct DocObject *box = Make(BOX_CLASS, {720, 1440, 300, 200});
+    struct DocObject *oval = Make(ELLIPSE_CLASS, {720, 1440, 300, 200});
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(oval, nullptr);
+    struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+    Send(box, &flush);
+    struct dobPrintPDF msg = {DOBM_PRINTPDF, nullptr, nullptr, {0, 0, 6120, 7920}};
+    Calls().Clear();
+    EXPECT_EQ(Send(box, &msg), 0u);
+    EXPECT_EQ(Send(oval, &msg), 0u);
+    ASSERT_EQ(Calls().Count("pdf_DrawObject"), 1u);
+    const rt_test::Call c = Calls().Of("pdf_DrawObject")[0];
+    EXPECT_EQ(c.args[0], IPTR(box));
+    EXPECT_EQ(c.args[1], IPTR(&msg));
+    EXPECT_EQ(PathPoints(reinterpret_cast<const UWORD *>(c.args[2]), S(box)->sd_PathSize),
+              (std::vector<Pt>{{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 0}}));
+    ASSERT_EQ(Calls().Count("pdf_DrawEllipse"), 1u);
+    EXPECT_EQ(Calls().Of("pdf_DrawEllipse")[0].args[1], IPTR(S(oval, GOB_ELLIPSE)));
+    // the PDF output builds the ellipse's path back through the class, in 1/720 inch
+    EXPECT_EQ(ellipse_BuildPath(oval, S(oval, GOB_ELLIPSE)), 1);
+    EXPECT_EQ(PathPoints(S(oval, GOB_ELLIPSE)->sd_Path, S(oval, GOB_ELLIPSE)->sd_PathSize)[0], (Pt{150, 0}));
+    ad_->ad_PDFJob = nullptr;
 }
 
 } // namespace
