@@ -18,7 +18,8 @@
 #include "text/teda.h"
 #include "text/undo.h"
 
-#include "pending/fileio.h"
+#include "fileio/docsave.h"
+#include "fileio/filereq.h"
 #include "objects/holder.h"
 #include "pending/objects.h"
 #include "app/viewopts.h"

@@ -4,7 +4,8 @@
 #include "app/loctables.h"
 
 #include "app/doclife.h"
-#include "pending/fileio.h"
+#include "fileio/docsave.h"
+#include "fileio/filereq.h"
 #include "gui/msgreq.h"
 #include "pending/objects.h"
 

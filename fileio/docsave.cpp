@@ -72,13 +72,18 @@ extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
     if (w) ClearBusyPointer(w);
     if (status != FLTRC_OK) {
         if (status < 1 || status > FLTRC_FAILED) status = FLTRC_FAILED;
-        CONST_STRPTR lines[] = {GetTableString(OverwriteStrings, key("T"), 2),
-                                GetTableString(OverwriteStrings, key("T"), status + 2)};
-        CONST_STRPTR table[] = {key("BT"), GetTableString(OverwriteStrings, key("BT"), 3), key("L"), lines[0], lines[1],
-                                nullptr};
-        rq_EasyRequest(wc, 1, 1, 1, 2, table, key("BT"), key("L"), 0, 0);
+        ctf_SaveFailedMsg(wc, status);
     }
     return status;
+}
+
+extern "C" void ctf_SaveFailedMsg(struct WinContext *wc, LONG status) {
+    if (status < 1 || status > FLTRC_FAILED) status = FLTRC_FAILED;
+    CONST_STRPTR lines[] = {GetTableString(OverwriteStrings, key("T"), 2),
+                            GetTableString(OverwriteStrings, key("T"), status + 2)};
+    CONST_STRPTR table[] = {key("BT"), GetTableString(OverwriteStrings, key("BT"), 3), key("L"), lines[0], lines[1],
+                            nullptr};
+    rq_EasyRequest(wc, 1, 1, 1, 2, table, key("BT"), key("L"), 0, 0);
 }
 
 extern "C" BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR dir, CONST_STRPTR name, WORD type,
@@ -152,14 +157,18 @@ extern "C" LONG ctf_SaveFileName(struct WinContext *wc, CONST_STRPTR path, WORD 
     return ok;
 }
 
-extern "C" LONG ctf_save(struct WinContext *wc) {
-    rt_ReportCall("ctf_save", 0, IPTR(wc), 0, 0);
-    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
-    if (!ad) return FALSE;
+// The shell's own requester, when no ASL requester can be made: the format chosen first for an export.
+static BOOL saveThroughShell(struct WinContext *wc, struct CTAppData *ad) {
+    WORD type = FTYPE_NATIVE;
+    if (ad->ad_WinState & WINSTATE_FORMATCHOICE) {
+        const UWORD chosen = freq_TypeList(wc);
+        if (chosen == 0xFFFF) return FALSE;
+        type = WORD(chosen);
+    }
     char dir[FREQ_PATH_SIZE] = {0};
     char name[FREQ_NAME_SIZE] = {0};
     // start where the document lies, else in the remembered document directory
-    if (ad->DocDir[0] && std::strlen(ad->DocDir) < sizeof dir) {
+    if (ad->DocDir[0] && std::strlen(ad->DocDir) <= FREQ_DIR_MAX) {
         std::strcpy(dir, ad->DocDir);
     } else if (const BPTR last = ctf_GetLastDirLock(wc, 0)) {
         if (!GetLockName(last, reinterpret_cast<STRPTR>(dir), sizeof dir)) dir[0] = 0;
@@ -173,8 +182,28 @@ extern "C" LONG ctf_save(struct WinContext *wc) {
     const BPTR lock = Lock(key(dir), SHARED_LOCK);
     if (!lock) return FALSE;
     // the requester asked about an existing file already
-    const WORD type = ad->ad_DocFormat ? ad->ad_DocFormat : WORD(FTYPE_NATIVE);
     const BOOL ok = ctf_SaveNew(wc, ad, lock, key(name), type, nullptr);
     UnLock(lock);
     return ok;
+}
+
+extern "C" LONG ctf_save(struct WinContext *wc) {
+    rt_ReportCall("ctf_save", 0, IPTR(wc), 0, 0);
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    if (!ad) return FALSE;
+    switch (freq_SaveRequest(wc)) {
+    case FREQ_SAVED: return TRUE;
+    case FREQ_NOASL: return saveThroughShell(wc, ad);
+    default: return FALSE;
+    }
+}
+
+extern "C" LONG ctf_Export(struct WinContext *wc) {
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    if (!ad) return FALSE;
+    const ULONG before = ad->ad_WinState & WINSTATE_FORMATCHOICE;
+    ad->ad_WinState |= WINSTATE_FORMATCHOICE;
+    const LONG saved = ctf_save(wc);
+    ad->ad_WinState = (ad->ad_WinState & ~ULONG(WINSTATE_FORMATCHOICE)) | before;
+    return saved;
 }

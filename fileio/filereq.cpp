@@ -5,6 +5,7 @@
 #include "app/loc.h"
 #include "app/shared.h"
 #include "app/window.h"
+#include "app/winproc.h"
 #include "gui/msgreq.h"
 #include "plat/asl.h"
 #include "plat/intuition.h"
@@ -63,6 +64,10 @@ IPTR refreshHook(struct Hook *hook, APTR object, APTR) {
         BeginRefresh(wc->wc_Window);
         if (wc->wc_DrawFn) wc->wc_DrawFn(wc);
         EndRefresh(wc->wc_Window, TRUE);
+        return TRUE;
+    case IDCMP_SIZEVERIFY:
+        // the window's own handling gets the gadgets out of the way before the size changes
+        ctm_DoEvent(wc, im);
         break;
     default: break;
     }
@@ -74,18 +79,10 @@ BOOL runAsl(struct WinContext *doc, struct CTAppData *ad, BPTR start, CONST_STRP
     auto *fr = static_cast<struct FileRequester *>(ad->ad_AslRequest);
     char drawer[FREQ_DIR_MAX + 1] = "";
     if (start && !GetLockName(start, reinterpret_cast<STRPTR>(drawer), sizeof drawer)) drawer[0] = 0;
-    struct AppShared *shared = sharedOf(doc);
-    WORD box[4] = {-1, -1, -1, -1};
-    if (shared) {
-        LockShellApp(doc->wc_App);
-        std::memcpy(box, shared->as_FileReqBox, sizeof box);
-        UnlockShellApp(doc->wc_App);
-    }
+    WORD box[4];
+    freq_GetBox(doc, box);
     struct Hook hook;
-    std::memset(&hook, 0, sizeof hook);
-    hook.h_Entry = rt_HookEntry;
-    hook.h_SubEntry = refreshHook;
-    hook.h_Data = doc;
+    freq_InitRefreshHook(&hook, doc);
     const bool hasBox = box[0] != -1;
     struct TagItem tags[] = {
         {ASLFR_Window, IPTR(doc->wc_Window)},
@@ -106,14 +103,7 @@ BOOL runAsl(struct WinContext *doc, struct CTAppData *ad, BPTR start, CONST_STRP
         *name = fr->fr_File;
         if (!*lock) chosen = FALSE;
     }
-    if (shared) {
-        LockShellApp(doc->wc_App);
-        shared->as_FileReqBox[0] = fr->fr_LeftEdge;
-        shared->as_FileReqBox[1] = fr->fr_TopEdge;
-        shared->as_FileReqBox[2] = fr->fr_Width;
-        shared->as_FileReqBox[3] = fr->fr_Height;
-        UnlockShellApp(doc->wc_App);
-    }
+    freq_PutBox(doc, fr);
     return chosen;
 }
 
@@ -140,6 +130,38 @@ BOOL runShellRequester(struct WinContext *doc, BPTR start, CONST_STRPTR title, C
 }
 
 } // namespace
+
+void freq_InitRefreshHook(struct Hook *hook, struct WinContext *doc) {
+    std::memset(hook, 0, sizeof *hook);
+    hook->h_Entry = rt_HookEntry;
+    hook->h_SubEntry = refreshHook;
+    hook->h_Data = doc;
+}
+
+void freq_GetBox(struct WinContext *window, WORD box[4]) {
+    box[0] = box[1] = box[2] = box[3] = -1;
+    struct AppShared *shared = sharedOf(window);
+    if (!shared) return;
+    LockShellApp(window->wc_App);
+    std::memcpy(box, shared->as_FileReqBox, 4 * sizeof box[0]);
+    UnlockShellApp(window->wc_App);
+}
+
+void freq_PutBox(struct WinContext *window, const struct FileRequester *fr) {
+    struct AppShared *shared = sharedOf(window);
+    if (!shared || !fr) return;
+    LockShellApp(window->wc_App);
+    shared->as_FileReqBox[0] = fr->fr_LeftEdge;
+    shared->as_FileReqBox[1] = fr->fr_TopEdge;
+    shared->as_FileReqBox[2] = fr->fr_Width;
+    shared->as_FileReqBox[3] = fr->fr_Height;
+    UnlockShellApp(window->wc_App);
+}
+
+void freq_ShowAslError(struct WinContext *window, WORD error) {
+    rq_EasyRequest(window, 1, 0, 1, 1, const_cast<CONST_STRPTR const *>(ErrorStrings),
+                   reinterpret_cast<CONST_STRPTR>("BUTTONTEXT"), reinterpret_cast<CONST_STRPTR>("STRERRS"), 0, error);
+}
 
 APTR freq_AllocAslRequest(WORD *error) {
     struct Library *asl = OpenLibrary(reinterpret_cast<CONST_STRPTR>(ASLNAME), 36);
@@ -175,10 +197,7 @@ BOOL freq_LoadRequest(struct WinContext *window, BPTR start, APTR, CONST_STRPTR 
         if (!ad->ad_AslRequest) ad->ad_AslRequest = freq_AllocAslRequest(&error);
         if (ad->ad_AslRequest) return runAsl(doc, ad, start, title, button, lock, name);
     }
-    if (error)
-        rq_EasyRequest(window, 1, 0, 1, 1, const_cast<CONST_STRPTR const *>(ErrorStrings),
-                       reinterpret_cast<CONST_STRPTR>("BUTTONTEXT"), reinterpret_cast<CONST_STRPTR>("STRERRS"), 0,
-                       error);
+    if (error) freq_ShowAslError(window, error);
     return runShellRequester(doc, start, title, button, lock, name, object);
 }
 
@@ -225,7 +244,7 @@ UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR
     if (start) UnLock(start);   // the requester starts at the path
     if (!window) return 0;
     struct CTAppData *ad = documentData(documentWindow(window));
-    if (ad) ad->ad_WinState = UWORD(ad->ad_WinState | WINSTATE_SAVEMODE);
+    if (ad) ad->ad_WinState |= WINSTATE_SAVEMODE;
     char work[FREQ_PATH_SIZE];
     UWORD result = 0;
     for (;;) {
@@ -258,7 +277,7 @@ UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR
         if (answer != 1) break;
     }
     if (result) std::strcpy(reinterpret_cast<char *>(path), work);
-    if (ad) ad->ad_WinState = UWORD(ad->ad_WinState & ~WINSTATE_SAVEMODE);
+    if (ad) ad->ad_WinState &= ~ULONG(WINSTATE_SAVEMODE);
     return result;
 }
 
@@ -272,6 +291,29 @@ BOOL ctf_SelectClip(struct WinContext *window, STRPTR path) {
     if (ctf_FileReq(window, path, 0, nullptr, 8, 3, 0, FREQ_KIND_TEXTCLIPS)) return TRUE;
     path[0] = 0;
     return FALSE;
+}
+
+BOOL ctf_GetMailMergeFile(struct WinContext *window, STRPTR path) {
+    if (ctf_FileReq(window, path, 0, nullptr, 5, 3, 0, FREQ_KIND_DOCUMENTS)) return TRUE;
+    path[0] = 0;
+    return FALSE;
+}
+
+BOOL ctf_PSFileName(struct WinContext *window, STRPTR path) {
+    // start in the drawer of the output file named now; no remembered directory
+    BPTR start = path[0] ? Lock(path, SHARED_LOCK) : 0;
+    struct FileInfoBlock fib;
+    if (start && Examine(start, &fib) && fib.fib_DirEntryType < 0) {
+        const BPTR parent = ParentDir(start);
+        UnLock(start);
+        start = parent;
+    }
+    char chosen[FREQ_PATH_SIZE];
+    if (!ctf_FileReq(window, reinterpret_cast<STRPTR>(chosen), 0, nullptr, 6, 3, start, FREQ_KIND_NONE)) return FALSE;
+    // the caller's buffer holds FREQ_PS_SIZE bytes: a longer path is refused, never cut
+    if (std::strlen(chosen) >= FREQ_PS_SIZE) return FALSE;
+    std::strcpy(reinterpret_cast<char *>(path), chosen);
+    return TRUE;
 }
 
 void ctf_SaveLastDirLock(struct WinContext *window, BPTR lock, WORD kind) {

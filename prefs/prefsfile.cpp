@@ -7,7 +7,8 @@
 #include "fileio/safewrite.h"
 #include "app/doclife.h"
 #include "fileio/filereq.h"
-#include "pending/fileio.h"
+#include "fileio/docsave.h"
+#include "fileio/filereq.h"
 #include "gui/msgreq.h"
 #include "plat/stubs/qvshell.h"
 

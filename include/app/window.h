@@ -78,7 +78,8 @@ struct CTAppData {
     struct DataStream ad_FontChanges;    /* fonts the reader renamed or moved: FontName pairs {as stored, as now} */
     struct DataStream ad_FontDefs;       /* the font cache */
     struct DocPrefsArea ad_Prefs;        /* the document's copies of the preference records */
-    UWORD             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x800 refresh fields (WINSTATE_) */
+    ULONG             ad_WinState;        /* 1 no redraw, 2 a modal requester is open, 0x100 save mode, 0x200 format
+                                          * choice, 0x800 a template is being opened (WINSTATE_) */
     struct SpellEngine *ad_SpellEngine;
     WORD              ad_HyphActive;     /* 1 while hyphenation is active */
     struct UndoCtx    ad_Undo;           /* the window's one undo step */

@@ -3,21 +3,12 @@
 #ifndef SB_FILEIO_DOCOPEN_H
 #define SB_FILEIO_DOCOPEN_H
 
+#include "fileio/filter.h"
 #include "plat/exec.h"
 
 PLAT_EXTERN_C_BEGIN
 
 struct WinContext;
-
-/* file types (ad_DocFormat) */
-#define FTYPE_UNKNOWN     0
-#define FTYPE_NATIVE      1
-#define FTYPE_ASCII       2
-#define FTYPE_MARROWBY    3
-#define FTYPE_PROWRITE    4
-#define FTYPE_WORDPERFECT 5
-#define FTYPE_RTF         6
-#define FTYPE_HTML        7
 
 /* bytes looked at to decide a file's type */
 #define DETECT_BYTES 32

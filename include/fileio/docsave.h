@@ -3,6 +3,7 @@
 #ifndef SB_FILEIO_DOCSAVE_H
 #define SB_FILEIO_DOCSAVE_H
 
+#include "fileio/filter.h"
 #include "plat/dos.h"
 
 PLAT_EXTERN_C_BEGIN
@@ -10,17 +11,7 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 
-/* save status (the filter results share the numbers) */
-#define FLTRC_OK             0
-#define FLTRC_WRITEERROR     1
-#define FLTRC_DISKFULL       2
-#define FLTRC_NOMEMORY       3
-#define FLTRC_NOTWRITABLE    4
-#define FLTRC_NOINTERFACE    5
-#define FLTRC_FILEERROR      6
-#define FLTRC_BADFORMAT      7
-#define FLTRC_INTERFACEERROR 8
-#define FLTRC_FAILED         9
+/* save status: the FLTRC_ values of the filter interface */
 
 /* ctf_MakeIcon kinds */
 #define ICONKIND_DOCUMENT   0
@@ -36,8 +27,18 @@ BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR dir, CONST_ST
 /* Saves under a full path without asking (type 0: the document's own format): FALSE for a path of 256
  * characters or more, a name empty or over 47 characters, a directory that cannot be locked, a failed save. */
 LONG ctf_SaveFileName(struct WinContext *wc, CONST_STRPTR path, WORD type);
-/* Save as: the save requester (an existing file asked about), then the save in the document's format. */
+/* Save as: the save requester (an existing file asked about; the format asked first while the window's
+ * format-choice bit is set), then the save in the native format or the one chosen. */
 LONG ctf_save(struct WinContext *wc);
+/* Export: save as with the format asked first. */
+LONG ctf_Export(struct WinContext *wc);
+/* The file type of save format `index` of the list, 0 when there is none. */
+LONG ctf_ReqToIntFileType(struct WinContext *wc, LONG index);
+/* "Could not save document." and the status's text, one "OK", with a beep. */
+void ctf_SaveFailedMsg(struct WinContext *wc, LONG status);
+/* Save Text Clip: the selection as a text clip file chosen in the requester (an existing one asked about);
+ * TRUE when it was written. */
+LONG ctf_saveClip(struct WinContext *wc);
 /* The free bytes on the path's volume, 0 when the path cannot be locked. */
 UQUAD ctf_FreeSpace(CONST_STRPTR path);
 /* The icon of a saved document or output file, unless the program runs without icons. */

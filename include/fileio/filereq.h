@@ -51,6 +51,13 @@ UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR
 BOOL ctf_SelectMacro(struct WinContext *window, STRPTR path);
 BOOL ctf_SelectClip(struct WinContext *window, STRPTR path);
 
+/* The merge data file (title 5, the document drawer) and the PostScript output file (title 6, starting in the
+ * drawer of the path given, which is FREQ_PS_SIZE bytes): the full path; the merge path "" when cancelled, the
+ * PostScript path unchanged. */
+#define FREQ_PS_SIZE 128
+BOOL ctf_GetMailMergeFile(struct WinContext *window, STRPTR path);
+BOOL ctf_PSFileName(struct WinContext *window, STRPTR path);
+
 /* Remembers a duplicate of the lock for kinds 0-3, 5 and 6 (the lock stays the caller's); other kinds are
  * ignored. */
 void ctf_SaveLastDirLock(struct WinContext *window, BPTR lock, WORD kind);
@@ -63,6 +70,26 @@ BPTR ctf_GetLastDirLock(struct WinContext *window, WORD kind);
  * name, valid until the next run. */
 BOOL freq_LoadRequest(struct WinContext *window, BPTR start, APTR unused, CONST_STRPTR title, CONST_STRPTR button,
                       BPTR *lock, STRPTR *name, APTR *object);
+/* The save-as requester of the document (ASL): the format first when the window's format-choice bit is set,
+ * then the file, saved through ctf_SaveNew (an existing file asked about, No asks again). */
+#define FREQ_SAVED     0
+#define FREQ_NOASL     1
+#define FREQ_NOTSAVED  2
+UWORD freq_SaveRequest(struct WinContext *window);
+/* A list of the save formats in a requester of its own: the chosen format's file type, FREQ_NOTYPE cancelled. */
+#define FREQ_NOTYPE 0xFFFF
+UWORD freq_TypeList(struct WinContext *window);
+
+/* Pieces the requesters share: the hook that keeps the document window sized and drawn while a person answers
+ * an ASL requester; the last box of an ASL file requester (left -1: none yet), kept for the application; the
+ * message of a failed freq_AllocAslRequest. */
+struct Hook;
+struct FileRequester;
+void freq_InitRefreshHook(struct Hook *hook, struct WinContext *doc);
+void freq_GetBox(struct WinContext *window, WORD box[4]);
+void freq_PutBox(struct WinContext *window, const struct FileRequester *fr);
+void freq_ShowAslError(struct WinContext *window, WORD error);
+
 /* The window's ASL file requester: made by the first run, freed with the window. */
 APTR freq_AllocAslRequest(WORD *error);
 void freq_FreeAslRequest(struct WinContext *window);

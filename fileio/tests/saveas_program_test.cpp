@@ -1,0 +1,300 @@
+// Saving under a name the person chooses, on a real window of the program: Save Text Clip, Save As and Export
+// with their requesters, the overwrite question, the format list (the program's own formats, and those of a
+// file-type library in the program's library directory), and the directories the requesters remember.
+#include "appfixture/program.h"
+#include "../../app/tests/hookswap.h"
+#include "testkit/filefault.h"
+#include "testkit/input.h"
+
+#include "app/cmd.h"
+#include "app/dispatch.h"
+#include "app/window.h"
+#include "app/winproc.h"
+#include "plat/stubs/qvshell.h"
+#include "fileio/docopen.h"
+#include "fileio/docsave.h"
+#include "fileio/filereq.h"
+
+#include "plat/reqscript.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "(none)";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Choose(const std::string &title, const std::string &file) {
+    return "answer file \"" + title + "\"\n  file \"" + file + "\"\nend\n";
+}
+
+class SaveAs : public sb_test::ProgramFixture {
+protected:
+    void PrepareSysroot() override {
+        ProgramFixture::PrepareSysroot();
+        if (!withTypes_) return;
+        // the stand-in file-type library, in this test's own library directory under the real name
+        const std::string link = ProgDir() + "/Libs/sbfiletype.library";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(std::string(SB_PROGDIR) + "/Libs/stubfiletype.library", link);
+    }
+    // Project / Open runs job on the window's process in place of the open command
+    static IPTR run(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<SaveAs *>(hook->h_Data);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
+        self->job_(static_cast<struct WinContext *>(object));
+        self->ran_ = true;
+        return 1;
+    }
+    bool OnWindow(struct WinContext *wc, std::function<void(struct WinContext *)> job) {
+        job_ = std::move(job);
+        ran_ = false;
+        swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&SaveAs::run), this);
+        // sent to this window's port: with two windows a menu pick would reach the active one
+        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+        if (!reply) return false;
+        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_OPEN, 0, 0, 0);
+        if (m) {
+            WaitPort(reply);
+            GetMsg(reply);
+            FreeIPCMsg(m);
+        }
+        DeleteIPCPort(reply);
+        for (int i = 0; i < 400 && !ran_; i++) rt_WaitTimeout(0, 5000);
+        rt_test::Settle();
+        swap_.Restore();
+        return ran_;
+    }
+    // A command through the dispatcher, on the window's process.
+    LONG Command(struct WinContext *wc, ULONG cmd) {
+        LONG result = -1;
+        EXPECT_TRUE(OnWindow(wc, [&](struct WinContext *w) { result = Dispatch(w, cmd); }));
+        return result;
+    }
+    // The window's own command hook for the call (the test's is in its place while the job runs).
+    LONG Dispatch(struct WinContext *w, ULONG cmd) {
+        auto *ad = static_cast<struct CTAppData *>(w->wc_Data);
+        const struct Hook mine = ad->ad_CmdHook;
+        ad->ad_CmdHook = swap_.saved;
+        const LONG result = cmd_RunNow(w, cmd, 0, 0, 0);
+        ad->ad_CmdHook = mine;
+        return result;
+    }
+    static void Script(const std::string &text) { ASSERT_TRUE(rt_ReqScriptLoad(text.c_str())); }
+    struct WinContext *StartWith(const std::string &text) {
+        WriteFile(HomeDir() + "/notes.txt", text);
+        Start({"-W", "Home:notes.txt"});
+        if (!WaitForWindows(1)) return nullptr;
+        return Windows()[0];
+    }
+    void Quit() {
+        AnswerEasy("Save changes made to document?", 1);
+        EXPECT_EQ(End(), 0);
+    }
+    void TearDown() override {
+        swap_.Restore();
+        rt_test::FileFault::Clear();
+        ProgramFixture::TearDown();
+    }
+    bool withTypes_ = false;
+    CmdHookSwap swap_;
+    std::function<void(struct WinContext *)> job_;
+    std::atomic<bool> ran_{false};
+};
+
+// Save Text Clip writes the selection as a clip in the text clip drawer; an existing clip is asked about and
+// only Yes replaces it; a failed write says so and keeps the clip that was there.
+TEST_F(SaveAs, TextClipAskedForAndWritten) {
+    struct Case {
+        const char *what;
+        const char *file;
+        LONG answer;   // the overwrite question: -1 not asked, 0 Yes, 1 No, 2 Cancel
+        int fault;     // 1: the write fails
+        bool written;
+    };
+    const Case cases[] = {
+        {"a new clip", "Home:clips/new.clip", -1, 0, true},
+        {"an existing one, Yes", "Home:clips/old.clip", 0, 0, true},
+        {"an existing one, No", "Home:clips/old.clip", 1, 0, false},
+        {"an existing one, Cancel", "Home:clips/old.clip", 2, 0, false},
+        {"the write fails", "Home:clips/old.clip", 0, 1, false},
+    };
+    std::filesystem::create_directories(HomeDir() + "/clips");
+    struct WinContext *wc = StartWith("one\ntwo");
+    ASSERT_NE(wc, nullptr);
+    EXPECT_EQ(Command(wc, CMD_SAVETEXTCLIP), 0) << "nothing selected: no requester";
+    EXPECT_EQ(Command(wc, CMD_SELECTALL), 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(HomeDir() + "/clips/old.clip", "old clip");
+        std::filesystem::remove(HomeDir() + "/clips/new.clip");
+        Script(Choose("Save Text Clip", c.file));
+        if (c.answer >= 0) AnswerEasy("A file with this path name already exists.\nDo you want to replace it?", c.answer);
+        if (c.fault) AnswerEasy("Could not save document.\nWrite error.", 0);
+        if (c.fault) rt_test::FileFault::FailWrite(1);
+        const LONG result = Command(wc, CMD_SAVETEXTCLIP);
+        rt_test::FileFault::Clear();
+        EXPECT_EQ(result != 0, c.written);
+        EXPECT_EQ(rt_ReqScriptPending(), 0u);
+        const std::string bytes = Slurp(HomeDir() + "/" + (std::strchr(c.file, ':') + 1));
+        if (c.written) {
+            EXPECT_EQ(bytes.substr(0, 4), "FORM");
+            EXPECT_EQ(bytes.substr(8, 4), "FTXT");
+            EXPECT_NE(bytes.find("one"), std::string::npos);
+            EXPECT_NE(bytes.find("two"), std::string::npos);
+        } else {
+            EXPECT_EQ(Slurp(HomeDir() + "/clips/old.clip"), "old clip");
+        }
+        EXPECT_EQ(rt_test::FileFault::Temporaries("Home:clips"), "");
+        rt_ReqScriptClear();
+    }
+    // the next clip requester starts where the last one was chosen
+    Script("answer file \"Save Text Clip\"\n  expect 3 text \"Home:clips\"\n  cancel\nend\n");
+    EXPECT_EQ(Command(wc, CMD_SAVETEXTCLIP), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    Quit();
+}
+
+// Save As: an existing name answered No shows the requester again in the same drawer; Yes replaces; Cancel
+// saves nothing. It writes the native format under the new name.
+TEST_F(SaveAs, OverwriteQuestionOfSaveAs) {
+    std::filesystem::create_directories(HomeDir() + "/docs");
+    WriteFile(HomeDir() + "/docs/taken.sb", "taken");
+    struct WinContext *wc = StartWith("words");
+    ASSERT_NE(wc, nullptr);
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    const std::string question = "A file with this path name already exists.\nDo you want to replace it?";
+
+    // No, then Cancel in the requester shown again (in the drawer it showed)
+    Script(Choose("Save a document", "Home:docs/taken.sb") +
+           "answer file \"Save a document\"\n  expect 3 text \"Home:docs\"\n  cancel\nend\n");
+    AnswerEasy(question, 1);
+    EXPECT_EQ(Command(wc, CMD_SAVEAS), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Slurp(HomeDir() + "/docs/taken.sb"), "taken");
+    EXPECT_EQ(ad->DocName[0], 0);
+
+    // Cancel in the question
+    Script(Choose("Save a document", "Home:docs/taken.sb"));
+    AnswerEasy(question, 2);
+    EXPECT_EQ(Command(wc, CMD_SAVEAS), 0);
+    EXPECT_EQ(Slurp(HomeDir() + "/docs/taken.sb"), "taken");
+
+    // Yes
+    Script(Choose("Save a document", "Home:docs/taken.sb"));
+    AnswerEasy(question, 0);
+    EXPECT_EQ(Command(wc, CMD_SAVEAS), 1);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Slurp(HomeDir() + "/docs/taken.sb").substr(0, 4), "FORM");
+    EXPECT_STREQ(ad->DocName, "taken.sb");
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_NATIVE);
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_LOADED);
+
+    // the next Save As proposes the document's name in its drawer
+    Script("answer file \"Save a document\"\n  expect 3 text \"Home:docs\"\n  cancel\nend\n");
+    EXPECT_EQ(Command(wc, CMD_SAVEAS), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(End(), 0);
+}
+
+// Export asks for the format first: the program's own two without a file-type library; plain text is written
+// as text, Cancel in the list shows no file requester.
+TEST_F(SaveAs, ExportWithTheProgramsOwnFormats) {
+    struct WinContext *wc = StartWith("one\ntwo");
+    ASSERT_NE(wc, nullptr);
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+
+    Script("answer modal \"File format\"\n  expect 3 labels \"Scribora\" \"ASCII\"\n  press cancel\nend\n");
+    EXPECT_EQ(Command(wc, CMD_EXPORT), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+
+    Script("answer modal \"File format\"\n  choose 3 1\n  press ok\nend\n" + Choose("Save a document", "Home:out.txt"));
+    EXPECT_EQ(Command(wc, CMD_EXPORT), 1);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Slurp(HomeDir() + "/out.txt"), "one\ntwo\n");
+    EXPECT_EQ(Slurp(HomeDir() + "/out.txt.info"), "(none)");
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_ASCII);
+    EXPECT_STREQ(ad->DocName, "out.txt");
+    EXPECT_EQ(ad->ad_WinState & WINSTATE_FORMATCHOICE, 0u);
+
+    // Save As (no format asked) writes the native format again
+    Script(Choose("Save a document", "Home:out.sb"));
+    EXPECT_EQ(Command(wc, CMD_SAVEAS), 1);
+    EXPECT_EQ(Slurp(HomeDir() + "/out.sb").substr(0, 4), "FORM");
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_NATIVE);
+    EXPECT_EQ(End(), 0);
+}
+
+class SaveAsWithTypes : public SaveAs {
+protected:
+    SaveAsWithTypes() { withTypes_ = true; }
+};
+
+// With a file-type library the list is the library's; a format whose filter library is not there ends with
+// "Can't open library." and keeps the document's name.
+TEST_F(SaveAsWithTypes, ExportFormatsOfTheLibrary) {
+    struct WinContext *wc = StartWith("one");
+    ASSERT_NE(wc, nullptr);
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    Script("answer modal \"File format\"\n  expect 3 labels \"Scribora\" \"ASCII\" \"RTF\" \"HTML\"\n"
+           "  choose 3 2\n  press ok\nend\n" +
+           Choose("Save a document", "Home:out.rtf"));
+    AnswerEasy("Could not save document.\nCan't open library.", 0);
+    EXPECT_EQ(Command(wc, CMD_EXPORT), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Slurp(HomeDir() + "/out.rtf"), "(none)");
+    EXPECT_EQ(ad->DocName[0], 0);
+    Quit();
+}
+
+// The drawer a requester remembers is the application's: a picture chosen in one window makes the other
+// window's picture requester start there; choosing a macro never moves the start-up macro drawer.
+TEST_F(SaveAs, DirectoriesRememberedAcrossWindows) {
+    std::filesystem::create_directories(HomeDir() + "/art");
+    std::filesystem::create_directories(HomeDir() + "/scripts");
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *first = Windows()[0];
+    BPTR macros2 = 0;
+    ASSERT_TRUE(OnWindow(first, [&](struct WinContext *w) {
+        macros2 = ctf_GetLastDirLock(w, FREQ_KIND_MACROS2);
+        Dispatch(w, CMD_NEW);
+    }));
+    ASSERT_TRUE(WaitForWindows(2));
+    struct WinContext *second = Windows()[0] == first ? Windows()[1] : Windows()[0];
+    char path[FREQ_PATH_SIZE];
+    Script(Choose("Open Graphic", "Home:art/a.iff") + Choose("Select ARexx Script", "Home:scripts/m.rexx"));
+    ASSERT_TRUE(OnWindow(first, [&](struct WinContext *w) {
+        EXPECT_TRUE(ctf_FileReq(w, reinterpret_cast<STRPTR>(path), 0, nullptr, 7, 3, 0, FREQ_KIND_GRAPHICS));
+        EXPECT_TRUE(ctf_SelectMacro(w, reinterpret_cast<STRPTR>(path)));
+    }));
+    Script("answer file \"Open Graphic\"\n  expect 3 text \"Home:art\"\n  cancel\nend\n"
+           "answer file \"Select ARexx Script\"\n  expect 3 text \"Home:scripts\"\n  cancel\nend\n");
+    bool sameMacros2 = false;
+    ASSERT_TRUE(OnWindow(second, [&](struct WinContext *w) {
+        EXPECT_FALSE(ctf_FileReq(w, reinterpret_cast<STRPTR>(path), 0, nullptr, 7, 3, 0, FREQ_KIND_GRAPHICS));
+        EXPECT_FALSE(ctf_SelectMacro(w, reinterpret_cast<STRPTR>(path)));
+        const BPTR now = ctf_GetLastDirLock(w, FREQ_KIND_MACROS2);
+        sameMacros2 = SameLock(now, macros2) == LOCK_SAME;
+        UnLock(now);
+        UnLock(macros2);
+    }));
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_TRUE(sameMacros2);
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
