@@ -78,6 +78,10 @@ const IffcvElem eMarker[] = {W(0, 1), END};
 const IffcvElem eRule[] = {W(0, 5), B(10, 2), L(12, 3), END};
 const IffcvElem eTextAttr[] = {L(0, 1), W(4, 2), B(8, 4), L(12, 1), B(16, 2), W(18, 2), END};
 const IffcvElem eDoc2[] = {W(0, 2), END};
+// the object record: id, type, flags; two words; page code; file name; twelve numbers; four bytes; five
+// numbers; a word; four numbers; the two colour names
+const IffcvElem eGinfRecord[] = {L(0, 3), W(12, 2), L(16, 1), R(20, 256), L(276, 10), B(316, 4), L(320, 5), W(340, 1),
+                                 L(342, 4), R(358, 64), END};
 } // namespace
 
 extern "C" {
@@ -132,6 +136,7 @@ const IffcvDesc iffcv_Marker = {2, 2, eMarker};
 const IffcvDesc iffcv_Rule = {24, 24, eRule};
 const IffcvDesc iffcv_TextAttr = {22, 22, eTextAttr};
 const IffcvDesc iffcv_Doc2 = {4, 4, eDoc2};
+const IffcvDesc iffcv_GinfRecord = {422, 422, eGinfRecord};
 }
 
 namespace {

@@ -16,6 +16,8 @@
 #include "text/undo.h"
 
 #include "objects/holder.h"
+#include "objects/objrecord.h"
+#include "pending/objects.h"
 
 #include "plat/dos.h"
 #include "plat/stubs/qvshell.h"
@@ -253,8 +255,10 @@ LONG bodyChunk(struct IFFHandle *iff, struct ContextNode *cn, Walk &w, bool *par
     struct ContextNode *parent = ParentChunk(cn);
     const bool nested = parent && ParentChunk(parent);
     if (nested || isObjectChunk(cn->cn_ID)) {
+        // the object reader leaves the chunk after the run current
         *parsed = true;
-        return vlio_SkipObjectRun(iff, &w.leftOut);
+        if (!w.ad->ad_ObjectHolder || !w.ad->ad_Render) return vlio_SkipObjectRun(iff, &w.leftOut);
+        return gob_app_ReadDocGOBs(iff, w.ad, &w.leftOut);
     }
     switch (cn->cn_ID) {
     case ID('T', 'B', 'D', 'Y'): case ID('T', 'H', 'D', 'R'): case ID('T', 'F', 'T', 'R'): case ID('R', 'M', 'S', 'T'):
@@ -421,6 +425,14 @@ LONG readBody(struct IFFHandle *iff, struct WinContext *wc, struct CTAppData *ad
     return r;
 }
 
+// The objects read learn the fonts the reader renamed or moved (old and new record in pairs) and their sections.
+void tellObjects(struct CTAppData *ad) {
+    const auto *pairs = reinterpret_cast<const struct FontName *>(ad->ad_FontChanges.Data);
+    const ULONG n = pairs ? ad->ad_FontChanges.DataLength / (2 * sizeof(struct FontName)) : 0;
+    for (ULONG i = 0; i < n; i++) gob_app_ReplaceFont(ad, &pairs[2 * i], &pairs[2 * i + 1]);
+    gob_app_BindSections(ad);
+}
+
 LONG doIFFOpen(struct WinContext *wc, struct CTAppData *ad, struct IFFHandle *iff, ReadState &st) {
     LONG r = vlio_DeclareDocChunks(iff);
     if (r != 0) return r;
@@ -439,7 +451,9 @@ LONG doIFFOpen(struct WinContext *wc, struct CTAppData *ad, struct IFFHandle *if
         markMissing(ad, st);
         return r == 0 ? IFFERR_EOF : r;
     }
-    return readBody(iff, wc, ad, st);
+    r = readBody(iff, wc, ad, st);
+    if ((r == 0 || r == IFFERR_EOF) && ad->ad_ObjectHolder) tellObjects(ad);
+    return r;
 }
 
 } // namespace

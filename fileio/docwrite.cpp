@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "app/window.h"
+#include "objects/objrecord.h"
 #include "sections/section.h"
 #include "text/te.h"
 #include "text/textmodel.h"
@@ -198,6 +199,7 @@ LONG vlio_WriteDocForm(struct IFFHandle *iff, struct CTAppData *ad) {
     if (r != 0) return r;
     r = writeProps(iff, ad);
     if (r == 0) r = writeBody(iff, ad);
+    if (r == 0) r = gob_app_WriteAllObjects(iff, ad);
     if (r == 0) r = chunk(iff, ID('P', 'D', 'F', ' '), &ad->ad_PDFPrefs, LONG(sizeof ad->ad_PDFPrefs));
     if (r == 0) r = PopChunk(iff);
     return r;

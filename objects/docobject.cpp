@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/holder.h"
+#include "objects/objrecord.h"
 #include "pending/objlayer.h"
 
 #include "plat/stubs/qvshell.h"

@@ -120,6 +120,12 @@ BOOL gob_app_FontInUse(struct CTAppData *a1, UWORD a2) {
     pnd_Report("gob_app_FontInUse", 0, IPTR(a1), IPTR(a2));
     return FALSE;
 }
+void gob_app_SetPrinting(struct CTAppData *a1, BOOL a2) { pnd_Report("gob_app_SetPrinting", 0, IPTR(a1), IPTR(a2)); }
+BOOL gob_app_ReplaceFont(struct CTAppData *a1, const struct FontName *a2, const struct FontName *a3) {
+    pnd_Report("gob_app_ReplaceFont", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return FALSE;
+}
+void gob_app_BindSections(struct CTAppData *a1) { pnd_Report("gob_app_BindSections", 0, IPTR(a1)); }
 void gob_app_NewTextBlock(struct CTAppData *a1, struct TextBlockRequest *a2) {
     // the block's text copied, for the callers' tests
     pnd_Report("gob_app_NewTextBlock", PND_S3, IPTR(a1), IPTR(a2), a2 ? IPTR(a2->trq_Prefs.tb_Text) : 0);

@@ -7,6 +7,13 @@ struct CTAppData;
 /* the document objects' pens: nothing held, nothing changed */
 void gob_app_ReleasePens(struct CTAppData *ad);
 BOOL gob_app_FontInUse(struct CTAppData *ad, UWORD font);                               /* FALSE: no object */
+/* the objects drawn for the screen or a printer: nothing switched */
+void gob_app_SetPrinting(struct CTAppData *ad, BOOL on);
+/* a font record the reader renamed or moved, told to the objects that name it: FALSE, none does */
+struct FontName;
+BOOL gob_app_ReplaceFont(struct CTAppData *ad, const struct FontName *oldFont, const struct FontName *newFont);
+/* the objects read tied to their sections: nothing tied */
+void gob_app_BindSections(struct CTAppData *ad);
 LONG gob_app_ObtainPens(struct CTAppData *ad);                                          /* 0 */
 WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
 /* TRUE when an object, or a text wrap round one, meets `rows` window rows from `top` of the text edit's view

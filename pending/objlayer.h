@@ -1,5 +1,5 @@
 // Stand-ins for the object layer's parts the object core calls before they are built: the pointer tool (no
-// object is hit, events pass), the object records of documents (nothing written) and print bands (none held).
+// object is hit, events pass), and print bands (none held).
 #pragma once
 #include "graphics/geo.h"
 #include "plat/exec.h"
@@ -11,8 +11,6 @@ struct ObjectHandlerData;
 struct IntuiMessage;
 struct WinContext;
 struct CTAppData;
-/* the object's record chunks with the id stored for it: IFFERR_WRITE, nothing written */
-LONG gob_app_WriteGinf(struct IFFHandle *iff, APTR object, ULONG storedId);
 void gob_app_FreeBand(struct CTAppData *ad);
 APTR ptr_HitObject(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);   /* NULL */
 APTR ptr_HitStory(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);    /* NULL */

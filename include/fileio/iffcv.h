@@ -72,6 +72,8 @@ extern const struct IffcvDesc iffcv_FontName, iffcv_TypePrefs, iffcv_ParPrefs, i
 /* the document's own stored forms: DINF, STGP, a guide, SHD1, a stream marker, RULE, ATTR, DOC2 */
 extern const struct IffcvDesc iffcv_DocInfo, iffcv_GuideFlags, iffcv_Guide, iffcv_SectionHeader, iffcv_Marker,
     iffcv_Rule, iffcv_TextAttr, iffcv_Doc2;
+/* the object record (GINF, objects/objrecord.h) */
+extern const struct IffcvDesc iffcv_GinfRecord;
 
 /* the normalisers of records whose text fields must come out clean (n = the bytes the caller has) */
 void unpack_ScrColorPrefs(APTR rec, LONG n);

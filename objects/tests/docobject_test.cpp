@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../../fileio/fuzz/memiff.h"
+#include "fileio/docread.h"
+#include "objects/objrecord.h"
+
 namespace dob_test {
 namespace {
 
@@ -155,18 +159,24 @@ TEST_F(Root, CacheLevels) {
 TEST_F(Root, WritingRenumbersOnlyWhatIsStored) {
     struct DocObject *o = Probe({0, 0, 10, 10}, {{DOBA_ID, 42}});
     ULONG counter = 6;
-    struct dobWrite doc = {DOBM_WRITE, reinterpret_cast<struct IFFHandle *>(0x1000), DOBWRITE_DOCUMENT, &counter};
-    Calls().Clear();
-    EXPECT_EQ(LONG(Send(o, &doc)), IFFERR_WRITE);   // the writer's answer passes
-    ASSERT_EQ(Calls().Count("gob_app_WriteGinf"), 1u);
-    EXPECT_EQ(Calls().Of("gob_app_WriteGinf")[0].args[2], 7u);
+    MemIFF m;
+    struct IFFHandle *iff = m.open(IFFF_WRITE);
+    ASSERT_NE(iff, nullptr);
+    ASSERT_EQ(PushChunk(iff, ID_QVRT, ID_FORM, IFFSIZE_UNKNOWN), 0);
+    struct dobWrite doc = {DOBM_WRITE, iff, DOBWRITE_DOCUMENT, &counter};
+    EXPECT_EQ(LONG(Send(o, &doc)), 0);
     EXPECT_EQ(counter, 7u);
     EXPECT_EQ(o->do_ID, 42u);
     EXPECT_EQ(rc_ObjectById(RC(), 42), o);
-    struct dobWrite clip = {DOBM_WRITE, reinterpret_cast<struct IFFHandle *>(0x1000), DOBWRITE_CLIP, &counter};
+    struct dobWrite clip = {DOBM_WRITE, iff, DOBWRITE_CLIP, &counter};
     Send(o, &clip);
-    EXPECT_EQ(Calls().Of("gob_app_WriteGinf")[1].args[2], 42u);
     EXPECT_EQ(counter, 7u);
+    PopChunk(iff);
+    MemIFF::close(iff);
+    // two records: the counter's id, then the object's own (a record's id is its first four bytes)
+    ASSERT_EQ(m.bytes.size(), size_t(12 + 2 * (8 + GINF_SIZE)));
+    EXPECT_EQ(m.bytes[12 + 8 + 3], 7);
+    EXPECT_EQ(m.bytes[12 + 2 * 8 + GINF_SIZE + 3], 42);
 }
 
 // The object (1000, 0, 500, 200) against lines of a free span [0, 3000).

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../../fileio/fuzz/memiff.h"
+#include "fileio/docread.h"
+#include "objects/objrecord.h"
+
 #include <string>
 #include <vector>
 
@@ -110,18 +114,27 @@ TEST_F(Groups, WritingLeavesDeletedMembersOut) {
     struct DocObject *gone = Probe({0, 0, 10, 10}, {{DOBA_Page, DOB_PAGE_DELETED}});
     struct DocObject *b = Probe({0, 0, 10, 10});
     struct DocObject *g = Group(0, 0, {a, gone, b});
-    std::vector<IPTR> written;
-    rt_SetCallLog(
-        [](const char *callee, ULONG, IPTR, IPTR object, IPTR, void *data) {
-            if (std::string(callee) == "gob_app_WriteGinf") static_cast<std::vector<IPTR> *>(data)->push_back(object);
-        },
-        &written);
     ULONG counter = 0;
-    struct dobWrite w = {DOBM_WRITE, nullptr, DOBWRITE_DOCUMENT, &counter};
-    EXPECT_EQ(Send(g, &w), IPTR(IFFERR_WRITE));   // the record stand-in refuses: the members are not tried
-    rt_SetCallLog(nullptr, nullptr);
-    EXPECT_EQ(written, std::vector<IPTR>{IPTR(g)});
+    MemIFF m;
+    struct IFFHandle *iff = m.open(IFFF_WRITE);
+    ASSERT_NE(iff, nullptr);
+    ASSERT_EQ(PushChunk(iff, ID_QVRT, ID_FORM, IFFSIZE_UNKNOWN), 0);
+    struct dobWrite w = {DOBM_WRITE, iff, DOBWRITE_DOCUMENT, &counter};
+    EXPECT_EQ(Send(g, &w), 0u);
+    PopChunk(iff);
+    MemIFF::close(iff);
+    EXPECT_EQ(counter, 3u);   // the group and its two members
+    EXPECT_EQ(m.bytes.size(), size_t(12 + 3 * (8 + GINF_SIZE)));
     EXPECT_EQ(LONG(dob_Get(g, GRPA_MemberCount)), 2);
+    EXPECT_EQ(m.bytes[12 + 8 + 345], 2);   // the stored count
+    // a record that cannot be written stops the walk: a handle that refuses every chunk
+    struct IFFHandle *shut = m.open(IFFF_WRITE);
+    ASSERT_NE(shut, nullptr);
+    counter = 0;
+    struct dobWrite refused = {DOBM_WRITE, shut, DOBWRITE_DOCUMENT, &counter};
+    EXPECT_NE(Send(g, &refused), 0u);   // no FORM open: the group's own record fails
+    EXPECT_EQ(counter, 1u);
+    MemIFF::close(shut);
 }
 
 TEST_F(Groups, RunAroundSkipsDeletedMembersAndStopsWhenFull) {
