@@ -49,7 +49,11 @@ TEST_F(Records, EachClassAtItsOffsets) {
                                                           {DOBA_Name, IPTR("Arrow")}});
     struct DocObject *plain = Line({0, 0, 10, 0}, {{DOBA_LineColour, 2}});
     struct DocObject *g = Group(500, 600, {plain});
-    APTR v = View(0x05000003, {arrow, g});
+    struct DocObject *box = Shape(BOX_CLASS, {-100, 50, 400, 300},
+                                  {{DOBA_Filled, 1}, {DOBA_FillColour, 2}, {DOBA_LineColour, 3}, {DOBA_Rotation, 30},
+                                   {DOBA_ShapeVariant, 1}, {DOBA_LineWeight, 8}, {DOBA_WrapMode, DOBWRAP_LEFT}});
+    struct DocObject *oval = Shape(ELLIPSE_CLASS, {0, 0, 50, 60});
+    APTR v = View(0x05000003, {arrow, g, box, oval});
     struct Field {
         size_t at, size;
         uint32_t value;
@@ -68,7 +72,12 @@ TEST_F(Records, EachClassAtItsOffsets) {
          "Sixteen letters!", "Arrow"},
         {"group", g, {{4, 4, OT_GROUP}, {8, 4, GINFF_NOTFILLED | GINFF_EMBEDDED}, {300, 4, 500}, {304, 4, 600},
                       {308, 4, 10}, {342, 4, 1}, {328, 4, 0}}, "", nullptr},
-        {"view", v, {{4, 4, OT_VIEW}, {342, 4, 2}, {346, 4, 0x05000003}}, "", nullptr},
+        {"box", box, {{4, 4, OT_BOX}, {8, 4, GINFF_EMBEDDED | GINFF_VARIANT}, {300, 4, uint32_t(-100)}, {304, 4, 50},
+                      {308, 4, 400}, {312, 4, 300}, {319, 1, DOBWRAP_LEFT}, {328, 4, 8}, {350, 4, 30}},
+         "Sixteen letters!", nullptr},
+        {"ellipse", oval, {{4, 4, OT_ELLIPSE}, {8, 4, GINFF_NOTFILLED | GINFF_EMBEDDED}, {308, 4, 50}, {312, 4, 60},
+                           {350, 4, 0}}, "", nullptr},
+        {"view", v, {{4, 4, OT_VIEW}, {342, 4, 4}, {346, 4, 0x05000003}}, "", nullptr},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -86,6 +95,9 @@ TEST_F(Records, EachClassAtItsOffsets) {
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(&b[358])), row.lineColour);
         EXPECT_EQ(b[358 + 31], 0);
         EXPECT_EQ(b[20], 0);   // no picture file
+        if (row.object == box) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(&b[390])), "Red");
+        }
         if (row.name) {
             ASSERT_GE(c.size(), 2u);
             EXPECT_EQ(c[1].id, "GRTX");
@@ -102,14 +114,15 @@ TEST_F(Records, EachClassAtItsOffsets) {
 // tree, and written again the same bytes.
 TEST_F(Records, DocumentRunReadBackAndWrittenAgain) {
     Holder()->doh_LastID = 100;
-    struct DocObject *gone = Line({0, 0, 5, 5}, {{DOBA_Page, DOB_PAGE_DELETED}});
-    struct DocObject *g = Group(720, 720, {Line({0, 0, 100, 50}), gone, Line({-10, 20, 30, 40})});
+    struct DocObject *gone = Shape(BOX_CLASS, {0, 0, 5, 5}, {{DOBA_Page, DOB_PAGE_DELETED}});
+    struct DocObject *g = Group(720, 720, {Shape(BOX_CLASS, {0, 0, 100, 50}, {{DOBA_Filled, 1}}), gone,
+                                           Shape(BOX_CLASS, {-10, 20, 30, 40}, {{DOBA_Rotation, 90}})});
     View(0x05000000, {g, Line({1440, 1440, 200, 0}, {{DOBA_Name, IPTR("rule")}})});
-    View(0x05000003, {Line({0, 100, 7200, 0}, {{DOBA_LineWeight, 3}})});
-    const std::string tree = "view 05000000[group(720,720)[1(0,0,100,50) 1(-10,20,30,40)] 1(1440,1440,200,0)] "
-                             "view 05000003[1(0,100,7200,0)]";
-    ASSERT_EQ(Tree(false), "view 05000000[group(720,720)[1(0,0,100,50) 1(0,0,5,5) 1(-10,20,30,40)] "
-                           "1(1440,1440,200,0)] view 05000003[1(0,100,7200,0)]");
+    View(0x05000003, {Shape(ELLIPSE_CLASS, {0, 100, 7200, 50}, {{DOBA_LineWeight, 3}})});
+    const std::string tree = "view 05000000[group(720,720)[2(0,0,100,50) 2(-10,20,30,40)] 1(1440,1440,200,0)] "
+                             "view 05000003[4(0,100,7200,50)]";
+    ASSERT_EQ(Tree(false), "view 05000000[group(720,720)[2(0,0,100,50) 2(0,0,5,5) 2(-10,20,30,40)] "
+                           "1(1440,1440,200,0)] view 05000003[4(0,100,7200,50)]");
     std::vector<ULONG> before;
     for (struct IdNode *n = idh_First(Holder()->doh_ID_ht); n; n = idh_Next(n)) before.push_back(n->in_Key);
 
@@ -162,6 +175,9 @@ TEST_F(Records, OlderVersions) {
     struct GinfRecord onB = dob_test::Record(OT_LINE, 8, {2, 2, 2, 2}, 0, 199);
     onA.gi_Page = 0x05000100;
     onB.gi_Page = 0x02000000;
+    struct GinfRecord oldBox = dob_test::Record(OT_BOX, 6, {100, 100, 200, 100}, 0, 102);
+    oldBox.gi_LineWeight = 10;
+    oldBox.gi_Page = 0;
     struct GinfRecord current = dob_test::Record(OT_LINE, 5, {9, 9, 9, 9});
     current.gi_Page = 0x05000000;
     const struct {
@@ -170,6 +186,7 @@ TEST_F(Records, OlderVersions) {
         const char *tree;
     } cases[] = {
         {"100: a master page of Main section 0", {Ginf(v100)}, "view 05000003[1#3(10,20,30,40)]"},
+        {"102: a box's rectangle took in its whole line", {Ginf(oldBox)}, "view 05000000[2#6(105,105,190,90)]"},
         {"150: members at absolute places", {Ginf(absolute), Ginf(m1), Ginf(m2)},
          "view 05000000[group#1(300,250)[1#2(-200,-150,200,100) 1#4(100,50,100,100)]]"},
         {"199: no views stored, one per page code in order", {Ginf(onA), Ginf(onB)},

@@ -9,6 +9,7 @@
 
 #include "fileio/docread.h"
 #include "fileio/iffcv.h"
+#include "objects/box.h"
 #include "objects/group.h"
 #include "objects/line.h"
 #include "objects/objrecord.h"
@@ -64,6 +65,13 @@ protected:
         tags.insert(tags.end(), more.begin(), more.end());
         tags.push_back({TAG_DONE, 0});
         return static_cast<struct DocObject *>(NewShellObjectA(nullptr, LINE_CLASS, tags.data()));
+    }
+    struct DocObject *Shape(CONST_STRPTR cls, struct Rect32 r, std::initializer_list<struct TagItem> more = {}) {
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_ID, ++Holder()->doh_LastID},
+                                            {DOBA_Rect, IPTR(&r)}};
+        tags.insert(tags.end(), more.begin(), more.end());
+        tags.push_back({TAG_DONE, 0});
+        return static_cast<struct DocObject *>(NewShellObjectA(nullptr, cls, tags.data()));
     }
     struct DocObject *Group(LONG ox, LONG oy, std::initializer_list<struct DocObject *> members) {
         const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_ID, ++Holder()->doh_LastID},
