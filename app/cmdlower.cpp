@@ -29,6 +29,7 @@
 #include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/sections.h"
+#include "sections/secdlg.h"
 #include "sections/fields.h"
 #include "sections/sections.h"
 #include "pending/styles.h"

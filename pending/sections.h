@@ -21,7 +21,6 @@ struct WinContext;
 struct CTAppData;
 struct AppShared;
 struct Section;
-LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, CONST_STRPTR title);   /* -1 */
 void ptab_Refresh(struct WinContext *window);
 void ptab_GoToPage(struct WinContext *window, LONG page);
 /* the tab strip's state, as far as the commands set it */

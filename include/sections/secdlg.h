@@ -16,6 +16,13 @@ struct SectionRequest {
     UBYTE sr_Type;
 };
 
+struct CTAppData;
+
+/* The settings of a section type (0..8): the type's defaults entry, the page numbering, the type's options
+ * and, opened from the document window itself, the current section's name. -1 cancelled (everything put
+ * back), 0 saved as the application's defaults and applied, 1 applied. */
+LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, CONST_STRPTR title);
+
 /* -1 when cancelled (the document's and this run's saved defaults put back), 0 when the rows cannot be made
  * (nothing shown), else the requester's result with the request filled. */
 LONG crsec_CreateSectionDialog(struct WinContext *window, struct SectionRequest *request);

@@ -41,3 +41,28 @@ bool PutBackNestedSaves(struct ShellApp *app, AppSaves *s);
 WORD TitleIndex(WORD type);
 
 } // namespace secdlg
+
+struct CTAppData;
+struct Section;
+struct TabPage;
+struct WinContext;
+
+namespace secdlg {
+
+// What the settings dialog's own pages edit: the type's defaults entry of the document, its page settings,
+// and, when opened from the document window, the current section's name.
+struct SettingsState {
+    struct CTAppData *ad;
+    struct Section *section;   // the current section when opened from the document window, else NULL
+    WORD type;
+};
+
+// The Layout, Page Numbers and Name pages (the page's user data is the state).
+ULONG LayoutPage(struct TabPage *page);
+ULONG NumbersPage(struct TabPage *page);
+ULONG NamePage(struct TabPage *page);
+
+// The highest first page number a section or the document may be given.
+const WORD kMaxFirstPage = 32000;
+
+} // namespace secdlg

@@ -4,6 +4,7 @@
 #include "../../tests/nodefailure.h"
 
 #include "../secdlgint.h"
+#include "tabscript.h"
 
 #include "app/stddir.h"
 #include "sections/secdlg.h"
@@ -17,46 +18,7 @@ using namespace pfd_test;
 
 namespace {
 
-// The settings dialog opened from Settings...: it changes the type's defaults in the document and saves them
-// as the application's, as its Save does.
-struct NestedCall {
-    WORD type;
-    std::string title;
-};
-std::vector<NestedCall> g_nested;
-bool g_nestedSaves = false;
-
-} // namespace
-
-extern "C" LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, CONST_STRPTR title) {
-    g_nested.push_back({type, title ? reinterpret_cast<const char *>(title) : ""});
-    if (!g_nestedSaves || type < 0 || type > 8) return -1;
-    ad->ad_Prefs.dp_SectPrefs.sp_Sect[type].se_Columns = 4;
-    ad->ad_Prefs.dp_PgePrefs.pg_Width = WORD(ad->ad_Prefs.dp_PgePrefs.pg_Width + 100);
-    struct WinContext *doc = com_DocWindow(window);
-    auto *shared = static_cast<struct AppShared *>(doc->wc_App->sa_Shared);
-    LockShellApp(doc->wc_App);
-    shared->as_Prefs.as_SectPrefs = ad->ad_Prefs.dp_SectPrefs;
-    shared->as_Prefs.as_PgePrefs = ad->ad_Prefs.dp_PgePrefs;
-    UnlockShellApp(doc->wc_App);
-    prf_SavePrefsToFile(shared);
-    return 0;
-}
-
-namespace {
-
-using Bytes = std::vector<UBYTE>;
-
-Bytes slurp(const char *path) {
-    Bytes b;
-    BPTR fh = Open(path, MODE_OLDFILE);
-    if (!fh) return b;
-    UBYTE buf[4096];
-    LONG n;
-    while ((n = Read(fh, buf, sizeof buf)) > 0) b.insert(b.end(), buf, buf + n);
-    Close(fh);
-    return b;
-}
+using namespace secdlg_test;
 
 class CreateSection : public DialogFixture {
 protected:
@@ -64,12 +26,16 @@ protected:
         DialogFixture::SetUp();
         sect_InitList(ad_.get());
         std::memset(fake_, 0, sizeof fake_);
-        g_nested.clear();
-        g_nestedSaves = false;
+        // the settings dialog Settings... opens edits the application's page and section defaults
+        ad_->ad_Prefs.dp_PgePrefs = shared_->as_Prefs.as_PgePrefs;
+        ad_->ad_Prefs.dp_SectPrefs = shared_->as_Prefs.as_SectPrefs;
+        g_tabbed.clear();
+        tpg_SetOpenedSeam(loadTabbed);
         rt_test::Clock::Freeze({2026, 3, 1, 10, 0, 0});
     }
     void TearDown() override {
         rt_test::Clock::Thaw();
+        tpg_SetOpenedSeam(nullptr);
         DialogFixture::TearDown();
     }
     // A section of a type in the list, enough for the rows to see it.
@@ -150,12 +116,13 @@ TEST_F(CreateSection, SettingsOpensTheTypesDialogAndCancelPutsEverythingBack) {
     ad_->ad_Prefs.dp_PgePrefs.pg_Width = 6120;
     const struct DocPrefsArea docBefore = ad_->ad_Prefs;
     const struct PrefArea appBefore = shared_->as_Prefs;
-    g_nestedSaves = true;
     struct SectionRequest r;
+    // the settings dialog of the type: four columns and a first page number, saved as the defaults
+    g_tabbed = "answer modal \"Bibliography Section\"\n  choose 8 3\n  tab 1\n  set 6 \"4\"\n  press ok\n";
     EXPECT_EQ(Run("  click 3 7\n  press 6 0\n  expect open\n  expect 4 focus\n  press cancel\n", &r), -1);
-    ASSERT_EQ(g_nested.size(), 1u);
-    EXPECT_EQ(g_nested[0].type, SECT_BIB);
-    EXPECT_EQ(g_nested[0].title, "Bibliography Section");
+    EXPECT_EQ(g_tabs, (std::vector<std::string>{"Layout", "Page Numbers", "Options"}));
+    // what the nested dialog saved was put back, and the file written again
+    EXPECT_EQ(Debug().Count("prf_SavePrefsToFile"), 2u);
     EXPECT_EQ(std::memcmp(&ad_->ad_Prefs, &docBefore, sizeof docBefore), 0);
     EXPECT_EQ(std::memcmp(&shared_->as_Prefs.as_SectPrefs, &appBefore.as_SectPrefs, sizeof appBefore.as_SectPrefs), 0);
     EXPECT_EQ(std::memcmp(&shared_->as_Prefs.as_PgePrefs, &appBefore.as_PgePrefs, sizeof appBefore.as_PgePrefs), 0);
@@ -165,11 +132,18 @@ TEST_F(CreateSection, SettingsOpensTheTypesDialogAndCancelPutsEverythingBack) {
 
 // OK after Settings... keeps the new defaults and lays the page out again.
 TEST_F(CreateSection, OkAfterSettingsKeepsTheDefaultsAndUpdatesThePage) {
-    g_nestedSaves = true;
+    // the current section is not the one the settings are for: it is left alone, and there is no name page
+    Have(0, SECT_MAIN);
+    std::strcpy(fake_[0].sec_Name, "Current");
+    ad_->ad_CurSection = &fake_[0];
+    struct Section current;
+    std::memcpy(&current, &fake_[0], sizeof current);
     struct SectionRequest r;
+    g_tabbed = "answer modal \"Main Sections\"\n  choose 8 3\n  tab 1\n  set 6 \"4\"\n  press ok\n";
     EXPECT_EQ(Run("  press 6 0\n  set 4 \"Two\"\n  press ok\n", &r), 0);
-    ASSERT_EQ(g_nested.size(), 1u);
-    EXPECT_EQ(g_nested[0].title, "Main Sections");
+    EXPECT_EQ(g_tabs, (std::vector<std::string>{"Layout", "Page Numbers"}));
+    EXPECT_STREQ(fake_[0].sec_Name, "Current");
+    EXPECT_EQ(+fake_[0].sec_Prefs.se_Columns, +current.sec_Prefs.se_Columns);   // its page numbers are laid out again
     const int docColumns = ad_->ad_Prefs.dp_SectPrefs.sp_Sect[SECT_MAIN].se_Columns;
     const int appColumns = shared_->as_Prefs.as_SectPrefs.sp_Sect[SECT_MAIN].se_Columns;
     EXPECT_EQ(docColumns, 4);
