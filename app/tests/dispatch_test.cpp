@@ -113,9 +113,13 @@ TEST_F(Dispatch, EveryCommandKeepsTheFrame) {
     for (ULONG n = 0; n < CMD_COUNT; ++n) numbers.push_back(n);
     numbers.push_back(CMD_COUNT);
     numbers.push_back(0xFFFFFFFFu);
+    // the section settings dialog (42), even cancelled, gives the current section's settings to its type's
+    // defaults, which a new section of the type (50) is made with: each command starts from the same defaults
+    const struct SectPrefs defaults = ad_->ad_Prefs.dp_SectPrefs;
     for (int select = 0; select < 2; ++select) {
         for (ULONG n : numbers) {
             SCOPED_TRACE(testing::Message() << "command " << n << (select ? " over a selection" : " at the caret"));
+            ad_->ad_Prefs.dp_SectPrefs = defaults;
             Text();
             if (select) Select(0, 1, 1, 3);
             OpenOldStep();
