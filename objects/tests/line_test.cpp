@@ -1,5 +1,6 @@
 // The line class: attributes, bounds (with the long-line length), the filled band and arrowhead on a 1-plane
 // bitmap, hit tests, end-point drags and undo states.
+#include "pathwalk.h"
 #include "probe_class.h"
 
 #include "graphics/path.h"
@@ -207,6 +208,71 @@ TEST_F(Lines, UndoStatesExchangeTheFields) {
     EXPECT_EQ(o->do_Rect.w, changed.w);
     struct dobState dispose = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
     Send(o, &dispose);
+}
+
+TEST_F(Lines, OutlinePathsInTheirUnits) {
+    int job = 0;
+    struct Case {
+        LONG w, h, weight, dpi;
+        bool printing;
+        std::vector<Pt> want;
+    } cases[] = {
+        // a hairline collapses at 72 dpi: pushed an eighth to each side, the direction rounded to whole pixels
+        {720, 0, 1, 72, false, {{0, -1}, {576, -1}, {576, 1}, {0, 1}, {0, -1}}},
+        {0, 720, 1, 72, false, {{1, 0}, {1, 576}, {-1, 576}, {-1, 0}, {1, 0}}},
+        // a point thick at 300 dpi: eighths of a pixel
+        {720, 0, 10, 300, false, {{0, -16}, {2400, -16}, {2400, 16}, {0, 16}, {0, -16}}},
+        // in 1/720 inch for a PostScript job
+        {720, 0, 10, 72, true, {{0, -5}, {720, -5}, {720, 5}, {0, 5}, {0, -5}}},
+        // no weight: there and back, on screen in whole pixels
+        {720, 360, 0, 72, false, {{0, 0}, {576, 288}, {0, 0}}},
+        {720, 360, 0, 72, true, {{0, 0}, {720, 360}, {0, 0}}},
+    };
+    for (const Case &c : cases) {
+        gob_app_SetResolution(&wc_, ad_.get(), c.dpi, c.dpi);
+        RC()->rc_Flags = c.printing ? (RC()->rc_Flags | RC_PRINTING) : (RC()->rc_Flags & ~ULONG(RC_PRINTING));
+        ad_->ad_PSJob = c.printing ? &job : nullptr;
+        struct DocObject *o = Line(100, 100, c.w, c.h, {{DOBA_LineWeight, IPTR(c.weight)}});
+        ASSERT_NE(o, nullptr);
+        struct BitMap *bm = AllocBitMap(8, 8, 1, BMF_CLEAR, nullptr);
+        struct RastPort rp;
+        InitRastPort(&rp);
+        rp.BitMap = bm;
+        struct dobDraw draw = {DOBM_DRAW, &rp, {0, 0, 8, 8}, {0, 0}, nullptr};
+        Send(o, &draw);   // the first use builds the cache, in the job's unit while a job prints
+        FreeBitMap(bm);
+        ASSERT_NE(L(o)->ld_Path, nullptr) << c.w << "," << c.h << " at " << c.dpi;
+        EXPECT_EQ(PathPoints(L(o)->ld_Path, L(o)->ld_PathSize), c.want) << c.w << "," << c.h << " at " << c.dpi;
+    }
+    ad_->ad_PSJob = nullptr;
+}
+
+TEST_F(Lines, HandlesAtBothEndsAndNoOutlineWithoutMemory) {
+    struct DocObject *o = Line(100, 100, 400, 0, {{DOBA_LineWeight, 10}});
+    ASSERT_NE(o, nullptr);
+    struct BitMap *bm = AllocBitMap(80, 40, 1, BMF_CLEAR, nullptr);
+    ASSERT_NE(bm, nullptr);
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    SetDrMd(&rp, COMPLEMENT);
+    struct dobDrawHandles dh = {DOBM_DRAWHANDLES, Drag(), &rp, {0, 0, 80, 40}, {0, 0}};
+    Send(o, &dh);
+    EXPECT_NE(ReadPixel(&rp, 8, 10), 0);    // the start's box, (10, 10) less 2
+    EXPECT_NE(ReadPixel(&rp, 52, 12), 0);   // the end's, (50, 10) plus 2
+    EXPECT_EQ(ReadPixel(&rp, 30, 10), 0);   // no handle between them
+    FreeBitMap(bm);
+    // without memory for the outline: no outline, no hit, no drag
+    struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+    Send(o, &flush);
+    RC()->rc_FailAlloc = 1;
+    EXPECT_EQ(dob_Get(o, DOBA_Outline), 0u);
+    struct DragState *drag = Drag();
+    drag->ds_Handle = HDL_LINEEND;
+    struct dobDragStart start = {DOBM_DRAGSTART, drag, nullptr};
+    EXPECT_EQ(Send(o, &start), 0u);
+    RC()->rc_FailAlloc = 0;
+    EXPECT_NE(dob_Get(o, DOBA_Outline), 0u);
 }
 
 TEST_F(Lines, PostScriptAndPdfOutput) {

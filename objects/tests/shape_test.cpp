@@ -1,5 +1,6 @@
 // Boxes and ellipses: attributes, bounds, the outline path in its units, fill and border on a 1-plane bitmap,
 // hits on a borderless box, the contour run-around, the tools' conversion into a drawing and undo states.
+#include "pathwalk.h"
 #include "probe_class.h"
 
 #include "graphics/path.h"
@@ -15,26 +16,6 @@
 
 namespace dob_test {
 namespace {
-
-struct Pt {
-    LONG x, y;
-    bool operator==(const Pt &) const = default;
-};
-
-// The points a path passes through, in its order (a curve's two controls and its end), up to its end.
-std::vector<Pt> PathPoints(const UWORD *words, LONG bytes) {
-    std::vector<Pt> out;
-    struct PathCursor cur;
-    path_StartWalk(&cur, words, bytes / 2);
-    for (;;) {
-        struct PathStep step;
-        path_NextStep(&cur, &step);
-        if (step.ps_Command == PATH_END) break;
-        const int n = step.ps_Command == PATH_CURVE ? 3 : 1;
-        for (int i = 0; i < n; ++i) out.push_back({step.ps_P[2 * i], step.ps_P[2 * i + 1]});
-    }
-    return out;
-}
 
 class Shapes : public RootFixture {
 protected:
@@ -479,6 +460,32 @@ TEST_F(ShapeOutput, PostScriptOfBoxesAndEllipses) {
     // the quarter arc: one curve, never filled
     EXPECT_EQ(Print(Make(ELLIPSE_CLASS, {720, 720, 670, 335}, {{DOBA_ShapeVariant, 1}, {DOBA_Filled, 1}, {DOBA_LineWeight, 10}})),
               "gs 72 720 tr 1 -1 scale n\n0 0 m\n37 0 67 15 67 33.50 rc\n1 slw 1 slc 1 slj\n0 15 div sg\nst\ngr\n");
+}
+
+TEST_F(ShapeOutput, WithoutMemoryForThePathNothingIsDrawnOrPrinted) {
+    struct DocObject *box = Make(BOX_CLASS, {720, 1440, 300, 200}, {{DOBA_Filled, 1}, {DOBA_FillColour, 1}, {DOBA_LineWeight, 10}});
+    struct DocObject *oval = Make(ELLIPSE_CLASS, {720, 1440, 300, 200}, {{DOBA_WrapMode, 4}});
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(oval, nullptr);
+    RC()->rc_FailAlloc = 1;
+    EXPECT_EQ(Print(box), "");
+    struct BitMap *bm = AllocBitMap(64, 64, 1, BMF_CLEAR, nullptr);
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = bm;
+    struct dobDraw draw = {DOBM_DRAW, &rp, {0, 0, 64, 64}, {0, 0}, nullptr};
+    EXPECT_EQ(Send(box, &draw), 1u);
+    bool lit = false;
+    for (LONG y = 0; y < 64; ++y)
+        for (LONG x = 0; x < 64; ++x) lit = lit || ReadPixel(&rp, x, y);
+    EXPECT_FALSE(lit);
+    FreeBitMap(bm);
+    // the ellipse's contour does not narrow a line it cannot measure
+    struct Rect32 band = {0, 1500, 3000, 20};
+    struct dobContourSpan span = {DOBM_CONTOURSPAN, &band};
+    EXPECT_EQ(Send(oval, &span), 0u);
+    EXPECT_EQ(band.w, 3000);
+    RC()->rc_FailAlloc = 0;
 }
 
 TEST_F(ShapeOutput, PdfGetsTheOutlinePaths) {
