@@ -81,6 +81,20 @@ IPTR gob_ObjectToRecord(APTR object, struct GinfRecord *rec) {
     rec->gi_Top = LONG(slot[S_TOP]);
     rec->gi_Width = LONG(slot[S_WIDTH]);
     rec->gi_Height = LONG(slot[S_HEIGHT]);
+    if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(object, GRPA_Members))) {
+        // a container's size is that of the members the file holds: its deleted ones are not written
+        struct Rect32 u = {0, 0, 1, 1};
+        bool any = false;
+        for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *m = reinterpret_cast<struct DocObject *>(n);
+            if (deleted(m)) continue;
+            if (any) geo_UnionRect(&u, &m->do_Rect);
+            else u = m->do_Rect;
+            any = true;
+        }
+        rec->gi_Width = u.w;
+        rec->gi_Height = u.h;
+    }
     rec->gi_Display = BYTE(slot[S_DISPLAY]);
     rec->gi_WrapMode = BYTE(slot[S_WRAPMODE]);
     rec->gi_WrapDistance = LONG(slot[S_WRAPDIST]);

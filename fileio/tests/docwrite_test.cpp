@@ -5,7 +5,17 @@
 
 #include "docwindow.h"
 
+#include "app/handlers.h"
 #include "app/startup.h"
+#include "gui/msgreq.h"
+#include "objects/box.h"
+#include "objects/docobject.h"
+#include "objects/group.h"
+#include "objects/holder.h"
+#include "objects/line.h"
+#include "objects/objrecord.h"
+#include "objects/rcontext.h"
+#include "objects/registry.h"
 #include "testkit/filefault.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +264,142 @@ TEST_F(DocWrite, AFailedSaveKeepsTheOldFileAndItsBackup) {
         EXPECT_NE(File("doc.sb"), old);
         EXPECT_EQ(File("doc.sb.bak"), backup ? old : olderBak);
     }
+}
+
+
+// The document window with its object layer: render context, holder and the classes.
+class DocObjects : public DocWrite {
+protected:
+    void SetUp() override {
+        DocWrite::SetUp();
+        if (!ad_->ad_Handlers) {
+            ad_->ad_Handlers = hl_NewList(&wc_);
+            ownHandlers_ = true;
+        }
+        ASSERT_NE(ad_->ad_Handlers, nullptr);
+        ASSERT_TRUE(gob_app_NewRenderContext(&wc_, ad_));
+        gob_app_SetResolution(&wc_, ad_, 72, 72);
+        ASSERT_TRUE(doh_Setup(ad_->ad_Handlers));
+        gob_app_MakeClasses();
+    }
+    void TearDown() override {
+        if (ad_->ad_ObjectHolder) doh_Delete(&wc_, static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder));
+        ad_->ad_ObjectHolder = nullptr;
+        gob_app_FreeClasses();
+        gob_app_FreeRenderContext(&wc_, ad_);
+        if (ownHandlers_) {
+            hl_FreeList(&wc_, ad_->ad_Handlers);
+            ad_->ad_Handlers = nullptr;
+        }
+        DocWrite::TearDown();
+    }
+    struct ObjectHolder *Holder() { return static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder); }
+    struct DocObject *Make(CONST_STRPTR cls, struct Rect32 r, std::initializer_list<struct TagItem> more = {}) {
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad_)}, {DOBA_ID, ++Holder()->doh_LastID},
+                                            {DOBA_Left, IPTR(r.x)}, {DOBA_Top, IPTR(r.y)},
+                                            {DOBA_Width, IPTR(r.w)}, {DOBA_Height, IPTR(r.h)}};
+        tags.insert(tags.end(), more.begin(), more.end());
+        tags.push_back({TAG_DONE, 0});
+        return static_cast<struct DocObject *>(NewShellObjectA(nullptr, cls, tags.data()));
+    }
+    static void Add(APTR container, struct DocObject *m) {
+        struct dobMember add = {DOBM_ADDMEMBER, m};
+        DoShellMethodA(container, &add);
+        const struct TagItem count[] = {{GRPA_MemberCount, dob_Get(container, GRPA_MemberCount) + 1}, {TAG_DONE, 0}};
+        SetShellAttrsA(container, count);
+    }
+    // every object as "type(x,y,w,h)", a container as "type(x,y)" with its members in brackets
+    static std::string Objects(struct MinList *list) {
+        std::string s;
+        for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            if (!s.empty()) s += " ";
+            s += std::to_string(dob_Get(n, DOBA_Type));
+            if (dob_Get(n, DOBA_Type) == OT_VIEW) s += "@" + std::to_string(dob_Get(n, VIEWA_PageCode));
+            s += "(" + std::to_string(LONG(dob_Get(n, DOBA_Left))) + "," + std::to_string(LONG(dob_Get(n, DOBA_Top)));
+            if (auto *m = reinterpret_cast<struct MinList *>(dob_Get(n, GRPA_Members))) {
+                s += ")[" + Objects(m) + "]";
+                continue;
+            }
+            s += "," + std::to_string(LONG(dob_Get(n, DOBA_Width))) + "," + std::to_string(LONG(dob_Get(n, DOBA_Height))) + ")";
+        }
+        return s;
+    }
+    std::string Objects() { return Objects(&Holder()->doh_top_object_list); }
+    bool ownHandlers_ = false;
+};
+
+LONG gMessages = 0;
+LONG countMessage(struct Window *, const struct EasyStruct *, ULONG *, const APTR) {
+    gMessages++;
+    return 0;
+}
+
+// A document with a view of a group of two boxes, a line, an ellipse and a deleted box on its body, and a line
+// on its right master page: the object run stands after the last section and before "PDF "; read into the
+// window afresh it is the same (without the deleted box), and written again the same file byte for byte.
+TEST_F(DocObjects, ObjectsWrittenReadBackAndWrittenAgain) {
+    ASSERT_TRUE(Open(Form(Join({Head(), {Shd1(SECT_MAIN, 0, "One"), Marker("TBDY")}, Para({{"text"}}),
+                                {Marker("RMST"), Marker("LMST"), {"PDF ", Bytes(1797, 0)}}}))));
+    APTR body = view_New(ad_, DOB_PAGECODE(SECT_MAIN, 0, DOB_LAYER_BODY));
+    APTR master = view_New(ad_, DOB_PAGECODE(SECT_MAIN, 0, DOB_LAYER_RIGHT));
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(master, nullptr);
+    struct DocObject *g = Make(DOBGROUP_CLASS, {1440, 1440, 0, 0});
+    Add(g, Make(BOX_CLASS, {-200, -100, 400, 200}, {{DOBA_Filled, 1}, {DOBA_LineWeight, 4}}));
+    Add(g, Make(BOX_CLASS, {300, 0, 100, 100}, {{DOBA_Rotation, 45}, {DOBA_Name, IPTR("second")}}));
+    Add(body, g);
+    Add(body, Make(LINE_CLASS, {0, 7200, 5040, 0}, {{DOBA_ShapeVariant, 1}}));
+    Add(body, Make(ELLIPSE_CLASS, {3000, 3000, 720, 360}, {{DOBA_WrapMode, DOBWRAP_LEFT | DOBWRAP_RIGHT}}));
+    Add(body, Make(BOX_CLASS, {0, 0, 10, 10}, {{DOBA_Page, DOB_PAGE_DELETED}}));
+    Add(master, Make(LINE_CLASS, {0, 360, 7200, 0}));
+    std::string before = Objects();
+    ASSERT_EQ(Save("a.sb"), 0);
+    const Bytes a = File("a.sb");
+    const std::string layout = Layout(a);
+    const std::string run = "GINF:422 GINF:422 GINF:422 GINF:422 GRTX:7 GINF:422 GINF:422 GINF:422 GINF:422";
+    EXPECT_NE(layout.find("LMST:2 RULE:24 ATTR:22 CHRS:0 " + run + " PDF :1797"), std::string::npos) << layout;
+
+    std::strcpy(ad_->DocPath, "SYS:a.sb");
+    rq_SetEasyRequestSeam(countMessage);
+    gMessages = 0;
+    ASSERT_TRUE(vlio_OpenDoc(&wc_));
+    rq_SetEasyRequestSeam(nullptr);
+    EXPECT_EQ(gMessages, 0);   // nothing was left out
+    const size_t deleted = before.find(" 2(0,0,10,10)");
+    ASSERT_NE(deleted, std::string::npos);
+    before.erase(deleted, 13);
+    EXPECT_EQ(Objects(), before);
+    EXPECT_EQ(Dump(Sec(SECT_MAIN, 0)->sec_main), "0:text");
+    ASSERT_EQ(Save("b.sb"), 0);
+    const Bytes b = File("b.sb");
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) at++;
+    EXPECT_TRUE(b == a) << "the second write differs at byte " << at;
+}
+
+// Objects whose classes are not built are left out with their chunks (a table's cell paragraphs too): the
+// objects around them, the text and the chunk after the run are read, and one message tells of it.
+TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
+    Bytes view(422, 0), line(422, 0), block(422, 0), table(422, 0);
+    for (Bytes *r : {&view, &line, &block, &table}) (*r)[15] = 201;
+    view[7] = OT_VIEW, view[345] = 3, view[346] = SECT_MAIN;
+    line[3] = 1, line[7] = OT_LINE, line[16] = SECT_MAIN, line[311] = 5;
+    block[3] = 2, block[7] = OT_TEXTBLOCK;
+    table[3] = 3, table[7] = OT_TABLE;
+    Bytes pdf(1797, 0);
+    pdf[516] = 'T';
+    rq_SetEasyRequestSeam(countMessage);
+    gMessages = 0;
+    ASSERT_TRUE(Open(Form(Join({Head(), {Shd1(SECT_MAIN, 0), Marker("TBDY")}, Para({{"text"}}),
+                                {{"GINF", view}, {"GINF", line}, {"GINF", block}, {"TXOB", Bytes(184, 0)},
+                                 {"GINF", table}, {"TABL", Bytes(1150, 0)}, {"TCLS", Bytes(36, 0)}, {"CELL", {}}},
+                                Para({{"cell"}}),
+                                {{"CLLE", {}}, {"PDF ", pdf}}}))));
+    rq_SetEasyRequestSeam(nullptr);
+    EXPECT_EQ(gMessages, 1);
+    EXPECT_EQ(Dump(Sec(SECT_MAIN, 0)->sec_main), "0:text");
+    EXPECT_EQ(ad_->ad_PDFPrefs.pdf_Title[0], 'T');
+    EXPECT_EQ(Objects(), "9@83886080(0,0)[1(0,0,5,0)]");
 }
 
 } // namespace
