@@ -37,6 +37,7 @@
 #include "pending/printing.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
+#include "sections/index.h"
 #include "sections/secdlg.h"
 #include "sections/sections.h"
 #include "pending/stories.h"

@@ -22,6 +22,7 @@
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"
+#include "sections/index.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
 #include "text/mouse.h"

@@ -11,6 +11,7 @@
 #include "text/undo.h"
 
 #include "pending/sections.h"
+#include "sections/index.h"
 
 #include "plat/stubs/qvshell.h"
 

@@ -1,10 +1,10 @@
-// Stand-ins for the parts of the sections subsystem not built yet: the tab strip, the section dialogs, the
-// index and the easy headers.
+// Stand-ins for the parts of the sections subsystem not built yet: the tab strip, the section dialogs and the
+// easy headers.
 #pragma once
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct te;
-/* the window's section tab strip, index page numbers and sections: none made */
+/* the window's section tab strip: none made */
 struct WinContext;
 struct IntuiMessage;
 struct PrefList;
@@ -12,7 +12,6 @@ struct CTAppData;
 void ptab_Free(APTR tabs);
 void ptab_Relayout(struct WinContext *window);
 void ptab_Click(struct WinContext *window, struct IntuiMessage *message);
-void idx_FreePageRefs(struct PrefList *list);
 struct WinBox;
 /* the page or section tab strip's part of the edit area: nothing taken */
 void ptab_Layout(APTR tabs, struct WinBox *box, LONG flags);
@@ -28,11 +27,5 @@ struct PageTabs {
     WORD pt_CurrentPage;    /* -1 none */
     WORD pt_SectionTab;     /* the first section tab shown */
 };
-LONG idx_EditEntriesDialog(struct WinContext *window, APTR list);                         /* -1 */
-LONG idx_MarkWord(struct CTAppData *ad);                                                  /* 0 */
-LONG idx_MarkEachWord(struct CTAppData *ad);                                              /* 0 */
-LONG idx_MarkSelection(struct CTAppData *ad);                                             /* 0 */
-LONG idx_AddEntry(APTR list, CONST_STRPTR text, LONG length);                             /* -1 */
-LONG idx_RemoveEntry(APTR list, CONST_STRPTR text);                                       /* 0 */
 void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG command);
 PLAT_EXTERN_C_END

@@ -2,6 +2,9 @@
 // document's options record of its type and writes it back when the page is left. The dialog keeps the
 // snapshot that Cancel puts back, so a page keeps no copy of its own.
 #include "sections/generate.h"
+#include "sections/endnotes.h"
+#include "sections/index.h"
+#include "sections/sections.h"
 
 #include "prefs/dialog/pagekit.h"
 
@@ -265,6 +268,107 @@ WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
 }
 } // namespace bib
 
+// ---- index ----------------------------------------------------------------------------------------------------
+
+namespace index {
+enum : WORD { S_CREATE = 1, S_MAIN, S_COUNT };
+enum : WORD { T_CREATE = 0, T_BOXES = 1 };
+
+const struct TemplateEntry *page() {
+    static struct TemplateEntry e[S_COUNT];
+    static struct LayoutSpec specs[2];
+    static const WORD kMain[] = {S_CREATE, LS_END};
+    static const bool made = [] {
+        Placeholder(e[0]);
+        choices(e[S_CREATE], specs[0], OBJK_CHECK, 2, T_CREATE, T_BOXES);
+        Group(e[S_MAIN], specs[1], OBJK_GRID, 1, TEL_NONE, kMain);
+        return true;
+    }();
+    (void)made;
+    return e;
+}
+
+IPTR objects(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    auto *ad = static_cast<struct CTAppData *>(hook->h_Data);
+    if (!ad || m->ihm_Event != ITEMEV_BEFORE || m->ihm_Slot != S_CREATE) return 0;
+    m->ihm_Value = LONG(ad->ad_Prefs.dp_IdxPrefs.ix_Flags & (IDXF_TITLE | IDXF_LETTERS));
+    return 0;
+}
+
+// only the low three bits are the page's
+WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
+    struct CTAppData *ad = leaving(page, g);
+    if (!ad) return 0;
+    ULONG &flags = ad->ad_Prefs.dp_IdxPrefs.ix_Flags;
+    flags = (flags & ~ULONG(IDXF_PAGEBITS)) | (Box(g, S_CREATE, 0) ? IDXF_TITLE : 0) | (Box(g, S_CREATE, 1) ? IDXF_LETTERS : 0);
+    return 0;
+}
+} // namespace index
+
+// ---- endnotes -------------------------------------------------------------------------------------------------
+
+namespace endnotes {
+enum : WORD { S_CREATE = 1, S_FORMAT, S_INDENT, S_MARKER, S_MAIN, S_COUNT };
+// after the requesters' strings in the endnote table
+enum : WORD { T_CREATE = 7, T_BOXES = 8, T_FORMAT = 10, T_FORMATS = 11, T_INDENT = 14, T_MARKER = 15, T_MARKERS = 16 };
+constexpr ULONG kFormats[3] = {ENF_FLUSH, ENF_HANG, ENF_INDENTED};
+
+const struct TemplateEntry *page() {
+    static struct TemplateEntry e[S_COUNT];
+    static struct LayoutSpec specs[4];
+    static const WORD kMain[] = {S_CREATE, S_FORMAT, S_INDENT, S_MARKER, LS_END};
+    static const bool made = [] {
+        Placeholder(e[0]);
+        choices(e[S_CREATE], specs[0], OBJK_CHECK, 2, T_CREATE, T_BOXES);
+        choices(e[S_FORMAT], specs[1], OBJK_RADIO, 3, T_FORMAT, T_FORMATS);
+        indentField(e[S_INDENT], T_INDENT);
+        choices(e[S_MARKER], specs[2], OBJK_RADIO, 2, T_MARKER, T_MARKERS);
+        Group(e[S_MAIN], specs[3], OBJK_GRID, 1, TEL_NONE, kMain);
+        return true;
+    }();
+    (void)made;
+    return e;
+}
+
+// The text style of the Endnotes section brings its own paragraph settings: format and indent are its.
+bool styled(struct CTAppData *ad) {
+    const struct NewStyle *text = sect_StyleByNumber(&ad->ad_Prefs.dp_FNStylePrefs, GEN_EN_TEXT);
+    return text && (text->ns_Parts & STYLEPART_PARA);
+}
+
+IPTR objects(struct Hook *hook, APTR, APTR message) {
+    auto *m = static_cast<struct ItemHookMsg *>(message);
+    auto *ad = static_cast<struct CTAppData *>(hook->h_Data);
+    if (!ad) return 0;
+    const struct ENOPrefs &p = ad->ad_Prefs.dp_ENOPrefs;
+    if (m->ihm_Event == ITEMEV_BEFORE) {
+        if (m->ihm_Slot == S_CREATE) m->ihm_Value = ((p.en_Flags & ENF_TITLE) ? 1 : 0) | ((p.en_Flags & ENF_NAMES) ? 2 : 0);
+        if (m->ihm_Slot == S_FORMAT) m->ihm_Value = (p.en_Flags & ENF_INDENTED) ? 2 : (p.en_Flags & ENF_FLUSH) ? 0 : 1;
+        if (m->ihm_Slot == S_MARKER) m->ihm_Value = (p.en_Flags & ENF_NORMAL) ? 1 : 0;
+        return 0;
+    }
+    if (m->ihm_Event == ITEMEV_MADE && (m->ihm_Slot == S_FORMAT || m->ihm_Slot == S_INDENT) && styled(ad))
+        Ghost(m->ihm_Object, true);
+    showMeasure(m, S_INDENT, UWORD(LONG(p.en_Indent)));
+    return 0;
+}
+
+// The flags are written anew (the blank after each section name is not kept); an invalid indent keeps the page.
+WORD leave(struct TabPage *page, struct ObjectGroup *g, LONG) {
+    struct CTAppData *ad = leaving(page, g);
+    if (!ad) return 0;
+    WORD indent = 0;
+    if (!readMeasure(g, S_INDENT, &indent)) return 1;
+    struct ENOPrefs &p = ad->ad_Prefs.dp_ENOPrefs;
+    const LONG format = Value(g, S_FORMAT, 1);
+    p.en_Indent = ULONG(LONG(indent));
+    p.en_Flags = (Box(g, S_CREATE, 0) ? ENF_TITLE : 0) | (Box(g, S_CREATE, 1) ? ENF_NAMES : 0) |
+                 kFormats[format >= 0 && format <= 2 ? format : 1] | (Value(g, S_MARKER) == 1 ? ENF_NORMAL : ENF_SUPER);
+    return 0;
+}
+} // namespace endnotes
+
 } // namespace
 
 extern "C" ULONG toc_OptionsPage(struct TabPage *page) {
@@ -282,4 +386,13 @@ extern "C" ULONG outl_OptionsPage(struct TabPage *page) {
 
 extern "C" ULONG bib_OptionsPage(struct TabPage *page) {
     return install(page, bib::objects, bib::leave, bib::page(), bib::S_COUNT, bib::S_MAIN, BibOptionStrings);
+}
+
+extern "C" ULONG idx_OptionsPage(struct TabPage *page) {
+    return install(page, index::objects, index::leave, index::page(), index::S_COUNT, index::S_MAIN, IndexOptionStrings);
+}
+
+extern "C" ULONG en_OptionsPage(struct TabPage *page) {
+    return install(page, endnotes::objects, endnotes::leave, endnotes::page(), endnotes::S_COUNT, endnotes::S_MAIN,
+                   EndnoteStrings);
 }

@@ -13,7 +13,7 @@
 #include "text/teda.h"
 
 #include "sections/endnotes.h"
-#include "pending/generated.h"
+#include "sections/index.h"
 #include "sections/generate.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"

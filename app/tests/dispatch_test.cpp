@@ -76,6 +76,7 @@ protected:
         bst_FreeStrip(&wc_, ad_);
         freq_FreeAslRequest(&wc_);
         sect_Delete(ad_, SECTDEL_ALL, nullptr);   // a cleared document's new main section
+        if (ad_->ad_IndexLists[0].pl_List.mlh_Head) FreeNodeList(reinterpret_cast<struct List *>(&ad_->ad_IndexLists[0].pl_List));
         EditFixture::TearDown();
     }
     // a fresh text edit, current in the window: "hello world", "second", "third line"
@@ -715,10 +716,10 @@ TEST_F(Dispatch, SectionsAndStyles) {
     ad_->ad_EditPart = 0;
     Select(0, 0, 0, 3);
     EXPECT_EQ(Run(CMD_INDEXWORD), 0);
-    EXPECT_EQ(Calls().Count("idx_MarkWord"), 0u);
+    EXPECT_EQ(ad_->ad_IndexLists[0].pl_Count, 0);
     Caret(0, 0);
-    Run(CMD_INDEXWORD);
-    EXPECT_EQ(Calls().Count("idx_MarkWord"), 1u);
+    EXPECT_EQ(Run(CMD_INDEXWORD), 1);
+    EXPECT_EQ(ad_->ad_IndexLists[0].pl_Count, 1);
 
     EXPECT_EQ(Run(CMD_ATTACHNEWFRAME, 0, 0, 7), 0);
     EXPECT_EQ(Run(CMD_ATTACHNEWFRAME, 0, 5, 7), 0);
