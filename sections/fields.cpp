@@ -93,6 +93,22 @@ struct Section *sectionOf(struct CTAppData *ad, struct te *te) {
 
 } // namespace
 
+// A field whose characters could not go in leaves no empty run of its kind behind (the paragraph's only run
+// stays, as plain text).
+static void dropEmptyRun(struct TextPara *P, struct TextCaret *c) {
+    const LONG k = c->Attr;
+    if (k < 0 || k >= TA_COUNT(P) || TA_ARRAY(P)[k].Len != 0) return;
+    struct TextAttr *runs = TA_ARRAY(P);
+    if (TA_COUNT(P) == 1) {
+        runs[0].Mode = TAM_TEXT;
+        runs[0].Offset = 0;
+        return;
+    }
+    std::memmove(&runs[k], &runs[k + 1], size_t(TA_COUNT(P) - k - 1) * sizeof(struct TextAttr));
+    P->tpAttrs.DataLength -= sizeof(struct TextAttr);
+    c->Attr = tmv_AttrIndexAt(P, c->DataOff);
+}
+
 extern "C" LONG dtf_InsertFieldRun(struct te *te, CONST_STRPTR text, UBYTE mode) {
     if (!te || !text || !te->te_CaretFrom.Para) return 1;
     const LONG n = LONG(std::strlen(reinterpret_cast<const char *>(text)));
@@ -138,7 +154,10 @@ extern "C" LONG dtf_InsertFieldRun(struct te *te, CONST_STRPTR text, UBYTE mode)
     te->te_Pending.Mode = 0;
     te->te_PendingPtr = nullptr;
     struct TextLine *line = nullptr;
-    if (te_InsertChars(te, text, n, &line, 1)) return 1;
+    if (te_InsertChars(te, text, n, &line, 1)) {
+        dropEmptyRun(P, c);
+        return 1;
+    }
     c->DataOff += n;
     struct ReflowRange rr{};
     rr.rr_TE = te;

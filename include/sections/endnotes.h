@@ -61,4 +61,7 @@ LONG en_InsertMarker(struct WinContext *window);
 LONG en_EditEntriesDialog(struct WinContext *window, APTR list);
 /* the Endnotes section from the texts (the section list's rebuilding): 1 done, 0 failed */
 LONG en_BuildSection(struct WinContext *window, struct TextPara *model);
+/* the Endnotes options page (a TabPage's set-up call, the document as the page's user data) */
+struct TabPage;
+ULONG en_OptionsPage(struct TabPage *page);
 PLAT_EXTERN_C_END

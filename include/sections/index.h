@@ -82,10 +82,8 @@ LONG idx_MarkSelection(struct CTAppData *ad);
 /* The Edit Index Entries requester over the list: 0 when confirmed (the list rebuilt), -1 otherwise. */
 LONG idx_EditEntriesDialog(struct WinContext *window, APTR list);
 
-/* The options pages of the Index and the Endnotes sections (a TabPage's set-up call, the document as the
- * page's user data). */
+/* The Index options page (a TabPage's set-up call, the document as the page's user data). */
 ULONG idx_OptionsPage(struct TabPage *page);
-ULONG en_OptionsPage(struct TabPage *page);
 
 PLAT_EXTERN_C_END
 

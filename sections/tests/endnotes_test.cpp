@@ -298,21 +298,64 @@ TEST_F(EndnotesTest, InsertedMarkersKeepTheNumbersInStep) {
     }
 }
 
-// Memory running out at the first allocation of the insertion: no marker, the requester's text gone again.
+// Memory running out at any allocation of the insertion: no marker, the requester's text gone again.
 TEST_F(EndnotesTest, AFailedInsertionLeavesMarkersAndTextsAsTheyWere) {
-    struct Section *a = Main(0, {"a[1]b"});
-    Texts({"t1", "new"});
-    Current(a);
-    Place(a->sec_main, &a->sec_main->te_CaretFrom, 0, 0);
-    a->sec_main->te_CaretTo = a->sec_main->te_CaretFrom;
-    a->sec_main->te_CaretMode = TCM_INSERT;
-    {
-        txt_test::NthFailure fail(0);
-        EXPECT_EQ(en_InsertMarker(&wc_), -1);
+    bool done = false;
+    for (LONG n = 0; n < 100 && !done; ++n) {
+        sect_Delete(ad_, SECTDEL_ALL, nullptr);
+        sect_InitList(ad_);
+        prf_FreePrefList(en_List(ad_));
+        prf_InitPrefList(en_List(ad_));
+        struct Section *a = Main(0, {"a[1]b"});
+        Texts({"t1", "new"});
+        Current(a);
+        Place(a->sec_main, &a->sec_main->te_CaretFrom, 0, 0);
+        a->sec_main->te_CaretTo = a->sec_main->te_CaretFrom;
+        a->sec_main->te_CaretMode = TCM_INSERT;
+        LONG r;
+        {
+            txt_test::NthFailure fail(n);
+            r = en_InsertMarker(&wc_);
+        }
+        InStep();
+        if (r == 0) {
+            EXPECT_EQ(ListTexts(), (std::vector<std::string>{"new", "t1"}));
+            done = true;
+            break;
+        }
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1"})) << "failing at " << n;
+        EXPECT_EQ(Markers(), (std::vector<LONG>{1})) << "failing at " << n;
     }
-    InStep();
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"t1"}));
-    EXPECT_EQ(Markers(), (std::vector<LONG>{1}));
+    EXPECT_TRUE(done);
+}
+
+// Out of memory at any allocation of the Endnotes generation: the old text is back and nothing taken.
+TEST_F(EndnotesTest, AFailedGenerationLeavesTheOldText) {
+    Main(0, {"x[1]", "y[2]"});
+    Main(1, {"[3]"});
+    Texts({"t1", "t2", "t3"});
+    ad_->ad_Prefs.dp_ENOPrefs.en_Flags = ENF_TITLE | ENF_NAMES | ENF_NAMEBLANK | ENF_NORMAL | ENF_HANG;
+    ad_->ad_Prefs.dp_ENOPrefs.en_Indent = 360;
+    Make(SECT_ENDNOTE, 0, {{"old one", 0}, {"old two", 0}});
+    const Expected before = Dump();
+    bool done = false;
+    for (LONG n = 0; n < 400 && !done; ++n) {
+        const IPTR live = Live();
+        LONG r;
+        {
+            txt_test::NthFailure fail(n);
+            r = Generate();
+        }
+        if (r) {
+            done = true;
+            break;
+        }
+        EXPECT_EQ(Dump(), before) << "failing at " << n;
+        EXPECT_EQ(Live(), live) << "failing at " << n;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Dump().size(), 11u);
 }
 
 // Edit Endnotes: a selection fills the box, Save replaces that entry, an empty box or no selection saves

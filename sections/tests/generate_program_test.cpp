@@ -16,6 +16,7 @@
 #include "sections/generate.h"
 #include "sections/sections.h"
 #include "text/te.h"
+#include "text/tdraw.h"
 
 #include "plat/intuition.h"
 #include "plat/reqscript.h"
@@ -207,6 +208,46 @@ TEST_F(GeneratedProgram, TheEntryRequesterOfTheCommandMarksTheDocumentChanged) {
     EXPECT_STREQ(reinterpret_cast<const char *>(first->ln_Name), "A");
     EXPECT_STREQ(reinterpret_cast<const char *>(first->ln_Succ->ln_Name), "b");
     EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    swap_.Restore();
+    EXPECT_EQ(End(), 0);
+}
+
+// The endnote and index commands of a real window: Insert Endnote with a typed text puts its marker in and
+// Create Endnotes lists the note; Index Word at the caret and Add Index Entry by name fill the index, and Create
+// Index lists the entries with their pages under letter headers.
+TEST_F(GeneratedProgram, TheEndnoteAndIndexCommandsFillTheirSections) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    rt_test::Settle();
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    swap_.Install(wc, reinterpret_cast<HOOKFUNC>(&GeneratedProgram::through), this);
+    struct DocPrefsArea &p = ad->ad_Prefs;
+    InWindow(wc, [&] {
+        p.dp_ENOPrefs = {0xA2, 270};
+        p.dp_IdxPrefs.ix_Flags = 3;
+        struct te *te = ad->ad_CurSection->sec_main;
+        Fill(te, {{"apple tree", 6}, {"banana, apple", 2}}, true);
+        auto *first = reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head);
+        tcr_SetSelection(te, first, 2, 2, 0);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_INDEXWORD, 0, 0, 0), 1);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_ADDINDEXENTRY, IPTR("banana"), 0, 0), 1);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_ADDINDEXENTRY, IPTR("Banana"), 0, 0), 0);   // there already
+        tcr_SetSelection(te, first, 10, 10, 0);
+    });
+    EXPECT_EQ(ad->ad_IndexLists[0].pl_Count, 2);
+    ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(
+        "answer modal \"Insert Endnote\"\n  set 3 \"A note\"\n  press ok\n")));
+    InWindow(wc, [&] { EXPECT_EQ(cmd_RunNow(wc, CMD_INSERTENDNOTE, 0, 0, 0), 1); });
+    EXPECT_EQ(ad->ad_IndexLists[1].pl_Count, 1);
+    InWindow(wc, [&] { EXPECT_EQ(cmd_RunNow(wc, CMD_CREATEENDNOTES, 0, 0, 0), 1); });
+    ASSERT_EQ(ad->ad_CurSection->sec_Type, SECT_ENDNOTE);
+    EXPECT_EQ(Export(ad), "Endnotes\n\n1\tA note\n");
+    InWindow(wc, [&] { EXPECT_EQ(cmd_RunNow(wc, CMD_CREATEINDEX, 0, 0, 0), 1); });
+    ASSERT_EQ(ad->ad_CurSection->sec_Type, SECT_INDEX);
+    EXPECT_EQ(Export(ad), "Index\n\nA\napple    1-2\n\nB\nbanana    2\n");
+    EXPECT_EQ(Order(ad), (std::vector<std::string>{"5:0", "6:0", "8:0"}));
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     swap_.Restore();
     EXPECT_EQ(End(), 0);

@@ -1,6 +1,8 @@
 // The bibliography's entry requester with scripted answers, and the generated sections' options pages in a
 // one-page tabbed dialog: the record shown by the controls and written back from them.
 #include "gen_fixture.h"
+#include "sections/endnotes.h"
+#include "sections/index.h"
 
 #include "gui/tabpages.h"
 #include "gui/modal.h"
@@ -140,6 +142,30 @@ TEST_F(GenPages, AnInvalidMeasurementKeepsThePage) {
     Script("answer message \"\"\n  ok\n");
     EXPECT_EQ(Page(bib_OptionsPage, "  set 4 \"abc\"\n  press ok\n  expect open\n  set 4 \"1\"\n  press ok\n"), 0);
     EXPECT_V(ad_->ad_Prefs.dp_BibPrefs.bb_Indent, 720);
+}
+
+// Index: the two boxes are the low bits, the others stay. Endnotes: title and names, one format, the indent and
+// one marker kind written anew (the blank after names goes); format and indent are the text style's when it
+// brings its own paragraph settings.
+TEST_F(GenPages, TheIndexAndEndnotesPagesWriteTheirFlags) {
+    struct DocPrefsArea &p = ad_->ad_Prefs;
+    p.dp_IdxPrefs.ix_Flags = 0x107;
+    EXPECT_EQ(Page(idx_OptionsPage, "  expect 3 value 3\n  toggle 3 0 off\n  press ok\n"), 0);
+    EXPECT_V(p.dp_IdxPrefs.ix_Flags, 0x102u);
+
+    p.dp_ENOPrefs = {0xA2 | ENF_NAMEBLANK, 270};
+    EXPECT_EQ(Page(en_OptionsPage, "  expect 3 value 1\n  expect 4 value 1\n  expect 5 text \"0.375\"\n"
+                                   "  expect 6 value 0\n  expect 4 enabled\n  toggle 3 1 on\n  choose 4 2\n"
+                                   "  choose 6 1\n  set 5 \"1\"\n  press ok\n"), 0);
+    EXPECT_V(p.dp_ENOPrefs.en_Flags, ULONG(ENF_TITLE | ENF_NAMES | ENF_INDENTED | ENF_NORMAL));
+    EXPECT_V(p.dp_ENOPrefs.en_Indent, 720u);
+
+    struct NewStyle *text = sect_StyleByNumber(&p.dp_FNStylePrefs, GEN_EN_TEXT);
+    ASSERT_NE(text, nullptr);
+    text->ns_Parts |= STYLEPART_PARA;
+    EXPECT_EQ(Page(en_OptionsPage, "  expect 4 disabled\n  expect 5 disabled\n  expect 6 enabled\n"
+                                   "  choose 6 0\n  press ok\n"), 0);
+    EXPECT_V(p.dp_ENOPrefs.en_Flags, ULONG(ENF_TITLE | ENF_NAMES | ENF_INDENTED | ENF_SUPER));
 }
 
 } // namespace
