@@ -4,6 +4,7 @@
 
 #include "objects/box.h"
 #include "objects/docobject.h"
+#include "objects/drawing.h"
 #include "objects/editor.h"
 #include "objects/group.h"
 #include "objects/line.h"
@@ -25,7 +26,7 @@ const Maker kMakers[GOB_CLASSES] = {
     line_MakeClass,        // line
     box_MakeClass,         // box
     ellipse_MakeClass,     // ellipse
-    nullptr,               // draw
+    draw_MakeClass,        // draw
     nullptr,               // image
     nullptr,               // txtbox
     editor_MakeClass,      // editor

@@ -15,6 +15,10 @@ void ptr_DrawOutline(struct RenderContext *a1, struct DragState *a2, const struc
                      const struct GeoPoint *) {
     pnd_Report("ptr_DrawOutline", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
+LONG ptr_HandleTool(struct WinContext *a1, struct ObjectHandlerData *a2, struct IntuiMessage *a3) {
+    pnd_Report("ptr_HandleTool", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
 LONG ptr_SetPointer(APTR a1, struct WinContext *a2, LONG a3) {
     pnd_Report("ptr_SetPointer", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 1;

@@ -18,6 +18,8 @@ LONG ptr_HandleEvent(struct ObjectHandlerData *data, struct IntuiMessage *event)
 void ptr_DrawOutline(struct RenderContext *rc, struct DragState *drag, const struct GeoPoint *first,
                      const struct GeoPoint *second);
 LONG ptr_SetPointer(APTR object, struct WinContext *window, LONG handle);                           /* 1: none */
+/* the tool's step for an event, or with none the drag's feedback hidden: 0, nothing done */
+LONG ptr_HandleTool(struct WinContext *window, struct ObjectHandlerData *data, struct IntuiMessage *event);
 /* selection (bit 0 of flags keeps the others selected): nothing selected */
 void gob_app_SelectObject(struct CTAppData *ad, APTR object, ULONG flags);
 PLAT_EXTERN_C_END
