@@ -7,8 +7,10 @@
 #include "graphics/path.h"
 #include "graphics/render.h"
 #include "objects/drawdata.h"
+#include "objects/box.h"
 #include "objects/drawing.h"
 #include "objects/handles.h"
+#include "print/psjob.h"
 
 #include "app/handlers.h"
 #include "plat/graphics.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // points compare and print as their coordinates
@@ -94,6 +97,34 @@ TEST_F(Drawings, AttributesAndTheOutline) {
     EXPECT_EQ(dob_Get(empty, DOBA_Outline), 0u);
     struct dobHitTest hit = {DOBM_HITTEST, {500, 500}, {50, 50}};
     EXPECT_EQ(Send(empty, &hit), 0u);
+}
+
+// The rectangle tool's shape: the box drawn becomes a closed drawing through its corners.
+TEST_F(Drawings, TheShapeToolsBoxBecomesADrawing) {
+    struct Rect32 r = {1000, 2000, 300, 200};
+    const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Rect, IPTR(&r)}, {DOBA_Page, 7}, {TAG_DONE, 0}};
+    auto *box = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, const_cast<struct TagItem *>(tags)));
+    ASSERT_NE(box, nullptr);
+    made_.push_back(box);
+    box->do_Flags |= DOBF_PENDING;
+    Holder()->doh_PendingObject = box;
+    ad_->ad_ObjectMode = 6;
+    struct DragState *drag = Drag();
+    drag->ds_Object = box;
+    drag->ds_Transform.mode = DTM_NONE;
+    struct dobDrag move = {DOBM_DRAGMOVE, drag}, end = {DOBM_DRAGEND, drag};
+    Send(box, &move);
+    Send(box, &end);
+    struct DocObject *made = drag->ds_Object;
+    ASSERT_NE(made, box);
+    ASSERT_NE(made, nullptr);
+    made_.push_back(made);
+    EXPECT_EQ(dob_Get(made, DOBA_Type), IPTR(OT_DRAW));
+    EXPECT_EQ(dob_Get(made, DRAWA_Closed), 1u);
+    EXPECT_EQ(made->do_Page, 7u);
+    EXPECT_EQ(Vertices(made), (Points{{1000, 2000}, {1300, 2000}, {1300, 2200}, {1000, 2200}, {1000, 2000}}));
+    Holder()->doh_PendingObject = nullptr;
+    drag->ds_Object = nullptr;
 }
 
 TEST_F(Drawings, HitsOnVerticesAndInsideTheirPolygon) {
@@ -398,14 +429,57 @@ TEST_F(Drawings, ContourRunAroundAndTheOutputRoutes) {
     struct Rect32 below = {0, 900, 2000, 100};
     cs.dc_Rect = &below;
     EXPECT_EQ(Send(o, &cs), 0u);
-    // PostScript and PDF get the path in 1/720 inch
+    // while printing to the printer device the path is in its eighths, as on screen: the same answer at 72 dpi
+    RC()->rc_Flags |= RC_PRINTING;
+    struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+    Send(o, &flush);
+    band = {0, 400, 2000, 100};
+    cs.dc_Rect = &band;
+    EXPECT_EQ(Send(o, &cs), 1u);
+    EXPECT_NEAR(band.x, 400, 10);
+}
+
+TEST_F(Drawings, PostScriptInPointsAndPdfThroughItsPathOutput) {
+    struct PSJob *job = ps_OpenJob(ad_.get(), 0);
+    ASSERT_NE(job, nullptr);
+    RC()->rc_Flags |= RC_PRINTING;
+    auto print = [&](struct DocObject *o) {
+        struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+        Send(o, &flush);
+        struct dobPrintPS msg = {DOBM_PRINTPS, job, {0, 0, 6120, 7920}};
+        EXPECT_EQ(Send(o, &msg), 0u);
+        ps_Write(job, nullptr, 0);
+        ULONG n = 0;
+        CONST_STRPTR t = ps_MemoryText(job, &n);
+        std::string out(reinterpret_cast<const char *>(t), n);
+        job->pj_MemLength = 0;
+        return out;
+    };
+    // an open figure at (72, 144) points, stroked 1 point wide: no segment back
+    struct DocObject *open = Drawing(720, 1440, {{0, 0}, {300, 0}, {300, 200}}, {{DOBA_LineWeight, 10}});
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(print(open), "gs 72 648 tr 1 -1 scale n\n0 0 m\n30 0 rl\n0 20 rl\n"
+                           "1 slw 1 slc 1 slj\n0 15 div sg\nst\ngr\n");
+    // filled, it is closed back to the start of its figure
+    struct DocObject *filled = Drawing(720, 1440, {{0, 0}, {300, 0}, {300, 200}}, {{DOBA_Filled, 1}});
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(print(filled), "gs 72 648 tr 1 -1 scale n\n0 0 m\n30 0 rl\n0 20 rl\n-30 -20 rl\n"
+                             "0 15 div sg\ngs fill gr\ngr\n");
+    ps_Close(ad_.get());
+    // a PDF job takes the same path in 1/720 inch, the drawing no longer left out
+    ad_->ad_PDFJob = ad_.get();   // any handle: the output is the PDF channel's
+    struct dobFlushCache flush = {DOBM_FLUSHCACHE, 4};
+    Send(filled, &flush);
     Calls().Clear();
-    struct dobPrintPS ps = {DOBM_PRINTPS, nullptr, {0, 0, 6000, 8000}};
-    struct dobPrintPDF pdf = {DOBM_PRINTPDF, nullptr, nullptr, {0, 0, 6000, 8000}};
-    Send(o, &ps);
-    Send(o, &pdf);
-    ASSERT_EQ(Calls().Count("psp_DrawObject"), 1u);
+    struct dobPrintPDF pdf = {DOBM_PRINTPDF, nullptr, nullptr, {0, 0, 6120, 7920}};
+    EXPECT_EQ(Send(filled, &pdf), 0u);
     ASSERT_EQ(Calls().Count("pdf_DrawObject"), 1u);
+    const auto *words = reinterpret_cast<const UWORD *>(Calls().Of("pdf_DrawObject")[0].args[2]);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words[0], PATH_MOVE);
+    EXPECT_EQ(words[3], PATH_HORIZ);   // 300 units across, not 240 eighths of a pixel
+    EXPECT_EQ(LONG(words[4] | ULONG(words[5]) << 16), 300);
+    ad_->ad_PDFJob = nullptr;
 }
 
 TEST_F(Drawings, TheChunkThroughTheClass) {
