@@ -8,6 +8,7 @@
 #include "objects/editor.h"
 #include "objects/group.h"
 #include "objects/line.h"
+#include "objects/txtbox.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -28,7 +29,7 @@ const Maker kMakers[GOB_CLASSES] = {
     ellipse_MakeClass,     // ellipse
     draw_MakeClass,        // draw
     nullptr,               // image
-    nullptr,               // txtbox
+    txtbox_MakeClass,      // txtbox
     editor_MakeClass,      // editor
     nullptr,               // thing
     nullptr,               // story

@@ -1,0 +1,536 @@
+// "txtbox.dob": the text block. Its origin is the left end of the baseline; the block turns about it. The font is
+// opened from the block's own directory, else the program's font directory, else "FONTS:", else the default sans,
+// and kept until the geometry or the format changes. The stored form is the object record and a TXOB chunk.
+#include "objects/txtbox.h"
+
+#include "docroot.h"
+
+#include "app/pens.h"
+#include "app/stddir.h"
+#include "fileio/docfonts.h"
+#include "glyphforge/glyphforge.h"
+#include "graphics/render.h"
+#include "objects/registry.h"
+
+#include "plat/cybergraphics.h"
+#include "plat/graphics.h"
+#include "plat/iffparse.h"
+#include "plat/stubs/glyphforge.h"
+#include "plat/stubs/qvshell.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+extern "C" struct Library *GlyphForgeBase;
+
+namespace {
+
+using dob::super;
+
+constexpr LONG kTXOB = MAKE_ID('T', 'X', 'O', 'B');
+constexpr LONG kEmptyWidth = 360;   // an empty text measures half an inch
+
+struct TxtBoxData *dataOf(struct ShellClass *cl, APTR o) {
+    return static_cast<struct TxtBoxData *>(SHELL_INST_DATA(cl, o));
+}
+
+// ---- font ----------------------------------------------------------------------------------------------------
+
+void closeFont(struct TxtBoxData *d) {
+    if (d->tb_Font && GlyphForgeBase) CloseSizedFont(d->tb_Font);
+    d->tb_Font = nullptr;
+}
+
+struct SizedFont *openAt(const char *dir, const char *name, struct TxtBoxData *d, struct RenderContext *rc) {
+    char path[256];
+    std::snprintf(path, sizeof path, "%s%s", dir, name);
+    const struct OutputSpec spec = {UWORD((rc ? rc->rc_XRes : 72) * 10), UWORD((rc ? rc->rc_YRes : 72) * 10)};
+    return OpenSizedFontExt(reinterpret_cast<CONST_STRPTR>(path), WORD(d->tb_Type.tp_Size * 10),
+                            WORD(d->tb_Type.tp_Oblique), &spec, WORD(d->tb_Type.tp_Width), WORD(-d->tb_Rotation));
+}
+
+// The block's font by its chain of places; NULL when not even the default sans opens.
+struct SizedFont *openFont(struct DocObject *o, struct TxtBoxData *d) {
+    if (!GlyphForgeBase) return nullptr;
+    struct RenderContext *rc = dob_Render(o);
+    char name[sizeof d->tb_Type.tp_Font.fn_Name + 1], dir[sizeof d->tb_Type.tp_Font.fn_Path + 1];
+    std::snprintf(name, sizeof name, "%.*s", int(sizeof d->tb_Type.tp_Font.fn_Name), d->tb_Type.tp_Font.fn_Name);
+    std::snprintf(dir, sizeof dir, "%.*s", int(sizeof d->tb_Type.tp_Font.fn_Path), d->tb_Type.tp_Font.fn_Path);
+    char fonts[STDDIR_MAXLEN], system[STDDIR_MAXLEN];
+    m_GetStdDir(reinterpret_cast<STRPTR>(fonts), STDDIR_PFONTS);
+    m_GetStdDir(reinterpret_cast<STRPTR>(system), STDDIR_SYSFONTS);
+    struct SizedFont *sf = openAt(dir[0] ? dir : fonts, name, d, rc);
+    if (!sf) sf = openAt(fonts, name, d, rc);
+    if (!sf) sf = openAt(system, name, d, rc);
+    if (!sf) sf = openAt(system, DOCFONT_DEFAULT, d, rc);
+    return sf;
+}
+
+// ---- geometry ------------------------------------------------------------------------------------------------
+
+void flushCache(struct DocObject *o, struct TxtBoxData *d, SIPTR level) {
+    if (ULONG(level) > 3) {
+        docobject_FlushCache(o, 4);
+        closeFont(d);
+    }
+    if (level == -1 && d->tb_Text) {
+        rc_Free(dob_Render(o), d->tb_Text, ULONG(d->tb_Length + 1));
+        d->tb_Text = nullptr;
+        d->tb_Length = 0;
+    }
+}
+
+LONG ascent(const struct TxtBoxData *d) { return d->tb_Height * 45 / 64; }
+
+struct GeoRotation turnAbout(const struct TxtBoxData *d) {
+    return {d->tb_Left, d->tb_Top, geo_Cos(d->tb_Rotation), geo_Sin(d->tb_Rotation)};
+}
+
+void updateBounds(struct DocObject *o, struct TxtBoxData *d) {
+    const LONG a = ascent(d), h = d->tb_Height;
+    const LONG x0 = d->tb_Left, x1 = d->tb_Left + d->tb_Width;
+    const LONG yt = d->tb_Top - h;
+    const LONG yb = d->tb_Top + h - a - ((a - h) >> 1);
+    struct GeoPoint c[4] = {{x0, yt}, {x1, yt}, {x1, yb}, {x0, yb}};
+    if (const LONG s = WORD(d->tb_Type.tp_Oblique)) {
+        const LONG top = s * (d->tb_Top - yt) / 10, bottom = s * (d->tb_Top - yb) / 10;
+        c[0].x += top;
+        c[1].x += top;
+        c[2].x += bottom;
+        c[3].x += bottom;
+    }
+    if (d->tb_Rotation) {
+        const struct GeoRotation rot = turnAbout(d);
+        geo_RotatePointsCS(c, 4, &rot, 12);
+    }
+    struct Rect32 r;
+    geo_BoundPoints(c, 4, &r);
+    if (!r.w) r.w = 1;
+    if (!r.h) r.h = 1;
+    o->do_Rect = r;
+    o->do_DevRect = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
+}
+
+struct PointArray *outline(struct DocObject *o, struct TxtBoxData *d) {
+    struct RenderContext *rc = dob_Render(o);
+    if (o->do_Outline && o->do_Outline->pa_Count == 5) return o->do_Outline;
+    if (o->do_Outline) {   // the root's four corners: the block has its own five points
+        rc_FreePointArray(rc, o->do_Outline);
+        o->do_Outline = nullptr;
+    }
+    if (!rc) return nullptr;
+    struct PointArray *pa = rc_NewPointArray(rc, 5);
+    if (!pa) return nullptr;
+    const LONG a = ascent(d), l = d->tb_Left, t = d->tb_Top, w = d->tb_Width, h = d->tb_Height;
+    struct GeoPoint *p = pa->pa_Doc;
+    p[0] = {l, t - a};
+    p[1] = {l + w, t - a};
+    p[2] = {l + w, t + h - a};
+    p[3] = {l, t + h - a};
+    p[4] = {l, t};
+    if (d->tb_Rotation) {
+        const struct GeoRotation rot = turnAbout(d);
+        geo_RotatePointsCS(p, 5, &rot, 12);
+    }
+    o->do_Outline = pa;
+    return pa;
+}
+
+// Width from the text (half an inch when it has none), height ten times the size; set as attributes.
+void measure(struct DocObject *o, struct TxtBoxData *d) {
+    if (!d->tb_Font) d->tb_Font = openFont(o, d);
+    if (!d->tb_Font) return;
+    LONG w = d->tb_Text && d->tb_Length ? FontTextWidth(d->tb_Font, d->tb_Text, WORD(d->tb_Length), 0) : 0;
+    if (!w) w = kEmptyWidth;
+    const struct TagItem tags[] = {{DOBA_Width, IPTR(w)}, {DOBA_Height, IPTR(LONG(d->tb_Type.tp_Size) * 10)},
+                                   {TAG_DONE, 0}};
+    SetShellAttrsA(o, tags);
+}
+
+bool setText(struct DocObject *o, struct TxtBoxData *d, CONST_STRPTR text) {
+    struct RenderContext *rc = dob_Render(o);
+    if (d->tb_Text) rc_Free(rc, d->tb_Text, ULONG(d->tb_Length + 1));
+    d->tb_Text = nullptr;
+    d->tb_Length = 0;
+    if (!text || !rc) return true;
+    const size_t n = std::strlen(reinterpret_cast<const char *>(text));
+    if (n > TXOB_MAXTEXT) return true;
+    auto *copy = static_cast<STRPTR>(rc_Alloc(rc, ULONG(n + 1), 0));
+    if (!copy) return true;   // without memory the block has no text
+    std::memcpy(copy, text, n + 1);
+    d->tb_Text = copy;
+    d->tb_Length = LONG(n);
+    return true;
+}
+
+void set(struct DocObject *o, struct TxtBoxData *d, struct TagItem *tags) {
+    bool changed = false, format = false;
+    struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        const IPTR v = t->ti_Data;
+        switch (t->ti_Tag) {
+        case DOBA_Left: d->tb_Left = LONG(v); break;
+        case DOBA_Top: d->tb_Top = LONG(v); break;
+        case DOBA_Width:
+            changed |= d->tb_Width != LONG(v);
+            d->tb_Width = LONG(v);
+            break;
+        case DOBA_Height:
+            changed |= d->tb_Height != LONG(v);
+            d->tb_Height = LONG(v);
+            break;
+        case DOBA_Rect:
+            if (v) {
+                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
+                changed |= d->tb_Width != r->w || d->tb_Height != r->h;
+                d->tb_Left = r->x;
+                d->tb_Top = r->y;
+                d->tb_Width = r->w;
+                d->tb_Height = r->h;
+            }
+            break;
+        case DOBA_Rotation: {
+            const WORD a = WORD(geo_NormAngle(LONG(v)));
+            changed |= a != d->tb_Rotation;
+            d->tb_Rotation = a;
+            break;
+        }
+        case DOBA_WrapMode: d->tb_WrapMode = UWORD(v); break;
+        case DOBA_WrapDistance: d->tb_WrapDistance = WORD(v); break;
+        case DOBA_LineColour: d->tb_Type.tp_Colour = UWORD(v); break;
+        case DOBA_LineColourName: {
+            struct RenderContext *rc = dob_Render(o);
+            const LONG n = rc && v ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(v)) : -1;
+            if (n >= 0) d->tb_Type.tp_Colour = UWORD(n);
+            break;
+        }
+        case TXBA_TypeSpec:
+            if (v) {
+                std::memcpy(&d->tb_Type, reinterpret_cast<const void *>(v), sizeof d->tb_Type);
+                changed = format = true;
+            }
+            break;
+        case TXBA_Text:
+            setText(o, d, reinterpret_cast<CONST_STRPTR>(v));
+            changed = format = true;
+            break;
+        default: break;
+        }
+    }
+    if (changed) flushCache(o, d, 4);
+    if (format && (!d->tb_Width || !d->tb_Height)) measure(o, d);
+    updateBounds(o, d);
+}
+
+IPTR get(struct DocObject *o, struct TxtBoxData *d, struct TagItem *tags) {
+    IPTR served = 0;
+    struct TagItem *cursor = tags;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
+        if (!store) continue;
+        ++served;
+        switch (t->ti_Tag) {
+        case DOBA_Left: *store = UQUAD(QUAD(d->tb_Left)); break;
+        case DOBA_Top: *store = UQUAD(QUAD(d->tb_Top)); break;
+        case DOBA_Width: *store = UQUAD(QUAD(d->tb_Width)); break;
+        case DOBA_Height: *store = UQUAD(QUAD(d->tb_Height)); break;
+        case DOBA_Rect: {
+            const struct Rect32 r = {d->tb_Left, d->tb_Top, d->tb_Width, d->tb_Height};
+            std::memcpy(store, &r, sizeof r);
+            break;
+        }
+        case DOBA_Size: {
+            const LONG pair[2] = {d->tb_Width, d->tb_Height};
+            std::memcpy(store, pair, sizeof pair);
+            break;
+        }
+        case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); break;
+        case DOBA_Rotation: *store = UQUAD(QUAD(d->tb_Rotation)); break;
+        case DOBA_WrapMode: *store = d->tb_WrapMode; break;
+        case DOBA_WrapDistance: *store = UQUAD(QUAD(d->tb_WrapDistance)); break;
+        case DOBA_LineColour: *store = d->tb_Type.tp_Colour; break;
+        case DOBA_LineColourName: {
+            struct RenderContext *rc = dob_Render(o);
+            *store = UQUAD(IPTR(rc ? rc_ColourName(rc, WORD(d->tb_Type.tp_Colour)) : nullptr));
+            break;
+        }
+        case TXBA_Text: *store = UQUAD(IPTR(d->tb_Text)); break;
+        case TXBA_TypeSpec: std::memcpy(store, &d->tb_Type, sizeof d->tb_Type); break;
+        case DOBA_SettingsKind: *store = SK_TEXTBLOCK; break;
+        case DOBA_Type: *store = OT_TEXTBLOCK; break;
+        default: --served; break;
+        }
+    }
+    return served;
+}
+
+// ---- drawing -------------------------------------------------------------------------------------------------
+
+bool smoothing(struct DocObject *o, struct RastPort *rp) {
+    struct CTAppData *ad = o->do_Document;
+    if (!ad || !(ad->ad_DisplayOptions & 0x10) || !rp || !rp->BitMap) return false;
+    return GetCyberMapAttr(rp->BitMap, CYBRMATTR_ISCYBERGFX) != 0;
+}
+
+IPTR draw(struct DocObject *o, struct TxtBoxData *d, struct dobDraw *msg) {
+    if (!d->tb_Font) {
+        d->tb_Font = openFont(o, d);
+        if (!d->tb_Font) return 0;
+        measure(o, d);   // a size that changes lets go of the font: it opens again for the new one
+        if (!d->tb_Font) d->tb_Font = openFont(o, d);
+        if (!d->tb_Font) return 0;
+    }
+    struct Rect32 meet;
+    if (!geo_IntersectRect(&msg->dd_Area, &o->do_DevRect, &meet)) return 0;
+    struct RenderContext *rc = dob_Render(o);
+    const struct Rect32 &area = msg->dd_Area;
+    WORD x = WORD(d->tb_Left - geo_MulDivRound(area.x - msg->dd_Dest.x, 720, rc->rc_XRes));
+    WORD y = WORD(d->tb_Top - geo_MulDivRound(area.y - msg->dd_Dest.y, 720, rc->rc_YRes));
+    const LONG colour = WORD(d->tb_Type.tp_Colour);
+    const ULONG pen = (rc->rc_Flags & RC_PRINTING) ? rc_Colour12(rc, colour) : ULONG(ctm_GetPen(rc->rc_Window, colour));
+    if (d->tb_Text && d->tb_Length)
+        DrawFontText(d->tb_Font, msg->dd_RPort, d->tb_Text, d->tb_Length, &x, &y, 0, pen, rc_ColourRGB(rc, colour), 0,
+                     smoothing(o, msg->dd_RPort) ? 1 : 0, nullptr, 2);
+    return 1;
+}
+
+// ---- drags and undo ------------------------------------------------------------------------------------------
+
+LONG edge(const struct GeoPoint &a, const struct GeoPoint &b) {
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const uint64_t n = uint64_t(dx * dx) + uint64_t(dy * dy);
+    return n > 0xFFFFFFFFu ? LONG(geo_ISqrt(0xFFFFFFFFu)) : LONG(geo_ISqrt(ULONG(n)));
+}
+
+IPTR dragEnd(struct DocObject *o, struct TxtBoxData *d, struct dobDrag *msg) {
+    struct DragState *drag = msg->dd_Drag;
+    struct PointArray *pa = outline(o, d);
+    if (!drag || !pa || pa->pa_Count < 5) return 0;
+    const struct GeoPoint *p = pa->pa_Dev;   // the outline as the last move left it
+    const struct GeoTransform &tf = drag->ds_Transform;
+    LONG w = d->tb_Width, h = d->tb_Height, rotation = d->tb_Rotation;
+    struct TypePrefs type = d->tb_Type;
+    bool resized = false;
+    if (tf.mode == DTM_ROTATE) rotation = geo_NormAngle(rotation + tf.angle);
+    if (tf.mode == DTM_RESIZE) {
+        const LONG nw = edge(p[0], p[1]), nh = edge(p[0], p[3]);
+        // a zero divisor leaves size and width as they were
+        if (h > 0) {
+            const LONG oldSize = type.tp_Size;
+            const LONG size = LONG(int64_t(oldSize) * nh / h);
+            const LONG newSize = size < 1 ? 1 : size;
+            const int64_t div = oldSize > 0 ? int64_t(w) * newSize / oldSize : 0;
+            if (div > 0) {
+                const int64_t width = int64_t(type.tp_Width) * nw / div;
+                type.tp_Width = UWORD(width < 1 ? 1 : width > 0xFFFF ? 0xFFFF : width);
+            }
+            type.tp_Size = UWORD(newSize > 0xFFFF ? 0xFFFF : newSize);
+        }
+        w = nw;
+        h = nh;
+        resized = true;
+    }
+    const struct TagItem tags[] = {{DOBA_Left, IPTR(p[4].x)},
+                                   {DOBA_Top, IPTR(p[4].y)},
+                                   {DOBA_Width, IPTR(w)},
+                                   {DOBA_Height, IPTR(h)},
+                                   {DOBA_Rotation, IPTR(rotation)},
+                                   {ULONG(resized ? TXBA_TypeSpec : TAG_IGNORE), IPTR(&type)},
+                                   {TAG_DONE, 0}};
+    SetShellAttrsA(o, tags);
+    return 0;
+}
+
+IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct TxtBoxData *d, struct dobState *msg) {
+    if (IPTR r = super(cl, o, msg)) return r;
+    return AppendDataStream(&msg->ds_State->os_Stream, d, TXTBOX_STATESIZE) ? 0 : 1;
+}
+
+IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct TxtBoxData *d, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, TXTBOX_STATESIZE));
+    if (!part) return 1;
+    UBYTE held[TXTBOX_STATESIZE];
+    std::memcpy(held, d, TXTBOX_STATESIZE);
+    std::memcpy(d, part, TXTBOX_STATESIZE);
+    std::memcpy(part, held, TXTBOX_STATESIZE);
+    flushCache(o, d, 4);
+    updateBounds(o, d);
+    dob_StateSkip(msg->ds_State, TXTBOX_STATESIZE);
+    return r;
+}
+
+IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    dob_StateSkip(msg->ds_State, TXTBOX_STATESIZE);
+    return r;
+}
+
+// ---- fonts the block uses ------------------------------------------------------------------------------------
+
+bool sameField(const char *a, const char *b, size_t size) { return std::strncmp(a, b, size) == 0; }
+
+bool usesFont(const struct TxtBoxData *d, const struct FontName *f) {
+    return f && sameField(d->tb_Type.tp_Font.fn_Name, f->fn_Name, sizeof f->fn_Name) &&
+           sameField(d->tb_Type.tp_Font.fn_Path, f->fn_Path, sizeof f->fn_Path);
+}
+
+IPTR replaceFont(struct DocObject *o, struct TxtBoxData *d, struct dobReplaceFont *msg) {
+    const auto *old = reinterpret_cast<const struct FontName *>(msg->dr_Old);
+    const auto *now = reinterpret_cast<const struct FontName *>(msg->dr_New);
+    if (!now || !usesFont(d, old)) return 0;
+    std::memcpy(d->tb_Type.tp_Font.fn_Name, now->fn_Name, sizeof now->fn_Name);
+    std::memcpy(d->tb_Type.tp_Font.fn_Path, now->fn_Path, sizeof now->fn_Path);
+    flushCache(o, d, 4);
+    updateBounds(o, d);
+    return 1;
+}
+
+// ---- the TXOB chunk ------------------------------------------------------------------------------------------
+// Little-endian whatever the host: each field through its own helper.
+
+void putU16(UBYTE *p, UWORD v) {
+    p[0] = UBYTE(v);
+    p[1] = UBYTE(v >> 8);
+}
+UWORD getU16(const UBYTE *p) { return UWORD(p[0] | (p[1] << 8)); }
+
+void putType(UBYTE *p, const struct TypePrefs &t) {
+    std::memcpy(p, t.tp_Font.fn_Name, sizeof t.tp_Font.fn_Name);
+    putU16(p + 46, t.tp_Font.fn_ID);
+    std::memcpy(p + 48, t.tp_Font.fn_Path, sizeof t.tp_Font.fn_Path);
+    const UWORD words[] = {t.tp_Size,  t.tp_Leading, t.tp_Width,    t.tp_Oblique,     t.tp_Style,
+                           t.tp_Script, t.tp_Case,   t.tp_Colour,   t.tp_UseFlags,    t.tp_Reserved[0],
+                           t.tp_Reserved[1]};
+    for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) putU16(p + 144 + 2 * i, words[i]);
+}
+
+void getType(const UBYTE *p, struct TypePrefs &t) {
+    std::memcpy(t.tp_Font.fn_Name, p, sizeof t.tp_Font.fn_Name);
+    t.tp_Font.fn_Name[sizeof t.tp_Font.fn_Name - 1] = 0;
+    t.tp_Font.fn_ID = getU16(p + 46);
+    std::memcpy(t.tp_Font.fn_Path, p + 48, sizeof t.tp_Font.fn_Path);
+    t.tp_Font.fn_Path[sizeof t.tp_Font.fn_Path - 1] = 0;
+    UWORD *words[] = {&t.tp_Size,  &t.tp_Leading, &t.tp_Width,  &t.tp_Oblique,  &t.tp_Style,       &t.tp_Script,
+                      &t.tp_Case,  &t.tp_Colour,  &t.tp_UseFlags, &t.tp_Reserved[0], &t.tp_Reserved[1]};
+    for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) *words[i] = getU16(p + 144 + 2 * i);
+}
+
+IPTR writeChunk(struct DocObject *o, struct TxtBoxData *d, struct IFFHandle *iff) {
+    struct RenderContext *rc = dob_Render(o);
+    const ULONG n = ULONG(d->tb_Text ? d->tb_Length : 0), size = TXOB_FIXED + n;
+    auto *buf = static_cast<UBYTE *>(rc_Alloc(rc, size, RCMEM_CLEAR));
+    if (!buf) return IPTR(IFFERR_NOMEM);
+    putType(buf + 4, d->tb_Type);
+    for (int i = 0; i < 4; ++i) buf[176 + i] = UBYTE(n >> (8 * i));
+    if (n) std::memcpy(buf + TXOB_FIXED, d->tb_Text, n);
+    LONG r = PushChunk(iff, 0, kTXOB, LONG(size));
+    if (!r && WriteChunkBytes(iff, buf, LONG(size)) != LONG(size)) r = IFFERR_WRITE;
+    if (!r) r = PopChunk(iff);
+    rc_Free(rc, buf, size);
+    return IPTR(SIPTR(r));
+}
+
+IPTR readChunk(struct DocObject *o, struct TxtBoxData *d, struct IFFHandle *iff) {
+    struct ContextNode *cn = CurrentChunk(iff);
+    if (!cn || cn->cn_ID != kTXOB) return 0;
+    struct ContextNode *parent = ParentChunk(cn);
+    if (!parent || parent->cn_ID != ID_FORM) return 0;
+    struct RenderContext *rc = dob_Render(o);
+    // a claimed size is never taken whole: the fixed part and the longest text there can be
+    const LONG claimed = cn->cn_Size < 0 ? 0 : cn->cn_Size;
+    const ULONG size = ULONG(claimed > TXOB_FIXED + TXOB_MAXTEXT ? TXOB_FIXED + TXOB_MAXTEXT : claimed);
+    if (size < TXOB_FIXED) return IPTR(SIPTR(IFFERR_READ));
+    auto *buf = static_cast<UBYTE *>(rc_Alloc(rc, size, 0));
+    if (!buf) return IPTR(SIPTR(IFFERR_NOMEM));
+    IPTR result = 0;
+    if (ReadChunkBytes(iff, buf, LONG(size)) != LONG(size)) {
+        result = IPTR(SIPTR(IFFERR_READ));
+    } else {
+        getType(buf + 4, d->tb_Type);
+        ULONG n = ULONG(buf[176]) | ULONG(buf[177]) << 8 | ULONG(buf[178]) << 16 | ULONG(buf[179]) << 24;
+        if (n > size - TXOB_FIXED) n = size - TXOB_FIXED;   // the text the chunk holds, no more
+        if (d->tb_Text) rc_Free(rc, d->tb_Text, ULONG(d->tb_Length + 1));
+        d->tb_Text = static_cast<STRPTR>(rc_Alloc(rc, n + 1, 0));
+        d->tb_Length = 0;
+        if (d->tb_Text) {
+            std::memcpy(d->tb_Text, buf + TXOB_FIXED, n);
+            d->tb_Text[n] = 0;
+            d->tb_Length = LONG(std::strlen(reinterpret_cast<const char *>(d->tb_Text)));
+        } else {
+            result = IPTR(SIPTR(IFFERR_NOMEM));
+        }
+        // the font joins the document's table; the block keeps the record as it was stored
+        struct FontName font = d->tb_Type.tp_Font;
+        if (o->do_Document) ctf_FindOrAddFont(o->do_Document, &font);
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+    }
+    rc_Free(rc, buf, size);
+    return result;
+}
+
+} // namespace
+
+struct ShellClass *txtbox_MakeClass(struct QvShellBase *base) {
+    return gob_MakeClass(TXTBOX_CLASS, DOCOBJECT_CLASS, sizeof(struct TxtBoxData), txtbox_DoMethod, base);
+}
+
+IPTR txtbox_DoMethod(struct Hook *hook, APTR object, APTR message) {
+    struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
+    auto *msg = static_cast<struct ShellMsg *>(message);
+    if (msg->MethodID == OM_NEW) {
+        const IPTR made = super(cl, object, message);
+        if (!made) return 0;
+        auto *o = reinterpret_cast<struct DocObject *>(made);
+        o->do_Flags = UWORD(o->do_Flags | DOBF_TURNS);
+        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return made;
+    }
+    auto *o = static_cast<struct DocObject *>(object);
+    struct TxtBoxData *d = dataOf(cl, object);
+    switch (msg->MethodID) {
+    case OM_DISPOSE:
+        flushCache(o, d, -1);
+        return super(cl, object, message);
+    case OM_SET:
+        super(cl, object, message);
+        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return 1;
+    case OM_GET: {
+        struct TagItem *tags = static_cast<struct ShellOpGet *>(message)->opg_AttrList;
+        if (FindTagItem(DOBA_Outline, tags)) outline(o, d);
+        super(cl, object, message);
+        return get(o, d, tags);
+    }
+    case DOBM_SETDEVICE:
+        super(cl, object, message);
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+        return 0;
+    case DOBM_READ: return readChunk(o, d, static_cast<struct dobRead *>(message)->dr_IFF);
+    case DOBM_WRITE: {
+        if (const IPTR r = super(cl, object, message)) return r;
+        return writeChunk(o, d, static_cast<struct dobWrite *>(message)->dw_IFF);
+    }
+    case DOBM_FLUSHCACHE:
+        super(cl, object, message);
+        flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
+        return 0;
+    case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
+    case DOBM_PRINTPS: return 0;   // PostScript text comes with the output channel
+    case DOBM_PRINTPDF: return 0;
+    case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
+    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SKIPSTATE:
+    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_USESFONT:
+        return usesFont(d, reinterpret_cast<const struct FontName *>(static_cast<struct dobUsesFont *>(message)->du_Font))
+                   ? 1 : 0;
+    case DOBM_REPLACEFONT: return replaceFont(o, d, static_cast<struct dobReplaceFont *>(message));
+    default: return super(cl, object, message);
+    }
+}
