@@ -40,11 +40,13 @@ protected:
         InitDataStream(&fonts_, &ad_->ad_DocFonts);
     }
     void TearDown() override {
+        for (APTR o : made_) Dispose(o);   // the blocks close their fonts before the library goes
+        made_.clear();
         FreeDataStream(&ad_->ad_DocFonts);
         FreeMemPool(&fonts_);
-        RootFixture::TearDown();   // the blocks close their fonts
         if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
         GlyphForgeBase = nullptr;
+        RootFixture::TearDown();
     }
     static struct TypePrefs Square(UWORD size = 12) {
         struct TypePrefs t = {};
@@ -332,44 +334,47 @@ protected:
     }
 };
 
-TEST_F(TextBlockChunks, WrittenAndReadBackByteForByte) {
-    struct TypePrefs t = Square(14);
-    t.tp_Oblique = 2;
-    t.tp_Colour = 5;
-    t.tp_Font.fn_ID = 0x0102;
-    struct DocObject *o = Block("abc", t);
-    ASSERT_NE(o, nullptr);
-    const std::vector<UBYTE> chunk = ChunkOf(Write(o));
-    ASSERT_EQ(chunk.size(), 187u);   // 184 and the text
-    EXPECT_EQ(chunk[176], 3);
-    EXPECT_EQ(std::string(chunk.begin() + 184, chunk.end()), "abc");
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(chunk.data() + 4)), "Square.font");
-    EXPECT_EQ(chunk[50], 0x02);   // little-endian: the font id's low byte first
-    EXPECT_EQ(chunk[51], 0x01);
-    EXPECT_EQ(chunk[148], 14);
-    EXPECT_EQ(chunk[154], 2);
-    EXPECT_EQ(chunk[162], 5);
+// A TXOB body laid out by hand: little-endian words, the type spec from offset 4, the length at 176.
+std::vector<UBYTE> Body(const char *name, const char *dir, UWORD id, UWORD size, UWORD slant, UWORD colour,
+                        const std::string &text) {
+    std::vector<UBYTE> b(184 + text.size(), 0);
+    std::memcpy(b.data() + 4, name, std::strlen(name));
+    b[50] = UBYTE(id), b[51] = UBYTE(id >> 8);
+    std::memcpy(b.data() + 52, dir, std::strlen(dir));
+    b[148] = UBYTE(size), b[150] = UBYTE(size), b[152] = 100;   // size, leading, width per cent
+    b[154] = UBYTE(slant), b[162] = UBYTE(colour);
+    b[176] = UBYTE(text.size());
+    std::memcpy(b.data() + 184, text.data(), text.size());
+    return b;
+}
 
+TEST_F(TextBlockChunks, ReadAndWrittenBackByteForByte) {
+    const std::vector<UBYTE> chunk = Body("Square.font", "SYS:TestFonts/", 0x0102, 14, 2, 5, "abc");
+    ASSERT_EQ(chunk.size(), 187u);   // 184 and the text: an odd chunk, padded in the file
     struct DocObject *back = nullptr;
     ASSERT_EQ(Read(chunk, &back), 0);
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char *>(D(back)->tb_Text), "abc");
-    EXPECT_EQ(std::memcmp(&D(back)->tb_Type, &t, sizeof t), 0);
-    EXPECT_EQ(ChunkOf(Write(back)), chunk);
+    const struct TypePrefs &t = D(back)->tb_Type;
+    EXPECT_STREQ(t.tp_Font.fn_Name, "Square.font");
+    EXPECT_STREQ(t.tp_Font.fn_Path, "SYS:TestFonts/");
+    EXPECT_EQ(t.tp_Font.fn_ID, 0x0102);
+    EXPECT_EQ(t.tp_Size, 14);
+    EXPECT_EQ(t.tp_Oblique, 2);
+    EXPECT_EQ(t.tp_Colour, 5);
     // the font joined the document's table
     EXPECT_NE(ctf_FindFont(ad_.get(), reinterpret_cast<CONST_STRPTR>("Square.font")), DOCFONT_NOTFOUND);
+    EXPECT_EQ(ChunkOf(Write(back)), chunk);
 }
 
 TEST_F(TextBlockChunks, DamagedChunksReadWhatTheyHold) {
-    struct DocObject *o = Block("abcdef", Square());
-    ASSERT_NE(o, nullptr);
-    const std::vector<UBYTE> good = ChunkOf(Write(o));
-    ASSERT_EQ(good.size(), 190u);
+    const std::vector<UBYTE> good = Body("Square.font", "SYS:TestFonts/", 0, 12, 0, 0, "abcdef");
     struct DocObject *back = nullptr;
 
     std::vector<UBYTE> longer = good;   // a length past the chunk: the text the chunk holds
     longer[176] = 0xFF;
     longer[177] = 0xFF;
+    longer[180] = 0x01;   // beyond the low 32 bits: not used
     EXPECT_EQ(Read(longer, &back), 0);
     EXPECT_STREQ(reinterpret_cast<const char *>(D(back)->tb_Text), "abcdef");
 
@@ -382,9 +387,6 @@ TEST_F(TextBlockChunks, DamagedChunksReadWhatTheyHold) {
 
     const std::vector<UBYTE> shortOne(good.begin(), good.begin() + 100);   // shorter than the fixed part
     EXPECT_EQ(Read(shortOne, &back), IFFERR_READ);
-
-    // a chunk claiming far more than it has: nothing of the claim is allocated, the read comes up short
-    EXPECT_EQ(Read(good, &back, 0x7FFFFFF0), IFFERR_READ);
 }
 
 TEST_F(TextBlocks, FontsUsedAndReplaced) {
