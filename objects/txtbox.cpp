@@ -11,6 +11,10 @@
 #include "glyphforge/glyphforge.h"
 #include "graphics/render.h"
 #include "objects/registry.h"
+#include "pending/printing.h"
+#include "print/psjob.h"
+#include "text/te.h"
+#include "text/textmodel.h"
 
 #include "plat/cybergraphics.h"
 #include "plat/graphics.h"
@@ -296,6 +300,59 @@ IPTR draw(struct DocObject *o, struct TxtBoxData *d, struct dobDraw *msg) {
     return 1;
 }
 
+// ---- printing ------------------------------------------------------------------------------------------------
+
+// The block's font in the document font table; DOCFONT_NOTFOUND when it is not there.
+UWORD fontNumber(struct DocObject *o, struct TxtBoxData *d) {
+    if (!o->do_Document) return DOCFONT_NOTFOUND;
+    char name[sizeof d->tb_Type.tp_Font.fn_Name + 1];
+    std::snprintf(name, sizeof name, "%.*s", int(sizeof d->tb_Type.tp_Font.fn_Name), d->tb_Type.tp_Font.fn_Name);
+    const UWORD n = ctf_FindFont(o->do_Document, reinterpret_cast<CONST_STRPTR>(name));
+    if (n != DOCFONT_NOTFOUND) d->tb_FontNumber = WORD(n);
+    return n;
+}
+
+IPTR printPS(struct DocObject *o, struct TxtBoxData *d, struct dobPrintPS *msg) {
+    auto *job = static_cast<struct PSJob *>(msg->dp_Job);
+    if (!job) return 0;
+    if (!d->tb_Font) d->tb_Font = openFont(o, d);
+    const UWORD number = fontNumber(o, d);
+    if (number == DOCFONT_NOTFOUND) return 0;
+    if (!ps_AddDocFont(job, number)) return 0;
+    // the font as a run of the body text would carry it
+    struct TextAttr run = {};
+    run.FontID = number;
+    run.FSize = UWORD(d->tb_Type.tp_Size * 10);
+    run.Color = UBYTE(d->tb_Type.tp_Colour);
+    run.Width = d->tb_Type.tp_Width;
+    run.Oblique = UBYTE(d->tb_Type.tp_Oblique);
+    struct te *te = o->do_Document->ad_CurTE;
+    struct FontDef *def = te ? tf_FontForAttr(te, &run) : nullptr;
+    if (ps_SelectFont(te, def) != 0) return 0;
+    const struct Rect32 &page = msg->dp_Clip;
+    ps_Puts(job, reinterpret_cast<CONST_STRPTR>("gs "));
+    ps_PutFixed(job, d->tb_Left - page.x, 10);
+    ps_PutFixed(job, page.y + page.h - d->tb_Top, 10);
+    ps_Puts(job, reinterpret_cast<CONST_STRPTR>("tr"));
+    if (d->tb_Rotation) ps_Printf(job, reinterpret_cast<CONST_STRPTR>(" %ld rotate"), LONG(-d->tb_Rotation));
+    ps_Puts(job, reinterpret_cast<CONST_STRPTR>("\n0 0 m ("));
+    if (d->tb_Text && d->tb_Length) ps_PutString(job, d->tb_Text, d->tb_Length);
+    ps_Puts(job, reinterpret_cast<CONST_STRPTR>(") sh\ngr\n"));
+    return 1;
+}
+
+// PDF pages get the block as text: its font by number, size, colour, width, the origin on the page (from the
+// page's foot, 1/720 inch) and the angle.
+IPTR printPDF(struct DocObject *o, struct TxtBoxData *d, struct dobPrintPDF *msg) {
+    const UWORD number = fontNumber(o, d);
+    if (number == DOCFONT_NOTFOUND) return 0;
+    const struct Rect32 &page = msg->dp_Clip;
+    pdf_ShowTextBlock(dob_Render(o), msg, number, LONG(d->tb_Type.tp_Size) * 10, WORD(d->tb_Type.tp_Colour),
+                      d->tb_Type.tp_Width, d->tb_Left - page.x, page.y + page.h - d->tb_Top, d->tb_Rotation,
+                      d->tb_Text, d->tb_Text ? d->tb_Length : 0);
+    return 1;
+}
+
 // ---- drags and undo ------------------------------------------------------------------------------------------
 
 LONG edge(const struct GeoPoint &a, const struct GeoPoint &b) {
@@ -520,8 +577,8 @@ IPTR txtbox_DoMethod(struct Hook *hook, APTR object, APTR message) {
         flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
         return 0;
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
-    case DOBM_PRINTPS: return 0;   // PostScript text comes with the output channel
-    case DOBM_PRINTPDF: return 0;
+    case DOBM_PRINTPS: return printPS(o, d, static_cast<struct dobPrintPS *>(message));
+    case DOBM_PRINTPDF: return printPDF(o, d, static_cast<struct dobPrintPDF *>(message));
     case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
     case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
     case DOBM_SKIPSTATE:

@@ -1,7 +1,10 @@
 #include "pending/printing.h"
 #include "pending/report.h"
 
-void ps_SelectFont(struct te *a1, struct FontDef *a2) { pnd_Report("ps_SelectFont", 0, IPTR(a1), IPTR(a2)); }
+LONG ps_SelectFont(struct te *a1, struct FontDef *a2) {
+    pnd_Report("ps_SelectFont", 0, IPTR(a1), IPTR(a2));
+    return 0;
+}
 void ps_ShowText(struct te *a1, CONST_STRPTR a2, LONG a3, LONG, LONG, UBYTE) {
     pnd_Report("ps_ShowText", PND_S2, IPTR(a1), IPTR(a2), IPTR(a3));
 }
@@ -54,5 +57,15 @@ LONG pdf_DrawObject(APTR a1, const struct dobPrintPDF *a2, const UWORD *a3, LONG
 }
 LONG pdf_DrawEllipse(APTR a1, struct ShapeData *a2, const struct dobPrintPDF *a3) {
     pnd_Report("pdf_DrawEllipse", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 0;
+}
+BOOL ps_AddDocFont(struct PSJob *a1, UWORD a2) {
+    pnd_Report("ps_AddDocFont", 0, IPTR(a1), IPTR(a2));
+    return TRUE;
+}
+LONG pdf_ShowTextBlock(struct RenderContext *, const struct dobPrintPDF *, UWORD font, LONG, LONG, LONG, LONG, LONG,
+                       LONG angle, CONST_STRPTR text, LONG length) {
+    const std::string t = pnd_Text(text, length);
+    pnd_Report("pdf_ShowTextBlock", PND_S2, IPTR(font), IPTR(t.c_str()), IPTR(angle));
     return 0;
 }

@@ -6,7 +6,7 @@ struct te;
 struct TextAttr;
 struct TextLine;
 struct FontDef;
-void ps_SelectFont(struct te *te, struct FontDef *font);                                         /* nothing */
+LONG ps_SelectFont(struct te *te, struct FontDef *font);                                         /* 0, nothing */
 void ps_ShowText(struct te *te, CONST_STRPTR text, LONG x, LONG y, LONG pen, UBYTE style);        /* nothing */
 void ps_ShowJustified(struct te *te, CONST_STRPTR text, LONG count, LONG x, LONG y, LONG pen, UBYTE style,
                       LONG width);                                                                /* nothing */
@@ -36,4 +36,10 @@ void pdf_LineTo(struct RenderContext *rc, LONG dx, LONG dy);
 void pdf_Stroke(struct RenderContext *rc);
 LONG pdf_DrawObject(APTR object, const struct dobPrintPDF *msg, const UWORD *path, LONG count);   /* 0 */
 LONG pdf_DrawEllipse(APTR object, struct ShapeData *data, const struct dobPrintPDF *msg);          /* 0 */
+/* the text blocks' fonts and PDF text: the font taken into the job's list (TRUE, nothing listed); one block's
+ * text on a PDF page (0, nothing output; the call log holds the font, the text and the angle) */
+struct PSJob;
+BOOL ps_AddDocFont(struct PSJob *job, UWORD font);
+LONG pdf_ShowTextBlock(struct RenderContext *rc, const struct dobPrintPDF *msg, UWORD font, LONG size, LONG colour,
+                       LONG width, LONG x, LONG y, LONG angle, CONST_STRPTR text, LONG length);
 PLAT_EXTERN_C_END

@@ -8,6 +8,7 @@
 #include "glyphforge/glyphforge.h"
 #include "graphics/render.h"
 #include "objects/txtbox.h"
+#include "print/psjob.h"
 #include "testengine/testfonts.h"
 
 #include "plat/graphics.h"
@@ -387,6 +388,44 @@ TEST_F(TextBlockChunks, DamagedChunksReadWhatTheyHold) {
 
     const std::vector<UBYTE> shortOne(good.begin(), good.begin() + 100);   // shorter than the fixed part
     EXPECT_EQ(Read(shortOne, &back), IFFERR_READ);
+}
+
+// PostScript text at the origin from the page's foot, turned the other way round, the string escaped; a font not
+// in the document's table writes nothing. PDF pages get the block as one text call.
+TEST_F(TextBlocks, PrintedAsPostScriptTextAndHandedToPdf) {
+    struct FontName square = Square().tp_Font;
+    ASSERT_TRUE(ctf_FindOrAddFont(ad_.get(), &square));
+    struct PSJob *job = ps_OpenJob(ad_.get(), 0);
+    ASSERT_NE(job, nullptr);
+    const auto print = [&](struct DocObject *o) {
+        struct dobPrintPS msg = {DOBM_PRINTPS, job, {0, 0, 6120, 7920}};
+        const IPTR r = Send(o, &msg);
+        ps_Write(job, nullptr, 0);
+        ULONG n = 0;
+        CONST_STRPTR t = ps_MemoryText(job, &n);
+        std::string out(reinterpret_cast<const char *>(t), n);
+        job->pj_MemLength = 0;
+        return std::make_pair(r, out);
+    };
+    struct DocObject *o = Block("a(b)\\", Square(), {{DOBA_Left, 1000}, {DOBA_Top, 2000}, {DOBA_Rotation, IPTR(-90)}});
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(print(o), std::make_pair(IPTR(1), std::string("gs 100 592 tr -270 rotate\n0 0 m (a\\(b\\)\\\\) sh\ngr\n")));
+    Set(o, {{DOBA_Rotation, 0}});
+    EXPECT_EQ(print(o).second, "gs 100 592 tr\n0 0 m (a\\(b\\)\\\\) sh\ngr\n");
+    struct TypePrefs other = Square();
+    std::strcpy(other.tp_Font.fn_Name, "Missing.font");
+    struct DocObject *missing = Block("x", other, {{DOBA_Width, 100}, {DOBA_Height, 100}});
+    EXPECT_EQ(print(missing), std::make_pair(IPTR(0), std::string()));
+
+    Calls().Clear();
+    struct dobPrintPDF pdf = {DOBM_PRINTPDF, nullptr, nullptr, {100, 1000, 6120, 7920}};
+    EXPECT_EQ(Send(o, &pdf), 1u);
+    EXPECT_EQ(Send(missing, &pdf), 0u);
+    const auto shown = Calls().Of("pdf_ShowTextBlock");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].args[0], IPTR(square.fn_ID));
+    EXPECT_EQ(shown[0].text[1], "a(b)\\");
+    ps_Close(ad_.get());
 }
 
 TEST_F(TextBlocks, FontsUsedAndReplaced) {
