@@ -1,6 +1,7 @@
 // The render context's life: made at the window's set-up, its resolution set at every layout, freed with the
 // window's data. What draws through it lives in graphics/.
 #include "objects/rcontext.h"
+#include "objects/band.h"
 
 #include "app/window.h"
 #include "graphics/dbuf.h"

@@ -2,7 +2,6 @@
 #include "pending/report.h"
 #include "plat/iffparse.h"
 
-void gob_app_FreeBand(struct CTAppData *a1) { pnd_Report("gob_app_FreeBand", 0, IPTR(a1)); }
 APTR ptr_HitObject(struct RenderContext *a1, struct DragState *a2, LONG *a3, UWORD) {
     pnd_Report("ptr_HitObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return nullptr;

@@ -11,7 +11,6 @@ struct ObjectHandlerData;
 struct IntuiMessage;
 struct WinContext;
 struct CTAppData;
-void gob_app_FreeBand(struct CTAppData *ad);
 APTR ptr_HitObject(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);   /* NULL */
 APTR ptr_HitStory(struct RenderContext *rc, struct DragState *drag, LONG *handle, UWORD qualifier);    /* NULL */
 LONG ptr_HandleEvent(struct ObjectHandlerData *data, struct IntuiMessage *event);                   /* -2 */

@@ -69,3 +69,7 @@ LONG pdf_ShowTextBlock(struct RenderContext *, const struct dobPrintPDF *, UWORD
     pnd_Report("pdf_ShowTextBlock", PND_S2, IPTR(font), IPTR(t.c_str()), IPTR(angle));
     return 0;
 }
+LONG pdf_PageQuery(struct RenderContext *a1) {
+    pnd_Report("pdf_PageQuery", 0, IPTR(a1));
+    return 0;
+}

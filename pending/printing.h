@@ -40,6 +40,8 @@ LONG pdf_DrawEllipse(APTR object, struct ShapeData *data, const struct dobPrintP
  * text on a PDF page (0, nothing output; the call log holds the font, the text and the angle) */
 struct PSJob;
 BOOL ps_AddDocFont(struct PSJob *job, UWORD font);
+/* the current PDF page's height in 1/720 inch (0: no page) */
+LONG pdf_PageQuery(struct RenderContext *rc);
 LONG pdf_ShowTextBlock(struct RenderContext *rc, const struct dobPrintPDF *msg, UWORD font, LONG size, LONG colour,
                        LONG width, LONG x, LONG y, LONG angle, CONST_STRPTR text, LONG length);
 PLAT_EXTERN_C_END
