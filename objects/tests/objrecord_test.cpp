@@ -237,9 +237,9 @@ TEST_F(Records, ObjectsWithoutAClassAreLeftOutWithTheirChunks) {
     std::string stop;
     ASSERT_EQ(Read(rows, &stop), 0);
     EXPECT_EQ(stop, "RULE");   // a paragraph after the run is the document's
-    EXPECT_EQ(Tree(true), "view 05000000[1#2(1,2,3,4) 1#5(5,6,7,8)]");
-    EXPECT_EQ(leftOut_, ULONG(DOCOBJ_DRAWINGS | DOCOBJ_TABLES | DOCOBJ_PICTURES));
-    EXPECT_EQ(rc_ObjectById(RC(), 3), nullptr);
+    EXPECT_EQ(Tree(true), "view 05000000[1#2(1,2,3,4) 5#3(0,0,100,100) 1#5(5,6,7,8)]");   // the text block has its class
+    EXPECT_EQ(leftOut_, ULONG(DOCOBJ_TABLES | DOCOBJ_PICTURES));
+    EXPECT_NE(rc_ObjectById(RC(), 3), nullptr);
     EXPECT_EQ(rc_ObjectById(RC(), 4), nullptr);
 }
 

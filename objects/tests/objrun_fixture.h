@@ -56,6 +56,7 @@ class ObjRun : public RootFixture {
 protected:
     void TearDown() override {
         if (Holder()) doh_Init(Holder());
+        FreeDataStream(&ad_->ad_DocFonts);   // text blocks read enter their fonts
         RootFixture::TearDown();
     }
     struct DocObject *Line(struct Rect32 r, std::initializer_list<struct TagItem> more = {}) {
