@@ -378,7 +378,8 @@ TEST_F(DocObjects, ObjectsWrittenReadBackAndWrittenAgain) {
 }
 
 // Objects whose classes are not built are left out with their chunks (a table's cell paragraphs too): the
-// objects around them, the text and the chunk after the run are read, and one message tells of it.
+// objects around them (a text block among them), the text and the chunk after the run are read, and one message
+// tells of it.
 TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
     Bytes view(422, 0), line(422, 0), block(422, 0), table(422, 0);
     for (Bytes *r : {&view, &line, &block, &table}) (*r)[15] = 201;
@@ -399,7 +400,7 @@ TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
     EXPECT_EQ(gMessages, 1);
     EXPECT_EQ(Dump(Sec(SECT_MAIN, 0)->sec_main), "0:text");
     EXPECT_EQ(ad_->ad_PDFPrefs.pdf_Title[0], 'T');
-    EXPECT_EQ(Objects(), "9@83886080(0,0)[1(0,0,5,0)]");
+    EXPECT_EQ(Objects(), "9@83886080(0,0)[1(0,0,5,0) 5(0,0,0,0)]");
 }
 
 } // namespace

@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (ad->ad_ObjectHolder) doh_Delete(&wc, static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder));
     gob_app_FreeRenderContext(&wc, ad);
     if (ad->ad_Handlers) hl_FreeList(&wc, ad->ad_Handlers);
+    FreeDataStream(&ad->ad_DocFonts);   // text blocks read enter their fonts
     FreeMemPool(&wc.wc_GUI.gui_Pool);
     std::free(ad);
     return 0;
