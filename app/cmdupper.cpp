@@ -33,6 +33,7 @@
 #include "fileio/filereq.h"
 #include "pending/objects.h"
 #include "sections/sord.h"
+#include "sections/secdlg.h"
 #include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"

@@ -48,9 +48,11 @@ void caretToStart(struct te *te) {
 
 } // namespace
 
-extern "C" void asc_FirstRun(struct CTAppData *ad, struct TextAttr *a) {
+extern "C" void asc_FirstRun(struct CTAppData *ad, struct TextAttr *a) { asc_TypeRun(ad, &ad->ad_Prefs.dp_TypePrefs, a); }
+
+extern "C" void asc_TypeRun(struct CTAppData *ad, const struct TypePrefs *format, struct TextAttr *a) {
     std::memset(a, 0, sizeof *a);
-    const struct TypePrefs &tp = ad->ad_Prefs.dp_TypePrefs;
+    const struct TypePrefs &tp = *format;
     const UWORD id = ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(tp.tp_Font.fn_Name));
     if (id != DOCFONT_NOTFOUND) {
         a->FontID = id;

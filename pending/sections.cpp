@@ -8,6 +8,3 @@ void ptab_Layout(APTR a1, struct WinBox *a2, LONG a3) { pnd_Report("ptab_Layout"
 
 void ptab_Refresh(struct WinContext *a1) { pnd_Report("ptab_Refresh", 0, IPTR(a1)); }
 void ptab_GoToPage(struct WinContext *a1, LONG a2) { pnd_Report("ptab_GoToPage", 0, IPTR(a1), IPTR(a2)); }
-void ezhf_EasyDialog(struct WinContext *a1, struct CTAppData *a2, ULONG a3) {
-    pnd_Report("ezhf_EasyDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}

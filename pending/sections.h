@@ -27,5 +27,4 @@ struct PageTabs {
     WORD pt_CurrentPage;    /* -1 none */
     WORD pt_SectionTab;     /* the first section tab shown */
 };
-void ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG command);
 PLAT_EXTERN_C_END

@@ -22,6 +22,9 @@ struct TextLine;
 /* The run a new text starts with: the document's character format (TypePrefs; the program's default, 12
  * points, for a record never filled in), its font through the document font table. */
 void asc_FirstRun(struct CTAppData *ad, struct TextAttr *run);
+/* The same for any character format: its font through the document font table, a size outside 4 to 360
+ * taken as 12, no leading or width the size's defaults. */
+void asc_TypeRun(struct CTAppData *ad, const struct TypePrefs *format, struct TextAttr *run);
 /* Reads the whole of DocPath and converts it into the current section's body (replacing it). FALSE when the
  * file cannot be read whole, is larger than ASC_MAXFILE, or memory ran out. */
 BOOL asc_ImportFile(struct WinContext *wc);

@@ -23,6 +23,11 @@ struct CTAppData;
  * back), 0 saved as the application's defaults and applied, 1 applied. */
 LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData *ad, WORD type, CONST_STRPTR title);
 
+/* Easy Header/Footer (command 281) and Easy Page Number (282): the current section's master pages written
+ * from the choices, which the document keeps. -1 cancelled (nothing changed), 0 also saved as the
+ * application's defaults, 1 applied. */
+LONG ezhf_EasyDialog(struct WinContext *window, struct CTAppData *ad, ULONG command);
+
 /* -1 when cancelled (the document's and this run's saved defaults put back), 0 when the rows cannot be made
  * (nothing shown), else the requester's result with the request filled. */
 LONG crsec_CreateSectionDialog(struct WinContext *window, struct SectionRequest *request);

@@ -43,6 +43,7 @@ WORD TitleIndex(WORD type);
 } // namespace secdlg
 
 struct CTAppData;
+struct EndCheckMsg;
 struct Section;
 struct TabPage;
 struct WinContext;
@@ -64,5 +65,15 @@ ULONG NamePage(struct TabPage *page);
 
 // The highest first page number a section or the document may be given.
 const WORD kMaxFirstPage = 32000;
+
+// The easy dialogs: the height of a header or footer line in a type specification (its size, 12 points
+// when it has none, times 12, plus 90), and their acceptance.
+LONG LineHeight(const struct TypePrefs &tp);
+UWORD EasyEndCheck(struct EndCheckMsg *msg);
+// The current section's master pages built anew from the header and footer definitions: TRUE when built
+// (the section's header and footer heights set), FALSE when memory ran out (both masters as they were).
+bool BuildMasters(struct WinContext *wc, struct CTAppData *ad, struct Section *sec, const struct HFPrefs &hf);
+// Tests: the build runs out of memory after this many more paragraphs (-1 never).
+void SetMasterParaFailure(LONG after);
 
 } // namespace secdlg
