@@ -1,0 +1,137 @@
+// Arranging sections on a large document: 50 main sections, each with a text of 40 endnote markers (2,000
+// endnotes and their texts), the first main section moved last (the order record made, applied and freed)
+// on every iteration, as the Arrange Sections command does after its requester.
+#include "textview.h"
+
+#include "sections/endnotes.h"
+#include "sections/sections.h"
+#include "sections/sord.h"
+
+#include "prefs/prefs.h"
+
+#include <string>
+
+namespace {
+
+using namespace bench_text;
+
+const int kMains = 50;
+const int kNotesPerMain = 40;
+
+struct Document {
+    struct WinContext wc;
+    struct CTAppData *ad = nullptr;
+    struct Screen *pub = nullptr;
+    struct Window *win = nullptr;
+    struct RenderContext rc{};
+    struct RastPort drawRP;
+    struct ShellScroller vs{}, hs{};
+
+    Document() {
+        ad = bench_text::NewWindowData(wc, 800);
+        OpenScreenWindow(640, 800, pub, win);
+        wc.wc_Window = win;
+        wc.wc_VScroller = &vs;
+        wc.wc_HScroller = &hs;
+        InitRastPort(&drawRP);
+        rc.rc_Window = &wc;
+        rc.rc_DrawRP = &drawRP;
+        ad->ad_Render = &rc;
+        struct DocPrefsArea &p = ad->ad_Prefs;
+        p.dp_PgePrefs.pg_Width = 6120;
+        p.dp_PgePrefs.pg_Height = 7920;
+        p.dp_PgePrefs.pg_Pages = 1;
+        p.dp_DocPrefs.dp_TabInterval = 360;
+        ad->ad_DisplayScale[0] = ad->ad_DisplayScale[1] = 72;
+        const WORD view[4] = {0, 0, 639, 791};
+        std::memcpy(ad->ad_ViewRect, view, sizeof view);
+        for (struct SectionPrefs &s : p.dp_SectPrefs.sp_Sect) s = {720, 720, 720, 720, 0, 0, 1, 180, 1, 0, 0, 0, ""};
+        sect_InitList(ad);
+        prf_InitPrefList(en_List(ad));
+        LONG number = 1;
+        for (int m = 0; m < kMains; ++m) {
+            struct Section *sec = sect_Create(&wc, SECT_MAIN, WORD(m), nullptr, nullptr);
+            if (!sec) {
+                std::fprintf(stderr, "bench: no section\n");
+                std::abort();
+            }
+            std::snprintf(sec->sec_Name, sizeof sec->sec_Name, "Part %d", m + 1);
+            struct te *te = sec->sec_main;
+            tei_FreeParaList(te, reinterpret_cast<struct List *>(&te->te_Paras));
+            // a paragraph of words with a marker after each of its 40 sentences
+            std::string text;
+            for (int k = 0; k < kNotesPerMain; ++k) text += "A sentence that ends with a note*";
+            struct TextPara *para = AddParagraph(te, text, 12);
+            para->tpAttrs.DataLength = 0;
+            struct TextAttr words;
+            std::memset(&words, 0, sizeof words);
+            words.FSize = 12;
+            words.Width = 100;
+            words.Leading = 12;
+            for (int k = 0; k < kNotesPerMain; ++k) {
+                struct TextAttr a = words;
+                a.Len = 32;
+                AppendDataStream(&para->tpAttrs, &a, sizeof a);
+                a.Len = 1;
+                a.Mode = TAM_NUMBER;
+                a.Offset = number;
+                AppendDataStream(&para->tpAttrs, &a, sizeof a);
+                const std::string note = "The text of endnote " + std::to_string(number++);
+                struct Node *n = AllocNode(ULONG(note.size() + 1));
+                if (!n) std::abort();
+                std::memcpy(n->ln_Name, note.c_str(), note.size() + 1);
+                AddTail(reinterpret_cast<struct List *>(&en_List(ad)->pl_List), n);
+                ++en_List(ad)->pl_Count;
+            }
+            if (!tei_Relayout(te)) {
+                std::fprintf(stderr, "bench: no layout\n");
+                std::abort();
+            }
+            tcr_InitCaret(te);
+        }
+        sect_Select(ad, SECT_MAIN, 0, nullptr, -1);
+    }
+    ~Document() {
+        sect_Delete(ad, SECTDEL_ALL, nullptr);
+        prf_FreePrefList(en_List(ad));
+        dbuf_Free(&rc);
+        CloseWindow(win);
+        CloseScreen(pub);
+        bench_text::FreeWindowData(wc, ad);
+    }
+};
+
+Document *g_doc = nullptr;
+
+Document &Doc() {
+    Boot();
+    if (!g_doc) g_doc = new Document();
+    return *g_doc;
+}
+
+// The first main section moved last: the order record made, changed as a drag leaves it, applied, freed.
+void BM_ArrangeFirstLast(benchmark::State &state) {
+    Document &d = Doc();
+    for (auto _ : state) {
+        struct SectionOrder *order = sord_Collect(d.ad);
+        if (!order) std::abort();
+        AddTail(&order->so_Entries, RemHead(&order->so_Entries));
+        sord_Apply(&d.wc, order);
+        sord_Free(order);
+    }
+}
+
+BENCHMARK(BM_ArrangeFirstLast)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_doc;   // before the runtime goes
+    g_doc = nullptr;
+    Shutdown();
+    return 0;
+}
