@@ -4,6 +4,7 @@
 #include "appfixture/program.h"
 #include "../../app/tests/hookswap.h"
 #include "testkit/input.h"
+#include "../../fileio/tests/docfile.h"
 
 #include "app/cmd.h"
 #include "app/dispatch.h"
@@ -250,6 +251,34 @@ TEST_F(GeneratedProgram, TheEndnoteAndIndexCommandsFillTheirSections) {
     EXPECT_EQ(Order(ad), (std::vector<std::string>{"5:0", "6:0", "8:0"}));
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     swap_.Restore();
+    EXPECT_EQ(End(), 0);
+}
+
+// A document whose markers and texts are out of step (two markers as stored, numbered 0, and no texts), named at
+// the start: it comes in with its markers numbered 1 and 2 and a text of one blank for each.
+TEST_F(GeneratedProgram, ADocumentReadOutOfStepComesInWithItsMarkersRenumbered) {
+    using namespace doc_test;
+    const Bytes file = Form(doc_test::Join({Chunks{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Shd1(5, 0, "Notes"),
+                                                   Marker("TBDY")},
+                                            doc_test::Para({{"first"}, {"*", 0, 12, TAM_NUMBER}}),
+                                            doc_test::Para({{"*", 0, 12, TAM_NUMBER}, {"second"}})}));
+    WriteFile(HomeDir() + "/notes.sb", std::string(file.begin(), file.end()));
+    Start({"-W", "Home:notes.sb"});
+    ASSERT_TRUE(WaitForWindows(1));
+    rt_test::Settle();
+    auto *ad = static_cast<struct CTAppData *>(Windows()[0]->wc_Data);
+    std::vector<LONG> numbers;
+    for (struct MinNode *m = ad->ad_CurSection->sec_main->te_Paras.mlh_Head; m->mln_Succ; m = m->mln_Succ) {
+        auto *p = reinterpret_cast<struct TextPara *>(m);
+        for (LONG r = 0; r < TA_COUNT(p); ++r)
+            if (TA_ARRAY(p)[r].Mode == TAM_NUMBER) numbers.push_back(TA_ARRAY(p)[r].Offset);
+    }
+    EXPECT_EQ(numbers, (std::vector<LONG>{1, 2}));
+    std::vector<std::string> texts;
+    for (struct MinNode *m = ad->ad_IndexLists[1].pl_List.mlh_Head; m && m->mln_Succ; m = m->mln_Succ)
+        texts.push_back(reinterpret_cast<struct Node *>(m)->ln_Name);
+    EXPECT_EQ(texts, (std::vector<std::string>{" ", " "}));
+    EXPECT_EQ(ad->ad_IndexLists[1].pl_Count, 2);
     EXPECT_EQ(End(), 0);
 }
 
