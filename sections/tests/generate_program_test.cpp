@@ -215,8 +215,9 @@ TEST_F(GeneratedProgram, TheEntryRequesterOfTheCommandMarksTheDocumentChanged) {
 }
 
 // The endnote and index commands of a real window: Insert Endnote with a typed text puts its marker in and
-// Create Endnotes lists the note; Index Word at the caret and Add Index Entry by name fill the index, and Create
-// Index lists the entries with their pages under letter headers.
+// Create Endnotes lists the note; the index commands (the word at the caret, the selection, each word of it, an
+// entry added or deleted by name, the requester) fill the index, and Create Index lists the entries found with
+// their pages under letter headers.
 TEST_F(GeneratedProgram, TheEndnoteAndIndexCommandsFillTheirSections) {
     Start({"-W"});
     ASSERT_TRUE(WaitForWindows(1));
@@ -229,15 +230,32 @@ TEST_F(GeneratedProgram, TheEndnoteAndIndexCommandsFillTheirSections) {
         p.dp_ENOPrefs = {0xA2, 270};
         p.dp_IdxPrefs.ix_Flags = 3;
         struct te *te = ad->ad_CurSection->sec_main;
-        Fill(te, {{"apple tree", 6}, {"banana, apple", 2}}, true);
+        Fill(te, {{"apple tree grows", 6}, {"banana, apple", 2}}, true);
         auto *first = reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head);
+        auto *second = reinterpret_cast<struct TextPara *>(first->tp_Node.mln_Succ);
+        struct Screen *screen = wc->wc_Window->WScreen;
         tcr_SetSelection(te, first, 2, 2, 0);
-        EXPECT_EQ(cmd_RunNow(wc, CMD_INDEXWORD, 0, 0, 0), 1);
-        EXPECT_EQ(cmd_RunNow(wc, CMD_ADDINDEXENTRY, IPTR("banana"), 0, 0), 1);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_INDEXWORD, 0, 0, 0), 1);   // apple
+        tcr_SetSelection(te, second, 0, 6, 1);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_INDEXSELECTION, 0, 0, 0), 1);   // banana
+        const ULONG beeps = rt_BeepCount(screen);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_INDEXSELECTION, 0, 0, 0), 0);   // there already: the screen flashes
+        EXPECT_EQ(rt_BeepCount(screen), beeps + 1);
+        tcr_SetSelection(te, first, 6, 16, 1);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_INDEXSELECTEDWORDS, 0, 0, 0), 1);   // tree, grows
+        EXPECT_EQ(cmd_RunNow(wc, CMD_ADDINDEXENTRY, IPTR("leaf"), 0, 0), 1);
         EXPECT_EQ(cmd_RunNow(wc, CMD_ADDINDEXENTRY, IPTR("Banana"), 0, 0), 0);   // there already
-        tcr_SetSelection(te, first, 10, 10, 0);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_DELETEINDEXENTRY, IPTR("GROWS"), 0, 0), 1);
+        EXPECT_EQ(cmd_RunNow(wc, CMD_DELETEINDEXENTRY, IPTR("nothing"), 0, 0), 0);
+        tcr_SetSelection(te, first, 16, 16, 0);
+        ad->ad_DocStatus = DOCSTATUS_LOADED;
     });
-    EXPECT_EQ(ad->ad_IndexLists[0].pl_Count, 2);
+    EXPECT_EQ(ad->ad_IndexLists[0].pl_Count, 4);
+    // Edit Index Entries from its command: OK marks the document changed
+    ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"Edit Index Entries\"\n  press ok\n")));
+    InWindow(wc, [&] { EXPECT_EQ(cmd_RunNow(wc, CMD_EDITINDEXLIST, 0, 0, 0), 1); });
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(ad->ad_IndexLists[0].pl_Count, 4);
     ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(
         "answer modal \"Insert Endnote\"\n  set 3 \"A note\"\n  press ok\n")));
     InWindow(wc, [&] { EXPECT_EQ(cmd_RunNow(wc, CMD_INSERTENDNOTE, 0, 0, 0), 1); });
@@ -247,7 +265,7 @@ TEST_F(GeneratedProgram, TheEndnoteAndIndexCommandsFillTheirSections) {
     EXPECT_EQ(Export(ad), "Endnotes\n\n1\tA note\n");
     InWindow(wc, [&] { EXPECT_EQ(cmd_RunNow(wc, CMD_CREATEINDEX, 0, 0, 0), 1); });
     ASSERT_EQ(ad->ad_CurSection->sec_Type, SECT_INDEX);
-    EXPECT_EQ(Export(ad), "Index\n\nA\napple    1-2\n\nB\nbanana    2\n");
+    EXPECT_EQ(Export(ad), "Index\n\nA\napple    1-2\n\nB\nbanana    2\n\nT\ntree    1\n");   // leaf is nowhere
     EXPECT_EQ(Order(ad), (std::vector<std::string>{"5:0", "6:0", "8:0"}));
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     swap_.Restore();
