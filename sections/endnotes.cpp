@@ -40,10 +40,37 @@ struct CTAppData *dataOfTE(struct te *te) {
     return te && te->te_Window ? static_cast<struct CTAppData *>(te->te_Window->wc_Data) : nullptr;
 }
 
-// The paragraph laid out again with its section current meanwhile; the carets find their lines.
-void relayout(struct CTAppData *ad, struct Section *sec, struct te *te, struct TextPara *p) {
-    struct TextLine *line = tei_FirstLineOfPara(te, p);
+struct TextLine *lineAfter(struct TextLine *l) {
+    auto *n = reinterpret_cast<struct TextLine *>(l->tl_Node.mln_Succ);
+    return n && n->tl_Node.mln_Succ ? n : nullptr;
+}
+
+// The paragraph laid out again from the line before the one holding its first changed marker (at character
+// `from`; the lines before cannot change, but the marker's word may move up a line), with its section current
+// meanwhile; the carets find their lines.
+// Where a walk's last layout ended: the first line after that paragraph (the walk goes forward, so the next
+// paragraph's lines are looked for from there rather than from the text's first line).
+struct LineHint {
+    struct te *te = nullptr;
+    struct TextLine *line = nullptr;
+};
+
+struct TextLine *firstLine(struct te *te, struct TextPara *p, const LineHint &hint) {
+    if (hint.te == te && hint.line)
+        for (struct TextLine *l = hint.line; l; l = lineAfter(l))
+            if (l->tlPara == p) return l;
+    return tei_FirstLineOfPara(te, p);
+}
+
+void relayout(struct CTAppData *ad, struct Section *sec, struct te *te, struct TextPara *p, LONG from, LineHint &hint) {
+    struct TextLine *line = firstLine(te, p, hint);
     if (!line) return;
+    struct TextLine *after = line;
+    while (after && after->tlPara == p) after = lineAfter(after);
+    for (struct TextLine *n = lineAfter(line); n && n->tlPara == p && n->tlDataOff <= from; n = lineAfter(n)) line = n;
+    if (struct TextLine *prev = reinterpret_cast<struct TextLine *>(line->tl_Node.mln_Pred);
+        prev && prev->tl_Node.mln_Pred && prev->tlPara == p)
+        line = prev;
     struct Section *was = ad ? ad->ad_CurSection : nullptr;
     if (ad && sec) ad->ad_CurSection = sec;
     struct ReflowRange rr{};
@@ -52,6 +79,7 @@ void relayout(struct CTAppData *ad, struct Section *sec, struct te *te, struct T
     rr.rr_FirstLine = line;
     rr.rr_StopPara = paraOrTail(te, p);
     te_ReflowParas(&rr);
+    hint = LineHint{te, after};   // the later paragraphs keep their lines
     // only a caret in the paragraph lost its line
     for (struct TextCaret *c : {&te->te_CaretFrom, &te->te_CaretTo})
         if (c->Para == p) {
@@ -117,6 +145,13 @@ struct Walk {
 
 bool isMarker(const struct TextAttr *a) { return a->Mode == TAM_NUMBER; }
 
+// the character offset at which a run starts
+LONG runStart(struct TextPara *p, LONG run) {
+    LONG start = 0;
+    for (LONG k = 0; k < run && k < TA_COUNT(p); ++k) start += TA_ARRAY(p)[k].Len;
+    return start;
+}
+
 // the index of the first run starting at or after a character offset
 LONG runAtOrAfter(struct TextPara *p, LONG off) {
     const struct TextAttr *r = TA_ARRAY(p);
@@ -153,15 +188,18 @@ void shift(Walk &w, LONG delta, LONG stop) {
     struct TextPara *changed = nullptr;
     struct te *changedTE = nullptr;
     struct Section *changedSec = nullptr;
+    LONG changedAt = 0;
+    LineHint hint;
     while (w.valid()) {
         if (changed && changed != w.para) {
-            relayout(w.ad, changedSec, changedTE, changed);
+            relayout(w.ad, changedSec, changedTE, changed, changedAt, hint);
             changed = nullptr;
         }
         struct TextAttr *a = w.attr();
         if (isMarker(a)) {
             const LONG was = a->Offset;
             a->Offset = was + delta;
+            if (changed != w.para) changedAt = runStart(w.para, w.run);
             changed = w.para;
             changedTE = w.te;
             changedSec = w.sec;
@@ -169,7 +207,7 @@ void shift(Walk &w, LONG delta, LONG stop) {
         }
         w.advance();
     }
-    if (changed) relayout(w.ad, changedSec, changedTE, changed);
+    if (changed) relayout(w.ad, changedSec, changedTE, changed, changedAt, hint);
 }
 
 // The markers from the walk on numbered from 1; the texts follow their markers, a marker without one gets a
@@ -187,10 +225,11 @@ LONG reassign(Walk &w) {
     struct TextPara *changed = nullptr;
     struct te *changedTE = nullptr;
     struct Section *changedSec = nullptr;
-    LONG n = 0;
+    LONG changedAt = 0, n = 0;
+    LineHint hint;
     while (w.valid()) {
         if (changed && changed != w.para) {
-            relayout(w.ad, changedSec, changedTE, changed);
+            relayout(w.ad, changedSec, changedTE, changed, changedAt, hint);
             changed = nullptr;
         }
         struct TextAttr *a = w.attr();
@@ -204,6 +243,7 @@ LONG reassign(Walk &w) {
             fresh.push_back(t);
             if (a->Offset != n + 1) {
                 a->Offset = n + 1;
+                if (changed != w.para) changedAt = runStart(w.para, w.run);
                 changed = w.para;
                 changedTE = w.te;
                 changedSec = w.sec;
@@ -212,7 +252,7 @@ LONG reassign(Walk &w) {
         }
         w.advance();
     }
-    if (changed) relayout(w.ad, changedSec, changedTE, changed);
+    if (changed) relayout(w.ad, changedSec, changedTE, changed, changedAt, hint);
     // the list built again: the markers' texts in their order, then the unclaimed ones
     struct List *l = reinterpret_cast<struct List *>(&list->pl_List);
     std::vector<struct Node *> order;

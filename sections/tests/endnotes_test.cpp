@@ -330,6 +330,37 @@ TEST_F(EndnotesTest, AFailedInsertionLeavesMarkersAndTextsAsTheyWere) {
     EXPECT_TRUE(done);
 }
 
+// Renumbering lays out again only from the line before a changed marker: the lines end where a whole new layout
+// puts them, also where a number grows a digit in the middle of a long paragraph.
+TEST_F(EndnotesTest, RenumberedParagraphsBreakAsAFullLayoutDoes) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) text += "some words of text around note[" + std::to_string(i) + "] and then more of them ";
+    struct Section *a = Main(0, {text, "tail[13]"});
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 13; ++i) texts.push_back("t" + std::to_string(i));
+    Texts(texts);
+    Texts({"new"});
+    Current(a);
+    struct te *te = a->sec_main;
+    Place(te, &te->te_CaretFrom, 0, 0);
+    te->te_CaretTo = te->te_CaretFrom;
+    te->te_CaretMode = TCM_INSERT;
+    ASSERT_EQ(en_InsertMarker(&wc_), 0);
+    InStep();
+    auto lines = [&] {
+        std::vector<std::pair<LONG, LONG>> v;
+        for (struct MinNode *m = te->te_Lines.mlh_Head; m->mln_Succ; m = m->mln_Succ) {
+            auto *l = reinterpret_cast<struct TextLine *>(m);
+            v.push_back({l->tlDataOff, l->tlBytes});
+        }
+        return v;
+    };
+    const auto renumbered = lines();
+    ASSERT_GT(renumbered.size(), 4u);
+    ASSERT_TRUE(tei_Relayout(te));
+    EXPECT_EQ(renumbered, lines());
+}
+
 // Out of memory at any allocation of the Endnotes generation: the old text is back and nothing taken.
 TEST_F(EndnotesTest, AFailedGenerationLeavesTheOldText) {
     Main(0, {"x[1]", "y[2]"});
