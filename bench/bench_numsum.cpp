@@ -51,7 +51,7 @@ void BM_SumNumbers60Lines(benchmark::State &state) {
     bench_text::Boot();
     Figures f;
     // the whole page: every line of the text lies in it
-    const WORD rect[4] = {0, 0, 611, 791};
+    const LONG rect[4] = {0, 0, 611, 791};
     for (auto _ : state) bst_SumNumbers(&f.wc, rect);
 }
 BENCHMARK(BM_SumNumbers60Lines)->Unit(benchmark::kMicrosecond);

@@ -61,15 +61,17 @@ void bst_FormatNumber(STRPTR text, UBYTE decimal) {
     else *dot = char(decimal);
 }
 
-void bst_SumNumbers(struct WinContext *wc, const WORD *rect) {
+void bst_SumNumbers(struct WinContext *wc, const LONG *rect) {
     auto *ad = wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr;
     struct te *te = ad ? ad->ad_CurTE : nullptr;
     if (!te || !rect) return;
     const bool comma = ad_DecimalComma(ad) == 1;
     const UBYTE decimal = comma ? ',' : '.', thousands = comma ? '.' : ',';
-    const WORD left = rect[0] < rect[2] ? rect[0] : rect[2], right = rect[0] < rect[2] ? rect[2] : rect[0];
-    const WORD top = rect[1] < rect[3] ? rect[1] : rect[3], bottom = rect[1] < rect[3] ? rect[3] : rect[1];
-    const LONG x1 = PixelsToUnitsX(&te->te_DPI, left), x2 = PixelsToUnitsX(&te->te_DPI, WORD(right + 1));
+    const LONG left = rect[0] < rect[2] ? rect[0] : rect[2], right = rect[0] < rect[2] ? rect[2] : rect[0];
+    const LONG top = rect[1] < rect[3] ? rect[1] : rect[3], bottom = rect[1] < rect[3] ? rect[3] : rect[1];
+    // a view is never as wide as 16 bits of pixels, a long document is far taller: only x is narrowed
+    auto narrow = [](LONG x) { return WORD(x < -32768 ? -32768 : x > 32767 ? 32767 : x); };
+    const LONG x1 = PixelsToUnitsX(&te->te_DPI, narrow(left)), x2 = PixelsToUnitsX(&te->te_DPI, narrow(right + 1));
     const LONG y1 = tei_PixelToDocY(te, top), y2 = tei_PixelToDocY(te, LONG(bottom) + 1);
     WORD column = 0;
     struct TextLine *first = tdr_FindLineInRect(te, x1, x2, y1, y2, &column, nullptr);
@@ -90,8 +92,8 @@ void bst_SumNumbers(struct WinContext *wc, const WORD *rect) {
             continue;
         }
         if (l->tlBytes <= 0) continue;
-        LONG from = tcr_XToLineOffset(l, WORD(left + toWindow), te);
-        LONG to = tcr_XToLineOffset(l, WORD(right + toWindow), te);
+        LONG from = tcr_XToLineOffset(l, narrow(left + toWindow), te);
+        LONG to = tcr_XToLineOffset(l, narrow(right + toWindow), te);
         if (from < 0) from = 0;
         if (to > l->tlBytes) to = l->tlBytes;
         if (to <= from) continue;

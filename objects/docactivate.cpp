@@ -6,6 +6,7 @@
 #include "app/handlers.h"
 #include "app/window.h"
 #include "graphics/render.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 #include "text/mouse.h"
 

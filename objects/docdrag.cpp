@@ -4,6 +4,7 @@
 
 #include "graphics/render.h"
 #include "objects/handles.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 
 #include "plat/intuition.h"

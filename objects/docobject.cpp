@@ -7,6 +7,7 @@
 #include "graphics/render.h"
 #include "objects/holder.h"
 #include "objects/objrecord.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 
 #include "plat/stubs/qvshell.h"

@@ -10,6 +10,7 @@
 #include "graphics/render.h"
 #include "graphics/stroke.h"
 #include "objects/registry.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 
 #include "plat/intuition.h"

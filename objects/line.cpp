@@ -11,6 +11,7 @@
 #include "graphics/render.h"
 #include "objects/handles.h"
 #include "objects/registry.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 #include "pending/printing.h"
 #include "print/psjob.h"

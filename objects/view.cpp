@@ -10,6 +10,7 @@
 #include "pending/objects.h"
 #include "sections/section.h"
 #include "text/mouse.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 
 #include "plat/intuition.h"
@@ -107,6 +108,8 @@ IPTR handleInput(struct DocObject *o, struct dobActivate *msg) {
     if ((input->pis_State & PIS_TRACKING) || pressed) {
         if (drag) {
             drag->ds_Start = input->pis_Dev;
+            drag->ds_Transform.oldX = input->pis_Doc.x;   // the hit tests' document point
+            drag->ds_Transform.oldY = input->pis_Doc.y;
             drag->ds_Input = input;
         }
         APTR hit = nullptr;

@@ -1,31 +1,26 @@
 #include "pending/objlayer.h"
 #include "pending/report.h"
-#include "plat/iffparse.h"
 
-APTR ptr_HitObject(struct RenderContext *a1, struct DragState *a2, LONG *a3, UWORD) {
-    pnd_Report("ptr_HitObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return nullptr;
-}
-LONG ptr_HandleEvent(struct ObjectHandlerData *a1, struct IntuiMessage *a2) {
-    pnd_Report("ptr_HandleEvent", 0, IPTR(a1), IPTR(a2));
-    return -2;
-}
-void ptr_DrawOutline(struct RenderContext *a1, struct DragState *a2, const struct GeoPoint *a3,
-                     const struct GeoPoint *) {
-    pnd_Report("ptr_DrawOutline", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-LONG ptr_HandleTool(struct WinContext *a1, struct ObjectHandlerData *a2, struct IntuiMessage *a3) {
-    pnd_Report("ptr_HandleTool", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-LONG ptr_SetPointer(APTR a1, struct WinContext *a2, LONG a3) {
-    pnd_Report("ptr_SetPointer", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 1;
-}
+#include "app/window.h"
+#include "graphics/render.h"
+#include "objects/dob.h"
+#include "objects/holder.h"
+#include "plat/stubs/qvshell.h"
+
 void gob_app_SelectObject(struct CTAppData *a1, APTR a2, ULONG a3) {
     pnd_Report("gob_app_SelectObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-APTR ptr_HitStory(struct RenderContext *a1, struct DragState *a2, LONG *a3, UWORD) {
-    pnd_Report("ptr_HitStory", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+APTR gob_app_NewToolObject(struct CTAppData *a1) {
+    pnd_Report("gob_app_NewToolObject", 0, IPTR(a1));
     return nullptr;
+}
+void rc_ApplyDefaults(struct RenderContext *a1, APTR a2, LONG a3) {
+    pnd_Report("rc_ApplyDefaults", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    struct CTAppData *ad = a1 ? a1->rc_Document : nullptr;
+    auto *h = ad ? static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder) : nullptr;
+    if (!h || !a2) return;
+    const struct TagItem tags[] = {{DOBA_ID, ++h->doh_LastID}, {TAG_DONE, 0}};
+    SetShellAttrsA(a2, tags);
+    struct dobList add = {DOBM_ADDTAIL, h->doh_currentlist};
+    DoShellMethodA(a2, &add);
 }

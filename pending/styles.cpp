@@ -77,3 +77,7 @@ void bp_NotifyStory(struct WinContext *a1, struct te *a2) { pnd_Report("bp_Notif
 void bp_FillStylePopup(struct WinContext *a1) { pnd_Report("bp_FillStylePopup", 0, IPTR(a1)); }
 void bp_FillFontPopup(struct WinContext *a1) { pnd_Report("bp_FillFontPopup", 0, IPTR(a1)); }
 void bp_ShowAttr(struct WinContext *a1, struct GuiState *a2, UWORD a3) { pnd_Report("bp_ShowAttr", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
+BOOL sg_HitGuide(struct CTAppData *a1, LONG a2, LONG a3) {
+    pnd_Report("sg_HitGuide", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return FALSE;
+}

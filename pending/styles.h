@@ -9,7 +9,9 @@ WORD sty_NextStyle(APTR style);                                           /* 0: 
 BOOL sty_OpenStyleFont(struct WinContext *window, APTR style);            /* TRUE */
 BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* TRUE: nothing applied */
 struct CTAppData;
-void bp_DrawRulerMarkers(struct CTAppData *ad);                           /* nothing (no ruler yet) */
+void bp_DrawRulerMarkers(struct CTAppData *ad);
+/* a ruler guide near the document point, marked for dragging: FALSE, no guide is hit */
+BOOL sg_HitGuide(struct CTAppData *ad, LONG x, LONG y);                           /* nothing (no ruler yet) */
 /* the tool bar and the rulers of a window: none made */
 struct WinContext;
 void bp_FreeToolBar(struct WinContext *window, struct CTAppData *ad);

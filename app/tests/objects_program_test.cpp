@@ -97,8 +97,9 @@ TEST_F(ProgramObjects, TheWindowsObjectLayerFollowsToolAndZoom) {
     for (struct ShellClass *cl : gob_Classes) EXPECT_EQ(cl, nullptr);
 }
 
-// A press in the text goes through the layer's view: with the pointer tool it asks for any object under the
-// pointer, with the text tool only for story frames; nothing is hit, so the text takes the press.
+// A press in the text goes through the layer's view: with the pointer tool it tests every object under the
+// pointer and the ruler guides, with the text tool only story frames (no guide); with the text tool nothing is
+// hit, so the text takes the press.
 TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
     rt_test::Clock::Freeze({2026, 12, 27, 8, 0});   // presses two seconds apart: never a double click
     struct WinContext *wc = nullptr;
@@ -110,7 +111,7 @@ TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
     rt_SetCallLog(
         [](const char *callee, ULONG, IPTR, IPTR, IPTR, void *) {
             const std::string name(callee);
-            if (name == "ptr_HitObject" || name == "ptr_HitStory") {
+            if (name == "sg_HitGuide") {
                 std::lock_guard<std::mutex> g(lock);
                 asked.push_back(name);
             }
@@ -119,7 +120,7 @@ TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
     const struct {
         IPTR tool;
         const char *asks;
-    } tools[] = {{1, "ptr_HitObject"}, {0, "ptr_HitStory"}};
+    } tools[] = {{1, "sg_HitGuide"}, {0, nullptr}};
     for (const auto &t : tools) {
         send(wc, CMD_TOOLMODE, t.tool);
         {
@@ -130,7 +131,7 @@ TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
         rt_test::Settle();
         rt_test::Clock::Advance(2);
         std::lock_guard<std::mutex> g(lock);
-        EXPECT_EQ(asked, std::vector<std::string>{t.asks}) << t.tool;
+        EXPECT_EQ(asked, t.asks ? std::vector<std::string>{t.asks} : std::vector<std::string>{}) << t.tool;
     }
     rt_SetCallLog(nullptr, nullptr);
     EXPECT_EQ(te->te_CaretFrom.DataOff, 2);   // the text took the last press

@@ -110,11 +110,11 @@ protected:
     }
     // The view pixels over lines first..last, from character column `from` to the end of column `to`
     // (the square font: 10 pixels a character at 72 dpi).
-    std::vector<WORD> Rect(size_t first, size_t last, LONG from, LONG to) {
+    std::vector<LONG> Rect(size_t first, size_t last, LONG from, LONG to) {
         auto lines = txt_test::TextFixture::Lines(te_);
         const LONG x0 = te_->te_ColLeft[0] / 10;
-        return {WORD(x0 + from * 10), WORD(lines[first]->tlYOff / 10), WORD(x0 + to * 10 - 1),
-                WORD((lines[last]->tlYOff + lines[last]->tlLineHt) / 10 - 1)};
+        return {x0 + from * 10, lines[first]->tlYOff / 10, x0 + to * 10 - 1,
+                (lines[last]->tlYOff + lines[last]->tlLineHt) / 10 - 1};
     }
     void Keep() { ASSERT_FALSE(ftxt_CopyToClip(&wc_, reinterpret_cast<CONST_STRPTR>("kept"))); }
 };
@@ -142,7 +142,7 @@ TEST_F(NumberSum, SumsTheFirstNumberOfEachLine) {
         SCOPED_TRACE(c.lines[0] + " | " + c.lines[1 % c.lines.size()]);
         Lines(c.lines, c.comma);
         Keep();
-        const std::vector<WORD> r = Rect(0, c.lines.size() - 1, c.from, c.to);
+        const std::vector<LONG> r = Rect(0, c.lines.size() - 1, c.from, c.to);
         bst_SumNumbers(&wc_, r.data());
         EXPECT_EQ(ClipText(), c.clip);
         tes_.pop_back();
@@ -154,17 +154,29 @@ TEST_F(NumberSum, SumsTheFirstNumberOfEachLine) {
 // leaves the clipboard as it was.
 TEST_F(NumberSum, TheRectangleDecidesTheLines) {
     Lines({"10", "20", "40", "80"});
-    std::vector<WORD> r = Rect(1, 2, 0, 10);
-    const std::vector<WORD> swapped = {r[2], r[3], r[0], r[1]};
+    std::vector<LONG> r = Rect(1, 2, 0, 10);
+    const std::vector<LONG> swapped = {r[2], r[3], r[0], r[1]};
     bst_SumNumbers(&wc_, swapped.data());
     EXPECT_EQ(ClipText(), "60");
     Keep();
-    const std::vector<WORD> below = {r[0], 700, r[2], 760};
+    const std::vector<LONG> below = {r[0], 700, r[2], 760};
     bst_SumNumbers(&wc_, below.data());
     EXPECT_EQ(ClipText(), "kept");
-    const std::vector<WORD> leftOfText = {0, r[1], 20, r[3]};
+    const std::vector<LONG> leftOfText = {0, r[1], 20, r[3]};
     bst_SumNumbers(&wc_, leftOfText.data());
     EXPECT_EQ(ClipText(), "kept");
+}
+
+// Far down a long document the view pixels pass 16 bits: the rectangle still takes the lines under it.
+TEST_F(NumberSum, DeepInALongDocument) {
+    std::vector<std::string> texts(4000, "1");
+    texts.push_back("10");
+    texts.push_back("20");
+    Lines(texts);
+    const std::vector<LONG> r = Rect(texts.size() - 2, texts.size() - 1, 0, 10);
+    ASSERT_GT(r[1], 32767);
+    bst_SumNumbers(&wc_, r.data());
+    EXPECT_EQ(ClipText(), "30");
 }
 
 } // namespace

@@ -45,7 +45,9 @@ TEST_F(RootDrag, MoveResizeAndRotate) {
     EXPECT_EQ(o->do_Rect.y, 1150);
     EXPECT_EQ(o->do_Rect.w, 1000);
     EXPECT_EQ(o->do_Rect.h, 500);
-    EXPECT_EQ(Calls().Count("ptr_DrawOutline"), 1u);   // the drag's own object marks the rulers
+    // the drag's own object marks the rulers at its outline's first corner (device pixels)
+    EXPECT_EQ(Drag()->ds_Marks[0].x, 110);
+    EXPECT_EQ(Drag()->ds_Marks[0].y, 115);
     // the bottom-right corner: the top left stays
     Run(o, HDL_BOTRIGHT, {2100, 1650}, {2600, 1950});
     EXPECT_EQ(o->do_Rect.x, 1100);
@@ -93,7 +95,7 @@ TEST_F(RootDrag, WithoutTurningOnlyTheCentreMoves) {
     EXPECT_NEAR((p[0].y + p[2].y) / 2, 1500, 2);
     EXPECT_EQ(tf.mode, DTM_ROTATE);   // the drag is as it was
     EXPECT_EQ(tf.newX, 9);
-    EXPECT_EQ(Calls().Count("ptr_DrawOutline"), 0u);   // not the drag's object
+    EXPECT_EQ(Drag()->ds_Marks[0].x, -1);   // not the drag's object: no ruler marks
 }
 
 // A turned object longer than 64 inches: its squared sides pass 32 bits.
@@ -236,13 +238,12 @@ TEST_F(RootActivation, AnActivationEndsWithItsClick) {
     other.ext.ege_Kind = 3;
     EXPECT_EQ(Event(IDCMP_GADGETDOWN, &other), 0);
     EXPECT_EQ(Handlers(), before);
-    EXPECT_EQ(Calls().Count("ptr_HitObject"), 0u);
-    // a press in the edit gadget that misses the object ends it too (the pointer tool hits nothing yet)
+    EXPECT_EQ(Drag()->ds_Object, nullptr);   // no hit test
+    // a press in the edit gadget that misses the object ends it too
     ASSERT_NE(Activate(o), nullptr);
     struct EditGadget edit = {};
     edit.ext.ege_Kind = EDITGADGET_KIND;
     EXPECT_EQ(Event(IDCMP_GADGETDOWN, &edit), 0);
-    EXPECT_EQ(Calls().Count("ptr_HitObject"), 1u);
     EXPECT_EQ(Drag()->ds_Object, o);
     EXPECT_EQ(Handlers(), before);
     // the list telling its object handlers to finish ends it
