@@ -13,6 +13,7 @@
 #include "objects/drag.h"
 #include "objects/handles.h"
 #include "objects/holder.h"
+#include "objects/pointer.h"
 #include "pending/objlayer.h"
 
 #include "plat/intuition.h"

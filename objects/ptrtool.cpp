@@ -159,10 +159,12 @@ LONG ptr_DoubleClick(struct RenderContext *rc, struct DragState *drag, UWORD qua
 }
 
 LONG ptr_HandleTool(struct WinContext *wc, struct ObjectHandlerData *data, struct IntuiMessage *im) {
-    struct CTAppData *ad = data->ohd_Document;
-    struct RenderContext *rc = ad->ad_Render;
+    struct CTAppData *ad = data && data->ohd_Document ? data->ohd_Document
+                           : wc                          ? static_cast<struct CTAppData *>(wc->wc_Data)
+                                                         : nullptr;
+    struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
     struct DragState *drag = dragOf(rc);
-    if (!drag) return -1;
+    if (!drag || !data || !data->ohd_Input) return -1;
     drag->ds_Input = data->ohd_Input;
     if (!im) {
         if (!(drag->ds_Flags & DSF_CANCELLED) && !drag->ds_FeedbackHidden) {
