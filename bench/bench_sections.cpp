@@ -78,7 +78,10 @@ struct Document {
                 AppendDataStream(&para->tpAttrs, &a, sizeof a);
                 const std::string note = "The text of endnote " + std::to_string(number++);
                 struct Node *n = AllocNode(ULONG(note.size() + 1));
-                if (!n) std::abort();
+                if (!n) {
+                    std::fprintf(stderr, "bench: no endnote text\n");
+                    std::abort();
+                }
                 std::memcpy(n->ln_Name, note.c_str(), note.size() + 1);
                 AddTail(reinterpret_cast<struct List *>(&en_List(ad)->pl_List), n);
                 ++en_List(ad)->pl_Count;
@@ -114,7 +117,10 @@ void BM_ArrangeFirstLast(benchmark::State &state) {
     Document &d = Doc();
     for (auto _ : state) {
         struct SectionOrder *order = sord_Collect(d.ad);
-        if (!order) std::abort();
+        if (!order) {
+            std::fprintf(stderr, "bench: no order record\n");
+            std::abort();
+        }
         AddTail(&order->so_Entries, RemHead(&order->so_Entries));
         sord_Apply(&d.wc, order);
         sord_Free(order);
