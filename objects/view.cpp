@@ -7,6 +7,7 @@
 #include "graphics/render.h"
 #include "objects/group.h"
 #include "objects/registry.h"
+#include "pending/guides.h"
 #include "pending/objects.h"
 #include "sections/section.h"
 #include "text/mouse.h"
@@ -127,6 +128,14 @@ IPTR handleInput(struct DocObject *o, struct dobActivate *msg) {
     }
     struct WinContext *wc = wm->wm_List ? wm->wm_List->hl_Window : nullptr;
     if (!wc) return 0;
+    // a press on no object but on a ruler guide drags the guide: its handler takes the press at once
+    if (pressed && sg_HitGuide(ad, wm->wm_DocX, wm->wm_DocY)) {
+        struct WinHandler *guide = sg_NewDragHandler(wc);
+        if (!guide) return IPTR(LONG(-1));
+        guide->wh_Func = sg_DragHook;
+        hl_AddHandler(wm->wm_List, guide);
+        return IPTR(guide->wh_Func(guide, wm));
+    }
     return IPTR(tms_RouteEditEvent(wc, wm, im));
 }
 
