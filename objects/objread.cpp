@@ -419,7 +419,8 @@ void gob_app_BuildHierarchy(struct MinList *dest, struct MinList *src, LONG coun
             continue;
         }
         if (depth > 0 && isView(o)) {
-            // a view is never a member: it joins the top
+            // a view is never a member: it joins the top, the records it claimed stay where they are
+            recount(o);
             addTail(o, frames[0].dest);
             continue;
         }

@@ -107,7 +107,23 @@ IPTR gob_ObjectToRecord(APTR object, struct GinfRecord *rec) {
     return r;
 }
 
-IPTR gob_RecordToObject(APTR object, const struct GinfRecord *rec) {
+IPTR gob_RecordToObject(APTR object, const struct GinfRecord *stored) {
+    // places and sizes from a file are kept where the classes' sums of two cannot overflow
+    struct GinfRecord clamped = *stored;
+    const struct GinfRecord *rec = &clamped;
+    auto within = [](LONG v) { return v < -GINF_MAXCOORD ? -GINF_MAXCOORD : v > GINF_MAXCOORD ? GINF_MAXCOORD : v; };
+    clamped.gi_PictureWidth = within(stored->gi_PictureWidth);
+    clamped.gi_PictureHeight = within(stored->gi_PictureHeight);
+    clamped.gi_CropLeft = within(stored->gi_CropLeft);
+    clamped.gi_CropTop = within(stored->gi_CropTop);
+    clamped.gi_CropWidth = within(stored->gi_CropWidth);
+    clamped.gi_CropHeight = within(stored->gi_CropHeight);
+    clamped.gi_Left = within(stored->gi_Left);
+    clamped.gi_Top = within(stored->gi_Top);
+    clamped.gi_Width = within(stored->gi_Width);
+    clamped.gi_Height = within(stored->gi_Height);
+    clamped.gi_WrapDistance = within(stored->gi_WrapDistance);
+    clamped.gi_LineWeight = within(stored->gi_LineWeight);
     const UWORD v = rec->gi_Version;
     const ULONG flags = rec->gi_Flags;
     LONG wrapMode = rec->gi_WrapMode;

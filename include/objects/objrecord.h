@@ -20,6 +20,7 @@ struct RenderContext;
 #define GINF_SIZE    422
 #define GINF_VERSION 201   /* the version written */
 #define GINF_MAXNAME 255   /* the longest object name kept from a file */
+#define GINF_MAXCOORD 0x10000000   /* places and sizes read are kept within +-this (1/720 inch) */
 
 /* GinfRecord.gi_Flags */
 #define GINFF_NOTFILLED 0x0020

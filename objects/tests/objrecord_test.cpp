@@ -306,6 +306,15 @@ TEST_F(Records, HostileRecords) {
         EXPECT_EQ(Tree(true), "view 00000000[group#2(4,4)[1#3(10,10,10,10)]]");
     }
     {
+        SCOPED_TRACE("a view among a group's members; places beyond any page");
+        doh_Init(Holder());
+        ASSERT_EQ(Read({Ginf(ViewRecord(1, 0, 1)), Ginf(dob_test::Record(OT_GROUP, 2, {0, 0, 0, 0}, 1)),
+                        Ginf(ViewRecord(3, 0x05000003, 1)),
+                        Ginf(dob_test::Record(OT_LINE, 4, {LONG(0x80000000), 0x7FFFFFFF, -1, 5}))}),
+                  IFFERR_EOC);
+        EXPECT_EQ(Tree(true), "view 05000003[] view 00000000[group#2(0,0)[] 1#4(-268435456,268435456,-1,5)]");
+    }
+    {
         SCOPED_TRACE("10,000 nested groups");
         doh_Init(Holder());
         Chunks rows = {Ginf(ViewRecord(1, 0, 1))};
