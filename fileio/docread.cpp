@@ -157,7 +157,7 @@ struct Walk {
     struct te *cur = nullptr;
     struct TextPara *pending = nullptr;
     struct TextAttr last = {};
-    ULONG leftOut = 0;
+    struct DocLeftOut leftOut = {};
     bool repaired = false;
 };
 
@@ -257,7 +257,7 @@ LONG bodyChunk(struct IFFHandle *iff, struct ContextNode *cn, Walk &w, bool *par
     if (nested || isObjectChunk(cn->cn_ID)) {
         // the object reader leaves the chunk after the run current
         *parsed = true;
-        if (!w.ad->ad_ObjectHolder || !w.ad->ad_Render) return vlio_SkipObjectRun(iff, &w.leftOut);
+        if (!w.ad->ad_ObjectHolder || !w.ad->ad_Render) return vlio_SkipObjectRun(iff, &w.leftOut.dl_Kinds);
         return gob_app_ReadDocGOBs(iff, w.ad, &w.leftOut);
     }
     switch (cn->cn_ID) {
@@ -314,9 +314,28 @@ LONG finishSections(Walk &w) {
     return r;
 }
 
-void showLeftOut(struct WinContext *wc) {
-    rq_EasyRequest(wc, 1, 1, 0, 2, DocReadStrings, reinterpret_cast<CONST_STRPTR>("BUTTONTEXT"),
-                   reinterpret_cast<CONST_STRPTR>("OBJLEFTOUT"), 0, 0);
+// One message: what kinds of objects were left out and, where they were counted, how many.
+void showLeftOut(struct WinContext *wc, const struct DocLeftOut &left) {
+    auto line = [](CONST_STRPTR section, LONG i) {
+        CONST_STRPTR s = GetTableString(DocReadStrings, section, i);
+        return std::string(s ? reinterpret_cast<const char *>(s) : "");
+    };
+    const CONST_STRPTR texts = reinterpret_cast<CONST_STRPTR>("OBJLEFTOUT");
+    const CONST_STRPTR kinds = reinterpret_cast<CONST_STRPTR>("OBJKINDS");
+    std::string body = line(texts, 0);
+    for (int bit = 0; bit < 4; bit++) {
+        if (!left.dl_Count[bit]) continue;
+        // the number goes where the text holds "%lu" (a text is never used as a format)
+        std::string row = line(kinds, bit);
+        const std::string n = std::to_string(left.dl_Count[bit]);
+        const size_t at = row.find("%lu");
+        if (at != std::string::npos) row.replace(at, 3, n);
+        else row += " " + n;
+        body += "\n" + row;
+    }
+    body += "\n" + line(texts, 1);
+    rq_EasyRequestBody(wc, 1, 1, 0, reinterpret_cast<CONST_STRPTR>(body.c_str()), DocReadStrings,
+                       reinterpret_cast<CONST_STRPTR>("BUTTONTEXT"), 0);
 }
 
 // A guide list from a file in ascending order without doubles (the guides' code looks them up so).
@@ -341,7 +360,7 @@ void sortGuides(struct PrefList *list) {
 // What one read learns on the way that the end of the open needs.
 struct ReadState {
     bool missingFonts = false;
-    ULONG leftOut = 0;   // the object kinds passed over
+    struct DocLeftOut leftOut = {};   // the objects passed over
 };
 
 LONG readProps(struct IFFHandle *iff, struct WinContext *wc, struct CTAppData *ad, ReadState &st);
@@ -408,7 +427,8 @@ LONG readBody(struct IFFHandle *iff, struct WinContext *wc, struct CTAppData *ad
         if (!parsed) r = vlio_ScanDoc(iff);
         if (r != 0) break;
     }
-    st.leftOut |= w.leftOut;
+    st.leftOut.dl_Kinds |= w.leftOut.dl_Kinds;
+    for (int i = 0; i < 4; i++) st.leftOut.dl_Count[i] += w.leftOut.dl_Count[i];
     if (r != 0 && r != IFFERR_EOF && r != IFFERR_EOC) {
         if (w.pending) tei_FreePara(&wc->wc_GUI.gui_Pool, w.pending);
         return r;
@@ -498,7 +518,7 @@ BOOL vlio_OpenDoc(struct WinContext *wc) {
         FreeIFF(iff);
     }
     if (r == 0 || r == IFFERR_EOF) {
-        if (st.leftOut) showLeftOut(wc);
+        if (st.leftOut.dl_Kinds) showLeftOut(wc, st.leftOut);
         return TRUE;
     }
     rt_Debug("[Scribora] %s: not read (%ld)\n", __func__, long(r));

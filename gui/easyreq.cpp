@@ -35,9 +35,10 @@ void rq_AppendText(STRPTR buffer, WORD index, WORD marked, WORD room) {
     if (std::strlen(b) < size_t(room)) std::strcat(b, "_");
 }
 
-WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, WORD lines, CONST_STRPTR const *table,
-                    CONST_STRPTR button_section, CONST_STRPTR line_section, WORD first_button, WORD first_line) {
-    rt_ReportCall("rq_EasyRequest", RT_CALL_STR3, IPTR(wc), IPTR(buttons), IPTR(line_section));
+namespace {
+
+WORD show(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, const char *body, CONST_STRPTR const *table,
+          CONST_STRPTR button_section, WORD first_button) {
     struct Window *window = wc ? wc->wc_Window : nullptr;
     if (beep) DisplayBeep(window ? window->WScreen : nullptr);
     char gads[EASY_BUTTONS_SIZE] = {0};
@@ -46,12 +47,6 @@ WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, W
         if (i) append(gads, sizeof gads, "|", 1);
         append(gads, sizeof gads, reinterpret_cast<const char *>(text(table, button_section, first_button + i)),
                EASY_BUTTONS_SIZE - 2);
-    }
-    char body[EASY_BODY_SIZE] = {0};
-    for (WORD i = 0; i < lines; i++) {
-        if (i) append(body, sizeof body, "\n", 1);
-        append(body, sizeof body, reinterpret_cast<const char *>(text(table, line_section, first_line + i)),
-               EASY_BODY_SIZE - 2);
     }
     const std::string b = escaped(body), g = escaped(gads);
     struct EasyStruct es;
@@ -66,4 +61,26 @@ WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, W
     // the system counts the rightmost as 0, the others from 1; one that could not show is cancelled
     if (answer <= 0 || answer >= buttons) return WORD(buttons - 1);
     return WORD(answer - 1);
+}
+
+} // namespace
+
+WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, WORD lines, CONST_STRPTR const *table,
+                    CONST_STRPTR button_section, CONST_STRPTR line_section, WORD first_button, WORD first_line) {
+    rt_ReportCall("rq_EasyRequest", RT_CALL_STR3, IPTR(wc), IPTR(buttons), IPTR(line_section));
+    char body[EASY_BODY_SIZE] = {0};
+    for (WORD i = 0; i < lines; i++) {
+        if (i) append(body, sizeof body, "\n", 1);
+        append(body, sizeof body, reinterpret_cast<const char *>(text(table, line_section, first_line + i)),
+               EASY_BODY_SIZE - 2);
+    }
+    return show(wc, buttons, mark, beep, body, table, button_section, first_button);
+}
+
+WORD rq_EasyRequestBody(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, CONST_STRPTR body,
+                        CONST_STRPTR const *table, CONST_STRPTR button_section, WORD first_button) {
+    rt_ReportCall("rq_EasyRequestBody", RT_CALL_STR3, IPTR(wc), IPTR(buttons), IPTR(body));
+    char bounded[EASY_BODY_SIZE] = {0};
+    append(bounded, sizeof bounded, body ? reinterpret_cast<const char *>(body) : "", EASY_BODY_SIZE - 1);
+    return show(wc, buttons, mark, beep, bounded, table, button_section, first_button);
 }

@@ -199,15 +199,19 @@ struct Run {
     struct ObjectHolder *h;
     struct RenderContext *rc;
     struct MinList *list;        // the objects read, in file order
-    ULONG *leftOut;
+    struct DocLeftOut *leftOut;
     bool clip;
     struct DocObject *pending = nullptr;
     ReadInfo info;
     bool inText = false;         // between CELL and CLLE: a left-out table's or frame's paragraphs
     bool story = false;
 
+    // one object of a kind left out
     void leave(ULONG kind) {
-        if (leftOut) *leftOut |= kind;
+        if (!leftOut) return;
+        leftOut->dl_Kinds |= kind;
+        for (int bit = 0; bit < 4; bit++)
+            if (kind == 1UL << bit) leftOut->dl_Count[bit]++;
     }
     // the pending object joins the objects read
     void finish() {
@@ -341,7 +345,7 @@ LONG gob_app_ReadObject(struct IFFHandle *iff, struct CTAppData *ad) {
     return readObject(iff, ad, &info);
 }
 
-LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, ULONG *leftOut) {
+LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, struct DocLeftOut *leftOut) {
     struct ObjectHolder *h = holderOf(ad);
     struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
     if (!h || !rc) return IFFERR_NOMEM;

@@ -6,6 +6,7 @@
 #include "docwindow.h"
 
 #include "app/handlers.h"
+#include "app/loc.h"
 #include "app/startup.h"
 #include "gui/msgreq.h"
 #include "objects/box.h"
@@ -329,8 +330,10 @@ protected:
 };
 
 LONG gMessages = 0;
-LONG countMessage(struct Window *, const struct EasyStruct *, ULONG *, const APTR) {
+std::string gMessage;
+LONG countMessage(struct Window *, const struct EasyStruct *es, ULONG *, const APTR) {
     gMessages++;
+    gMessage = reinterpret_cast<const char *>(es->es_TextFormat);
     return 0;
 }
 
@@ -389,6 +392,9 @@ TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
     table[3] = 3, table[7] = OT_TABLE;
     Bytes pdf(1797, 0);
     pdf[516] = 'T';
+    struct AppShared shared;
+    std::memset(&shared, 0, sizeof shared);
+    loc_OpenCatalogs(&shared, nullptr);   // the built-in texts into the tables
     rq_SetEasyRequestSeam(countMessage);
     gMessages = 0;
     ASSERT_TRUE(Open(Form(Join({Head(), {Shd1(SECT_MAIN, 0), Marker("TBDY")}, Para({{"text"}}),
@@ -397,7 +403,10 @@ TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
                                 Para({{"cell"}}),
                                 {{"CLLE", {}}, {"PDF ", pdf}}}))));
     rq_SetEasyRequestSeam(nullptr);
+    loc_CloseCatalogs(&shared);
     EXPECT_EQ(gMessages, 1);
+    EXPECT_EQ(gMessage, "This document holds objects this version cannot show yet.\nTables: 1\n"
+                        "They were left out; saving the document will not keep them.");
     EXPECT_EQ(Dump(Sec(SECT_MAIN, 0)->sec_main), "0:text");
     EXPECT_EQ(ad_->ad_PDFPrefs.pdf_Title[0], 'T');
     EXPECT_EQ(Objects(), "9@83886080(0,0)[1(0,0,5,0) 5(0,0,0,0)]");

@@ -78,6 +78,12 @@ void vlio_ResetDoc(struct WinContext *wc, struct CTAppData *ad);
 #define DOCOBJ_TABLES   0x4
 #define DOCOBJ_FRAMES   0x8
 LONG vlio_SkipObjectRun(struct IFFHandle *iff, ULONG *left);
+/* What a read left out: the kinds (DOCOBJ_ bits) and how many objects of each the objects' reader counted
+ * (dl_Count[n] for bit n; the pass-over counts none). */
+struct DocLeftOut {
+    ULONG dl_Kinds;
+    ULONG dl_Count[4];
+};
 
 PLAT_EXTERN_C_END
 

@@ -43,6 +43,9 @@ void com_ShowErr(struct WinContext *wc, WORD line1, WORD line2);
  * the chosen button counted from the left from 0; the rightmost (every caller's cancel) when it cannot show. */
 WORD rq_EasyRequest(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, WORD lines, CONST_STRPTR const *table,
                     CONST_STRPTR button_section, CONST_STRPTR line_section, WORD first_button, WORD first_line);
+/* The same requester with a body of the caller's (rows separated by "\n", shown as they stand, bounded). */
+WORD rq_EasyRequestBody(struct WinContext *wc, WORD buttons, WORD mark, WORD beep, CONST_STRPTR body,
+                        CONST_STRPTR const *table, CONST_STRPTR button_section, WORD first_button);
 /* Appends "_" to buffer (room characters in all) when index equals marked. */
 void rq_AppendText(STRPTR buffer, WORD index, WORD marked, WORD room);
 

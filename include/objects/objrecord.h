@@ -98,9 +98,9 @@ LONG gob_app_WriteObjects(struct IFFHandle *iff, struct RenderContext *rc, struc
  * with their members, from the clipboard into the current list, selected. Stops at the first chunk that is not
  * part of the run and leaves it current: 0 there, IFFERR_EOF or IFFERR_EOC at the end of the file or form,
  * else the error (IFFERR_NOMEM, IFFERR_READ, IFFERR_MANGLED or the parser's). Objects whose class is not
- * built are left out with their chunks; their kinds (DOCOBJ_ bits of fileio/docread.h) are added to
- * *leftOut when it is given. */
-LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, ULONG *leftOut);
+ * built are left out with their chunks; their kinds and numbers are added to *leftOut when it is given. */
+struct DocLeftOut;
+LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, struct DocLeftOut *leftOut);
 /* Reads the GINF chunk at hand into a new object, the holder's active object: 0 or the error. An object whose
  * class is not built becomes a placeholder that answers no type code. */
 LONG gob_app_ReadObject(struct IFFHandle *iff, struct CTAppData *ad);

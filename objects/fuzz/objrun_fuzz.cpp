@@ -2,6 +2,7 @@
 // Afterwards every container's count is its list's, the ids in the id table are unique, and everything is
 // disposed and freed again. The runtime is booted and qvshell open (fuzz_init.cpp); the classes are made once.
 #include "objects/docobject.h"
+#include "fileio/docread.h"
 #include "objects/group.h"
 #include "objects/holder.h"
 #include "objects/objrecord.h"
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         MemIFF m;
         m.bytes.assign(data, data + size);
         if (struct IFFHandle *iff = m.open(IFFF_READ)) {
-            ULONG leftOut = 0;
+            struct DocLeftOut leftOut = {};
             if (declareStops(iff) == 0 && ParseIFF(iff, IFFPARSE_SCAN) == 0)
                 gob_app_ReadDocGOBs(iff, ad, &leftOut);
             MemIFF::close(iff);

@@ -151,7 +151,7 @@ TEST_F(Records, DocumentRunReadBackAndWrittenAgain) {
     EXPECT_EQ(Tree(false), tree);
     EXPECT_EQ(dob_Get(rc_ObjectById(RC(), 6), DOBA_Type), IPTR(OT_VIEW));   // ids are the stored ones
     EXPECT_EQ(Holder()->doh_LastID, 7u);
-    EXPECT_EQ(leftOut_, 0u);
+    EXPECT_EQ(leftOut_.dl_Kinds, 0u);
     auto *named = reinterpret_cast<struct DocObject *>(rc_ObjectById(RC(), 5));
     ASSERT_NE(named, nullptr);
     EXPECT_STREQ(named->do_Name, "rule");
@@ -238,7 +238,11 @@ TEST_F(Records, ObjectsWithoutAClassAreLeftOutWithTheirChunks) {
     ASSERT_EQ(Read(rows, &stop), 0);
     EXPECT_EQ(stop, "RULE");   // a paragraph after the run is the document's
     EXPECT_EQ(Tree(true), "view 05000000[1#2(1,2,3,4) 5#3(0,0,100,100) 1#5(5,6,7,8)]");   // the text block has its class
-    EXPECT_EQ(leftOut_, ULONG(DOCOBJ_TABLES | DOCOBJ_PICTURES));
+    EXPECT_EQ(leftOut_.dl_Kinds, ULONG(DOCOBJ_TABLES | DOCOBJ_PICTURES));
+    EXPECT_EQ(leftOut_.dl_Count[0], 0u);   // by kind: the bare picture, the table
+    EXPECT_EQ(leftOut_.dl_Count[1], 1u);
+    EXPECT_EQ(leftOut_.dl_Count[2], 1u);
+    EXPECT_EQ(leftOut_.dl_Count[3], 0u);
     EXPECT_NE(rc_ObjectById(RC(), 3), nullptr);
     EXPECT_EQ(rc_ObjectById(RC(), 4), nullptr);
 }

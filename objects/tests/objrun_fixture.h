@@ -135,7 +135,7 @@ protected:
         LONG r = StopChunks(iff, stops.data(), LONG(stops.size() / 2));
         if (r == 0) r = StopOnExit(iff, ID_QVRT, ID_FORM);
         if (r == 0) r = ParseIFF(iff, IFFPARSE_SCAN);
-        leftOut_ = 0;
+        leftOut_ = {};
         if (r == 0) r = gob_app_ReadDocGOBs(iff, ad_.get(), &leftOut_);
         if (after) {
             struct ContextNode *cn = CurrentChunk(iff);
@@ -180,7 +180,7 @@ protected:
         return s;
     }
 
-    ULONG leftOut_ = 0;
+    struct DocLeftOut leftOut_ = {};
 };
 
 } // namespace dob_test
