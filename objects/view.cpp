@@ -128,8 +128,9 @@ IPTR handleInput(struct DocObject *o, struct dobActivate *msg) {
     }
     struct WinContext *wc = wm->wm_List ? wm->wm_List->hl_Window : nullptr;
     if (!wc) return 0;
-    // a press on no object but on a ruler guide drags the guide: its handler takes the press at once
-    if (pressed && sg_HitGuide(ad, wm->wm_DocX, wm->wm_DocY)) {
+    // a press on no object but on the ruler guide the hit test marked drags the guide: its handler takes the
+    // press at once
+    if (pressed && ad->ad_HitGuide) {
         struct WinHandler *guide = sg_NewDragHandler(wc);
         if (!guide) return IPTR(LONG(-1));
         guide->wh_Func = sg_DragHook;

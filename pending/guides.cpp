@@ -1,10 +1,6 @@
 #include "pending/guides.h"
 #include "pending/report.h"
 
-WORD sg_HitGuide(struct CTAppData *a1, LONG a2, LONG a3) {
-    pnd_Report("sg_HitGuide", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 struct WinHandler *sg_NewDragHandler(struct WinContext *a1) {
     pnd_Report("sg_NewDragHandler", 0, IPTR(a1));
     return nullptr;

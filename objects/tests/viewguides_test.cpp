@@ -1,5 +1,5 @@
-// A press on the page that hits no object but a ruler guide: the view makes the guide's drag handler, adds it to
-// the window's list and hands it the press. The guides' hit test and drag are doubles here (link time).
+// A press on the page that hits no object but on the ruler guide the hit test marked: the view makes the guide's
+// drag handler, adds it to the window's list and hands it the press. The guide drag is a double here (link time).
 #include "probe_class.h"
 
 #include "app/handlers.h"
@@ -14,19 +14,12 @@
 namespace {
 
 struct GuideDouble {
-    static inline bool under = false, noHandler = false;
-    static inline LONG askedX = 0, askedY = 0, asked = 0, pressed = 0;
+    static inline bool noHandler = false;
+    static inline LONG pressed = 0;
     static inline struct WinHandler *made = nullptr;
 };
 
 } // namespace
-
-WORD sg_HitGuide(struct CTAppData *, LONG x, LONG y) {
-    ++GuideDouble::asked;
-    GuideDouble::askedX = x;
-    GuideDouble::askedY = y;
-    return GuideDouble::under ? 1 : 0;
-}
 
 struct WinHandler *sg_NewDragHandler(struct WinContext *window) {
     if (GuideDouble::noHandler) return nullptr;
@@ -57,8 +50,8 @@ class ViewGuides : public RootFixture {
 protected:
     void SetUp() override {
         RootFixture::SetUp();
-        GuideDouble::under = GuideDouble::noHandler = false;
-        GuideDouble::asked = GuideDouble::pressed = 0;
+        GuideDouble::noHandler = false;
+        GuideDouble::pressed = 0;
         GuideDouble::made = nullptr;
         view_ = view_New(ad_.get(), 0);
         ASSERT_NE(view_, nullptr);
@@ -82,17 +75,22 @@ protected:
             if (n == &h->wh_Node) return true;
         return false;
     }
+    void TearDown() override {
+        ad_->ad_HitGuide = nullptr;
+        RootFixture::TearDown();
+    }
     APTR view_ = nullptr;
     EditGadget edit_ = {};
+    LONG guide_ = 0;
 };
 
 TEST_F(ViewGuides, APressOnAGuideStartsItsDrag) {
-    GuideDouble::under = true;
+    // no guide marked: no drag
+    ad_->ad_HitGuide = nullptr;
+    Press(30, 40);
+    EXPECT_EQ(GuideDouble::made, nullptr);
+    ad_->ad_HitGuide = &guide_;   // as the hit test marks the guide under the pointer
     EXPECT_EQ(Press(30, 40), -1);
-    EXPECT_EQ(Calls().Count("ptr_HitObject"), 1u);   // objects first
-    EXPECT_EQ(GuideDouble::asked, 1);
-    EXPECT_EQ(GuideDouble::askedX, geo_MulDivRound(rc_WindowToDeviceX(RC(), 30), 720, 72));
-    EXPECT_EQ(GuideDouble::askedY, geo_MulDivRound(rc_WindowToDeviceY(RC(), 40), 720, 72));
     ASSERT_NE(GuideDouble::made, nullptr);
     EXPECT_EQ(GuideDouble::made->wh_Func, &sg_DragHook);
     EXPECT_TRUE(Listed(GuideDouble::made));
@@ -100,7 +98,7 @@ TEST_F(ViewGuides, APressOnAGuideStartsItsDrag) {
 }
 
 TEST_F(ViewGuides, NoHandlerForTheGuideConsumesThePress) {
-    GuideDouble::under = true;
+    ad_->ad_HitGuide = &guide_;
     GuideDouble::noHandler = true;
     EXPECT_EQ(Press(30, 40), -1);
     EXPECT_EQ(GuideDouble::pressed, 0);
