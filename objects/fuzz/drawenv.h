@@ -90,7 +90,10 @@ inline std::vector<UBYTE> Written(APTR o) {
                                     static_cast<struct DrawData *>(SHELL_INST_DATA(gob_Classes[GOB_DRAW], o)), iff) == 0 &&
                     PopChunk(iff) == 0;
     MemIFF::close(iff);
-    if (ok && m.bytes.size() > 20) body.assign(m.bytes.begin() + 20, m.bytes.end());
+    if (!ok || m.bytes.size() < 20) return body;
+    // the chunk's own size: an odd body is followed by its pad byte
+    const size_t n = size_t(m.bytes[16]) << 24 | size_t(m.bytes[17]) << 16 | size_t(m.bytes[18]) << 8 | m.bytes[19];
+    if (20 + n <= m.bytes.size()) body.assign(m.bytes.begin() + 20, m.bytes.begin() + long(20 + n));
     return body;
 }
 
