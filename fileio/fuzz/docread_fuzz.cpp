@@ -1,10 +1,16 @@
-// Fuzz target: any bytes as a document file read into a window's data, as the tests make it. Afterwards every
-// text passes the integrity check, the lists are sound and the font ids unique; everything is freed again.
+// Fuzz target: any bytes as a document file read into a window's data, as the tests make it, with its object
+// layer (render context, holder, classes). Afterwards every text passes the integrity check, the lists are sound
+// and the font ids unique, every container's count is its list's; everything is freed again.
 // The runtime must be booted and qvshell open: fuzz_init.cpp does that in LLVMFuzzerInitialize.
 #include "fileio/docread.h"
 #include "fileio/docfonts.h"
 
+#include "app/handlers.h"
 #include "app/window.h"
+#include "objects/docobject.h"
+#include "objects/holder.h"
+#include "objects/rcontext.h"
+#include "objects/registry.h"
 #include "gui/msgreq.h"
 #include "prefs/prefs.h"
 #include "sections/sections.h"
@@ -51,6 +57,17 @@ void checkTexts(struct WinContext *wc, struct CTAppData *ad) {
     ad->ad_CurSection = cur;
 }
 
+// every container holds as many members as its count says
+void checkObjects(struct MinList *list) {
+    for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+        if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(n, GRPA_Members))) {
+            LONG count = 0;
+            for (struct MinNode *m = members->mlh_Head; m->mln_Succ; m = m->mln_Succ) count++;
+            if (LONG(dob_Get(n, GRPA_MemberCount)) != count) std::abort();
+            checkObjects(members);
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -78,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ctf_InitDefaultSans(&wc);
     InitDataStream(&wc.wc_GUI.gui_Pool, &ad->ad_FontDefs);
     sect_InitList(ad);
+    static const bool classes = gob_app_MakeClasses() == 1;
+    ad->ad_Handlers = hl_NewList(&wc);
+    if (!classes || !ad->ad_Handlers || !gob_app_NewRenderContext(&wc, ad) || !doh_Setup(ad->ad_Handlers)) std::abort();
     if (sect_Create(&wc, SECT_MAIN, 0, nullptr, nullptr)) {
         std::strcpy(ad->DocPath, path);
         vlio_OpenDoc(&wc);
@@ -90,7 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         auto *rec = reinterpret_cast<const struct FontName *>(ad->ad_DocFonts.Data);
         for (ULONG i = 0; i < ad->ad_DocFonts.DataLength / sizeof(struct FontName); i++)
             if (!ids.insert(rec[i].fn_ID).second) std::abort();
+        checkObjects(&static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder)->doh_top_object_list);
     }
+    doh_Delete(&wc, static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder));
+    ad->ad_ObjectHolder = nullptr;
+    gob_app_FreeRenderContext(&wc, ad);
+    hl_FreeList(&wc, ad->ad_Handlers);
     sect_Delete(ad, SECTDEL_ALL, nullptr);
     for (struct PrefList *l : lists(ad)) prf_FreePrefList(l);
     for (struct PrefList &l : ad->ad_IndexLists) prf_FreePrefList(&l);
