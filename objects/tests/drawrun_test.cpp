@@ -59,7 +59,7 @@ TEST_F(DrawRun, DrawingsComeBackWithTheirPointsAndGoOutTheSame) {
     Chunks rows = first;
     rows.push_back({"PDF ", Bytes(4, 0)});   // what follows the run in a document
     ASSERT_EQ(Read(rows), 0);
-    EXPECT_EQ(leftOut_, 0u);
+    EXPECT_EQ(leftOut_.dl_Kinds, 0u);
     const std::string tree = Tree(false);
     EXPECT_EQ(tree, "view 05000000[7(720,720,720,360) 7(100,2000,70,40020)]") << tree;
     auto *again = reinterpret_cast<struct DocObject *>(rc_ObjectById(RC(), 2));
