@@ -345,6 +345,51 @@ TEST_F(Shapes, ShapeToolsTurnTheirObjectIntoADrawing) {
     EXPECT_EQ(dob_Get(closed, DRAWA_Closed), 1u);
 }
 
+// Drags are the root's over the four turned corners; the end applies the new rectangle and rotation, and the
+// bounds follow.
+TEST_F(Shapes, DragsApplyTheirRectangleAndRotationAtTheEnd) {
+    struct DocObject *o = Make(BOX_CLASS, {1000, 2000, 300, 200});
+    ASSERT_NE(o, nullptr);
+    struct DragState *drag = Drag();
+    drag->ds_Object = o;
+    struct GeoTransform &tf = drag->ds_Transform;
+    struct dobDrag move = {DOBM_DRAGMOVE, drag}, end = {DOBM_DRAGEND, drag};
+    // the bottom-right corner pulled from (1300, 2200) to (1400, 2500) about the top left
+    tf = {};
+    tf.mode = DTM_RESIZE;
+    tf.anchorX = 1000;
+    tf.anchorY = 2000;
+    tf.oldX = 1300;
+    tf.oldY = 2200;
+    tf.newX = 1400;
+    tf.newY = 2500;
+    Send(o, &move);
+    Send(o, &end);
+    EXPECT_EQ(S(o)->sd_X, 1000);
+    EXPECT_EQ(S(o)->sd_Width, 400);
+    EXPECT_EQ(S(o)->sd_Height, 500);
+    EXPECT_EQ(o->do_Rect.w, 400);
+    // a quarter turn about its corner: the box turns, its corner stays, the bounds extend to the left
+    tf = {};
+    tf.mode = DTM_ROTATE;
+    tf.angle = 90;
+    tf.anchorX = 1000;
+    tf.anchorY = 2000;
+    tf.cos = geo_Cos(90);
+    tf.sin = geo_Sin(90);
+    Send(o, &move);
+    Send(o, &end);
+    EXPECT_EQ(S(o)->sd_Rotation, 90);
+    EXPECT_EQ(S(o)->sd_X, 1000);
+    EXPECT_EQ(S(o)->sd_Y, 2000);
+    EXPECT_EQ(S(o)->sd_Width, 400);
+    EXPECT_EQ(S(o)->sd_Height, 500);
+    EXPECT_EQ(o->do_Rect.x, 500);
+    EXPECT_EQ(o->do_Rect.w, 500);
+    EXPECT_EQ(o->do_Rect.h, 400);
+    drag->ds_Object = nullptr;
+}
+
 TEST_F(Shapes, UndoStatesExchangeTheFields) {
     struct DocObject *o = Make(ELLIPSE_CLASS, {100, 100, 500, 300}, {{DOBA_LineWeight, 10}, {DOBA_Filled, 1}});
     ASSERT_NE(o, nullptr);
