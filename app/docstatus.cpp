@@ -77,6 +77,6 @@ extern "C" WORD ctm_CloseWin(struct WinContext *wc) {
         ad->ad_Busy = busy;
         wc->wc_GUI.wc_CloseCode = 0;   // a later close gadget is a plain close again
     }
-    ad->ad_WinState &= UWORD(~WINSTATE_CLOSING);
+    ad->ad_WinState &= ~ULONG(WINSTATE_CLOSING);
     return result;
 }

@@ -153,13 +153,13 @@ extern "C" LONG cmd_OpenByName(struct WinContext *wc, BPTR lock, LONG templ) {
     } else {
         if (!ctf_FileReq(wc, reinterpret_cast<STRPTR>(ad->DocDir), 1, reinterpret_cast<STRPTR>(ad->DocName),
                          templ ? 15 : 0, 3, 0, templ ? 6 : 0)) {
-            ad->ad_WinState &= UWORD(~WINSTATE_TEMPLATE);
+            ad->ad_WinState &= ~ULONG(WINSTATE_TEMPLATE);
             return 0;
         }
         // the directory ends in its separator
         if (join(ad->DocPath, sizeof ad->DocPath, ad->DocDir, ad->DocName)) result = ctf_OpenDocPath(wc);
     }
-    ad->ad_WinState &= UWORD(~WINSTATE_TEMPLATE);
+    ad->ad_WinState &= ~ULONG(WINSTATE_TEMPLATE);
     if (!result) {
         dw_NewDocument(wc, ad, 2);
     } else if (templ) {

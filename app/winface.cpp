@@ -116,7 +116,7 @@ extern "C" void ctm_SizePrepare(struct WinContext *wc, struct IntuiMessage *) {
 extern "C" void ctm_SizeWin(struct WinContext *wc) {
     struct CTAppData *ad = dataOf(wc);
     if (!ad || !(ad->ad_WinState & WINSTATE_SIZEPREPARED)) return;
-    ad->ad_WinState &= UWORD(~WINSTATE_SIZEPREPARED);
+    ad->ad_WinState &= ~ULONG(WINSTATE_SIZEPREPARED);
     for (int k = 0; k < 2; k++)
         if (ad->ad_Banded & (1 << k)) {
             if (wc->wc_Window) RemoveGadget(wc->wc_Window, &ad->ad_SizeBands[k]);

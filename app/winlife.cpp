@@ -89,7 +89,7 @@ WORD ctm_AppInit(struct WinContext *wc, BPTR) {
     if (!add_ToolWinActHandler(ad->ad_Handlers) || !gob_app_NewRenderContext(wc, ad) || !doh_Setup(ad->ad_Handlers) ||
         !dw_NewDocument(wc, ad, 0))
         return 0;
-    ad->ad_WinState &= UWORD(~0x1);
+    ad->ad_WinState &= ~ULONG(0x1);
     ctm_DrawMain(wc);
     teda_SetWinTitle(wc);
     UpdateWindowScrollers(wc);

@@ -3,7 +3,10 @@
 // told to the user and leaves the window's document closed for the caller's reset.
 #include "fileio/docopen.h"
 
+#include "fileio/docfonts.h"
 #include "fileio/docread.h"
+#include "fileio/filetypes.h"
+#include "fileio/filter.h"
 #include "fileio/initdoc.h"
 #include "fileio/plaintext.h"
 #include "sections/endnotes.h"
@@ -49,7 +52,46 @@ void tellOpenError(struct WinContext *wc, WORD line) {
     DoMessageRequester(wc, &d);
 }
 
+constexpr WORD kLineUnknownType = 2;
 constexpr WORD kLineCannotConvert = 3;
+
+// The reading library's name of the last detection in this process (the library is closed after it).
+thread_local char t_filterLib[64];
+
+struct ImportCall {
+    struct WinContext *wc;
+    LONG type;
+};
+
+LONG importThrough(APTR function, struct Library *base, APTR data) {
+    auto *call = static_cast<ImportCall *>(data);
+    struct WinContext *wc = call->wc;
+    struct TagItem tags[] = {{FLTA_ProgDir, IPTR(wc->wc_App->sa_LibsPath)},
+                             {FLTA_Text1, IPTR(GetTableString(FilterStrings, key("T"), 0))},
+                             {FLTA_Text2, IPTR(GetTableString(FilterStrings, key("T"), 1))},
+                             {FLTA_Section, IPTR(flt_SectionText(call->type, 0))},
+                             {TAG_DONE, 0}};
+    struct ApplicationContext ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ctf_SetApplicationContext(&ctx, wc);
+    return reinterpret_cast<FilterDocumentFunc>(function)(&ctx, tags, FILTER_IMPORT, base);
+}
+
+// The filter library reads DocPath into the current body: 1 read, 0 it failed, -1 the library is not there.
+int importWithFilter(struct WinContext *wc, struct CTAppData *ad, LONG type, CONST_STRPTR lib) {
+    // the filter appends to an empty main body, with an empty font table
+    vlio_ResetDoc(wc, ad);
+    if (type == FTYPE_RTF && !ctf_InitDefaultSans(wc)) return 0;
+    ImportCall call{wc, type};
+    LONG result = FLTRC_FAILED;
+    if (!flt_WithLibrary(wc, lib, importThrough, &call, &result)) return -1;
+    if (result == FLTRC_OK) return 1;
+    // what the filter appended it freed itself; the font table it made is the program's
+    FreeDataStream(&ad->ad_DocFonts);
+    InitDataStream(&wc->wc_GUI.gui_Pool, &ad->ad_DocFonts);
+    ad->ad_DocFontCount = 0;
+    return 0;
+}
 constexpr ULONG kSizeMessages = IDCMP_SIZEVERIFY | IDCMP_NEWSIZE | IDCMP_CHANGEWINDOW;
 
 // The window's size held while a file is read into it: its limits at its size, no size messages.
@@ -78,7 +120,7 @@ struct FrozenWindow {
 
 } // namespace
 
-extern "C" LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *, CONST_STRPTR *filterLib) {
+extern "C" LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *wc, CONST_STRPTR *filterLib) {
     if (filterLib) *filterLib = nullptr;
     UBYTE head[128];
     std::memset(head, 0, sizeof head);
@@ -89,8 +131,22 @@ extern "C" LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *, CONST
     if (got <= 0) return -1;
     // the FORM's length is not looked at
     if (isId(head, "FORM") && isId(head + 8, "QVRT")) return FTYPE_NATIVE;
-    // no file-type library is shipped: every other file is read as plain text
-    return FTYPE_ASCII;
+    // the file-type library knows the others; without it, or when it knows nothing, the file is plain text
+    struct FileTypes types;
+    LONG type = FTYPE_ASCII;
+    if (ftl_Open(&types, wc) && types.ft_Lib) {
+        LONG found = 0;
+        char lib[sizeof t_filterLib];
+        if (ftl_Detect(&types, head, DETECT_BYTES, &found, lib, sizeof lib) && found > 0) {
+            type = found;
+            if (lib[0] && filterLib) {
+                std::memcpy(t_filterLib, lib, sizeof lib);
+                *filterLib = reinterpret_cast<CONST_STRPTR>(t_filterLib);
+            }
+        }
+    }
+    ftl_Close(&types);
+    return type;
 }
 
 extern "C" QUAD ctf_FileSize(CONST_STRPTR path) {
@@ -113,7 +169,7 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
     rt_Debug("[Scribora] %s('%s')\n", "ctf_OpenDocPath", ad->DocPath);
 
     CONST_STRPTR filterLib = nullptr;
-    const LONG type = ctf_DetectFileType(key(ad->DocPath), wc, &filterLib);
+    LONG type = ctf_DetectFileType(key(ad->DocPath), wc, &filterLib);
     rt_Debug("[Scribora] %s: file type %d\n", "ctf_OpenDocPath", int(type));
 
     struct Window *w = wc->wc_Window;
@@ -121,8 +177,15 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
     BOOL ok = FALSE;
     {
         FrozenWindow frozen(w);
-        if (type == FTYPE_NATIVE) ok = vlio_OpenDoc(wc);
-        else if (type == FTYPE_ASCII) ok = asc_ImportFile(wc);
+        if (filterLib) {
+            const int read = importWithFilter(wc, ad, type, filterLib);
+            if (read < 0) type = FTYPE_UNKNOWN;
+            ok = read > 0;
+        } else if (type == FTYPE_NATIVE) {
+            ok = vlio_OpenDoc(wc);
+        } else if (type == FTYPE_ASCII) {
+            ok = asc_ImportFile(wc);
+        }
     }
     if (ok) {
         struct UpdRecord args = {};
@@ -144,11 +207,15 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
         teda_SetWinTitle(wc);
     }
     if (w) ClearBusyPointer(w);
-    if (!ok) {
+    if (!ok && type == FTYPE_UNKNOWN) {
+        // the reading library is not there: the window is left for the caller's reset
+        rt_Debug("[Scribora] %s: unknown file type %d\n", "ctf_OpenDocPath", int(type));
+        tellOpenError(wc, kLineUnknownType);
+    } else if (!ok) {
         tellOpenError(wc, kLineCannotConvert);
         dw_CloseDocument(wc);
     }
-    ad->ad_WinState &= UWORD(~WINSTATE_NOREDRAW);
+    ad->ad_WinState &= ~ULONG(WINSTATE_NOREDRAW);
     if (ok) {
         ctm_DrawMain(wc);
         UpdateWindowScrollers(wc);

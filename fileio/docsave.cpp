@@ -5,9 +5,12 @@
 #include "fileio/docopen.h"
 #include "fileio/docwrite.h"
 #include "fileio/filereq.h"
+#include "fileio/filetypes.h"
+#include "fileio/safewrite.h"
 #include "fileio/plaintext.h"
 
 #include "app/loctables.h"
+#include "app/startup.h"
 #include "app/wincmds.h"
 #include "app/window.h"
 #include "gui/msgreq.h"
@@ -41,6 +44,39 @@ bool joinPath(char *out, size_t size, const char *dir, const char *name) {
     return true;
 }
 
+struct ExportCall {
+    struct WinContext *wc;
+    LONG type;
+};
+
+LONG exportThrough(APTR function, struct Library *base, APTR data) {
+    auto *call = static_cast<ExportCall *>(data);
+    struct WinContext *wc = call->wc;
+    struct TagItem tags[] = {{FLTA_ProgDir, IPTR(wc->wc_App->sa_LibsPath)},
+                             {FLTA_Text1, IPTR(GetTableString(FilterStrings, key("T"), 0))},
+                             {FLTA_Text2, IPTR(GetTableString(FilterStrings, key("T"), 1))},
+                             {FLTA_Section, IPTR(flt_SectionText(call->type, 1))},
+                             {TAG_DONE, 0}};
+    struct ApplicationContext ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ctf_SetApplicationContext(&ctx, wc);
+    return reinterpret_cast<FilterDocumentFunc>(function)(&ctx, tags, FILTER_EXPORT, base);
+}
+
+// A format another library writes: it writes DocPath itself (with -B the old file is kept as <name>.bak first).
+LONG exportWithFilter(struct WinContext *wc, struct CTAppData *ad, LONG type) {
+    char lib[FTL_NAME_SIZE];
+    struct FileTypes types;
+    const bool named = ftl_Open(&types, wc) && ftl_FormatLib(&types, type, lib, sizeof lib);
+    ftl_Close(&types);
+    if (!named) return FLTRC_NOINTERFACE;
+    if (wc->wc_App && (wc->wc_App->sa_Flags & SDF_MAKEBACKUP) && !swr_Backup(key(ad->DocPath))) return FLTRC_WRITEERROR;
+    ExportCall call{wc, type};
+    LONG result = FLTRC_FAILED;
+    if (!flt_WithLibrary(wc, key(lib), exportThrough, &call, &result)) return FLTRC_NOINTERFACE;
+    return result;
+}
+
 } // namespace
 
 extern "C" UQUAD ctf_FreeSpace(CONST_STRPTR path) {
@@ -62,7 +98,7 @@ extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
     LONG status;
     if (type == FTYPE_NATIVE) status = fromWriter(vlio_WriteDoc(wc, ad, key(ad->DocPath)));
     else if (type == FTYPE_ASCII) status = asc_ExportFile(wc, ad, ctf_FreeSpace(key(ad->DocDir)));
-    else status = FLTRC_NOINTERFACE;   // no filter library writes any other format yet
+    else status = exportWithFilter(wc, ad, type);
     if (status == FLTRC_OK) {
         ad->ad_DocFormat = type;
         ad->ad_DocStatus = DOCSTATUS_LOADED;

@@ -61,6 +61,10 @@ bool backup(const char *target) {
 
 } // namespace
 
+extern "C" BOOL swr_Backup(CONST_STRPTR target) {
+    return target && *target && backup(reinterpret_cast<const char *>(target)) ? TRUE : FALSE;
+}
+
 extern "C" LONG swr_Begin(struct SafeWrite *sw, CONST_STRPTR target, ULONG flags) {
     std::memset(sw, 0, sizeof *sw);
     if (!target || !*target) return SWR_NOTMADE;

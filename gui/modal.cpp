@@ -26,7 +26,7 @@ UWORD com_DoModal(struct WinContext *wc, const struct RequesterDesc *desc) {
     const UWORD before = ad ? UWORD(ad->ad_WinState & ADWS_MODAL) : 0;
     if (ad) ad->ad_WinState |= ADWS_MODAL;
     const UWORD result = DoModalRequester(wc, desc);
-    if (ad) ad->ad_WinState = UWORD((ad->ad_WinState & ~ADWS_MODAL) | before);
+    if (ad) ad->ad_WinState = (ad->ad_WinState & ~ULONG(ADWS_MODAL)) | before;
     return result;
 }
 

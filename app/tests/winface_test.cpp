@@ -48,7 +48,7 @@ TEST_F(WinFace, AGrownWindowsNextDrawSkipsWhatTheResizeDrewAndTheOneAfterDrawsIt
     ad_->ad_WinState |= WINSTATE_NOREDRAW;
     ctm_DrawMain(&wc_);
     EXPECT_EQ(Frames(), 5u);
-    ad_->ad_WinState &= UWORD(~WINSTATE_NOREDRAW);
+    ad_->ad_WinState &= ~ULONG(WINSTATE_NOREDRAW);
     ctm_DrawMain(&wc_);
     EXPECT_EQ(Frames(), 5u);
     ctm_DrawMain(&wc_);

@@ -13,8 +13,9 @@ struct WinContext;
 /* bytes looked at to decide a file's type */
 #define DETECT_BYTES 32
 
-/* The type of the file at path: FTYPE_NATIVE for a FORM QVRT, FTYPE_ASCII for anything else, -1 when the file
- * cannot be opened or yields no byte. *filterLib is set NULL (no filter library reads any type yet). */
+/* The type of the file at path: FTYPE_NATIVE for a FORM QVRT, else what the file-type library says (FTYPE_ASCII
+ * when it is not there or knows nothing), -1 when the file cannot be opened or yields no byte. *filterLib is
+ * the name of the library that reads the type, NULL for none (valid until the next detection in the process). */
 LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *wc, CONST_STRPTR *filterLib);
 /* The file's size in bytes, 0 when it cannot be opened. */
 QUAD ctf_FileSize(CONST_STRPTR path);

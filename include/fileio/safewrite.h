@@ -31,6 +31,9 @@ LONG swr_Begin(struct SafeWrite *sw, CONST_STRPTR target, ULONG flags);
 LONG swr_Commit(struct SafeWrite *sw);
 /* The writer failed: the temporary is removed. */
 void swr_Abort(struct SafeWrite *sw);
+/* For writers that write the target themselves (the filter libraries): an existing target copied to
+ * "<name>.bak" first. TRUE when copied or there was no target. */
+BOOL swr_Backup(CONST_STRPTR target);
 /* For writers of one buffer: opens the temporary, writes the bytes, closes and commits; on any failure the
  * temporary goes. SWR_OK, SWR_NOTMADE (the temporary could not be opened) or SWR_FAILED. */
 LONG swr_WriteBuffer(struct SafeWrite *sw, CONST_APTR data, ULONG length);
