@@ -53,7 +53,8 @@ void saveReminder(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessa
     LONG interval = ad->ad_Prefs.dp_DocPrefs.dp_AutoSave;
     if (interval <= 0) interval = kReminderDefault;
     if (im->Seconds < ad->ad_FirstChangeTime + ULONG(interval)) return;
-    bool save = ad->ad_Prefs.dp_DocPrefs.dp_NoWarn != 0;
+    // a document read with content left out is never saved over without a word
+    bool save = ad->ad_Prefs.dp_DocPrefs.dp_NoWarn != 0 && !ad->ad_PartlyRead;
     if (!save) save = rq_EasyRequest(wc, 2, 0, 0, 2, ReminderStrings, "T", "T", 2, 0) == 0;
     if (save) cmd_Defer(wc, CMD_SAVE, 0, 0, 0);
     ULONG seconds = 0, micros = 0;

@@ -4,6 +4,7 @@
 #include "fileio/docfonts.h"
 #include "fileio/docread.h"
 
+#include "app/macros.h"
 #include "app/window.h"
 #include "sections/sections.h"
 #include "text/te.h"
@@ -66,5 +67,7 @@ extern "C" void ctf_close(struct WinContext *wc) {
     for (struct PrefList &list : ad->ad_GuideLists)
         if (list.pl_List.mlh_Head) freeCounted(&list);
     und_Free(ad, 0);
+    ctm_FreeRexxLine(wc);
+    ad->ad_PartlyRead = 0;
     if (ad->ad_DocStatus != DOCSTATUS_NEW) vlio_ResetDoc(wc, ad);
 }

@@ -518,7 +518,10 @@ BOOL vlio_OpenDoc(struct WinContext *wc) {
         FreeIFF(iff);
     }
     if (r == 0 || r == IFFERR_EOF) {
-        if (st.leftOut.dl_Kinds) showLeftOut(wc, st.leftOut);
+        if (st.leftOut.dl_Kinds) {
+            ad->ad_PartlyRead = 1;
+            showLeftOut(wc, st.leftOut);
+        }
         return TRUE;
     }
     rt_Debug("[Scribora] %s: not read (%ld)\n", __func__, long(r));

@@ -93,6 +93,13 @@ extern "C" UQUAD ctf_FreeSpace(CONST_STRPTR path) {
 
 extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD type, WORD replace) {
     rt_ReportCall("ctf_SaveDoc", 0, IPTR(wc), IPTR(type), IPTR(replace));
+    // saved over the file it was read from, a document read without some of its content loses that content:
+    // asked once
+    if (ad->ad_PartlyRead) {
+        if (rq_EasyRequest(wc, 2, 0, 1, 2, DocReadStrings, key("PARTLYREAD"), key("PARTLYREAD"), 2, 0) != 0)
+            return SAVE_DECLINED;
+        ad->ad_PartlyRead = 0;
+    }
     struct Window *w = wc->wc_Window;
     if (w) SetBusyPointer(w);
     LONG status;
@@ -156,7 +163,11 @@ extern "C" BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR di
     std::memcpy(ad->DocDir, dirPath, sizeof ad->DocDir);
     std::memcpy(ad->DocPath, path, sizeof ad->DocPath);
     ctf_SaveLastDirLock(wc, dir, 0);
+    // a file of another name holds nothing that the read left out
+    const UBYTE partly = ad->ad_PartlyRead;
+    if (std::strcmp(ad->DocPath, oldPath) != 0) ad->ad_PartlyRead = 0;
     const BOOL ok = ctf_SaveDoc(wc, ad, type, replace) == FLTRC_OK;
+    if (!ok) ad->ad_PartlyRead = partly;
     if (ok) {
         teda_SetWinTitle(wc);
     } else {

@@ -43,6 +43,7 @@ struct TypeListInit {
     TypeListRun *run;
     CONST_STRPTR *names;         // NULL-ended
     struct LayoutSpec spec;      // the pop-up's labels: the names
+    LONG start;                  // the entry shown first
 };
 
 UWORD typeListInit(struct WinContext *req, struct RequesterLayout *layout, APTR) {
@@ -58,7 +59,7 @@ UWORD typeListInit(struct WinContext *req, struct RequesterLayout *layout, APTR)
     popup.te_W3 = 1;             // "Select a file format"
     popup.te_W4 = -1;
     popup.te_W6 = -1;
-    popup.te_Value = 0;
+    popup.te_Value = init->start;
     popup.te_Aux1 = popup.te_Aux2 = -1;
     popup.te_Spec = &init->spec;
     static const WORD kLayout[5] = {4, 0, 1, ROWSTYLE_OK_CANCEL, 0};
@@ -91,7 +92,11 @@ extern "C" UWORD freq_TypeList(struct WinContext *window) {
         table[n] = nullptr;
         if (i == count) {
             TypeListRun run{-1};
-            TypeListInit init{&run, names, {}};
+            // a named document offers its own format first
+            auto *ad = static_cast<struct CTAppData *>(window->wc_Data);
+            LONG start = ad && ad->DocName[0] ? ftl_IndexOfType(&types, ad->ad_DocFormat) : 0;
+            if (start < 0) start = 0;
+            TypeListInit init{&run, names, {}, start};
             struct RequesterDesc desc;
             std::memset(&desc, 0, sizeof desc);
             desc.rd_StringTable = table;

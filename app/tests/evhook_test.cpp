@@ -390,6 +390,22 @@ TEST_F(EventHook, TheSaveReminderAsksOnceAnIntervalAndTakesAZeroIntervalAsTheDef
         // a reminder starts the next interval at the current time
         EXPECT_EQ(ad_->ad_FirstChangeTime, c.asked || c.saves ? t0 : t0 - c.at);
     }
+    // a document read with content left out: asked even when silent, Cancel saves nothing
+    Calls().Clear();
+    FreeNodeList(&ad_->DeferredCmdQueue);
+    ad_->ad_Prefs.dp_DocPrefs.dp_Options = DOCOPT_AUTOSAVE;
+    ad_->ad_Prefs.dp_DocPrefs.dp_NoWarn = 1;
+    ad_->ad_DocStatus = DOCSTATUS_MODIFIED;
+    ad_->ad_FirstChangeTime = t0 - 300;
+    ad_->ad_PartlyRead = 1;
+    struct rt_ReqAnswer cancel {};
+    cancel.ra_Kind = RQK_EASY;
+    cancel.ra_Button = 1;
+    rt_ReqScriptPush(&cancel);
+    tick(t0);
+    EXPECT_EQ(Calls().Count("rq_EasyRequest"), 1u);
+    EXPECT_EQ(Queued(), 0);
+    ad_->ad_PartlyRead = 0;
     // busy: no tick work at all
     ad_->ad_Busy = ADBUSY_BUSY;
     ad_->ad_FirstChangeTime = 0;

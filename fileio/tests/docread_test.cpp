@@ -378,6 +378,7 @@ TEST_F(DocRead, ObjectRunPassedOver) {
     EXPECT_EQ(Dump(Sec(SECT_MAIN, 0)->sec_main), "0:text");
     EXPECT_EQ(ad_->ad_PDFPrefs.pdf_Title[0], 'T');
     EXPECT_EQ(gShown, 1);
+    EXPECT_EQ(ad_->ad_PartlyRead, 1) << "the window remembers what the read left out";
 }
 
 }  // namespace

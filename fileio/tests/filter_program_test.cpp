@@ -238,6 +238,18 @@ TEST_F(Filters, ExportThroughTheFilterByOutcome) {
     EXPECT_EQ(Slurp(HomeDir() + "/out.rtf.info"), "(none)");
     EXPECT_STREQ(ad->DocName, "out.rtf");
     EXPECT_EQ(ad->ad_DocFormat, FTYPE_RTF);
+    // the next export offers the document's format first
+    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"File format\"\n  expect 3 value 2\n  press cancel\nend\n"));
+    LONG exported = -1;
+    ASSERT_TRUE(OnWindow(wc, [&](struct WinContext *w) {
+        auto *d = static_cast<struct CTAppData *>(w->wc_Data);
+        const struct Hook mine = d->ad_CmdHook;
+        d->ad_CmdHook = swap_.saved;
+        exported = cmd_RunNow(w, CMD_EXPORT, 0, 0, 0);
+        d->ad_CmdHook = mine;
+    }));
+    EXPECT_EQ(exported, 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
     for (int s = 1; s <= 9; s++) {
         SCOPED_TRACE(s);
         const std::string name = "fail" + std::to_string(s) + ".rtf";

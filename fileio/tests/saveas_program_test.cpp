@@ -6,6 +6,8 @@
 #include "testkit/filefault.h"
 #include "testkit/input.h"
 
+#include "docfile.h"
+
 #include "app/cmd.h"
 #include "app/dispatch.h"
 #include "app/window.h"
@@ -295,6 +297,55 @@ TEST_F(SaveAs, DirectoriesRememberedAcrossWindows) {
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_TRUE(sameMacros2);
     EXPECT_EQ(End(), 0);
+}
+
+// A document read without some of its content (a table this version cannot show) is never saved over its
+// file without asking: the first Save asks once, Cancel leaves the file as it was; Save As under another name
+// does not ask and leaves the first file alone.
+TEST_F(SaveAs, ContentLeftOutAsksBeforeSavingOverTheFile) {
+    using namespace doc_test;
+    const Bytes doc = Form(doc_test::Join({Chunks{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Shd1(5, 0, "Letter"),
+                                        Marker("TBDY")},
+                                 Para({{"text", 0, 12}}),
+                                 Chunks{{"GINF", Bytes(22, 0)}, {"GRTX", Bytes(4, 0)}, {"TABL", Bytes(12, 0)},
+                                        {"TCLS", Bytes(36, 0)}, {"CELL", Bytes{}}},
+                                 Para({{"cell", 0, 12}}), Chunks{Chunk{"CLLE", Bytes{}}}}));
+    const std::string bytes(doc.begin(), doc.end());
+    const std::string leftOut = "This document holds objects this version cannot show yet.\n"
+                                "They were left out; saving the document will not keep them.";
+    const std::string question = "Saving keeps only what was read.\nSave the document?";
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "save as" : "save");
+        WriteFile(HomeDir() + "/table.sb", bytes);
+        AnswerEasy(leftOut, 0);
+        Start({"-W", "Home:table.sb"});
+        ASSERT_TRUE(WaitForWindows(1));
+        rt_test::Settle();
+        struct WinContext *wc = Windows()[0];
+        auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        ASSERT_STREQ(ad->DocName, "table.sb");
+        EXPECT_EQ(ad->ad_PartlyRead, 1);
+        if (!saveAs) {
+            AnswerEasy(question, 1);
+            EXPECT_EQ(Command(wc, CMD_SAVE), 0);
+            EXPECT_EQ(rt_ReqScriptPending(), 0u);
+            EXPECT_EQ(Slurp(HomeDir() + "/table.sb"), bytes) << "Cancel: the file as it was";
+            AnswerEasy(question, 0);
+            EXPECT_EQ(Command(wc, CMD_SAVE), 1);
+            EXPECT_EQ(rt_ReqScriptPending(), 0u);
+            EXPECT_NE(Slurp(HomeDir() + "/table.sb"), bytes);
+            EXPECT_EQ(Command(wc, CMD_SAVE), 1) << "asked once";
+        } else {
+            Script(Choose("Save a document", "Home:copy.sb"));
+            EXPECT_EQ(Command(wc, CMD_SAVEAS), 1);
+            EXPECT_EQ(rt_ReqScriptPending(), 0u);
+            EXPECT_EQ(Slurp(HomeDir() + "/table.sb"), bytes);
+            EXPECT_EQ(Slurp(HomeDir() + "/copy.sb").substr(0, 4), "FORM");
+            EXPECT_EQ(ad->ad_PartlyRead, 0);
+        }
+        EXPECT_EQ(End(), 0);
+        rt_ReqScriptClear();
+    }
 }
 
 } // namespace

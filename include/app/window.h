@@ -177,6 +177,9 @@ struct CTAppData {
     /* user macros */
     char             *ad_RexxLine;       /* the last ARexx line typed, from the window pool; NULL none */
     ULONG             ad_SenderFlags;    /* while an ARexx command runs: its sender's flags (REXXF_RESTRICTED) */
+
+    /* the document file */
+    UBYTE             ad_PartlyRead;     /* 1: the read left content out; saving over the file asks first */
 };
 /* the zoom (5 % steps, 20 = 100 %) is the document's display settings' byte */
 #define ad_Zoom ad_Prefs.dp_DispPrefs.dsp_Zoom

@@ -11,7 +11,9 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 
-/* save status: the FLTRC_ values of the filter interface */
+/* save status: the FLTRC_ values of the filter interface; SAVE_DECLINED: the person did not want a document
+ * read without some of its content saved over its file (nothing said, nothing written) */
+#define SAVE_DECLINED (-1)
 
 /* ctf_MakeIcon kinds */
 #define ICONKIND_DOCUMENT   0
@@ -19,7 +21,8 @@ struct CTAppData;
 #define ICONKIND_PDF        2
 
 /* Writes the document to DocPath in type: the save status. Success makes the document saved in that type
- * (status 1); a failure is told ("Could not save document." and the status's text) and changes nothing. */
+ * (status 1); a failure is told ("Could not save document." and the status's text) and changes nothing. A
+ * document read with content left out asks once before it is saved over its file. */
 LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD type, WORD replace);
 /* Saves under name in the directory dir: with again, an existing file is asked about first (No sets *again).
  * The name fields take the new name before the save and get the old ones back when it fails. */

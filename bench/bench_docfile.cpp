@@ -1,0 +1,162 @@
+// Opening and saving a document as the person meets it, in a running program (the program fixture): the open
+// command on the 200-page document until its window is drawn, and on the same words as plain text for
+// reference; the save command on the opened document until the file is in place (synced). Goals: open under
+// 400 ms and under twice the plain text; save under 120 ms.
+#include <benchmark/benchmark.h>
+
+#include "appfixture/program.h"
+#include "../app/tests/hookswap.h"
+#include "docbench.h"
+
+#include "app/cmd.h"
+#include "app/dispatch.h"
+#include "app/doclife.h"
+#include "app/window.h"
+#include "app/winproc.h"
+#include "plat/stubs/qvshell.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+class DocFileBench : public sb_test::ProgramFixture {
+public:
+    void TestBody() override {}
+    bool Up() {
+        SetUp();
+        Start({"-W"});
+        if (!WaitForWindows(1)) return false;
+        wc_ = Windows()[0];
+        std::string plain;
+        bool ok = false;
+        if (!OnWindow([&](struct WinContext *) {
+                doc_bench::makeFiles(plain);
+                const BPTR f = Open(reinterpret_cast<CONST_STRPTR>("T:bench.txt"), MODE_NEWFILE);
+                if (!f) return;
+                ok = Write(f, plain.data(), LONG(plain.size())) == LONG(plain.size());
+                Close(f);
+            }))
+            return false;
+        return ok;
+    }
+    void Down() {
+        AnswerEasy("Save changes made to document?", 1);
+        End();
+        TearDown();
+    }
+    // Opens path into the window, emptied first: the seconds the open command took (-1 failed).
+    double TimeOpen(const char *path) {
+        double secs = -1;
+        OnWindow([&](struct WinContext *w) {
+            auto *ad = static_cast<struct CTAppData *>(w->wc_Data);
+            dw_CloseDocument(w);
+            dw_NewDocument(w, ad, 2);
+            const BPTR lock = Lock(reinterpret_cast<CONST_STRPTR>(path), SHARED_LOCK);
+            if (!lock) return;
+            const auto t0 = std::chrono::steady_clock::now();
+            const LONG r = Dispatch(w, CMD_OPEN, IPTR(lock));
+            const auto t1 = std::chrono::steady_clock::now();
+            UnLock(lock);
+            if (r) secs = std::chrono::duration<double>(t1 - t0).count();
+        });
+        return secs;
+    }
+    // The save command on the window's named document.
+    double TimeSave() {
+        double secs = -1;
+        OnWindow([&](struct WinContext *w) {
+            auto *ad = static_cast<struct CTAppData *>(w->wc_Data);
+            if (!ad->DocName[0]) return;
+            const auto t0 = std::chrono::steady_clock::now();
+            const LONG r = Dispatch(w, CMD_SAVE, 0);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (r) secs = std::chrono::duration<double>(t1 - t0).count();
+        });
+        return secs;
+    }
+
+private:
+    static IPTR run(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<DocFileBench *>(hook->h_Data);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
+        self->job_(static_cast<struct WinContext *>(object));
+        self->ran_ = true;
+        return 1;
+    }
+    LONG Dispatch(struct WinContext *w, ULONG cmd, IPTR a1) {
+        auto *ad = static_cast<struct CTAppData *>(w->wc_Data);
+        const struct Hook mine = ad->ad_CmdHook;
+        ad->ad_CmdHook = swap_.saved;
+        const LONG result = cmd_RunNow(w, cmd, a1, 0, 0);
+        ad->ad_CmdHook = mine;
+        return result;
+    }
+    bool OnWindow(std::function<void(struct WinContext *)> job) {
+        job_ = std::move(job);
+        ran_ = false;
+        swap_.Install(wc_, reinterpret_cast<HOOKFUNC>(&DocFileBench::run), this);
+        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+        if (!reply) return false;
+        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc_->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_OPEN, 0, 0, 0);
+        if (m) {
+            WaitPort(reply);
+            GetMsg(reply);
+            FreeIPCMsg(m);
+        }
+        DeleteIPCPort(reply);
+        for (int i = 0; i < 600000 && !ran_; i++) rt_WaitTimeout(0, 100);
+        swap_.Restore();
+        return ran_;
+    }
+    struct WinContext *wc_ = nullptr;
+    CmdHookSwap swap_;
+    std::function<void(struct WinContext *)> job_;
+    std::atomic<bool> ran_{false};
+};
+
+void openBench(benchmark::State &state, const char *path) {
+    DocFileBench b;
+    if (!b.Up()) {
+        state.SkipWithError("no window or no files");
+        return;
+    }
+    for (auto _ : state) {
+        const double secs = b.TimeOpen(path);
+        if (secs < 0) {
+            state.SkipWithError("the open failed");
+            break;
+        }
+        state.SetIterationTime(secs);
+    }
+    b.Down();
+}
+
+void BM_OpenDocument(benchmark::State &state) { openBench(state, doc_bench::kPath); }
+BENCHMARK(BM_OpenDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenSameWordsAsPlainText(benchmark::State &state) { openBench(state, "T:bench.txt"); }
+BENCHMARK(BM_OpenSameWordsAsPlainText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveDocument(benchmark::State &state) {
+    DocFileBench b;
+    if (!b.Up() || b.TimeOpen(doc_bench::kPath) < 0) {
+        state.SkipWithError("no document opened");
+        return;
+    }
+    for (auto _ : state) {
+        const double secs = b.TimeSave();
+        if (secs < 0) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        state.SetIterationTime(secs);
+    }
+    b.Down();
+}
+BENCHMARK(BM_SaveDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
