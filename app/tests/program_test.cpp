@@ -1,10 +1,15 @@
 // The program in-process: the first window, the set-up's choices, the hand-over from a second start and the
 // shutdown.
 #include "appfixture/program.h"
+#include "testkit/input.h"
 
 #include "app/bases.h"
 #include "app/setup.h"
 #include "app/stddir.h"
+#include "app/window.h"
+#include "sections/section.h"
+#include "text/te.h"
+#include "text/textmodel.h"
 #include "objects/registry.h"
 #include "plat/icon.h"
 #include "plat/intuition.h"
@@ -266,6 +271,20 @@ TEST_F(Program, ASecondStartHandsItsDocumentOver) {
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(b.out, "");
     ASSERT_TRUE(WaitForWindows(2));
+    // the running instance opened it: a window holding its words, as an untitled changed document
+    std::string words;
+    for (int i = 0; i < 400 && words.empty(); i++) {
+        rt_test::Settle();
+        for (struct WinContext *wc : Windows()) {
+            auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+            if (!ad || ad->ad_DocStatus != DOCSTATUS_MODIFIED || !ad->ad_CurSection) continue;
+            auto *p = reinterpret_cast<struct TextPara *>(ad->ad_CurSection->sec_main->te_Paras.mlh_Head);
+            words.assign(reinterpret_cast<const char *>(p->tpData.Data), p->tpData.DataLength);
+        }
+        if (words.empty()) rt_WaitTimeout(0, 5000);
+    }
+    EXPECT_EQ(words, "Dear reader");
+    AnswerEasy("Save changes made to document?", 1);
     b = RunChild({});   // without a document: an empty window
     EXPECT_EQ(b.status, 0);
     ASSERT_TRUE(WaitForWindows(3));
