@@ -311,16 +311,15 @@ TEST_F(SaveAs, ContentLeftOutAsksBeforeSavingOverTheFile) {
                                         {"TCLS", Bytes(36, 0)}, {"CELL", Bytes{}}},
                                  Para({{"cell", 0, 12}}), Chunks{Chunk{"CLLE", Bytes{}}}}));
     const std::string bytes(doc.begin(), doc.end());
-    const std::string leftOut = "This document holds objects this version cannot show yet.\n"
-                                "They were left out; saving the document will not keep them.";
     const std::string question = "Saving keeps only what was read.\nSave the document?";
     for (const bool saveAs : {false, true}) {
         SCOPED_TRACE(saveAs ? "save as" : "save");
         WriteFile(HomeDir() + "/table.sb", bytes);
-        AnswerEasy(leftOut, 0);
+        AnswerEasy("Scribora", 0);   // what the read left out is told (a body too long to match whole)
         Start({"-W", "Home:table.sb"});
         ASSERT_TRUE(WaitForWindows(1));
         rt_test::Settle();
+        ASSERT_EQ(rt_ReqScriptPending(), 0u) << "what was left out was told";
         struct WinContext *wc = Windows()[0];
         auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
         ASSERT_STREQ(ad->DocName, "table.sb");
