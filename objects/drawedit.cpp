@@ -82,6 +82,22 @@ void closePolygon(struct DocObject *o, struct DrawData *d, struct PointArray *pa
     updateBounds(o, d);
 }
 
+// An entry that ends without closing: open point data through the vertices placed (the one following the
+// pointer is not one); fewer than two leave the drawing without points, and no object is made of it.
+void openPolygon(struct DocObject *o, struct DrawData *d, struct PointArray *pa) {
+    const UWORD placed = pa->pa_Count > 0 ? UWORD(pa->pa_Count - 1) : 0;
+    if (placed < 2) return;
+    struct RenderContext *rc = dob_Render(o);
+    struct DataStream s;
+    InitDataStream(&rc->rc_Pool, &s);
+    bool ok = draw_AddMove(&s, 0, 0);
+    for (UWORD i = 1; ok && i < placed; ++i)
+        ok = draw_AddLine(&s, LONG(ULONG(pa->pa_Doc[i].x) - ULONG(pa->pa_Doc[i - 1].x)),
+                          LONG(ULONG(pa->pa_Doc[i].y) - ULONG(pa->pa_Doc[i - 1].y)));
+    ok = ok && draw_AddEnd(&s);
+    installStream(o, d, &s, ok);
+}
+
 // One more vertex: the placed one at the target, the new one following the pointer from there.
 void addVertex(struct DocObject *o, struct PointArray *pa, struct DragState *drag) {
     struct RenderContext *rc = dob_Render(o);
@@ -163,6 +179,7 @@ IPTR drawDrag(struct DocObject *o, struct DrawData *d, struct dobDrawHandles *ms
 // The drawn feedback leaves the device copy in pixels: the end takes the working points afresh.
 IPTR dragEnd(struct DocObject *o, struct DrawData *d, struct dobDrag *msg) {
     struct PointArray *pa = outline(o, d);
+    if (pending(o) && pa && !d->dr_Points && !(d->dr_Flags & DRAWF_CLOSED)) openPolygon(o, d, pa);
     if (!pending(o) && pa && msg->dd_Drag) {
         if (d->dr_Points) {
             struct GeoPoint *p = working(o, d, pa, msg->dd_Drag);

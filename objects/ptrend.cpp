@@ -91,8 +91,10 @@ void ptr_EndDrag(struct RenderContext *rc, struct DragState *drag, UWORD, LONG) 
     }
     if (pending) {
         const LONG dx = drag->ds_Delta.x, dy = drag->ds_Delta.y;
-        if ((drag->ds_Flags & DSF_ACCEPT) || dx > kShortDrag || dx < -kShortDrag || dy > kShortDrag ||
-            dy < -kShortDrag) {
+        // a drawing whose entry left it without points would be invisible and could not be hit
+        const bool empty = dob_Get(o, DOBA_Type) == OT_DRAW && !dob_Get(o, DRAWA_Points);
+        if (!empty && ((drag->ds_Flags & DSF_ACCEPT) || dx > kShortDrag || dx < -kShortDrag || dy > kShortDrag ||
+                       dy < -kShortDrag)) {
             drag->ds_Flags &= UWORD(~DSF_ACCEPT);
             if (holder) holder->doh_PendingObject = nullptr;
             o->do_Flags &= UWORD(~(DOBF_PENDING | DOBF_CONSTRAINED | DOBF_RUBBERBAND | DOBF_FRAMEBAND));

@@ -9,6 +9,7 @@
 #include "objects/drawdata.h"
 #include "objects/box.h"
 #include "objects/drawing.h"
+#include "objects/pointer.h"
 #include "objects/handles.h"
 #include "print/psjob.h"
 
@@ -321,6 +322,39 @@ TEST_F(PolygonEntry, ReleasesPlaceVerticesAndNearTheFirstClose) {
     FreeDataStream(&want);
     o->do_Flags &= ~DOBF_PENDING;
     Drag()->ds_Object = nullptr;
+}
+
+// An entry that ends without closing (a release outside the gadget): two placed vertices or more make an open
+// drawing through them, the vertex following the pointer left out; fewer make no object.
+TEST_F(PolygonEntry, AnUnclosedEntryKeepsItsPlacedVertices) {
+    for (const bool enough : {true, false}) {
+        struct DocObject *o = Pending();
+        ASSERT_NE(o, nullptr);
+        if (enough) Event(o, IDCMP_GADGETUP, 2000, 1000);   // the press placed the first vertex, this the second
+        Drag()->ds_Transform.newX = 3000;   // where the pointer was let go
+        Drag()->ds_Delta = {200, 100};
+        ptr_EndDrag(RC(), Drag(), 0, Drag()->ds_Handle);
+        if (!enough) {
+            EXPECT_TRUE(o->do_Flags & DOBF_PENDING);   // no object made
+            EXPECT_EQ(D(o)->dr_Points, nullptr);
+            o->do_Flags &= ~DOBF_PENDING;
+            Drag()->ds_Object = nullptr;
+            continue;
+        }
+        EXPECT_FALSE(o->do_Flags & DOBF_PENDING);
+        EXPECT_EQ(dob_Get(o, DRAWA_Closed), 0u);
+        ASSERT_NE(D(o)->dr_Points, nullptr);
+        struct DataStream want;
+        InitDataStream(&RC()->rc_Pool, &want);
+        draw_AddMove(&want, 0, 0);
+        draw_AddLine(&want, 1000, 0);
+        draw_AddEnd(&want);
+        EXPECT_EQ(std::vector<UBYTE>(D(o)->dr_Points, D(o)->dr_Points + D(o)->dr_PointsSize),
+                  std::vector<UBYTE>(want.Data, want.Data + want.DataLength));
+        FreeDataStream(&want);
+        Forget(o);   // in the current list now: the holder disposes it
+        Drag()->ds_Object = nullptr;
+    }
 }
 
 TEST_F(Drawings, UndoStatesExchangeThePointsByteForByte) {
