@@ -58,7 +58,8 @@ IPTR handleInput(struct DocObject *o, struct dobActivate *msg) {
     struct DragState *drag = dragOf(o);
     IPTR answer = 0;
     bool pressed = false;
-    if (im->Class == IDCMP_GADGETDOWN && isEditGadget(im->IAddress)) {
+    // a press while a drag is tracked belongs to that drag: it is not hit-tested again
+    if (im->Class == IDCMP_GADGETDOWN && isEditGadget(im->IAddress) && !(input->pis_State & PIS_TRACKING)) {
         data->ohd_Gadget = static_cast<struct Gadget *>(im->IAddress);
         if (drag) {
             drag->ds_Object = o;

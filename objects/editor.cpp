@@ -126,7 +126,7 @@ IPTR handleInput(struct ShellClass *cl, struct DocObject *o, struct dobActivate 
     struct PointerInputState *input = data->ohd_Input;
     if (!(input->pis_State & PIS_TRACKING) && im->Class != IDCMP_GADGETDOWN)
         return im->Class == IDCMP_RAWKEY ? IPTR(-1) : 0;
-    if (im->Class == IDCMP_GADGETDOWN && dob::isEditGadget(im->IAddress)) {
+    if (im->Class == IDCMP_GADGETDOWN && dob::isEditGadget(im->IAddress) && !(input->pis_State & PIS_TRACKING)) {
         struct DragState *drag = dob::dragOf(o);
         if (drag) {
             drag->ds_Object = o;
