@@ -11,7 +11,7 @@ BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);
 struct CTAppData;
 void bp_DrawRulerMarkers(struct CTAppData *ad);
 /* a ruler guide near the document point, marked for dragging: FALSE, no guide is hit */
-BOOL sg_HitGuide(struct CTAppData *ad, LONG x, LONG y);                           /* nothing (no ruler yet) */
+BOOL sg_HitGuide(struct CTAppData *ad, LONG x, LONG y);
 /* the tool bar and the rulers of a window: none made */
 struct WinContext;
 void bp_FreeToolBar(struct WinContext *window, struct CTAppData *ad);
