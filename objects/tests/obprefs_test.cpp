@@ -313,7 +313,8 @@ TEST(ObprefsDefaults, SnapshotRestoresEveryRecordByteForByte) {
     struct ObprfSnapshot one;
     std::memset(&one, 0xAB, sizeof one);
     obprf_RestoreDefaults(ad.get(), &one, OBPRF_MASK(OBK_OVAL));
-    EXPECT_EQ(ad->ad_Prefs.dp_OvalPrefs.gp_Head.oh_LineColour, 0xABABABABu);
+    const ULONG colour = ad->ad_Prefs.dp_OvalPrefs.gp_Head.oh_LineColour;   // a packed field: read it first
+    EXPECT_EQ(colour, 0xABABABABu);
     EXPECT_EQ(0, std::memcmp(&ad->ad_Prefs.dp_BoxPrefs, &before.dp_BoxPrefs, sizeof before.dp_BoxPrefs));
 }
 
