@@ -13,6 +13,7 @@
 #include "app/wincmds.h"
 #include "app/update.h"
 #include "app/docstatus.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "pending/sections.h"

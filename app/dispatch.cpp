@@ -5,6 +5,7 @@
 
 #include "sections/section.h"
 
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "pending/tables.h"

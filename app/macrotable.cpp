@@ -7,6 +7,7 @@
 #include "gui/measure.h"
 #include "gui/valuereq.h"
 #include "pending/macrotable.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "sections/sections.h"
 #include "pending/tables.h"

@@ -4,6 +4,7 @@
 #include "app/window.h"
 #include "app/bases.h"
 
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/tables.h"
 #include "sections/section.h"

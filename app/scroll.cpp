@@ -11,6 +11,7 @@
 #include "plat/stubs/qvshell.h"
 #include "gui/bar.h"
 #include "gui/bar.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"
 #include "pending/sections.h"

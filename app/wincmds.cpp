@@ -10,6 +10,7 @@
 #include "gui/toolwin.h"
 #include "gui/valuereq.h"
 #include "pending/formats.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/styles.h"
 #include "app/viewopts.h"

@@ -17,6 +17,7 @@
 
 #include "objects/holder.h"
 #include "objects/objrecord.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 
 #include "plat/dos.h"

@@ -7,6 +7,7 @@
 #include "text/te.h"
 #include "text/textmodel.h"
 #include "fileio/clipboard.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 
 #include <cstddef>

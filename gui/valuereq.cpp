@@ -5,6 +5,7 @@
 #include "app/loc.h"
 #include "fileio/docsave.h"
 #include "fileio/filereq.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "text/te.h"
 #include "text/textmodel.h"

@@ -20,19 +20,11 @@ LONG gob_app_WrapBottom(struct CTAppData *a1, LONG a2, LONG a3, LONG *) {
     pnd_Report("gob_app_WrapBottom", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-LONG gob_app_TextChanged(struct te *a1, LONG a2) {
-    pnd_Report("gob_app_TextChanged", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-void gob_app_RedrawSelection(struct CTAppData *a1) { pnd_Report("gob_app_RedrawSelection", 0, IPTR(a1)); }
 void gob_app_DrawObjects(struct te *a1, LONG a2, LONG a3, LONG, LONG, LONG, LONG) {
     pnd_Report("gob_app_DrawObjects", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
 void gob_app_DrawSelection(struct te *a1, LONG a2, LONG a3, LONG, LONG, LONG, LONG) {
     pnd_Report("gob_app_DrawSelection", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-void gob_app_DrawEditRect(struct CTAppData *a1, const WORD *a2) {
-    pnd_Report("gob_app_DrawEditRect", 0, IPTR(a1), IPTR(a2));
 }
 LONG gob_app_ActiveSettingsKind(struct CTAppData *a1) {
     pnd_Report("gob_app_ActiveSettingsKind", 0, IPTR(a1));
@@ -43,18 +35,6 @@ void gob_app_NudgeSelection(struct WinContext *a1, LONG a2, UWORD a3) {
     pnd_Report("gob_app_NudgeSelection", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
 void gob_app_DeselectAll(struct CTAppData *a1) { pnd_Report("gob_app_DeselectAll", 0, IPTR(a1)); }
-LONG gob_app_ActiveIsEditing(struct CTAppData *a1) {
-    pnd_Report("gob_app_ActiveIsEditing", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_TableSelection(struct CTAppData *a1) {
-    pnd_Report("gob_app_TableSelection", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_TableAttr10(struct CTAppData *a1) {
-    pnd_Report("gob_app_TableAttr10", 0, IPTR(a1));
-    return 0;
-}
 LONG gob_app_CutSelection(struct CTAppData *a1) {
     pnd_Report("gob_app_CutSelection", 0, IPTR(a1));
     return 0;
@@ -65,10 +45,6 @@ LONG gob_app_CopySelection(struct CTAppData *a1) {
 }
 LONG gob_app_PasteObjects(struct CTAppData *a1) {
     pnd_Report("gob_app_PasteObjects", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_ActiveRotation(struct CTAppData *a1) {
-    pnd_Report("gob_app_ActiveRotation", 0, IPTR(a1));
     return 0;
 }
 void gob_app_RotateSelection(struct CTAppData *a1, LONG a2) {
@@ -100,32 +76,11 @@ LONG frp_FramePrefs(struct WinContext *a1) {
     pnd_Report("frp_FramePrefs", 0, IPTR(a1));
     return -1;
 }
-LONG gob_app_IsTableActive(struct CTAppData *a1) {
-    pnd_Report("gob_app_IsTableActive", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_TableAttrC(struct CTAppData *a1) {
-    pnd_Report("gob_app_TableAttrC", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_TableAttrD(struct CTAppData *a1) {
-    pnd_Report("gob_app_TableAttrD", 0, IPTR(a1));
-    return 0;
-}
 LONG gob_app_SelectionHasFlag8000(struct CTAppData *a1) {
     pnd_Report("gob_app_SelectionHasFlag8000", 0, IPTR(a1));
     return 0;
 }
-BOOL gob_app_FontInUse(struct CTAppData *a1, UWORD a2) {
-    pnd_Report("gob_app_FontInUse", 0, IPTR(a1), IPTR(a2));
-    return FALSE;
-}
 void gob_app_SetPrinting(struct CTAppData *a1, BOOL a2) { pnd_Report("gob_app_SetPrinting", 0, IPTR(a1), IPTR(a2)); }
-BOOL gob_app_ReplaceFont(struct CTAppData *a1, const struct FontName *a2, const struct FontName *a3) {
-    pnd_Report("gob_app_ReplaceFont", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
-}
-void gob_app_BindSections(struct CTAppData *a1) { pnd_Report("gob_app_BindSections", 0, IPTR(a1)); }
 void gob_app_NewTextBlock(struct CTAppData *a1, struct TextBlockRequest *a2) {
     // the block's text copied, for the callers' tests
     pnd_Report("gob_app_NewTextBlock", PND_S3, IPTR(a1), IPTR(a2), a2 ? IPTR(a2->trq_Prefs.tb_Text) : 0);
@@ -143,10 +98,4 @@ BOOL gob_app_DamageArea(struct CTAppData *a1, struct Rect32 *a2) {
 }
 void gob_app_DeletePageViews(struct CTAppData *a1, WORD a2, WORD a3) {
     pnd_Report("gob_app_DeletePageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-void gob_app_ShiftPageViews(struct CTAppData *a1, WORD a2, WORD a3, WORD) {
-    pnd_Report("gob_app_ShiftPageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-void gob_app_MapPageViews(struct CTAppData *a1, WORD a2, WORD a3, WORD (*)(APTR, WORD), APTR) {
-    pnd_Report("gob_app_MapPageViews", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }

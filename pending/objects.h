@@ -6,26 +6,17 @@ struct te;
 struct CTAppData;
 /* the document objects' pens: nothing held, nothing changed */
 void gob_app_ReleasePens(struct CTAppData *ad);
-BOOL gob_app_FontInUse(struct CTAppData *ad, UWORD font);                               /* FALSE: no object */
 /* the objects drawn for the screen or a printer: nothing switched */
 void gob_app_SetPrinting(struct CTAppData *ad, BOOL on);
-/* a font record the reader renamed or moved, told to the objects that name it: FALSE, none does */
-struct FontName;
-BOOL gob_app_ReplaceFont(struct CTAppData *ad, const struct FontName *oldFont, const struct FontName *newFont);
-/* the objects read tied to their sections: nothing tied */
-void gob_app_BindSections(struct CTAppData *ad);
 LONG gob_app_ObtainPens(struct CTAppData *ad);                                          /* 0 */
 WORD gob_app_WrapSpan(struct te *te, LONG y, LONG height, LONG *left, LONG *right);   /* 0, span unchanged */
 /* TRUE when an object, or a text wrap round one, meets `rows` window rows from `top` of the text edit's view
  * (their pixels cannot simply be moved with the lines): FALSE, nothing there */
 BOOL gob_app_ObjectsInRows(struct te *te, LONG top, LONG rows);
 LONG gob_app_WrapBottom(struct CTAppData *ad, LONG pageTop, LONG left, LONG *right);  /* 0 */
-LONG gob_app_TextChanged(struct te *te, LONG change);                                 /* 0: refused */
-void gob_app_RedrawSelection(struct CTAppData *ad);                                    /* nothing */
 /* the object drawing of a band, the selection handles and the edit outline: nothing drawn */
 void gob_app_DrawObjects(struct te *te, LONG x, LONG y, LONG a, LONG b, LONG width, LONG rows);
 void gob_app_DrawSelection(struct te *te, LONG x, LONG y, LONG left, LONG top, LONG width, LONG rows);
-void gob_app_DrawEditRect(struct CTAppData *ad, const WORD *rect);
 /* the object tools take no key */
 struct WinContext;
 LONG gob_app_ActiveSettingsKind(struct CTAppData *ad);                                     /* 0: none active */
@@ -34,13 +25,9 @@ void gob_app_NudgeSelection(struct WinContext *window, LONG code, UWORD qualifie
 void gob_app_DeselectAll(struct CTAppData *ad);
 /* the object commands: no object is active, selected or edited; nothing changes */
 struct WinContext;
-LONG gob_app_ActiveIsEditing(struct CTAppData *ad);                                       /* 0 */
-LONG gob_app_TableSelection(struct CTAppData *ad);                                        /* 0 */
-LONG gob_app_TableAttr10(struct CTAppData *ad);                                           /* 0 */
 LONG gob_app_CutSelection(struct CTAppData *ad);                                          /* 0 */
 LONG gob_app_CopySelection(struct CTAppData *ad);                                         /* 0 */
 LONG gob_app_PasteObjects(struct CTAppData *ad);                                          /* 0 */
-LONG gob_app_ActiveRotation(struct CTAppData *ad);                                        /* 0 */
 void gob_app_RotateSelection(struct CTAppData *ad, LONG angle);
 LONG gob_app_SelectionToFront(struct WinContext *window);                                 /* 0 */
 LONG gob_app_SelectionToBack(struct WinContext *window);                                  /* 0 */
@@ -53,9 +40,6 @@ LONG frp_FramePrefs(struct WinContext *window);                                 
 struct TextBlockRequest;
 void gob_app_NewTextBlock(struct CTAppData *ad, struct TextBlockRequest *request);        /* nothing made */
 /* the menu state's other object and table queries (no table, nothing selected) */
-LONG gob_app_IsTableActive(struct CTAppData *ad);                                         /* 0 */
-LONG gob_app_TableAttrC(struct CTAppData *ad);                                            /* 0 */
-LONG gob_app_TableAttrD(struct CTAppData *ad);                                            /* 0 */
 LONG gob_app_SelectionHasFlag8000(struct CTAppData *ad);                                  /* 0 */
 /* the table settings' update: no table is made (TRUE: failed) or changed; no damage area (FALSE) */
 struct TablePrefs;
@@ -63,9 +47,6 @@ struct Rect32;
 BOOL gob_app_NewTable(struct CTAppData *ad, const struct TablePrefs *prefs);                /* TRUE */
 void gob_app_SetObjectParams(struct CTAppData *ad, const struct TablePrefs *prefs, const struct Rect32 *rect);
 BOOL gob_app_DamageArea(struct CTAppData *ad, struct Rect32 *band);                         /* FALSE */
-/* the objects of a section's layers: deleted with the section (nothing), shifted with its number (nothing) */
+/* the objects of a section's layers: deleted with the section (nothing) */
 void gob_app_DeletePageViews(struct CTAppData *ad, WORD type, WORD number);
-void gob_app_ShiftPageViews(struct CTAppData *ad, WORD type, WORD from, WORD delta);
-/* the same, each number from `from` on given by map (old number → new): nothing */
-void gob_app_MapPageViews(struct CTAppData *ad, WORD type, WORD from, WORD (*map)(APTR data, WORD old), APTR data);
 PLAT_EXTERN_C_END

@@ -9,6 +9,7 @@
 #include "text/te.h"
 #include "text/teda.h"
 
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 
 #include "plat/exec.h"

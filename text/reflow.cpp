@@ -2,6 +2,7 @@
 // reusing the range's line records, then moving the lines behind them until the layout is stable.
 #include "text/te.h"
 
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"

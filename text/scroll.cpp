@@ -2,6 +2,7 @@
 // window's layer is clean.
 #include "text/te.h"
 
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "text/tdraw.h"
 #include "plat/graphics.h"

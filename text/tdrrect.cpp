@@ -4,6 +4,7 @@
 #include "text/tdraw.h"
 
 #include "graphics/dbuf.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/sections.h"
 #include "sections/fields.h"

@@ -83,6 +83,12 @@ struct ObjectState;
 #define THINGM_DELETECOLUMNS    0x503
 #define THINGM_DELETESELECTION  0x504
 #define THINGM_TEXTCHANGED      0x505
+/* the table attributes the window asks of an active table */
+#define THGA_RowsSelected       0x9900000CUL
+#define THGA_ColumnsSelected    0x9900000DUL
+#define THGA_InsertRowsMsg      0x9900000EUL   /* get: the table fills in the caller's THINGM_INSERTROWS */
+#define THGA_InsertColumnsMsg   0x9900000FUL
+#define THGA_CellEditing        0x99000010UL   /* non-zero while one of its cells is being edited */
 
 #define STORYM_TEXTCHANGED      0x600
 #define STORYM_LINKFRAME        0x601

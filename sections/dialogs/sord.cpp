@@ -3,6 +3,7 @@
 #include "sections/sord.h"
 
 #include "app/window.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/sections.h"
 #include "sections/endnotes.h"
