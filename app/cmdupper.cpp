@@ -31,6 +31,7 @@
 #include "sections/endnotes.h"
 #include "fileio/docsave.h"
 #include "fileio/filereq.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "sections/sord.h"
 #include "sections/secdlg.h"

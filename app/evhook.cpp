@@ -12,6 +12,7 @@
 #include "app/fkeys.h"
 #include "gui/msgreq.h"
 #include "objects/rcontext.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"

@@ -31,9 +31,6 @@ LONG gob_app_ActiveSettingsKind(struct CTAppData *a1) {
     return 0;
 }
 void gob_app_DeleteSelection(struct CTAppData *a1) { pnd_Report("gob_app_DeleteSelection", 0, IPTR(a1)); }
-void gob_app_NudgeSelection(struct WinContext *a1, LONG a2, UWORD a3) {
-    pnd_Report("gob_app_NudgeSelection", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
 void gob_app_DeselectAll(struct CTAppData *a1) { pnd_Report("gob_app_DeselectAll", 0, IPTR(a1)); }
 LONG gob_app_CutSelection(struct CTAppData *a1) {
     pnd_Report("gob_app_CutSelection", 0, IPTR(a1));
@@ -47,23 +44,12 @@ LONG gob_app_PasteObjects(struct CTAppData *a1) {
     pnd_Report("gob_app_PasteObjects", 0, IPTR(a1));
     return 0;
 }
-void gob_app_RotateSelection(struct CTAppData *a1, LONG a2) {
-    pnd_Report("gob_app_RotateSelection", 0, IPTR(a1), IPTR(a2));
-}
 LONG gob_app_SelectionToFront(struct WinContext *a1) {
     pnd_Report("gob_app_SelectionToFront", 0, IPTR(a1));
     return 0;
 }
 LONG gob_app_SelectionToBack(struct WinContext *a1) {
     pnd_Report("gob_app_SelectionToBack", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_GroupSelection(struct WinContext *a1) {
-    pnd_Report("gob_app_GroupSelection", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_UngroupSelection(struct WinContext *a1) {
-    pnd_Report("gob_app_UngroupSelection", 0, IPTR(a1));
     return 0;
 }
 void gob_app_LockSelection(struct WinContext *a1) { pnd_Report("gob_app_LockSelection", 0, IPTR(a1)); }

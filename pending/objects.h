@@ -21,18 +21,14 @@ void gob_app_DrawSelection(struct te *te, LONG x, LONG y, LONG left, LONG top, L
 struct WinContext;
 LONG gob_app_ActiveSettingsKind(struct CTAppData *ad);                                     /* 0: none active */
 void gob_app_DeleteSelection(struct CTAppData *ad);
-void gob_app_NudgeSelection(struct WinContext *window, LONG code, UWORD qualifier);
 void gob_app_DeselectAll(struct CTAppData *ad);
 /* the object commands: no object is active, selected or edited; nothing changes */
 struct WinContext;
 LONG gob_app_CutSelection(struct CTAppData *ad);                                          /* 0 */
 LONG gob_app_CopySelection(struct CTAppData *ad);                                         /* 0 */
 LONG gob_app_PasteObjects(struct CTAppData *ad);                                          /* 0 */
-void gob_app_RotateSelection(struct CTAppData *ad, LONG angle);
 LONG gob_app_SelectionToFront(struct WinContext *window);                                 /* 0 */
 LONG gob_app_SelectionToBack(struct WinContext *window);                                  /* 0 */
-LONG gob_app_GroupSelection(struct WinContext *window);                                   /* 0 */
-LONG gob_app_UngroupSelection(struct WinContext *window);                                 /* 0 */
 void gob_app_LockSelection(struct WinContext *window);
 void gob_app_UnlockSelection(struct WinContext *window);
 LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);                      /* -1: cancelled */

@@ -33,6 +33,17 @@ void gob_app_SetAllPictureDisplay(struct CTAppData *ad, LONG display);
  * or a section that does not exist. */
 struct te *gob_app_SectionTE(struct CTAppData *ad, ULONG pageCode);
 
+/* ---- the Arrange commands on the selection of the current list ---- */
+struct WinContext;
+/* Turns the selection by angle degrees about the active object's centre; the number of selected objects. */
+LONG gob_app_RotateSelection(struct CTAppData *ad, LONG angle);
+/* Two or more selected objects become the members of a new group, selected and active: 1; else 0. */
+LONG gob_app_GroupSelection(struct WinContext *window);
+/* Every selected group dissolved: 1 when one was. */
+LONG gob_app_UngroupSelection(struct WinContext *window);
+/* Cursor key 0x4C..0x4F: the unlocked selected objects move 1 pixel, 5 with Shift, 10 with Control. */
+void gob_app_NudgeSelection(struct WinContext *window, LONG code, UWORD qualifier);
+
 /* ---- the active object (0, or nothing done, without one) ---- */
 LONG gob_app_ActiveRotation(struct CTAppData *ad);
 LONG gob_app_IsTableActive(struct CTAppData *ad);
