@@ -8,6 +8,8 @@
 #include "text/undo.h"
 #include "plat/keymap.h"
 
+#include "objects/holder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,7 +308,7 @@ TEST_P(TypingRedraws, TheWindowAfterEachKeyEqualsAFullRedraw) {
     std::strcpy(vera.fn_Path, "FONTS:");
     ASSERT_TRUE(ctf_AddDocFont(&wc_, &vera));
     const RedrawCase &sz = GetParam();
-    static char holder;   // stands for the window's holder: the typing path asks the objects about rows only
+    static struct ObjectHolder holder;   // an empty holder: the typing path asks the objects about rows only
     ad_->ad_ObjectHolder = sz.holder ? &holder : nullptr;
     Geometry g;
     g.pageWidth = sz.pageWidth;
@@ -408,7 +410,7 @@ TEST_P(TypingMoves, TheLinesBelowMoveOnScreen) {
     g.top = g.bottom = 360;
     const UWORD flags = TPF_LEFT | TPF_SINGLE;
     const MoveCase &c = GetParam();
-    static char holder;   // stands for the window's holder: the typing path asks the objects about rows only
+    static struct ObjectHolder holder;   // an empty holder: the typing path asks the objects about rows only
     ad_->ad_ObjectHolder = c.holder ? &holder : nullptr;
     if (te_) tdr_SetLineTrace(te_, nullptr);
     te_ = MakeTE(g, flags);

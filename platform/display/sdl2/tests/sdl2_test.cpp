@@ -307,8 +307,15 @@ TEST_P(SdlDisplay, AKeyPassesAHeldFrameWhileAMenuIsOpen) {
     ASSERT_TRUE(w->Flags & WFLG_MENUSTATE) << "the menu did not open\n" << HostFailure();
     Collect(100, 200);   // what the focus and the press brought
 
+    // the menu's own frames may still be under way when the hold is set: the count settles first
     rt_HostDisplayHold(TRUE);
-    const ULONG held = rt_HostDisplayFrames();
+    ULONG held = rt_HostDisplayFrames();
+    for (int still = 0, i = 0; still < 4 && i < 200; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        const ULONG now = rt_HostDisplayFrames();
+        still = now == held ? still + 1 : 0;
+        held = now;
+    }
     ASSERT_EQ(sdltest::Run({"xdotool", "key", "--window", id, "a"}, nullptr, 5000), 0);
     const std::vector<Msg> keys = Collect(2);
     EXPECT_EQ(rt_HostDisplayFrames(), held) << "a frame was composed while held";
