@@ -11,6 +11,9 @@
 #include "gui/msgreq.h"
 #include "objects/box.h"
 #include "objects/docobject.h"
+#include "objects/drawing.h"
+#include "objects/txtbox.h"
+#include "graphics/path.h"
 #include "objects/group.h"
 #include "objects/holder.h"
 #include "objects/line.h"
@@ -355,12 +358,32 @@ TEST_F(DocObjects, ObjectsWrittenReadBackAndWrittenAgain) {
     Add(body, Make(ELLIPSE_CLASS, {3000, 3000, 720, 360}, {{DOBA_WrapMode, DOBWRAP_LEFT | DOBWRAP_RIGHT}}));
     Add(body, Make(BOX_CLASS, {0, 0, 10, 10}, {{DOBA_Page, DOB_PAGE_DELETED}}));
     Add(master, Make(LINE_CLASS, {0, 360, 7200, 0}));
+    // a closed drawing and a text block: their classes' own chunks in the run
+    struct PathBuffer path = {};
+    path_MoveTo(ad_->ad_Render, &path, 0, 0);
+    path_LineTo(ad_->ad_Render, &path, 720, 0);
+    path_LineTo(ad_->ad_Render, &path, 0, 360);
+    const struct TagItem drawing[] = {{DOBA_Document, IPTR(ad_)}, {DOBA_ID, ++Holder()->doh_LastID},
+                                      {DOBA_Left, 2000}, {DOBA_Top, 4000}, {DRAWA_Path, IPTR(&path)},
+                                      {DRAWA_Closed, 1}, {TAG_DONE, 0}};
+    auto *figure = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DRAW_CLASS, drawing));
+    path_FreeBuffer(ad_->ad_Render, &path);
+    ASSERT_NE(figure, nullptr);
+    Add(body, figure);
+    struct DocObject *caption = Make(TXTBOX_CLASS, {720, 5000, 0, 0}, {{TXBA_Text, IPTR("Caption")}});
+    ASSERT_NE(caption, nullptr);
+    Add(body, caption);
     std::string before = Objects();
     ASSERT_EQ(Save("a.sb"), 0);
     const Bytes a = File("a.sb");
     const std::string layout = Layout(a);
-    const std::string run = "GINF:422 GINF:422 GINF:422 GINF:422 GRTX:7 GINF:422 GINF:422 GINF:422 GINF:422";
-    EXPECT_NE(layout.find("LMST:2 RULE:24 ATTR:22 CHRS:0 " + run + " PDF :1797"), std::string::npos) << layout;
+    const size_t from = layout.find("LMST:2 RULE:24 ATTR:22 CHRS:0 GINF:422");
+    const size_t to = layout.find(" PDF :1797");
+    ASSERT_NE(from, std::string::npos) << layout;
+    ASSERT_NE(to, std::string::npos) << layout;
+    std::string run = layout.substr(from + 30, to - from - 30);
+    for (size_t at; (at = run.find("GINF:422")) != std::string::npos;) run.replace(at, 8, "G");
+    EXPECT_EQ(run, "G G G G GRTX:7 G G G DRAW:56 G TXOB:191 G G") << layout;
 
     std::strcpy(ad_->DocPath, "SYS:a.sb");
     rq_SetEasyRequestSeam(countMessage);

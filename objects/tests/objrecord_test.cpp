@@ -53,7 +53,17 @@ TEST_F(Records, EachClassAtItsOffsets) {
                                   {{DOBA_Filled, 1}, {DOBA_FillColour, 2}, {DOBA_LineColour, 3}, {DOBA_Rotation, 30},
                                    {DOBA_ShapeVariant, 1}, {DOBA_LineWeight, 8}, {DOBA_WrapMode, DOBWRAP_LEFT}});
     struct DocObject *oval = Shape(ELLIPSE_CLASS, {0, 0, 50, 60});
-    APTR v = View(0x05000003, {arrow, g, box, oval});
+    struct PathBuffer path = {};
+    path_MoveTo(RC(), &path, 0, 0);
+    path_LineTo(RC(), &path, 100, 0);
+    path_LineTo(RC(), &path, 0, 100);
+    const struct TagItem drawing[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_ID, ++Holder()->doh_LastID},
+                                      {DOBA_Left, 10}, {DOBA_Top, 20}, {DRAWA_Path, IPTR(&path)}, {DRAWA_Closed, 1},
+                                      {TAG_DONE, 0}};
+    auto *figure = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DRAW_CLASS, drawing));
+    path_FreeBuffer(RC(), &path);
+    ASSERT_NE(figure, nullptr);
+    APTR v = View(0x05000003, {arrow, g, box, oval, figure});
     struct Field {
         size_t at, size;
         uint32_t value;
@@ -77,7 +87,9 @@ TEST_F(Records, EachClassAtItsOffsets) {
          "Sixteen letters!", nullptr},
         {"ellipse", oval, {{4, 4, OT_ELLIPSE}, {8, 4, GINFF_NOTFILLED | GINFF_EMBEDDED}, {308, 4, 50}, {312, 4, 60},
                            {350, 4, 0}}, "", nullptr},
-        {"view", v, {{4, 4, OT_VIEW}, {342, 4, 4}, {346, 4, 0x05000003}}, "", nullptr},
+        {"closed drawing", figure, {{4, 4, OT_DRAW}, {8, 4, GINFF_NOTFILLED | GINFF_EMBEDDED | GINFF_CLOSED},
+                                    {300, 4, 10}, {304, 4, 20}}, "", nullptr},
+        {"view", v, {{4, 4, OT_VIEW}, {342, 4, 5}, {346, 4, 0x05000003}}, "", nullptr},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -103,7 +115,7 @@ TEST_F(Records, EachClassAtItsOffsets) {
             EXPECT_EQ(c[1].id, "GRTX");
             EXPECT_EQ(c[1].data, (Bytes{'A', 'r', 'r', 'o', 'w', 0}));
         } else {
-            EXPECT_TRUE(c.size() == 1 || c[1].id == "GINF");
+            EXPECT_TRUE(c.size() == 1 || c[1].id == "GINF" || c[1].id == "DRAW");   // a class's chunk may follow
         }
     }
     EXPECT_EQ(arrow->do_ID, 1u);   // the stored id is the caller's; the object keeps its own

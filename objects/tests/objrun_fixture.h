@@ -9,7 +9,9 @@
 
 #include "fileio/docread.h"
 #include "fileio/iffcv.h"
+#include "graphics/path.h"
 #include "objects/box.h"
+#include "objects/drawing.h"
 #include "objects/group.h"
 #include "objects/line.h"
 #include "objects/objrecord.h"
