@@ -9,6 +9,8 @@
 #include "print/psjob.h"
 
 #include "plat/graphics.h"
+#include "plat/intuition.h"
+#include "plat/keymap.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,49 @@ TEST_F(Lines, DraggingAnEndPointSetsTheGeometry) {
     struct dobDragStart start = {DOBM_DRAGSTART, drag, nullptr};
     drag->ds_Handle = 0x100;
     EXPECT_EQ(Send(o, &start), 1u);
+}
+
+// An end point's drag: Alt turns the line about its middle (not a new line's), Shift or the constrained line
+// tool keeps it to 45-degree steps, Control puts the pointer on the grid.
+TEST_F(Lines, EndPointDragModesByQualifier) {
+    struct DocObject *o = Line(1000, 1000, 800, 400);
+    ASSERT_NE(o, nullptr);
+    ad_->ad_SnapLength = 720;
+    ad_->ad_SnapCount = 8;   // a grid of 90 units
+    struct Case {
+        UWORD qualifier;
+        UWORD flags;
+        UBYTE mode, constraint;
+        LONG anchorX, newX;
+    } cases[] = {
+        {0, 0, DTM_RESIZE, DTC_NONE, 1000, 1043},
+        {IEQUALIFIER_LALT, 0, DTM_ROTATE, DTC_NONE, 1400, 1043},
+        {IEQUALIFIER_LALT, DOBF_PENDING, DTM_RESIZE, DTC_NONE, 1000, 1043},
+        {IEQUALIFIER_LSHIFT, 0, DTM_RESIZE, DTC_45DEGREES, 1000, 1043},
+        {0, DOBF_CONSTRAINED, DTM_RESIZE, DTC_45DEGREES, 1000, 1043},
+        {IEQUALIFIER_CONTROL, 0, DTM_RESIZE, DTC_NONE, 1000, 1080},
+    };
+    struct DragState *drag = Drag();
+    for (const Case &c : cases) {
+        o->do_Flags = UWORD((o->do_Flags & ~(DOBF_PENDING | DOBF_CONSTRAINED)) | c.flags);
+        drag->ds_Handle = HDL_LINEEND;
+        drag->ds_Transform = {};
+        drag->ds_Transform.newX = 1043;
+        drag->ds_Transform.newY = 1043;
+        struct IntuiMessage im = {};
+        im.Qualifier = c.qualifier;
+        struct dobDragStart start = {DOBM_DRAGSTART, drag, &im};
+        Send(o, &start);
+        const struct GeoTransform &tf = drag->ds_Transform;
+        EXPECT_EQ(tf.mode, c.mode) << c.qualifier << "/" << c.flags;
+        EXPECT_EQ(tf.constraint, c.constraint) << c.qualifier << "/" << c.flags;
+        EXPECT_EQ(tf.anchorX, c.anchorX) << c.qualifier << "/" << c.flags;
+        EXPECT_EQ(tf.oldX, 1800) << c.qualifier << "/" << c.flags;   // the end point is the one dragged
+        if (c.mode == DTM_RESIZE) {
+            EXPECT_EQ(tf.newX, c.newX) << c.qualifier << "/" << c.flags;
+        }
+    }
+    o->do_Flags &= UWORD(~(DOBF_PENDING | DOBF_CONSTRAINED));
 }
 
 TEST_F(Lines, UndoStatesExchangeTheFields) {
