@@ -32,6 +32,10 @@ LONG gob_app_ActiveSettingsKind(struct CTAppData *a1) {
 }
 void gob_app_DeleteSelection(struct CTAppData *a1) { pnd_Report("gob_app_DeleteSelection", 0, IPTR(a1)); }
 void gob_app_DeselectAll(struct CTAppData *a1) { pnd_Report("gob_app_DeselectAll", 0, IPTR(a1)); }
+LONG gob_app_InsertPicture(struct WinContext *a1, struct CTAppData *a2, CONST_STRPTR a3) {
+    pnd_Report("gob_app_InsertPicture", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 1;
+}
 LONG gob_app_CutSelection(struct CTAppData *a1) {
     pnd_Report("gob_app_CutSelection", 0, IPTR(a1));
     return 0;

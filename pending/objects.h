@@ -22,6 +22,9 @@ struct WinContext;
 LONG gob_app_ActiveSettingsKind(struct CTAppData *ad);                                     /* 0: none active */
 void gob_app_DeleteSelection(struct CTAppData *ad);
 void gob_app_DeselectAll(struct CTAppData *ad);
+/* a picture file inserted as an object: 1, not read (no picture class yet) */
+struct WinContext;
+LONG gob_app_InsertPicture(struct WinContext *wc, struct CTAppData *ad, CONST_STRPTR path);
 /* the object commands: no object is active, selected or edited; nothing changes */
 struct WinContext;
 LONG gob_app_CutSelection(struct CTAppData *ad);                                          /* 0 */

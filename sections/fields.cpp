@@ -14,7 +14,7 @@
 #include "text/te.h"
 #include "text/teda.h"
 
-#include "pending/docfiles.h"
+#include "fileio/filereq.h"
 #include "pending/mailmerge.h"
 #include "pending/rulers.h"
 

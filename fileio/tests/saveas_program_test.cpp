@@ -299,6 +299,26 @@ TEST_F(SaveAs, DirectoriesRememberedAcrossWindows) {
     EXPECT_EQ(End(), 0);
 }
 
+// Insert Picture asks in the graphics drawer and hands the file to the objects; a picture they cannot read is
+// told; Cancel asks nothing more.
+TEST_F(SaveAs, InsertPictureAsksAndTellsAFailure) {
+    std::filesystem::create_directories(HomeDir() + "/art");
+    WriteFile(HomeDir() + "/art/a.iff", "not a picture");
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    Script("answer file \"Open Graphic\"\n  cancel\nend\n");
+    EXPECT_EQ(Command(wc, CMD_IMPORTGRAPHIC), 0);
+    EXPECT_EQ(Calls().Count("gob_app_InsertPicture"), 0u);
+    Script(Choose("Open Graphic", "Home:art/a.iff"));
+    AnswerEasy("Error Reading file", 0);
+    EXPECT_EQ(Command(wc, CMD_IMPORTGRAPHIC), 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the failure was told";
+    EXPECT_EQ(Calls().Count("gob_app_InsertPicture"), 1u);
+    EXPECT_TRUE(Debug().Contains("insert file: Home:art/a.iff"));
+    EXPECT_EQ(End(), 0);
+}
+
 // A document read without some of its content (a table this version cannot show) is never saved over its
 // file without asking: the first Save asks once, Cancel leaves the file as it was; Save As under another name
 // does not ask and leaves the first file alone.

@@ -51,6 +51,11 @@ UWORD ctf_SaveFileReq(struct WinContext *window, STRPTR path, WORD slash, STRPTR
 BOOL ctf_SelectMacro(struct WinContext *window, STRPTR path);
 BOOL ctf_SelectClip(struct WinContext *window, STRPTR path);
 
+/* Insert Picture: every object deselected, the picture file asked for (title 7, the graphics drawer) and
+ * inserted as an object; 0 inserted, 1 cancelled, else the loader's error (told: "Error Reading file"). */
+struct CTAppData;
+LONG ctf_openGraphic(struct WinContext *window, struct CTAppData *ad);
+
 /* The merge data file (title 5, the document drawer) and the PostScript output file (title 6, starting in the
  * drawer of the path given, which is FREQ_PS_SIZE bytes): the full path; the merge path "" when cancelled, the
  * PostScript path unchanged. */
