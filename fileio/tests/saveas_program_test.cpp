@@ -17,7 +17,9 @@
 #include "fileio/docsave.h"
 #include "fileio/filereq.h"
 
+#include "plat/intuition.h"
 #include "plat/reqscript.h"
+#include "plat/utility.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,40 @@ TEST_F(SaveAs, DirectoriesRememberedAcrossWindows) {
     }));
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_TRUE(sameMacros2);
+    EXPECT_EQ(End(), 0);
+}
+
+// While a person answers an ASL requester its hook keeps the document window working: a size about to change
+// is handed to the window (its gadgets out of the way), the new size lays it out again; another window's
+// messages are not its business.
+TEST_F(SaveAs, TheRequesterHookHandsSizeChangesToTheWindow) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    bool prepared = false, laidOut = false, other = false;
+    ASSERT_TRUE(OnWindow(wc, [&](struct WinContext *w) {
+        auto *ad = static_cast<struct CTAppData *>(w->wc_Data);
+        struct Hook hook;
+        freq_InitRefreshHook(&hook, w);
+        struct IntuiMessage im;
+        std::memset(&im, 0, sizeof im);
+        im.IDCMPWindow = w->wc_Window;
+        im.Class = IDCMP_SIZEVERIFY;
+        CallHookPkt(&hook, &im, nullptr);
+        prepared = (ad->ad_WinState & WINSTATE_SIZEPREPARED) != 0;
+        im.Class = IDCMP_NEWSIZE;
+        CallHookPkt(&hook, &im, nullptr);
+        laidOut = (ad->ad_WinState & WINSTATE_SIZEPREPARED) == 0;
+        struct Window elsewhere;
+        std::memset(&elsewhere, 0, sizeof elsewhere);
+        im.IDCMPWindow = &elsewhere;
+        im.Class = IDCMP_SIZEVERIFY;
+        CallHookPkt(&hook, &im, nullptr);
+        other = (ad->ad_WinState & WINSTATE_SIZEPREPARED) == 0;
+    }));
+    EXPECT_TRUE(prepared);
+    EXPECT_TRUE(laidOut);
+    EXPECT_TRUE(other);
     EXPECT_EQ(End(), 0);
 }
 
