@@ -1,6 +1,6 @@
 // Drawing the object classes against the bare fill and stroke of the same cached outline: a line and an arrowed
-// line (weights 10 and 40), a box, a rounded box and an ellipse (filled without a border, stroked at weights 10
-// and 40) and a quarter arc (stroked at 10 and 40), each about two inches wide, at 72 and 300 dpi, into a
+// line (weights 10 and 40), a box, a rounded box, an ellipse and a drawing (a closed figure of lines and a
+// curve; filled without a border, stroked at weights 10 and 40) and a quarter arc (stroked at 10 and 40), each about two inches wide, at 72 and 300 dpi, into a
 // 1-plane bitmap. The class's DOBM_DRAW (dispatch, colours, origin, its own fill and stroke) is timed against
 // rc_EdgeTable -> path_ToEdges -> ras_FillSpans -> ras_FreeEdges and stroke_DrawPath over the words the object
 // cached, in the same run.
@@ -8,11 +8,13 @@
 // ratio of at most 1.2 for every case.
 #include "app/handlers.h"
 #include "app/window.h"
+#include "graphics/path.h"
 #include "graphics/raster.h"
 #include "graphics/render.h"
 #include "graphics/stroke.h"
 #include "objects/box.h"
 #include "objects/docobject.h"
+#include "objects/drawing.h"
 #include "objects/holder.h"
 #include "objects/line.h"
 #include "objects/rcontext.h"
@@ -76,7 +78,7 @@ struct World {
             const char *cls;
             LONG variant;
         } shapes[] = {{"box", BOX_CLASS, 0}, {"rounded box", BOX_CLASS, 1}, {"ellipse", ELLIPSE_CLASS, 0},
-                      {"arc", ELLIPSE_CLASS, 1}};
+                      {"arc", ELLIPSE_CLASS, 1},         {"drawing", DRAW_CLASS, 0}};
         for (const auto &s : shapes) {
             if (!s.variant || std::strcmp(s.cls, BOX_CLASS) == 0)
                 cases.push_back({std::string(s.name) + " filled", reinterpret_cast<CONST_STRPTR>(s.cls), 1440, 900, 0, true, s.variant});
@@ -89,13 +91,27 @@ struct World {
     APTR make(const Case &c, LONG dpi) {
         gob_app_SetResolution(&wc, ad, dpi, dpi);
         ad->ad_Render->rc_Flags |= RC_PRINTING;
+        // a drawing's figure in its w x h: three lines and a curve back to the start, in 1/720 inch
+        struct PathBuffer figure = {};
+        const bool drawing = std::strcmp(reinterpret_cast<const char *>(c.cls), DRAW_CLASS) == 0;
+        if (drawing && path_InitBuffer(rc(), &figure)) {
+            path_MoveTo(rc(), &figure, 0, 0);
+            path_LineTo(rc(), &figure, c.w, 0);
+            path_LineTo(rc(), &figure, c.w, c.h);
+            path_LineTo(rc(), &figure, c.w / 2, c.h);
+            path_CurveTo(rc(), &figure, 0, c.h, c.w / 4, c.h / 2, 0, 0);
+        }
         const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)},         {DOBA_Left, 360},
                                        {DOBA_Top, 360},                   {DOBA_Width, IPTR(c.w)},
                                        {DOBA_Height, IPTR(c.h)},          {DOBA_LineWeight, IPTR(c.weight)},
                                        {DOBA_LineColour, kInk},           {DOBA_FillColour, kInk},
                                        {DOBA_Filled, IPTR(c.filled)},     {DOBA_ShapeVariant, IPTR(c.variant)},
+                                       {ULONG(drawing ? DRAWA_Path : TAG_IGNORE), IPTR(&figure)},
+                                       {ULONG(drawing ? DRAWA_Closed : TAG_IGNORE), 1},
                                        {TAG_DONE, 0}};
-        return NewShellObjectA(nullptr, c.cls, const_cast<struct TagItem *>(tags));
+        APTR o = NewShellObjectA(nullptr, c.cls, const_cast<struct TagItem *>(tags));
+        path_FreeBuffer(rc(), &figure);
+        return o;
     }
 };
 
@@ -147,7 +163,11 @@ void bareDraw(benchmark::State &state, int k, LONG dpi) {
     const bool line = std::strcmp(reinterpret_cast<const char *>(c.cls), LINE_CLASS) == 0;
     const UWORD *words;
     LONG count;
-    if (line) {
+    if (std::strcmp(reinterpret_cast<const char *>(c.cls), DRAW_CLASS) == 0) {
+        const auto *d = static_cast<struct DrawData *>(SHELL_INST_DATA(gob_Classes[GOB_DRAW], o));
+        words = d->dr_Path;
+        count = d->dr_PathSize / 2;
+    } else if (line) {
         const auto *d = static_cast<struct LineData *>(SHELL_INST_DATA(gob_Classes[GOB_LINE], o));
         words = d->ld_Path;
         count = d->ld_PathSize / 2;
