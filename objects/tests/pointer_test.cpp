@@ -11,6 +11,8 @@
 #include "text/mouse.h"
 #include "text/undo.h"
 
+#include "app/pointer.h"
+#include "plat/graphics.h"
 #include "plat/intuition.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +262,71 @@ TEST_F(Pointer, HitOrderAndAltCycling) {
     for (struct DocObject *o : {back, mid, front}) o->do_Page = DOB_PAGE_DELETED;
     for (struct DocObject *o : {back, mid, front}) o->do_Flags &= ~DOBF_SELECTED;
     EXPECT_EQ(hit(0), nullptr);   // only the other page's object is there
+}
+
+// On a 16-colour screen the pointer shows what a press on a handle does: its shape by the handle, its colours
+// by the object's; the release gives both back, and the window's IDCMP flags are as before the press.
+TEST_F(Pointer, ShapesAndColoursOverHandles) {
+    const struct TagItem st[] = {{SA_Width, 640}, {SA_Height, 480}, {SA_Depth, 4}, {TAG_DONE, 0}};
+    struct Screen *screen = OpenScreenTagList(nullptr, st);
+    ASSERT_NE(screen, nullptr);
+    const struct TagItem wt[] = {{WA_Width, 600}, {WA_Height, 400}, {WA_Borderless, TRUE},
+                                 {WA_CustomScreen, IPTR(screen)}, {WA_IDCMP, IDCMP_GADGETUP}, {TAG_DONE, 0}};
+    struct Window *window = OpenWindowTagList(nullptr, wt);
+    ASSERT_NE(window, nullptr);
+    wc_.wc_Window = window;
+    wc_.wc_Kind = 1;   // a document window: it keeps the shape it shows
+    struct ColorMap *cm = screen->ViewPort.ColorMap;
+    ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[2].ce_RGB = 0xFF0000;
+    ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[3].ce_RGB = 0x0000FF;
+    struct DocObject *box = Box({1000, 1000, 1000, 500}, 0, {{DOBA_LineWeight, 10}, {DOBA_LineColour, 2},
+                                                             {DOBA_FillColour, 3}, {DOBA_Filled, 1}});
+    const struct Rect32 lr = {3000, 1000, 600, 0};
+    const struct TagItem lt[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Rect, IPTR(&lr)}, {DOBA_LineColour, 3}, {TAG_DONE, 0}};
+    auto *line = static_cast<struct DocObject *>(NewShellObjectA(nullptr, "line.dob", const_cast<struct TagItem *>(lt)));
+    ASSERT_NE(line, nullptr);
+    made_.push_back(line);
+    const struct Case {
+        struct DocObject *o;
+        LONG handle, shape, answer;
+        ULONG pen17, pen18;
+    } cases[] = {
+        {box, HDL_INSIDE, 4, 0, 0x00F, 0xF00},     // inside a box: fill and border colours
+        {box, HDL_TOPLEFT, 9, 0, 0x111, 0x222},    // corners and edges: the shapes alone
+        {box, HDL_TOPRIGHT, 10, 0, 0x111, 0x222},
+        {box, HDL_BOTTOM, 7, 0, 0x111, 0x222},
+        {box, HDL_RIGHT, 8, 0, 0x111, 0x222},
+        {line, HDL_LINEEND, 6, 0, 0x111, 0x00F},   // a line's end: its colour in the outline
+        {line, HDL_INSIDE, 0, 0, 0x00F, 0x222},    // a line grabbed: its colour inside, the shape kept
+        {box, HDL_POINT + 2, 0, 1, 0x111, 0x222},  // no handle of these
+    };
+    for (const Case &c : cases) {
+        SetRGB4(&screen->ViewPort, 17, 1, 1, 1);
+        SetRGB4(&screen->ViewPort, 18, 2, 2, 2);
+        ms_SetPointer(&wc_, 0);
+        EXPECT_EQ(ptr_SetPointer(c.o, &wc_, c.handle), c.answer) << std::hex << c.handle;
+        EXPECT_EQ(ad_->ad_PointerShape, c.shape) << std::hex << c.handle;
+        EXPECT_EQ(GetRGB4(cm, 17) & 0xFFF, c.pen17) << std::hex << c.handle;
+        EXPECT_EQ(GetRGB4(cm, 18) & 0xFFF, c.pen18) << std::hex << c.handle;
+    }
+    // a press inside the box and its release: shape and colours back, the IDCMP flags as they were
+    SetRGB4(&screen->ViewPort, 17, 1, 1, 1);
+    SetRGB4(&screen->ViewPort, 18, 2, 2, 2);
+    ms_SetPointer(&wc_, 0);
+    const ULONG idcmp = window->IDCMPFlags;
+    Event(IDCMP_GADGETDOWN, 150, 125);
+    EXPECT_EQ(ad_->ad_PointerShape, 4);
+    EXPECT_EQ(GetRGB4(cm, 17) & 0xFFF, 0x00Fu);
+    EXPECT_EQ(window->IDCMPFlags, idcmp | PTR_TRACKIDCMP);
+    Event(IDCMP_GADGETUP, 150, 125);
+    EXPECT_EQ(ad_->ad_PointerShape, 0);
+    EXPECT_EQ(GetRGB4(cm, 17) & 0xFFF, 0x111u);
+    EXPECT_EQ(GetRGB4(cm, 18) & 0xFFF, 0x222u);
+    EXPECT_EQ(window->IDCMPFlags, idcmp);
+    wc_.wc_Window = nullptr;
+    wc_.wc_Kind = 0;
+    CloseWindow(window);
+    CloseScreen(screen);
 }
 
 } // namespace
