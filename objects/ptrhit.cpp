@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr QUAD kReach = 8;   // beyond the 3-pixel probe and the 7 handles grow by
+
 struct Probe {
     struct RenderContext *rc;
     struct DragState *drag;
@@ -24,7 +26,18 @@ struct Probe {
     ULONG page;
     bool stories;   // only story frames count
 
-    LONG test(struct DocObject *o) { return LONG(DoShellMethodA(o, &msg)); }
+    // every class answers a hit only within its device rectangle grown by the probe: the walk over a page's
+    // objects asks only those
+    LONG test(struct DocObject *o) {
+        if (!(o->do_Flags & DOBF_PENDING)) {
+            const struct Rect32 &r = o->do_DevRect;
+            const QUAD x = msg.dh_Dev.x, y = msg.dh_Dev.y;
+            if (x < QUAD(r.x) - kReach || x >= QUAD(r.x) + r.w + kReach || y < QUAD(r.y) - kReach ||
+                y >= QUAD(r.y) + r.h + kReach)
+                return 0;
+        }
+        return LONG(DoShellMethodA(o, &msg));
+    }
     bool counts(struct DocObject *o) const { return !stories || dob_Get(o, DOBA_Type) == OT_STORY; }
 };
 
