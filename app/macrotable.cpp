@@ -6,6 +6,7 @@
 #include "fileio/docfonts.h"
 #include "gui/measure.h"
 #include "gui/valuereq.h"
+#include "objects/objmacros.h"
 #include "pending/macrotable.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"

@@ -45,32 +45,12 @@ ULONG mft_CreateTable(struct CTAppData *a1, LONG a2, LONG a3) {
     pnd_Report("mft_CreateTable", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
-BOOL mft_SelectObject(struct CTAppData *a1, ULONG a2, WORD a3) {
-    pnd_Report("mft_SelectObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
-}
-ULONG mft_GetCurrentObject(struct CTAppData *a1, WORD *a2) {
-    pnd_Report("mft_GetCurrentObject", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
 BOOL mft_ObjectToFront(struct CTAppData *a1, ULONG a2) {
     pnd_Report("mft_ObjectToFront", 0, IPTR(a1), IPTR(a2));
     return FALSE;
 }
 BOOL mft_ObjectToBack(struct CTAppData *a1, ULONG a2) {
     pnd_Report("mft_ObjectToBack", 0, IPTR(a1), IPTR(a2));
-    return FALSE;
-}
-ULONG mft_FirstObject(struct CTAppData *a1, WORD a2) {
-    pnd_Report("mft_FirstObject", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-ULONG mft_NextObject(struct CTAppData *a1, ULONG a2, WORD a3) {
-    pnd_Report("mft_NextObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-BOOL mft_SetObjectTitle(struct CTAppData *a1, CONST_STRPTR a2) {
-    pnd_Report("mft_SetObjectTitle", PND_S2, IPTR(a1), IPTR(a2));
     return FALSE;
 }
 BOOL mft_StartPath(struct CTAppData *a1, LONG a2, LONG a3) {
@@ -89,39 +69,11 @@ ULONG mft_EndPath(struct CTAppData *a1, WORD a2) {
     pnd_Report("mft_EndPath", 0, IPTR(a1), IPTR(a2));
     return 0;
 }
-LONG mft_GetTableSize(struct CTAppData *a1, WORD a2) {
-    pnd_Report("mft_GetTableSize", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-LONG mft_TableInsert(struct CTAppData *a1, WORD a2, LONG a3, LONG, LONG) {
-    pnd_Report("mft_TableInsert", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-LONG mft_GetColumnWidth(struct CTAppData *a1, LONG a2) {
-    pnd_Report("mft_GetColumnWidth", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-LONG mft_SetColumnWidth(struct CTAppData *a1, LONG a2, WORD a3) {
-    pnd_Report("mft_SetColumnWidth", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-BOOL mft_GetActiveCell(struct CTAppData *a1, LONG *a2, LONG *a3) {
-    pnd_Report("mft_GetActiveCell", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
-}
-LONG mft_SetActiveCell(struct CTAppData *a1, LONG a2, LONG a3) {
-    pnd_Report("mft_SetActiveCell", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
 ULONG mft_NewFrame(struct CTAppData *a1, LONG a2, LONG a3, LONG) {
     pnd_Report("mft_NewFrame", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
 ULONG mft_AttachNewFrame(struct CTAppData *a1, LONG a2, LONG a3, LONG) {
     pnd_Report("mft_AttachNewFrame", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-LONG mft_MakeFrameActive(struct CTAppData *a1) {
-    pnd_Report("mft_MakeFrameActive", 0, IPTR(a1));
     return 0;
 }

@@ -90,6 +90,12 @@ struct ObjectState;
 #define THGA_InsertColumnsMsg   0x9900000FUL
 #define THGA_CellEditing        0x99000010UL   /* non-zero while one of its cells is being edited */
 
+/* THINGM_INSERTROWS, THINGM_INSERTCOLUMNS: count rows or columns of width at the position */
+struct thingInsert {
+    ULONG MethodID;
+    SIPTR ti_Position, ti_Count, ti_Width;
+};
+
 #define STORYM_TEXTCHANGED      0x600
 #define STORYM_LINKFRAME        0x601
 #define STORYM_SETFRAME         0x602
@@ -155,6 +161,14 @@ struct ObjectState;
 #define TXBA_TypeSpec          0x95000002UL
 
 #define VIEWA_PageCode         0x97000001UL
+
+/* tables: the counts; a column's width and the active cell are pairs of LONGs (get: the store's first word
+ * says which column in), columns, rows and cells counted from 0 */
+#define THNA_Columns           0x99000005UL
+#define THNA_Rows              0x99000006UL
+#define THNA_Attr10            0x99000010UL
+#define THNA_ColumnWidth       0x99000011UL
+#define THNA_ActiveCell        0x99000012UL
 
 #define DRAWA_Path             0x98000001UL
 #define DRAWA_Points           0x98000002UL

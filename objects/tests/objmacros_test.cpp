@@ -1,0 +1,239 @@
+// The macro table's object entries through the window's table, on the active view of a window without a screen:
+// choosing and walking, kinds, titles, the active table and text frame on stand-in classes, and the hostile
+// arguments a script can pass. Every failure leaves the list, the ids and the selection as they were.
+#include "thing_classes.h"
+
+#include "app/macrotable.h"
+#include "objects/box.h"
+#include "objects/group.h"
+#include "objects/line.h"
+#include "objects/objmacros.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dob_test {
+namespace {
+
+class ObjMacros : public RootFixture {
+protected:
+    void SetUp() override {
+        RootFixture::SetUp();
+        thing_ = gob_MakeClass(THING_CLASS, DOCOBJECT_CLASS, sizeof(ThingData), thingDispatch<OT_TABLE>, QvShellBase);
+        story_ = gob_MakeClass(STORY_CLASS, DOCOBJECT_CLASS, sizeof(ThingData), thingDispatch<OT_STORY>, QvShellBase);
+        ASSERT_NE(thing_, nullptr);
+        ASSERT_NE(story_, nullptr);
+        ad_->ad_MacroFuncs = const_cast<struct MacroFunctionTable *>(&MacroFunctionTable);
+        ad_->ad_ObjectMode = 1;
+        view_ = static_cast<struct DocObject *>(view_New(ad_.get(), rc_CurrentPage(RC())));
+        ASSERT_NE(view_, nullptr);
+        struct dobActivate act = {DOBM_ACTIVATE, nullptr, nullptr};
+        ASSERT_NE(Send(view_, &act), 0u);
+    }
+    void TearDown() override {
+        Holder()->doh_ActiveObject = nullptr;
+        if (Holder()) doh_Delete(&wc_, Holder());
+        ad_->ad_ObjectHolder = nullptr;
+        EXPECT_TRUE(FreeShellClass(thing_));
+        EXPECT_TRUE(FreeShellClass(story_));
+        RootFixture::TearDown();
+    }
+    const struct MacroFunctionTable *T() const { return static_cast<const struct MacroFunctionTable *>(ad_->ad_MacroFuncs); }
+    struct MinList *List() const { return Holder()->doh_currentlist; }
+    // An object of the class on the current page at the end of the current list, with an id.
+    struct DocObject *Add(CONST_STRPTR cls, std::initializer_list<struct TagItem> more = {}) {
+        struct Rect32 r = {720, 720, 1440, 720};
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Rect, IPTR(&r)}};
+        tags.insert(tags.end(), more.begin(), more.end());
+        tags.push_back({TAG_DONE, 0});
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, cls, tags.data()));
+        EXPECT_NE(o, nullptr);
+        if (!o) return nullptr;
+        o->do_Page = rc_CurrentPage(RC());
+        struct dobList add = {DOBM_ADDTAIL, List()};
+        Send(o, &add);
+        struct dobAssignId id = {DOBM_ASSIGNID, &Holder()->doh_LastID, nullptr};
+        Send(o, &id);
+        return o;
+    }
+    void Activate(struct DocObject *o) { Holder()->doh_ActiveObject = o; }
+    // the ids of the current list in order, selected ones marked
+    std::string Order() const {
+        std::string s;
+        for (auto *n = List()->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *o = reinterpret_cast<struct DocObject *>(n);
+            s += std::to_string(o->do_ID) + ((o->do_Flags & DOBF_SELECTED) ? "* " : " ");
+        }
+        return s;
+    }
+    ThingData *Thing(struct DocObject *o) { return thingOf(thing_, o); }
+
+    struct ShellClass *thing_ = nullptr, *story_ = nullptr;
+    struct DocObject *view_ = nullptr;
+};
+
+TEST_F(ObjMacros, WalkingTheCurrentListWithAndWithoutTheSelection) {
+    EXPECT_EQ(T()->mft_FirstObject(ad_.get(), 0), 0u);
+    struct DocObject *a = Add(BOX_CLASS), *b = Add(BOX_CLASS), *c = Add(LINE_CLASS);
+    b->do_Flags |= DOBF_SELECTED;
+    c->do_Flags |= DOBF_SELECTED;
+    struct DocObject *away = Add(BOX_CLASS);   // on another page
+    away->do_Page = rc_CurrentPage(RC()) + 1;
+    const std::string before = Order();
+    struct Row {
+        ULONG id;
+        WORD selected;
+        ULONG next;
+    } const rows[] = {
+        {a->do_ID, 0, b->do_ID}, {b->do_ID, 0, c->do_ID}, {a->do_ID, 1, b->do_ID}, {b->do_ID, 1, c->do_ID},
+        {c->do_ID, 1, 0},        {away->do_ID, 0, 0},     {999, 0, 0},            {view_->do_ID, 0, 0},
+    };
+    for (const Row &r : rows) EXPECT_EQ(T()->mft_NextObject(ad_.get(), r.id, r.selected), r.next) << r.id << "," << r.selected;
+    EXPECT_EQ(T()->mft_FirstObject(ad_.get(), 0), a->do_ID);
+    EXPECT_EQ(T()->mft_FirstObject(ad_.get(), 1), b->do_ID);
+    // id 0 starts after the active object; without one nothing follows
+    EXPECT_EQ(T()->mft_NextObject(ad_.get(), 0, 0), 0u);
+    Activate(a);
+    EXPECT_EQ(T()->mft_NextObject(ad_.get(), 0, 1), b->do_ID);
+    EXPECT_EQ(Order(), before);
+}
+
+TEST_F(ObjMacros, CurrentObjectKinds) {
+    struct Row {
+        CONST_STRPTR cls;
+        ULONG variant;
+        WORD kind;
+    } const rows[] = {
+        {LINE_CLASS, 0, 2}, {LINE_CLASS, 1, 3},    {BOX_CLASS, 0, 4},   {BOX_CLASS, 1, 5}, {ELLIPSE_CLASS, 0, 6},
+        {ELLIPSE_CLASS, 1, 9}, {THING_CLASS, 0, 11}, {STORY_CLASS, 0, 12}, {PROBE_CLASS, 0, 0},
+    };
+    WORD kind = 77;
+    EXPECT_EQ(T()->mft_GetCurrentObject(ad_.get(), &kind), 0u);
+    EXPECT_EQ(kind, 77);
+    for (const Row &r : rows) {
+        struct DocObject *o = Add(reinterpret_cast<CONST_STRPTR>(r.cls), {{DOBA_ShapeVariant, r.variant}});
+        ASSERT_NE(o, nullptr);
+        Activate(o);
+        kind = 77;
+        EXPECT_EQ(T()->mft_GetCurrentObject(ad_.get(), &kind), o->do_ID) << r.cls;
+        EXPECT_EQ(kind, r.kind) << r.cls << " " << r.variant;
+        EXPECT_EQ(T()->mft_GetCurrentObject(ad_.get(), nullptr), 0u);
+    }
+}
+
+TEST_F(ObjMacros, TitlesNeedAnActiveObjectAndAText) {
+    struct DocObject *a = Add(BOX_CLASS);
+    EXPECT_FALSE(T()->mft_SetObjectTitle(ad_.get(), reinterpret_cast<CONST_STRPTR>("Figure 1")));
+    Activate(a);
+    EXPECT_FALSE(T()->mft_SetObjectTitle(ad_.get(), nullptr));
+    EXPECT_EQ(a->do_Name, nullptr);
+    EXPECT_TRUE(T()->mft_SetObjectTitle(ad_.get(), reinterpret_cast<CONST_STRPTR>("Figure 1")));
+    ASSERT_NE(a->do_Name, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(a->do_Name), "Figure 1");
+}
+
+TEST_F(ObjMacros, TablesThroughTheActiveObject) {
+    struct DocObject *box = Add(BOX_CLASS);
+    struct DocObject *t = Add(THING_CLASS, {{THNA_Columns, 3}, {THNA_Rows, 4}});
+    ASSERT_NE(t, nullptr);
+    Thing(t)->widths[0] = 100;
+    Thing(t)->widths[2] = 300;
+    // not a table: counts read as 0, so nothing is inserted or set
+    Activate(box);
+    EXPECT_EQ(T()->mft_GetTableSize(ad_.get(), 0), 0);
+    EXPECT_EQ(T()->mft_TableInsert(ad_.get(), 1, 2, 1, 720), 0);
+    EXPECT_EQ(T()->mft_SetColumnWidth(ad_.get(), 1, 500), 0);
+    EXPECT_EQ(T()->mft_SetActiveCell(ad_.get(), 1, 1), 0);
+
+    Activate(t);
+    EXPECT_EQ(T()->mft_GetTableSize(ad_.get(), 0), 3);
+    EXPECT_EQ(T()->mft_GetTableSize(ad_.get(), 1), 4);
+    EXPECT_EQ(T()->mft_TableInsert(ad_.get(), 0, 5, 2, 360), 7);
+    EXPECT_EQ(Thing(t)->inserted, ULONG(THINGM_INSERTCOLUMNS));
+    EXPECT_EQ(Thing(t)->position, 3);   // "before" - 2, as the table reads it
+    EXPECT_EQ(Thing(t)->count, 2);
+    EXPECT_EQ(Thing(t)->width, 360);
+    EXPECT_EQ(T()->mft_TableInsert(ad_.get(), 1, 1, 1, 0), 7);
+    EXPECT_EQ(Thing(t)->inserted, ULONG(THINGM_INSERTROWS));
+
+    const struct {
+        LONG column, width;
+    } widths[] = {{0, 0}, {1, 100}, {3, 300}, {4, 0}, {-1, 0}, {0x7FFFFFFF, 0}};
+    for (auto w : widths) EXPECT_EQ(T()->mft_GetColumnWidth(ad_.get(), w.column), w.width) << w.column;
+
+    // a column or cell outside the table sets nothing
+    const struct {
+        LONG column;
+        LONG result;
+    } sets[] = {{0, 0}, {4, 0}, {-5, 0}, {2, 1}};
+    for (auto s : sets) {
+        LONG was = Thing(t)->sets;
+        EXPECT_EQ(T()->mft_SetColumnWidth(ad_.get(), s.column, 555), s.result) << s.column;
+        EXPECT_EQ(Thing(t)->sets - was, s.result) << s.column;
+    }
+    EXPECT_EQ(Thing(t)->widths[1], 555);
+    const struct {
+        LONG row, column, result;
+    } cells[] = {{0, 1, 0}, {1, 0, 0}, {5, 1, 0}, {1, 4, 0}, {4, 3, 1}};
+    for (auto c : cells) {
+        Thing(t)->cell[0] = Thing(t)->cell[1] = -9;
+        EXPECT_EQ(T()->mft_SetActiveCell(ad_.get(), c.row, c.column), c.result) << c.row << "," << c.column;
+        EXPECT_EQ(Thing(t)->cell[0], c.result ? c.row - 1 : -9);
+        EXPECT_EQ(Thing(t)->cell[1], c.result ? c.column - 1 : -9);
+    }
+    LONG row = 5, column = 5;
+    EXPECT_FALSE(T()->mft_GetActiveCell(ad_.get(), nullptr, &column));
+    EXPECT_FALSE(T()->mft_GetActiveCell(ad_.get(), &row, nullptr));
+    EXPECT_EQ(column, 5);
+}
+
+TEST_F(ObjMacros, OnlyATextFrameIsMadeActiveWithTheTextTool) {
+    struct DocObject *box = Add(BOX_CLASS), *story = Add(STORY_CLASS);
+    EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 0);
+    Activate(box);
+    EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 0);
+    EXPECT_EQ(ad_->ad_ObjectMode, 1);
+    Activate(story);
+    EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 1);
+    EXPECT_EQ(ad_->ad_ObjectMode, 0);
+    EXPECT_EQ(thingOf(story_, story)->activations, 1);
+}
+
+TEST_F(ObjMacros, ChoosingNeedsAnObjectOfTheCurrentList) {
+    struct DocObject *a = Add(BOX_CLASS);
+    struct DocObject *away = Add(BOX_CLASS);
+    away->do_Page = rc_CurrentPage(RC()) + 1;
+    const std::string before = Order();
+    ad_->ad_ObjectMode = 0;
+    for (ULONG id : {away->do_ID, ULONG(999), view_->do_ID}) EXPECT_FALSE(T()->mft_SelectObject(ad_.get(), id, 0)) << id;
+    EXPECT_EQ(ad_->ad_ObjectMode, 0);
+    EXPECT_EQ(Order(), before);
+    // the text tool gives way to the pointer tool
+    EXPECT_TRUE(T()->mft_SelectObject(ad_.get(), a->do_ID, 0));
+    EXPECT_EQ(ad_->ad_ObjectMode, 1);
+    EXPECT_TRUE(T()->mft_SelectObject(ad_.get(), 0, 0));
+}
+
+// A window without an object layer answers every entry with 0.
+TEST_F(ObjMacros, NoHolderNoObjects) {
+    struct DocObject *a = Add(BOX_CLASS);
+    Activate(a);
+    APTR holder = ad_->ad_ObjectHolder;
+    ad_->ad_ObjectHolder = nullptr;
+    WORD kind = 3;
+    LONG row, column;
+    EXPECT_EQ(T()->mft_GetCurrentObject(ad_.get(), &kind), 0u);
+    EXPECT_EQ(T()->mft_FirstObject(ad_.get(), 0), 0u);
+    EXPECT_EQ(T()->mft_NextObject(ad_.get(), a->do_ID, 0), 0u);
+    EXPECT_FALSE(T()->mft_SelectObject(ad_.get(), a->do_ID, 0));
+    EXPECT_FALSE(T()->mft_SetObjectTitle(ad_.get(), reinterpret_cast<CONST_STRPTR>("x")));
+    EXPECT_EQ(T()->mft_GetTableSize(ad_.get(), 0), 0);
+    EXPECT_FALSE(T()->mft_GetActiveCell(ad_.get(), &row, &column));
+    EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 0);
+    ad_->ad_ObjectHolder = holder;
+}
+
+} // namespace
+} // namespace dob_test
