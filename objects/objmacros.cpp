@@ -8,6 +8,7 @@
 #include "objects/docobject.h"
 #include "objects/holder.h"
 #include "objects/rcontext.h"
+#include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/objlayer.h"
 #include "plat/stubs/qvshell.h"
@@ -133,13 +134,13 @@ extern "C" BOOL mft_SetObjectTitle(struct CTAppData *ad, CONST_STRPTR title) {
 extern "C" LONG mft_GetTableSize(struct CTAppData *ad, WORD rows) {
     struct DocObject *o = active(ad);
     if (!o) return 0;
-    LONG columns = get(o, THNA_Columns), count = get(o, THNA_Rows);
+    LONG columns = get(o, THGA_Columns), count = get(o, THGA_Rows);
     return rows ? count : columns;
 }
 
 extern "C" LONG mft_TableInsert(struct CTAppData *ad, WORD rows, LONG before, LONG count, LONG width) {
     struct DocObject *o = active(ad);
-    if (!o || get(o, THNA_Columns) <= 0 || get(o, THNA_Rows) <= 0) return 0;
+    if (!o || get(o, THGA_Columns) <= 0 || get(o, THGA_Rows) <= 0) return 0;
     // the position is the table's own reading of the macro's "before"
     struct thingInsert msg = {ULONG(rows ? THINGM_INSERTROWS : THINGM_INSERTCOLUMNS), SIPTR(before) - 2, count,
                               width};
@@ -148,22 +149,22 @@ extern "C" LONG mft_TableInsert(struct CTAppData *ad, WORD rows, LONG before, LO
 
 extern "C" LONG mft_GetColumnWidth(struct CTAppData *ad, LONG column) {
     struct DocObject *o = active(ad);
-    if (!o || column < 1 || column > get(o, THNA_Columns)) return 0;
+    if (!o || column < 1 || column > get(o, THGA_Columns)) return 0;
     LONG pair[2] = {column - 1, 0};
-    return getPair(o, THNA_ColumnWidth, pair) ? pair[1] : 0;
+    return getPair(o, THGA_ColumnWidth, pair) ? pair[1] : 0;
 }
 
 extern "C" LONG mft_SetColumnWidth(struct CTAppData *ad, LONG column, WORD width) {
     struct DocObject *o = table(ad);
-    if (!o || column < 1 || column > get(o, THNA_Columns)) return 0;
-    return setPair(o, THNA_ColumnWidth, column - 1, width);
+    if (!o || column < 1 || column > get(o, THGA_Columns)) return 0;
+    return setPair(o, THGA_ColumnWidth, column - 1, width);
 }
 
 extern "C" BOOL mft_GetActiveCell(struct CTAppData *ad, LONG *row, LONG *column) {
     struct DocObject *o = active(ad);
     if (!o || !row || !column || !gob_app_TableAttr10(ad)) return FALSE;
     LONG pair[2] = {0, 0};
-    if (!getPair(o, THNA_ActiveCell, pair)) return FALSE;
+    if (!getPair(o, THGA_ActiveCell, pair)) return FALSE;
     *row = pair[0];
     *column = pair[1];
     return TRUE;
@@ -171,8 +172,8 @@ extern "C" BOOL mft_GetActiveCell(struct CTAppData *ad, LONG *row, LONG *column)
 
 extern "C" LONG mft_SetActiveCell(struct CTAppData *ad, LONG row, LONG column) {
     struct DocObject *o = table(ad);
-    if (!o || row < 1 || row > get(o, THNA_Rows) || column < 1 || column > get(o, THNA_Columns)) return 0;
-    return setPair(o, THNA_ActiveCell, row - 1, column - 1);
+    if (!o || row < 1 || row > get(o, THGA_Rows) || column < 1 || column > get(o, THGA_Columns)) return 0;
+    return setPair(o, THGA_ActiveCell, row - 1, column - 1);
 }
 
 extern "C" LONG mft_MakeFrameActive(struct CTAppData *ad) {

@@ -89,6 +89,12 @@ struct ObjectState;
 #define THGA_InsertRowsMsg      0x9900000EUL   /* get: the table fills in the caller's THINGM_INSERTROWS */
 #define THGA_InsertColumnsMsg   0x9900000FUL
 #define THGA_CellEditing        0x99000010UL   /* non-zero while one of its cells is being edited */
+/* the counts; a column's width and the active cell are pairs of LONGs (get: the store's first word says
+ * which column), columns, rows and cells counted from 0 */
+#define THGA_Columns            0x99000005UL
+#define THGA_Rows               0x99000006UL
+#define THGA_ColumnWidth        0x99000011UL
+#define THGA_ActiveCell         0x99000012UL
 
 /* THINGM_INSERTROWS, THINGM_INSERTCOLUMNS: count rows or columns of width at the position */
 struct thingInsert {
@@ -161,14 +167,6 @@ struct thingInsert {
 #define TXBA_TypeSpec          0x95000002UL
 
 #define VIEWA_PageCode         0x97000001UL
-
-/* tables: the counts; a column's width and the active cell are pairs of LONGs (get: the store's first word
- * says which column in), columns, rows and cells counted from 0 */
-#define THNA_Columns           0x99000005UL
-#define THNA_Rows              0x99000006UL
-#define THNA_Attr10            0x99000010UL
-#define THNA_ColumnWidth       0x99000011UL
-#define THNA_ActiveCell        0x99000012UL
 
 #define DRAWA_Path             0x98000001UL
 #define DRAWA_Points           0x98000002UL

@@ -136,7 +136,7 @@ TEST_F(ObjMacros, TitlesNeedAnActiveObjectAndAText) {
 
 TEST_F(ObjMacros, TablesThroughTheActiveObject) {
     struct DocObject *box = Add(BOX_CLASS);
-    struct DocObject *t = Add(THING_CLASS, {{THNA_Columns, 3}, {THNA_Rows, 4}});
+    struct DocObject *t = Add(THING_CLASS, {{THGA_Columns, 3}, {THGA_Rows, 4}});
     ASSERT_NE(t, nullptr);
     Thing(t)->widths[0] = 100;
     Thing(t)->widths[2] = 300;
@@ -187,6 +187,13 @@ TEST_F(ObjMacros, TablesThroughTheActiveObject) {
     EXPECT_FALSE(T()->mft_GetActiveCell(ad_.get(), nullptr, &column));
     EXPECT_FALSE(T()->mft_GetActiveCell(ad_.get(), &row, nullptr));
     EXPECT_EQ(column, 5);
+    EXPECT_FALSE(T()->mft_GetActiveCell(ad_.get(), &row, &column));   // no cell is being edited
+    Thing(t)->attr10 = 1;
+    Thing(t)->cell[0] = 2;
+    Thing(t)->cell[1] = 1;
+    ASSERT_TRUE(T()->mft_GetActiveCell(ad_.get(), &row, &column));
+    EXPECT_EQ(row, 2);   // as stored, from 0
+    EXPECT_EQ(column, 1);
 }
 
 TEST_F(ObjMacros, OnlyATextFrameIsMadeActiveWithTheTextTool) {

@@ -31,14 +31,14 @@ inline void thingSet(ThingData *d, struct TagItem *tags) {
     while (struct TagItem *t = NextTagEntry(&cursor)) {
         const LONG *pair = reinterpret_cast<const LONG *>(t->ti_Data);
         switch (t->ti_Tag) {
-        case THNA_Columns: d->columns = LONG(t->ti_Data); break;
-        case THNA_Rows: d->rows = LONG(t->ti_Data); break;
-        case THNA_Attr10: d->attr10 = LONG(t->ti_Data); break;
-        case THNA_ColumnWidth:
+        case THGA_Columns: d->columns = LONG(t->ti_Data); break;
+        case THGA_Rows: d->rows = LONG(t->ti_Data); break;
+        case THGA_CellEditing: d->attr10 = LONG(t->ti_Data); break;
+        case THGA_ColumnWidth:
             ++d->sets;
             if (pair[0] >= 0 && pair[0] < THING_COLUMNS) d->widths[pair[0]] = pair[1];
             break;
-        case THNA_ActiveCell:
+        case THGA_ActiveCell:
             ++d->sets;
             d->cell[0] = pair[0];
             d->cell[1] = pair[1];
@@ -71,15 +71,15 @@ inline IPTR thingDispatch(struct Hook *hook, APTR object, APTR message) {
             auto *pair = reinterpret_cast<LONG *>(t->ti_Data);
             switch (t->ti_Tag) {
             case DOBA_Type: *store = Type; r = 1; break;
-            case THNA_Columns: *store = d->columns; r = 1; break;
-            case THNA_Rows: *store = d->rows; r = 1; break;
-            case THNA_Attr10: *store = d->attr10; r = 1; break;
-            case THNA_ColumnWidth:
+            case THGA_Columns: *store = d->columns; r = 1; break;
+            case THGA_Rows: *store = d->rows; r = 1; break;
+            case THGA_CellEditing: *store = d->attr10; r = 1; break;
+            case THGA_ColumnWidth:
                 if (pair[0] < 0 || pair[0] >= THING_COLUMNS) return 0;
                 pair[1] = d->widths[pair[0]];
                 r = 1;
                 break;
-            case THNA_ActiveCell:
+            case THGA_ActiveCell:
                 pair[0] = d->cell[0];
                 pair[1] = d->cell[1];
                 r = 1;
