@@ -13,18 +13,8 @@ BOOL mft_GetObjectParams(struct CTAppData *a1, struct ObjectParams *a2);
 BOOL mft_SetObjectParams(struct CTAppData *a1, struct ObjectParams *a2);
 BOOL mft_GetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3);
 BOOL mft_SetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3);
-ULONG mft_DrawLine(struct CTAppData *a1, LONG, LONG, LONG, LONG, WORD);
-ULONG mft_DrawBox(struct CTAppData *a1, LONG, LONG, LONG, LONG, WORD);
-ULONG mft_DrawOval(struct CTAppData *a1, LONG, LONG, LONG, LONG, WORD);
-ULONG mft_DrawTextBlock(struct CTAppData *a1, LONG, LONG, LONG, LONG, CONST_STRPTR);
 ULONG mft_InsertImage(struct CTAppData *a1, CONST_STRPTR, LONG, LONG, LONG, LONG, WORD);
 ULONG mft_CreateTable(struct CTAppData *a1, LONG, LONG);
-BOOL mft_ObjectToFront(struct CTAppData *a1, ULONG);
-BOOL mft_ObjectToBack(struct CTAppData *a1, ULONG);
-BOOL mft_StartPath(struct CTAppData *a1, LONG, LONG);
-BOOL mft_PathLineTo(struct CTAppData *a1, LONG, LONG);
-BOOL mft_PathCurveTo(struct CTAppData *a1, LONG, LONG, LONG, LONG, LONG, LONG);
-ULONG mft_EndPath(struct CTAppData *a1, WORD);
 ULONG mft_NewFrame(struct CTAppData *a1, LONG, LONG, LONG);
 ULONG mft_AttachNewFrame(struct CTAppData *a1, LONG, LONG, LONG);
 PLAT_EXTERN_C_END

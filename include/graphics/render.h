@@ -84,6 +84,12 @@ struct RenderContext {
     ULONG                   rc_BandWidth, rc_BandHeight;
     struct MinList         *rc_ReadList;             /* the objects read so far while a document is read */
     ULONG                   rc_EdgeTableSize;
+    /* the path a macro draws (objects/objmacpath.cpp): made on its first start, in the pool; relative to its
+       origin */
+    struct PathBuffer       rc_MacroPath;
+    LONG                    rc_MacroOriginX, rc_MacroOriginY;
+    UWORD                   rc_MacroPathOpen;
+    UWORD                   rc_MacroSegments;        /* lines and curves after the start */
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is

@@ -17,6 +17,27 @@ struct DocObject;
 struct DocObject *mft_FindObject(struct CTAppData *ad, ULONG id);
 BOOL mft_InCurrentList(struct CTAppData *ad, struct DocObject *object);
 
+/* A made object's place: -1 for left or top is the visible area's corner + MFT_AUTO_OFFSET; -1 for width or
+ * height the picture's own size, MFT_AUTO_SIZE square without one. Coordinates and sizes beyond
+ * MFT_COORD_LIMIT (or whose far edge is) are refused: no device conversion of them overflows. */
+#define MFT_AUTO_OFFSET 144
+#define MFT_AUTO_SIZE   720
+#define MFT_COORD_LIMIT 0x00FFFFFF
+BOOL mft_UsablePlace(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h);
+void mft_PlaceObject(struct CTAppData *ad, struct DocObject *object, LONG x, LONG y, LONG w, LONG h);
+/* On the current page with the kind's defaults and the next id, at the end of the current list, the only
+ * selected object. */
+void mft_AddToPage(struct CTAppData *ad, struct DocObject *object);
+ULONG mft_DrawLine(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD arrow);
+ULONG mft_DrawBox(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD bevel);
+ULONG mft_DrawOval(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD arc);
+ULONG mft_DrawTextBlock(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, CONST_STRPTR text);
+BOOL mft_ObjectToFront(struct CTAppData *ad, ULONG id);
+BOOL mft_ObjectToBack(struct CTAppData *ad, ULONG id);
+BOOL mft_StartPath(struct CTAppData *ad, LONG x, LONG y);
+BOOL mft_PathLineTo(struct CTAppData *ad, LONG x, LONG y);
+BOOL mft_PathCurveTo(struct CTAppData *ad, LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3);
+ULONG mft_EndPath(struct CTAppData *ad, WORD close);
 BOOL mft_SelectObject(struct CTAppData *ad, ULONG id, WORD add);
 ULONG mft_GetCurrentObject(struct CTAppData *ad, WORD *kind);
 ULONG mft_FirstObject(struct CTAppData *ad, WORD selected);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,117 @@ TEST_F(ObjMacros, ChoosingNeedsAnObjectOfTheCurrentList) {
     EXPECT_TRUE(T()->mft_SelectObject(ad_.get(), a->do_ID, 0));
     EXPECT_EQ(ad_->ad_ObjectMode, 1);
     EXPECT_TRUE(T()->mft_SelectObject(ad_.get(), 0, 0));
+}
+
+// the object's own rectangle
+struct Rect32 RectOf(struct DocObject *o) {
+    struct Rect32 r = {};
+    const struct TagItem get[] = {{DOBA_Rect, IPTR(&r)}, {TAG_DONE, 0}};
+    struct ShellOpGet og = {OM_GET, const_cast<struct TagItem *>(get)};
+    DoShellMethodA(o, &og);
+    return r;
+}
+
+TEST_F(ObjMacros, MadeObjectsArePlacedAndAddedAtTheEnd) {
+    struct DocObject *first = Add(BOX_CLASS);
+    const ULONG line = T()->mft_DrawLine(ad_.get(), -1, 2000, 1440, 0, 1);
+    ASSERT_NE(line, 0u);
+    struct DocObject *o = rc_ObjectById(RC(), line);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->do_Page, rc_CurrentPage(RC()));
+    EXPECT_EQ(dob_Get(o, LINEA_Arrow), 1u);
+    const ULONG box = T()->mft_DrawBox(ad_.get(), 720, -1, -1, -1, 1);
+    ASSERT_NE(box, 0u);
+    struct DocObject *b = rc_ObjectById(RC(), box);
+    struct Rect32 r = RectOf(b);
+    EXPECT_EQ(r.x, 720);
+    EXPECT_EQ(r.y, MFT_AUTO_OFFSET);   // the visible area starts at the top left
+    EXPECT_EQ(r.w, MFT_AUTO_SIZE);
+    EXPECT_EQ(r.h, MFT_AUTO_SIZE);
+    EXPECT_EQ(dob_Get(b, DOBA_ShapeVariant), 1u);
+    const ULONG oval = T()->mft_DrawOval(ad_.get(), 100, 200, 300, 400, 0);
+    ASSERT_NE(oval, 0u);
+    r = RectOf(rc_ObjectById(RC(), oval));
+    EXPECT_EQ(r.x, 100);
+    EXPECT_EQ(r.w, 300);
+    EXPECT_EQ(r.h, 400);
+    const std::string order = std::to_string(first->do_ID) + " " + std::to_string(line) + " " + std::to_string(box) +
+                              " " + std::to_string(oval) + " ";
+    EXPECT_EQ(Order(), order);
+    std::set<ULONG> ids = {first->do_ID, line, box, oval};
+    EXPECT_EQ(ids.size(), 4u);
+}
+
+// Arguments no object can hold answer 0 and leave the list and the ids as they were.
+TEST_F(ObjMacros, HostileArgumentsMakeNothing) {
+    Add(BOX_CLASS);
+    const std::string before = Order();
+    const ULONG lastId = Holder()->doh_LastID;
+    const LONG big = 0x7FFFFFFF, edge = MFT_COORD_LIMIT;
+    const LONG rects[][4] = {{big, 0, 10, 10}, {0, -big, 10, 10}, {0, 0, big, 10},  {0, 0, 10, -big},
+                             {edge, 0, 10, 10}, {0, edge, 0, 1},  {LONG(0x80000000), 0, 1, 1}};
+    for (auto &q : rects) {
+        EXPECT_EQ(T()->mft_DrawLine(ad_.get(), q[0], q[1], q[2], q[3], 0), 0u) << q[0] << "," << q[1];
+        EXPECT_EQ(T()->mft_DrawBox(ad_.get(), q[0], q[1], q[2], q[3], 0), 0u);
+        EXPECT_EQ(T()->mft_DrawOval(ad_.get(), q[0], q[1], q[2], q[3], 0), 0u);
+        EXPECT_EQ(T()->mft_DrawTextBlock(ad_.get(), q[0], q[1], q[2], q[3], reinterpret_cast<CONST_STRPTR>("x")), 0u);
+    }
+    EXPECT_EQ(T()->mft_DrawTextBlock(ad_.get(), 0, 0, 10, 10, nullptr), 0u);
+    EXPECT_FALSE(T()->mft_StartPath(ad_.get(), big, 0));
+    EXPECT_EQ(Order(), before);
+    EXPECT_EQ(Holder()->doh_LastID, lastId);
+}
+
+TEST_F(ObjMacros, FrontAndBack) {
+    struct DocObject *a = Add(BOX_CLASS), *b = Add(BOX_CLASS), *c = Add(BOX_CLASS);
+    auto order = [&](std::initializer_list<struct DocObject *> l) {
+        std::string s;
+        for (auto *o : l) s += std::to_string(o->do_ID) + " ";
+        return s;
+    };
+    EXPECT_TRUE(T()->mft_ObjectToFront(ad_.get(), a->do_ID));
+    EXPECT_EQ(Order(), order({b, c, a}));
+    EXPECT_TRUE(T()->mft_ObjectToBack(ad_.get(), a->do_ID));
+    EXPECT_EQ(Order(), order({a, b, c}));
+    EXPECT_FALSE(T()->mft_ObjectToFront(ad_.get(), 999));
+    EXPECT_FALSE(T()->mft_ObjectToBack(ad_.get(), 0));   // no active object
+    Activate(b);
+    EXPECT_TRUE(T()->mft_ObjectToBack(ad_.get(), 0));
+    EXPECT_EQ(Order(), order({b, a, c}));
+}
+
+TEST_F(ObjMacros, PathsOpenExtendAndEndOnce) {
+    EXPECT_FALSE(T()->mft_PathLineTo(ad_.get(), 10, 10));
+    EXPECT_FALSE(T()->mft_PathCurveTo(ad_.get(), 1, 1, 2, 2, 3, 3));
+    EXPECT_EQ(T()->mft_EndPath(ad_.get(), 0), 0u);
+    ASSERT_TRUE(T()->mft_StartPath(ad_.get(), 1000, 1000));
+    EXPECT_EQ(T()->mft_EndPath(ad_.get(), 1), 0u);   // nothing drawn yet: the path stays open
+    EXPECT_EQ(Order(), "");
+    ASSERT_TRUE(T()->mft_PathLineTo(ad_.get(), 2000, 1000));
+    ASSERT_TRUE(T()->mft_PathCurveTo(ad_.get(), 2000, 1500, 1800, 2000, 1500, 2000));
+    EXPECT_FALSE(T()->mft_PathLineTo(ad_.get(), LONG(0x7FFFFFFF), 0));   // too far from the origin
+    const ULONG id = T()->mft_EndPath(ad_.get(), 1);
+    ASSERT_NE(id, 0u);
+    struct DocObject *d = rc_ObjectById(RC(), id);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(dob_Get(d, DOBA_Type), ULONG(OT_DRAW));
+    EXPECT_EQ(dob_Get(d, DRAWA_Closed), 1u);
+    EXPECT_EQ(RectOf(d).x <= 1000, true);
+    EXPECT_EQ(Order(), std::to_string(id) + " ");
+    EXPECT_FALSE(T()->mft_PathLineTo(ad_.get(), 10, 10));
+    EXPECT_EQ(T()->mft_EndPath(ad_.get(), 1), 0u);
+
+    // closing on the origin adds no line back to it
+    auto closedLength = [&](LONG lastX, LONG lastY) {
+        EXPECT_TRUE(T()->mft_StartPath(ad_.get(), 500, 500));
+        EXPECT_TRUE(T()->mft_PathLineTo(ad_.get(), 900, 500));
+        EXPECT_TRUE(T()->mft_PathLineTo(ad_.get(), lastX, lastY));
+        const WORD before = RC()->rc_MacroPath.pb_Length;
+        EXPECT_NE(T()->mft_EndPath(ad_.get(), 1), 0u);
+        return RC()->rc_MacroPath.pb_Length - before;
+    };
+    const int atOrigin = closedLength(500, 500), away = closedLength(700, 900);
+    EXPECT_GT(away, atOrigin);
 }
 
 // A window without an object layer answers every entry with 0.
