@@ -234,10 +234,86 @@ static BOOL saveThroughShell(struct WinContext *wc, struct CTAppData *ad) {
     return ok;
 }
 
+// Save As with the file-type library's formats in the shell's requester (the document's ASL option off): -1
+// when the library is not there, else the result of the last save (FALSE cancelled).
+static LONG saveWithFormats(struct WinContext *wc, struct CTAppData *ad) {
+    struct FileTypes types;
+    if (!ftl_Open(&types, wc) || !types.ft_Lib) {
+        ftl_Close(&types);
+        return -1;
+    }
+    struct List names;
+    NewList(&names);
+    const LONG count = ftl_Count(&types);
+    bool ok = count > 0;
+    for (LONG i = 0; ok && i < count; i++) {
+        char name[FTL_NAME_SIZE];
+        ok = ftl_FormatName(&types, i, name, sizeof name);
+        struct Node *n = ok ? AllocNode(ULONG(std::strlen(name) + 1)) : nullptr;
+        if (n) {
+            std::strcpy(n->ln_Name, name);
+            AddTail(&names, n);
+        }
+        ok = n != nullptr;
+    }
+    // a named document shows its own format chosen
+    LONG selected = ad->DocName[0] ? ftl_IndexOfType(&types, ad->ad_DocFormat) : 0;
+    if (selected < 0) selected = 0;
+    ftl_Close(&types);
+    if (!ok) {
+        FreeNodeList(&names);
+        return FALSE;
+    }
+    BPTR start = ad->DocDir[0] ? Lock(key(ad->DocDir), SHARED_LOCK) : 0;
+    if (!start) start = ctf_GetLastDirLock(wc, FREQ_KIND_DOCUMENTS);
+    CONST_STRPTR startName = ad->DocName[0] ? key(ad->DocName) : GetTableString(AppStrings, key("APPLTEXT"), 1);
+    struct TagItem tags[] = {{FRQA_Window, IPTR(wc->wc_Window)},
+                             {FRQA_StartLock, IPTR(start)},
+                             {FRQA_StartName, IPTR(startName)},
+                             {FRQA_Title, IPTR(GetTableString(FileReqStrings, key("T"), 1))},
+                             {FRQA_PositiveText, IPTR(GetTableString(FileReqStrings, key("B"), 1))},
+                             {FRQA_FormatText, IPTR(GetTableString(AppStrings, key("SAVEREQ"), 0))},
+                             {FRQA_FormatTitle, IPTR(GetTableString(AppStrings, key("SAVEREQ"), 1))},
+                             {FRQA_Formats, IPTR(&names)},
+                             {FRQA_Format, IPTR(selected)},
+                             {FRQA_SaveMode, TRUE},
+                             {TAG_DONE, 0}};
+    APTR o = NewGuiObjectA(nullptr, reinterpret_cast<CONST_STRPTR>(FILEREQ_CLASS), tags);
+    LONG result = FALSE;
+    WORD again = 0;
+    do {
+        again = 0;
+        BPTR dir = 0;
+        STRPTR name = nullptr;
+        const IPTR msg[4] = {FRQM_REQUEST, 0, IPTR(&dir), IPTR(&name)};
+        if (!o || !DoShellMethodA(o, const_cast<IPTR *>(msg))) break;
+        if (!name || !name[0]) {
+            if (dir) UnLock(dir);
+            result = FALSE;
+            break;
+        }
+        IPTR index = 0;
+        if (!GetGuiAttr(o, FRQA_Format, &index)) index = 0;
+        const LONG type = ctf_ReqToIntFileType(wc, LONG(index));
+        result = type ? ctf_SaveNew(wc, ad, dir, name, WORD(type), &again) : FALSE;
+        if (dir) UnLock(dir);
+    } while (again);
+    if (o) DisposeGuiObject(o);
+    if (start) UnLock(start);
+    FreeNodeList(&names);
+    return result;
+}
+
 extern "C" LONG ctf_save(struct WinContext *wc) {
     rt_ReportCall("ctf_save", 0, IPTR(wc), 0, 0);
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
     if (!ad) return FALSE;
+    // the shell's requester with the file-type library's formats, unless ASL requesters are the document's
+    // choice (any file requester run makes them so) or there is no such library
+    if (!(ad->ad_Prefs.dp_DocPrefs.dp_Options & DOCOPT_SYSFREQ)) {
+        const LONG r = saveWithFormats(wc, ad);
+        if (r >= 0) return r;
+    }
     switch (freq_SaveRequest(wc)) {
     case FREQ_SAVED: return TRUE;
     case FREQ_NOASL: return saveThroughShell(wc, ad);

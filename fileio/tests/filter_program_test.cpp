@@ -238,18 +238,27 @@ TEST_F(Filters, ExportThroughTheFilterByOutcome) {
     EXPECT_EQ(Slurp(HomeDir() + "/out.rtf.info"), "(none)");
     EXPECT_STREQ(ad->DocName, "out.rtf");
     EXPECT_EQ(ad->ad_DocFormat, FTYPE_RTF);
-    // the next export offers the document's format first
-    ASSERT_TRUE(rt_ReqScriptLoad("answer modal \"File format\"\n  expect 3 value 2\n  press cancel\nend\n"));
-    LONG exported = -1;
-    ASSERT_TRUE(OnWindow(wc, [&](struct WinContext *w) {
-        auto *d = static_cast<struct CTAppData *>(w->wc_Data);
-        const struct Hook mine = d->ad_CmdHook;
-        d->ad_CmdHook = swap_.saved;
-        exported = cmd_RunNow(w, CMD_EXPORT, 0, 0, 0);
-        d->ad_CmdHook = mine;
-    }));
-    EXPECT_EQ(exported, 0);
-    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    // Save As through the requester with the library's formats: RTF chosen, then shown chosen the next time
+    auto saveAs = [&](const char *answer) {
+        EXPECT_TRUE(rt_ReqScriptLoad(answer));
+        LONG r = -1;
+        EXPECT_TRUE(OnWindow(wc, [&](struct WinContext *w) {
+            auto *d = static_cast<struct CTAppData *>(w->wc_Data);
+            const struct Hook mine = d->ad_CmdHook;
+            d->ad_CmdHook = swap_.saved;
+            r = cmd_RunNow(w, CMD_SAVEAS, 0, 0, 0);
+            d->ad_CmdHook = mine;
+        }));
+        EXPECT_EQ(rt_ReqScriptPending(), 0u);
+        return r;
+    };
+    EXPECT_EQ(saveAs("answer file \"Save a document\"\n  file \"Home:plain.txt\" format 1\nend\n"), 1);
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_ASCII);
+    EXPECT_EQ(saveAs("answer file \"Save a document\"\n  file \"Home:rich.rtf\" format 2\nend\n"), 1);
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_RTF);
+    EXPECT_EQ(saveAs("answer file \"Save a document\"\n  file \"Home:again.rtf\"\nend\n"), 1);
+    EXPECT_EQ(Slurp(HomeDir() + "/again.rtf"), "{\\rtf1 exported}") << "the RTF entry was chosen already";
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_RTF);
     for (int s = 1; s <= 9; s++) {
         SCOPED_TRACE(s);
         const std::string name = "fail" + std::to_string(s) + ".rtf";
@@ -259,7 +268,7 @@ TEST_F(Filters, ExportThroughTheFilterByOutcome) {
         }));
         EXPECT_EQ(saved, 0);
         EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the failure was told";
-        EXPECT_STREQ(ad->DocName, "out.rtf");
+        EXPECT_STREQ(ad->DocName, "again.rtf") << "the names of the last save kept";
         rt_ReqScriptClear();
     }
     EXPECT_EQ(End(), 0);

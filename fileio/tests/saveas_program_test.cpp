@@ -247,21 +247,25 @@ protected:
     SaveAsWithTypes() { withTypes_ = true; }
 };
 
-// With a file-type library the list is the library's; a format whose filter library is not there ends with
-// "Can't open library." and keeps the document's name.
+// With a file-type library (and the document's ASL option off) Save As and Export show the shell's requester
+// with the library's formats; a format whose filter library is not there ends with "Can't open library." and
+// keeps the document's name.
 TEST_F(SaveAsWithTypes, ExportFormatsOfTheLibrary) {
     struct WinContext *wc = StartWith("one");
     ASSERT_NE(wc, nullptr);
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
-    Script("answer modal \"File format\"\n  expect 3 labels \"Scribora\" \"ASCII\" \"RTF\" \"HTML\"\n"
-           "  choose 3 2\n  press ok\nend\n" +
-           Choose("Save a document", "Home:out.rtf"));
+    Script("answer file \"Save a document\"\n  file \"Home:out.rtf\" format 2\nend\n");
     AnswerEasy("Could not save document.\nCan't open library.", 0);
     EXPECT_EQ(Command(wc, CMD_EXPORT), 0);
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     EXPECT_EQ(Slurp(HomeDir() + "/out.rtf"), "(none)");
     EXPECT_EQ(ad->DocName[0], 0);
-    Quit();
+    // the plain-text row of the library's list writes text
+    Script("answer file \"Save a document\"\n  file \"Home:out.txt\" format 1\nend\n");
+    EXPECT_EQ(Command(wc, CMD_SAVEAS), 1);
+    EXPECT_EQ(Slurp(HomeDir() + "/out.txt"), "one\n");
+    EXPECT_EQ(ad->ad_DocFormat, FTYPE_ASCII);
+    EXPECT_EQ(End(), 0);
 }
 
 // The drawer a requester remembers is the application's: a picture chosen in one window makes the other
