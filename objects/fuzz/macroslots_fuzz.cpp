@@ -1,0 +1,167 @@
+// Fuzz target: any bytes as a script's calls of the macro table's object slots on a window holding a view with a
+// line, a box, an oval and a group. Each call is an operation byte, a flag byte (bit n set: pointer argument n is
+// NULL), six argument words and a text cut from the input. An operation may also make the n-th object of the
+// current list the active one, as a click would. After every call the ids are unique and each in the id table,
+// every group's count is its list's, no object outside the current list is selected; everything is freed at the
+// end.
+#include "app/handlers.h"
+#include "app/macrotable.h"
+#include "app/window.h"
+#include "graphics/render.h"
+#include "objects/box.h"
+#include "objects/docobject.h"
+#include "objects/group.h"
+#include "objects/holder.h"
+#include "objects/line.h"
+#include "objects/objmacros.h"
+#include "objects/objrecord.h"
+#include "objects/rcontext.h"
+#include "objects/registry.h"
+
+#include "plat/stubs/qvshell.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+struct SlotInput {
+    const uint8_t *p;
+    size_t left;
+    uint8_t byte() {
+        if (!left) return 0;
+        --left;
+        return *p++;
+    }
+    LONG word() {
+        ULONG v = 0;
+        for (int i = 0; i < 4; i++) v |= ULONG(byte()) << (8 * i);
+        return LONG(v);
+    }
+    std::string text() {
+        size_t n = byte();
+        std::string s;
+        while (n-- && left) s.push_back(char(byte()));
+        return s;
+    }
+};
+
+void check(struct ObjectHolder *h, struct MinList *list, std::set<ULONG> &ids, int depth) {
+    if (depth > GOB_MAXNESTING + 2) std::abort();
+    for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *o = reinterpret_cast<struct DocObject *>(n);
+        if (o->do_ID) {
+            if (!ids.insert(o->do_ID).second) std::abort();
+            if (rc_ObjectById(o->do_Document->ad_Render, o->do_ID) != o) std::abort();
+        }
+        if ((o->do_Flags & DOBF_SELECTED) && list != h->doh_currentlist) std::abort();
+        if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members))) {
+            LONG count = 0;
+            for (struct MinNode *m = members->mlh_Head; m->mln_Succ; m = m->mln_Succ) count++;
+            // a view's stored count is its file's; groups keep theirs
+            if (dob_Get(o, DOBA_Type) != OT_VIEW && LONG(dob_Get(o, GRPA_MemberCount)) != count) std::abort();
+            check(h, members, ids, depth + 1);
+        }
+    }
+}
+
+struct DocObject *nth(struct ObjectHolder *h, LONG n) {
+    struct DocObject *last = nullptr;
+    for (struct MinNode *m = h->doh_currentlist->mlh_Head; m->mln_Succ; m = m->mln_Succ) {
+        last = reinterpret_cast<struct DocObject *>(m);
+        if (n-- <= 0) break;
+    }
+    return last;
+}
+
+void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
+    const struct MacroFunctionTable *t = &MacroFunctionTable;
+    const uint8_t op = in.byte(), nulls = in.byte();
+    LONG a[6];
+    for (LONG &w : a) w = in.word();
+    const std::string text = in.text();
+    CONST_STRPTR s = (nulls & 1) ? nullptr : reinterpret_cast<CONST_STRPTR>(text.c_str());
+    WORD kind = 0;
+    LONG row = 0, column = 0;
+    WORD *kindOut = (nulls & 2) ? nullptr : &kind;
+    LONG *rowOut = (nulls & 2) ? nullptr : &row, *columnOut = (nulls & 4) ? nullptr : &column;
+    switch (op % 24) {
+    case 0: t->mft_DrawLine(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
+    case 1: t->mft_DrawBox(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
+    case 2: t->mft_DrawOval(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
+    case 3: t->mft_SelectObject(ad, ULONG(a[0]) % 16, WORD(a[1])); break;
+    case 4: t->mft_GetCurrentObject(ad, kindOut); break;
+    case 5: t->mft_ObjectToFront(ad, ULONG(a[0]) % 16); break;
+    case 6: t->mft_ObjectToBack(ad, ULONG(a[0]) % 16); break;
+    case 7: t->mft_FirstObject(ad, WORD(a[0])); break;
+    case 8: t->mft_NextObject(ad, ULONG(a[0]) % 16, WORD(a[1])); break;
+    case 9: t->mft_SetObjectTitle(ad, s); break;
+    case 10: t->mft_StartPath(ad, a[0], a[1]); break;
+    case 11: t->mft_PathLineTo(ad, a[0], a[1]); break;
+    case 12: t->mft_PathCurveTo(ad, a[0], a[1], a[2], a[3], a[4], a[5]); break;
+    case 13: t->mft_EndPath(ad, WORD(a[0])); break;
+    case 14: t->mft_GetTableSize(ad, WORD(a[0])); break;
+    case 15: t->mft_TableInsert(ad, WORD(a[0]), a[1], a[2], a[3]); break;
+    case 16: t->mft_GetColumnWidth(ad, a[0]); break;
+    case 17: t->mft_SetColumnWidth(ad, a[0], WORD(a[1])); break;
+    case 18: t->mft_GetActiveCell(ad, rowOut, columnOut); break;
+    case 19: t->mft_SetActiveCell(ad, a[0], a[1]); break;
+    case 20: t->mft_MakeFrameActive(ad); break;
+    case 21: t->mft_GetObjectRotation(ad); break;
+    case 22: t->mft_NextObject(ad, ULONG(a[0]), WORD(a[1])); break;   // any id
+    default: h->doh_ActiveObject = (a[0] & 1) ? nullptr : nth(h, a[1] & 15); break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const bool classes = gob_app_MakeClasses() == 1;
+    if (!classes) std::abort();
+    struct WinContext wc;
+    std::memset(&wc, 0, sizeof wc);
+    auto *ad = static_cast<struct CTAppData *>(std::calloc(1, sizeof(struct CTAppData)));
+    if (!ad) return 0;
+    wc.wc_Data = ad;
+    ad->ad_Handlers = hl_NewList(&wc);
+    ad->ad_ObjectMode = 1;
+    if (ad->ad_Handlers && gob_app_NewRenderContext(&wc, ad) && doh_Setup(ad->ad_Handlers)) {
+        gob_app_SetResolution(&wc, ad, 72, 72);
+        auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+        APTR view = view_New(ad, rc_CurrentPage(ad->ad_Render));
+        struct dobActivate act = {DOBM_ACTIVATE, nullptr, nullptr};
+        if (view && DoShellMethodA(view, &act)) {
+            mft_DrawLine(ad, 100, 100, 720, 360, 1);
+            mft_DrawBox(ad, 1440, 100, 720, 720, 1);
+            mft_DrawOval(ad, 100, 1440, 720, 360, 0);
+            const struct TagItem gt[] = {{DOBA_Document, IPTR(ad)}, {TAG_DONE, 0}};
+            if (auto *g = static_cast<struct DocObject *>(NewShellObjectA(nullptr, reinterpret_cast<CONST_STRPTR>(DOBGROUP_CLASS), const_cast<struct TagItem *>(gt)))) {
+                const struct TagItem bt[] = {{DOBA_Document, IPTR(ad)}, {TAG_DONE, 0}};
+                if (APTR member = NewShellObjectA(nullptr, reinterpret_cast<CONST_STRPTR>(BOX_CLASS), const_cast<struct TagItem *>(bt))) {
+                    struct dobMember add = {DOBM_ADDMEMBER, member};
+                    DoShellMethodA(g, &add);
+                    const struct TagItem count[] = {{GRPA_MemberCount, 1}, {TAG_DONE, 0}};
+                    SetShellAttrsA(g, const_cast<struct TagItem *>(count));
+                }
+                mft_AddToPage(ad, g);
+            }
+            SlotInput in = {data, size};
+            for (int calls = 0; in.left && calls < 256; calls++) {
+                call(ad, h, in);
+                std::set<ULONG> ids;
+                check(h, &h->doh_top_object_list, ids, 0);
+            }
+        }
+        h->doh_ActiveObject = nullptr;
+    }
+    if (ad->ad_ObjectHolder) doh_Delete(&wc, static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder));
+    gob_app_FreeRenderContext(&wc, ad);
+    if (ad->ad_Handlers) hl_FreeList(&wc, ad->ad_Handlers);
+    FreeDataStream(&ad->ad_DocFonts);
+    FreeMemPool(&wc.wc_GUI.gui_Pool);
+    std::free(ad);
+    return 0;
+}
