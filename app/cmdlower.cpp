@@ -24,6 +24,7 @@
 #include "fileio/docsave.h"
 #include "fileio/filereq.h"
 #include "objects/rcontext.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "prefs/dialog.h"

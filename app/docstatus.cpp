@@ -7,6 +7,7 @@
 #include "fileio/docsave.h"
 #include "fileio/filereq.h"
 #include "gui/msgreq.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 
 #include "plat/calllog.h"

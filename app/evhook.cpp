@@ -13,6 +13,7 @@
 #include "gui/msgreq.h"
 #include "objects/rcontext.h"
 #include "objects/objdoc.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
 #include "pending/sections.h"

@@ -7,6 +7,7 @@
 #include "gui/measure.h"
 #include "gui/valuereq.h"
 #include "objects/objmacros.h"
+#include "objects/settings.h"
 #include "pending/macrotable.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"

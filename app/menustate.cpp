@@ -5,6 +5,7 @@
 #include "app/bases.h"
 
 #include "objects/objdoc.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/tables.h"
 #include "sections/section.h"

@@ -3,6 +3,7 @@
 #include "app/pens.h"
 #include "app/window.h"
 
+#include "objects/objdraw.h"
 #include "pending/objects.h"
 #include "plat/stubs/qvshell.h"
 #include "text/te.h"

@@ -8,6 +8,7 @@
 #include "gui/toolwin.h"
 #include "app/doclife.h"
 #include "pending/formats.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
 #include "pending/styles.h"

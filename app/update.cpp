@@ -13,6 +13,9 @@
 #include "graphics/geo.h"
 #include "text/mouse.h"
 #include "app/winface.h"
+#include "objects/create.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
 
@@ -119,8 +122,8 @@ extern "C" void upd_TablePrefs(struct WinContext *wc, const struct UpdRecord *ar
     case 2:
     case 3:
         if (!args->ur_Words[3]) break;
-        gob_app_SetObjectParams(ad, reinterpret_cast<const struct TablePrefs *>(args->ur_Words[3]),
-                                reinterpret_cast<const struct Rect32 *>(args->ur_Words[4]));
+        mft_SetTablePrefs(ad, reinterpret_cast<struct TablePrefs *>(args->ur_Words[3]),
+                          reinterpret_cast<struct Rect32 *>(args->ur_Words[4]));
         rewrapDamage(ad);
         break;
     default: break;

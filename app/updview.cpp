@@ -5,6 +5,7 @@
 #include "app/doclife.h"
 #include "app/prox.h"
 #include "app/window.h"
+#include "objects/objdraw.h"
 #include "gui/guistate.h"
 #include "sections/sections.h"
 #include "text/tdraw.h"
@@ -210,6 +211,8 @@ extern "C" void upd_DispPrefs(struct WinContext *wc, const struct UpdRecord *arg
         rul_SetRulerScale(wc, ad, 1, now->dsp_Unit, 0);
         rul_DrawRulers(wc, ad);
     }
+    // the objects' colours follow the shading and the page colour: every object is told the device again
+    if (objects || pen) gob_app_RefreshDevice(ad);
     if (redraw && (old.dsp_Guides != now->dsp_Guides || objects || pen)) redrawText(ad->ad_CurTE);
     com_FixGUI(wc, 15, 8);
 }

@@ -5,6 +5,7 @@
 #include "app/window.h"
 #include "gui/msgreq.h"
 
+#include "objects/create.h"
 #include "pending/objects.h"
 
 #include "plat/calllog.h"

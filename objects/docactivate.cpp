@@ -7,7 +7,8 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "text/mouse.h"
 
 #include "plat/intuition.h"

@@ -5,7 +5,8 @@
 #include "graphics/render.h"
 #include "objects/handles.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

@@ -8,7 +8,8 @@
 #include "objects/holder.h"
 #include "objects/objrecord.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/stubs/qvshell.h"
 

@@ -14,7 +14,8 @@
 #include "objects/handles.h"
 #include "objects/holder.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

@@ -11,7 +11,8 @@
 #include "graphics/stroke.h"
 #include "objects/registry.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

@@ -7,7 +7,8 @@
 #include "objects/group.h"
 #include "objects/handles.h"
 #include "objects/registry.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/stubs/qvshell.h"
 

@@ -12,7 +12,8 @@
 #include "objects/handles.h"
 #include "objects/registry.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "pending/printing.h"
 #include "print/psjob.h"
 

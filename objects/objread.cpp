@@ -13,7 +13,8 @@
 #include "objects/holder.h"
 #include "objects/rcontext.h"
 #include "objects/registry.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/iffparse.h"
 #include "plat/stubs/qvshell.h"

@@ -8,8 +8,10 @@
 #include "graphics/render.h"
 #include "objects/docobject.h"
 #include "objects/dob.h"
+#include "objects/objdraw.h"
 #include "pending/objects.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/calllog.h"
 #include "plat/iffparse.h"

@@ -9,7 +9,8 @@
 #include "objects/docobject.h"
 #include "objects/drag.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "text/undo.h"
 
 #include "plat/exec.h"

@@ -8,7 +8,8 @@
 #include "objects/docobject.h"
 #include "objects/drag.h"
 #include "objects/rcontext.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/stubs/qvshell.h"
 

@@ -10,7 +10,8 @@
 #include "objects/drag.h"
 #include "objects/rcontext.h"
 #include "pending/objects.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "pending/styles.h"
 
 #include "plat/stubs/qvshell.h"

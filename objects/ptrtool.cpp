@@ -9,7 +9,8 @@
 #include "objects/drag.h"
 #include "objects/objundo.h"
 #include "pending/objects.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "text/mouse.h"
 
 #include "plat/intuition.h"

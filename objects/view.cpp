@@ -8,11 +8,12 @@
 #include "objects/group.h"
 #include "objects/registry.h"
 #include "pending/guides.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "sections/section.h"
 #include "text/mouse.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/settings.h"
 
 #include "plat/intuition.h"
 #include "plat/keymap.h"

@@ -5,22 +5,6 @@ UWORD mft_FindStyle(struct WinContext *a1, CONST_STRPTR a2) {
     pnd_Report("mft_FindStyle", PND_S2, IPTR(a1), IPTR(a2));
     return 0xFFFF;
 }
-BOOL mft_GetObjectParams(struct CTAppData *a1, struct ObjectParams *a2) {
-    pnd_Report("mft_GetObjectParams", 0, IPTR(a1), IPTR(a2));
-    return FALSE;
-}
-BOOL mft_SetObjectParams(struct CTAppData *a1, struct ObjectParams *a2) {
-    pnd_Report("mft_SetObjectParams", 0, IPTR(a1), IPTR(a2));
-    return FALSE;
-}
-BOOL mft_GetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3) {
-    pnd_Report("mft_GetTablePrefs", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
-}
-BOOL mft_SetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3) {
-    pnd_Report("mft_SetTablePrefs", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
-}
 ULONG mft_InsertImage(struct CTAppData *a1, CONST_STRPTR a2, LONG a3, LONG, LONG, LONG, WORD) {
     pnd_Report("mft_InsertImage", PND_S2, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

@@ -5,14 +5,7 @@
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
-struct ObjectParams;
-struct TablePrefs;
-struct Rect16;
 UWORD mft_FindStyle(struct WinContext *a1, CONST_STRPTR);
-BOOL mft_GetObjectParams(struct CTAppData *a1, struct ObjectParams *a2);
-BOOL mft_SetObjectParams(struct CTAppData *a1, struct ObjectParams *a2);
-BOOL mft_GetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3);
-BOOL mft_SetTablePrefs(struct CTAppData *a1, struct TablePrefs *a2, struct Rect16 *a3);
 ULONG mft_InsertImage(struct CTAppData *a1, CONST_STRPTR, LONG, LONG, LONG, LONG, WORD);
 ULONG mft_CreateTable(struct CTAppData *a1, LONG, LONG);
 ULONG mft_NewFrame(struct CTAppData *a1, LONG, LONG, LONG);

@@ -10,6 +10,7 @@
 #include "text/teda.h"
 
 #include "objects/objdoc.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 
 #include "plat/exec.h"

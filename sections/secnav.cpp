@@ -15,6 +15,7 @@
 #include "sections/endnotes.h"
 #include "sections/index.h"
 #include "sections/generate.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"
 #include "pending/stories.h"

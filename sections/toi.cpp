@@ -3,7 +3,7 @@
 #include "gencommon.h"
 
 #include "objects/illustration.h"
-#include "pending/illustrations.h"
+#include "objects/create.h"
 
 namespace {
 

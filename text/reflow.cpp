@@ -3,6 +3,7 @@
 #include "text/te.h"
 
 #include "objects/objdoc.h"
+#include "objects/wrap.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
 #include "text/tdraw.h"

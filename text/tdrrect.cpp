@@ -5,6 +5,7 @@
 
 #include "graphics/dbuf.h"
 #include "objects/objdoc.h"
+#include "objects/objdraw.h"
 #include "pending/objects.h"
 #include "pending/sections.h"
 #include "sections/fields.h"

@@ -11,6 +11,7 @@
 
 #include "gui/guistate.h"
 #include "objects/group.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/partswitch.h"
 #include "pending/sections.h"

@@ -7,6 +7,7 @@
 #include "text/tlist.h"
 
 #include "app/window.h"
+#include "objects/objdraw.h"
 #include "pending/objects.h"
 #include "plat/graphics.h"
 #include "plat/layers.h"

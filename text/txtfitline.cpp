@@ -3,6 +3,7 @@
 // previous line.
 #include "text/te.h"
 
+#include "objects/wrap.h"
 #include "pending/objects.h"
 #include "plat/stubs/qvshell.h"
 

@@ -78,8 +78,8 @@ TEST_F(Update, TableAndFrameSettingsByAction) {
     } rows[] = {
         {PP_TABLE, 0, "gob_app_NewTable", IPTR(&table), 0},
         {PP_TABLE, 1, nullptr, 0, 0},
-        {PP_TABLE, 2, "gob_app_SetObjectParams", IPTR(&table), IPTR(&rect)},
-        {PP_TABLE, 3, "gob_app_SetObjectParams", IPTR(&table), IPTR(&rect)},
+        {PP_TABLE, 2, "mft_SetTablePrefs", IPTR(&table), IPTR(&rect)},
+        {PP_TABLE, 3, "mft_SetTablePrefs", IPTR(&table), IPTR(&rect)},
         {PP_TABLE, 4, nullptr, 0, 0},
         {PP_FRAME, 0, nullptr, 0, 0},
         {PP_FRAME, 1, nullptr, 0, 0},
@@ -92,7 +92,7 @@ TEST_F(Update, TableAndFrameSettingsByAction) {
         const IPTR settings = row.part == PP_TABLE ? IPTR(&table) : IPTR(&story);
         struct UpdRecord r = {{IPTR(row.part), row.action, IPTR(&table), settings, IPTR(&rect), 0}};
         upd_Dispatch(&wc_, row.part, 0, &r);
-        const size_t made = Calls().Count("gob_app_NewTable") + Calls().Count("gob_app_SetObjectParams") +
+        const size_t made = Calls().Count("gob_app_NewTable") + Calls().Count("mft_SetTablePrefs") +
                             Calls().Count("stg_SetStoryParams");
         EXPECT_EQ(made, row.call ? 1u : 0u) << row.part << " " << row.action;
         if (!row.call) continue;

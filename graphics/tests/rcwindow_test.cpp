@@ -82,11 +82,12 @@ TEST_F(RcWindow, RedrawsEmptyBothCaches) {
     for (int which = 0; which < 3; which++) {
         rc_.rc_CachedArea = {0, 0, 100, 20};
         rc_.rc_WrapCache.wsc_Valid = 1;
+        rc_.rc_WrapCache.wsc_PageCode = 0xDEADBEEF;   // a stale answer: the lines fitted again never get it
         lines.drawn.clear();
         if (which == 0) rc_RedrawAll(&rc_);
         else rc_RedrawBand(&rc_, 0, 100, which == 1, 0);
         EXPECT_EQ(rc_.rc_CachedArea.h, 0) << which;
-        EXPECT_EQ(rc_.rc_WrapCache.wsc_Valid, 0) << which;
+        EXPECT_FALSE(rc_.rc_WrapCache.wsc_Valid && rc_.rc_WrapCache.wsc_PageCode == 0xDEADBEEF) << which;
         EXPECT_EQ(lines.drawn.size(), which == 2 ? 0u : 2u) << "redrawn only when asked: " << which;
     }
     tdr_SetLineTrace(te, nullptr);

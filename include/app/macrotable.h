@@ -19,8 +19,8 @@ struct ValueDesc;
 struct TextPara;
 struct TextAttr;
 struct TablePrefs;
-struct Rect16;
-struct ObjectParams;   /* the object records slots 13 and 14 exchange (the object code's) */
+struct Rect32;
+struct ObjectSettings;   /* the object records slots 13 and 14 exchange (the object code's) */
 
 #define MFT_SLOTS       48
 #define MFT_PAPER_SIZES 8
@@ -40,10 +40,10 @@ struct MacroFunctionTable {
     struct TextAttr *(*mft_GetAttr)(struct TextPara *para, LONG offset, LONG *rest, WORD *index); /* 10 */
     void   (*mft_GetSectionPages)(struct CTAppData *ad, WORD index, WORD *first, WORD *last);     /* 11 */
     void   (*mft_RenumberPages)(struct CTAppData *ad);                                            /* 12 */
-    BOOL   (*mft_GetObjectParams)(struct CTAppData *ad, struct ObjectParams *params);             /* 13 */
-    BOOL   (*mft_SetObjectParams)(struct CTAppData *ad, struct ObjectParams *params);             /* 14 */
-    BOOL   (*mft_GetTablePrefs)(struct CTAppData *ad, struct TablePrefs *prefs, struct Rect16 *box); /* 15 */
-    BOOL   (*mft_SetTablePrefs)(struct CTAppData *ad, struct TablePrefs *prefs, struct Rect16 *box); /* 16 */
+    BOOL   (*mft_GetObjectParams)(struct CTAppData *ad, struct ObjectSettings *params);             /* 13 */
+    BOOL   (*mft_SetObjectParams)(struct CTAppData *ad, struct ObjectSettings *params);             /* 14 */
+    BOOL   (*mft_GetTablePrefs)(struct CTAppData *ad, struct TablePrefs *prefs, struct Rect32 *box); /* 15 */
+    BOOL   (*mft_SetTablePrefs)(struct CTAppData *ad, struct TablePrefs *prefs, struct Rect32 *box); /* 16 */
     LONG   (*mft_GetObjectRotation)(struct CTAppData *ad);                                        /* 17 */
     ULONG  (*mft_DrawLine)(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD arrow);     /* 18 */
     ULONG  (*mft_DrawBox)(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD bevel);      /* 19 */

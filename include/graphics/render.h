@@ -90,6 +90,8 @@ struct RenderContext {
     LONG                    rc_MacroOriginX, rc_MacroOriginY;
     UWORD                   rc_MacroPathOpen;
     UWORD                   rc_MacroSegments;        /* lines and curves after the start */
+    struct MinList          rc_Illustrations;        /* the titled objects' walk (objects/illustrations.cpp);
+                                                        its nodes are the pool's */
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is

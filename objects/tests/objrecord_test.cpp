@@ -376,8 +376,8 @@ TEST_F(Records, ClipboardTransfer) {
         const ULONG last = Holder()->doh_LastID;
         Calls().Clear();
         ASSERT_EQ(Read(clip), IFFERR_EOC);
-        EXPECT_EQ(Calls().Count("gob_app_SelectObject"), 1u);
         auto *pasted = reinterpret_cast<struct DocObject *>(Holder()->doh_currentlist->mlh_TailPred);
+        EXPECT_TRUE(pasted->do_Flags & DOBF_SELECTED) << "a pasted object is selected";
         EXPECT_EQ(pasted->do_ID, last + 1);
         EXPECT_EQ(pasted->do_Page, page);
     }

@@ -1,7 +1,7 @@
 // The object layer's walk over the titled objects, standing in for the pending one: it hands out the records a
 // test put into g_illustrations, one per call, and NULL after the last.
 #include "objects/illustration.h"
-#include "pending/illustrations.h"
+#include "objects/create.h"
 
 #include <vector>
 

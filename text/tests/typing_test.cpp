@@ -2,6 +2,7 @@
 // loop, inserted at the caret in batches; the fast path's drawing observed through the line trace.
 #include "draw_fixture.h"
 
+#include "objects/holder.h"
 #include "text/attrs.h"
 #include "text/edit.h"
 #include "text/typing.h"

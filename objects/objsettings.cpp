@@ -1,0 +1,169 @@
+// The settings record between the objects and the Object Settings dialog, the macros and the document defaults:
+// read from the active object, applied to the selection, and given to every new object.
+#include "objects/settings.h"
+
+#include "objects/docobject.h"
+#include "objects/select.h"
+
+#include "app/window.h"
+#include "graphics/render.h"
+
+#include "plat/stubs/qvshell.h"
+
+#include <cstring>
+
+namespace {
+
+struct ObjectHolder *holderOf(struct CTAppData *ad) {
+    return ad ? static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder) : nullptr;
+}
+
+// text flow code <-> wrap mode bits (1 left, 2 right, 4 contour)
+constexpr LONG kWrapOfFlow[5] = {1, 5, 2, 6, 0};
+
+WORD flowOfWrap(LONG wrap) {
+    if ((wrap & DOBWRAP_CONTOUR) && (wrap & DOBWRAP_RIGHT)) return 3;
+    if (wrap & DOBWRAP_CONTOUR) return 1;
+    if (wrap & DOBWRAP_RIGHT) return 2;
+    if (wrap & DOBWRAP_LEFT) return 0;
+    return 4;
+}
+
+// a NUL-terminated copy of at most size - 1 characters of a string that may lack its NUL within max bytes
+void copyBounded(char *to, size_t size, const char *from, size_t max) {
+    size_t n = 0;
+    if (from)
+        while (n < max && n + 1 < size && from[n]) ++n;
+    std::memcpy(to, from ? from : "", n);
+    to[n] = 0;
+}
+
+// the document's default record of a settings kind, NULL for kinds without one
+const void *defaultsOf(struct CTAppData *ad, LONG kind) {
+    struct DocPrefsArea &p = ad->ad_Prefs;
+    switch (kind) {
+    case SK_GRAPHICS: return &p.dp_PicPrefs;
+    case SK_LINE: return &p.dp_LinePrefs;
+    case SK_RECTANGLE: return &p.dp_BoxPrefs;
+    case SK_OVAL: return &p.dp_OvalPrefs;
+    case SK_SHAPE: return &p.dp_ShapePrefs;
+    case SK_TEXTBLOCK: return &p.dp_TBlkPrefs;
+    default: return nullptr;
+    }
+}
+
+size_t defaultsSize(LONG kind) {
+    switch (kind) {
+    case SK_LINE: return sizeof(struct LinePrefs);
+    case SK_TEXTBLOCK: return sizeof(struct TBlkPrefs);
+    default: return sizeof(struct GarPrefs);
+    }
+}
+
+} // namespace
+
+BOOL mft_GetObjectParams(struct CTAppData *ad, struct ObjectSettings *os) {
+    if (!os) return FALSE;
+    os->os_Title[0] = 0;
+    struct ObjectHolder *h = holderOf(ad);
+    struct DocObject *o = h ? h->doh_ActiveObject : nullptr;
+    if (!o) return FALSE;
+    if (gob_app_CountSelected(ad) == 1) os->os_Flags |= OSF_ONE;
+    if (os->os_Flags & OSF_ONE) {
+        os->os_Left = LONG(dob_Get(o, DOBA_Left));
+        os->os_Top = LONG(dob_Get(o, DOBA_Top));
+        os->os_Width = LONG(dob_Get(o, DOBA_Width));
+        os->os_Height = LONG(dob_Get(o, DOBA_Height));
+    }
+    os->os_Kind = WORD(LONG(dob_Get(o, DOBA_SettingsKind)));
+    // names and texts read from documents run to 255 characters: each copy keeps to its field
+    if (auto *text = reinterpret_cast<const char *>(dob_Get(o, TXBA_Text)))
+        copyBounded(os->os_Text, sizeof os->os_Text, text, 256);
+    if (auto *name = reinterpret_cast<const char *>(dob_Get(o, DOBA_Name)))
+        copyBounded(os->os_Title, sizeof os->os_Title, name, 256);
+    if (auto *type = reinterpret_cast<const struct TypePrefs *>(dob_Get(o, TXBA_TypeSpec))) os->os_Type = *type;
+    if (dob_Get(o, IMGA_IsEPS)) os->os_Flags |= OSF_EPS;
+    os->os_TextFlow = flowOfWrap(LONG(dob_Get(o, DOBA_WrapMode)));
+    os->os_FlowDistance = WORD(LONG(dob_Get(o, DOBA_WrapDistance)));
+    os->os_LineWeight = WORD(LONG(dob_Get(o, DOBA_LineWeight)));
+    os->os_LineColour = LONG(dob_Get(o, DOBA_LineColour));
+    os->os_FillColour = LONG(dob_Get(o, DOBA_FillColour));
+    const bool filled = dob_Get(o, DOBA_Filled) != 0;
+    if (os->os_Kind == SK_GRAPHICS) {
+        os->os_Fill = filled ? 0 : 1;
+        os->os_Link = dob_Get(o, IMGA_Linked) ? 1 : 0;
+        static const UBYTE kDisplay[3] = {2, 1, 3};   // IMGA_Display 0, 1, 2
+        const IPTR d = dob_Get(o, IMGA_Display);
+        os->os_Display = d < 3 ? kDisplay[d] : 2;
+    } else {
+        os->os_Fill = filled ? 100 : 0;
+    }
+    return TRUE;
+}
+
+void gob_app_ApplyObjectSettings(APTR object, const struct ObjectSettings *os) {
+    if (!object || !os) return;
+    const LONG flow = os->os_TextFlow >= 0 && os->os_TextFlow < 5 ? kWrapOfFlow[os->os_TextFlow] : 0;
+    const bool filled = os->os_Kind == SK_GRAPHICS ? os->os_Fill == 0 : os->os_Fill != 0;
+    IPTR display = 0;   // 2 and the 0 read as 2: the preview
+    if (os->os_Display == 3) display = 2;
+    else if (os->os_Display == 1) display = 1;
+    char text[OS_TEXT_TAKEN + 1];
+    copyBounded(text, sizeof text, os->os_Text, sizeof os->os_Text);
+    struct TagItem tags[] = {{DOBA_WrapMode, IPTR(flow)},
+                             {DOBA_WrapDistance, IPTR(LONG(os->os_FlowDistance))},
+                             {DOBA_LineColour, IPTR(os->os_LineColour)},
+                             {DOBA_FillColour, IPTR(os->os_FillColour)},
+                             {DOBA_Filled, filled ? 1u : 0u},
+                             {DOBA_LineWeight, IPTR(LONG(os->os_LineWeight))},
+                             {IMGA_Linked, os->os_Link},
+                             {IMGA_Display, display},
+                             {TAG_DONE, 0},
+                             {TAG_DONE, 0},
+                             {TAG_DONE, 0}};
+    if (os->os_Kind == SK_TEXTBLOCK) {
+        tags[8] = {TXBA_TypeSpec, IPTR(&os->os_Type)};
+        tags[9] = {TXBA_Text, IPTR(text)};
+    }
+    SetShellAttrsA(object, tags);
+    if (struct RenderContext *rc = dob_Render(static_cast<struct DocObject *>(object))) rc->rc_PenTablePicture = nullptr;
+}
+
+BOOL mft_SetObjectParams(struct CTAppData *ad, struct ObjectSettings *os) {
+    struct ObjectHolder *h = holderOf(ad);
+    struct DocObject *active = h ? h->doh_ActiveObject : nullptr;
+    if (!active || !os) return FALSE;
+    // a change of place goes through the pointer tool's drag, which is not here yet: the place stays
+    if (os->os_Flags & OSF_POSITION) return TRUE;
+    gob_app_ApplyObjectSettings(active, os);
+    if (os->os_Title[0]) {
+        char title[OS_TITLE_MAX];
+        copyBounded(title, sizeof title, os->os_Title, sizeof os->os_Title);
+        const struct TagItem name[] = {{DOBA_Name, IPTR(title)}, {TAG_DONE, 0}};
+        SetShellAttrsA(active, name);
+    }
+    for (struct MinNode *n = h->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *o = reinterpret_cast<struct DocObject *>(n);
+        if (o != active && (o->do_Flags & DOBF_SELECTED)) gob_app_ApplyObjectSettings(o, os);
+    }
+    return TRUE;
+}
+
+void rc_ApplyDefaults(struct RenderContext *rc, APTR object, LONG) {
+    struct CTAppData *ad = rc ? rc->rc_Document : nullptr;
+    struct ObjectHolder *h = holderOf(ad);
+    auto *o = static_cast<struct DocObject *>(object);
+    if (!h || !o) return;
+    const struct TagItem id[] = {{DOBA_ID, ++h->doh_LastID}, {TAG_DONE, 0}};
+    SetShellAttrsA(o, id);
+    const LONG kind = LONG(dob_Get(o, DOBA_SettingsKind));
+    if (const void *defaults = defaultsOf(ad, kind)) {
+        struct ObjectSettings os;
+        std::memset(&os, 0, sizeof os);
+        os.os_Kind = WORD(kind);
+        std::memcpy(&os.os_LineColour, defaults, defaultsSize(kind));
+        gob_app_ApplyObjectSettings(o, &os);
+    }
+    struct dobList add = {DOBM_ADDTAIL, h->doh_currentlist};
+    DoShellMethodA(o, &add);
+}

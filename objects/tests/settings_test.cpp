@@ -1,0 +1,331 @@
+// The settings records both ways (codes mapped, copies bounded), the table settings, tables and pictures made
+// through test classes under the table's and the picture's names, and the titled objects' walk.
+#include "layer_fixture.h"
+
+#include "objects/create.h"
+#include "objects/illustration.h"
+#include "objects/select.h"
+#include "objects/settings.h"
+#include "text/undo.h"
+
+#include "plat/dos.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace dob_test {
+namespace {
+
+// A root subclass keeping every attribute it is given and answering it back (strings copied): it stands for the
+// table and picture classes, whose own builds come later.
+struct StoreData {
+    std::map<ULONG, IPTR> *tags;
+    std::map<ULONG, std::string> *strings;
+};
+const ULONG kStrings[] = {TXBA_Text, IMGA_FileName};
+
+void storeSet(StoreData *d, struct TagItem *list) {
+    struct TagItem *cursor = list;
+    while (struct TagItem *t = NextTagEntry(&cursor)) {
+        bool string = false;
+        for (ULONG s : kStrings) string |= t->ti_Tag == s;
+        if (string) (*d->strings)[t->ti_Tag] = reinterpret_cast<const char *>(t->ti_Data);
+        else (*d->tags)[t->ti_Tag] = t->ti_Data;
+    }
+}
+
+IPTR storeDispatch(struct Hook *hook, APTR object, APTR message) {
+    struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
+    auto *msg = static_cast<struct ShellMsg *>(message);
+    switch (msg->MethodID) {
+    case OM_NEW: {
+        const IPTR o = DoShellSuperMethodA(cl, object, message);
+        if (!o) return 0;
+        auto *d = static_cast<StoreData *>(SHELL_INST_DATA(cl, reinterpret_cast<APTR>(o)));
+        d->tags = new std::map<ULONG, IPTR>;
+        d->strings = new std::map<ULONG, std::string>;
+        storeSet(d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return o;
+    }
+    case OM_DISPOSE: {
+        auto *d = static_cast<StoreData *>(SHELL_INST_DATA(cl, object));
+        delete d->tags;
+        delete d->strings;
+        return DoShellSuperMethodA(cl, object, message);
+    }
+    case OM_SET:
+        DoShellSuperMethodA(cl, object, message);
+        storeSet(static_cast<StoreData *>(SHELL_INST_DATA(cl, object)),
+                 static_cast<struct ShellOpSet *>(message)->ops_AttrList);
+        return 0;
+    case OM_GET: {
+        const IPTR r = DoShellSuperMethodA(cl, object, message);
+        auto *d = static_cast<StoreData *>(SHELL_INST_DATA(cl, object));
+        struct TagItem *cursor = static_cast<struct ShellOpGet *>(message)->opg_AttrList;
+        while (struct TagItem *t = NextTagEntry(&cursor)) {
+            auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
+            if (t->ti_Tag == DOBA_Rect || t->ti_Tag == DOBA_Name || t->ti_Tag == DOBA_Left || t->ti_Tag == DOBA_Top)
+                continue;   // the root's own
+            if (d->strings->count(t->ti_Tag)) *store = UQUAD(IPTR(d->strings->at(t->ti_Tag).c_str()));
+            else if (d->tags->count(t->ti_Tag)) *store = UQUAD(d->tags->at(t->ti_Tag));
+        }
+        return r;
+    }
+    case DOBM_LOADFILE: {
+        // a file whose name holds "bad" does not load; any other holds a picture of 4000 x 2000
+        auto *d = static_cast<StoreData *>(SHELL_INST_DATA(cl, object));
+        if (d->strings->count(IMGA_FileName) && d->strings->at(IMGA_FileName).find("bad") != std::string::npos)
+            return 1;
+        (*d->tags)[IMGA_PictureWidth] = 4000;
+        (*d->tags)[IMGA_PictureHeight] = 2000;
+        return 0;
+    }
+    default: return DoShellSuperMethodA(cl, object, message);
+    }
+}
+
+class Settings : public LayerFixture {
+protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        und_Init(&wc_, ad_.get());
+        for (const char *name : {"store.dob", TABLE_CLASS, IMAGE_CLASS}) {
+            struct ShellClass *cl = gob_MakeClass(reinterpret_cast<CONST_STRPTR>(name), DOCOBJECT_CLASS,
+                                                  sizeof(StoreData), storeDispatch, QvShellBase);
+            ASSERT_NE(cl, nullptr) << name;
+            classes_.push_back(cl);
+        }
+        view_ForPage(ad_.get(), &body_);   // the body's members are the current list
+        dspWidth_ = 100;                   // 1000 units at 72 dpi
+        body_.teDspWdPtr = &dspWidth_;
+    }
+    void TearDown() override {
+        und_Free(ad_.get(), 0);
+        if (Holder()) doh_Delete(&wc_, Holder());
+        ad_->ad_ObjectHolder = nullptr;
+        for (struct ShellClass *cl : classes_) EXPECT_TRUE(FreeShellClass(cl));
+        LayerFixture::TearDown();
+    }
+    // an object of the store class in the current list with the kind and type given
+    struct DocObject *Stored(LONG kind, LONG type, std::initializer_list<struct TagItem> more = {}) {
+        struct Rect32 r = {100, 200, 300, 400};
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Rect, IPTR(&r)},
+                                            {DOBA_SettingsKind, IPTR(kind)}, {DOBA_Type, IPTR(type)}};
+        tags.insert(tags.end(), more.begin(), more.end());
+        tags.push_back({TAG_DONE, 0});
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, "store.dob", tags.data()));
+        if (!o) return nullptr;
+        struct dobList add = {DOBM_ADDTAIL, Holder()->doh_currentlist};
+        Send(o, &add);
+        return o;
+    }
+    static LONG Attr(APTR o, ULONG tag) { return LONG(dob_Get(o, tag)); }
+    std::vector<struct ShellClass *> classes_;
+    LONG dspWidth_ = 0;
+};
+
+TEST_F(Settings, CodesMapBothWays) {
+    struct Case {
+        WORD kind, flow, fill;
+        UBYTE display;
+        LONG wrap, filled, shownAs;
+    } const cases[] = {
+        {SK_RECTANGLE, 0, 100, 0, 1, 1, 0}, {SK_RECTANGLE, 1, 0, 0, 5, 0, 0}, {SK_OVAL, 2, 100, 0, 2, 1, 0},
+        {SK_SHAPE, 3, 0, 0, 6, 0, 0},       {SK_LINE, 4, 0, 0, 0, 0, 0},
+        {SK_GRAPHICS, 0, 0, 1, 1, 1, 1},    {SK_GRAPHICS, 0, 1, 2, 1, 0, 0},   // pictures: fill 0 is filled
+        {SK_GRAPHICS, 0, 0, 3, 1, 1, 2},
+    };
+    for (const Case &c : cases) {
+        struct DocObject *o = Stored(c.kind, OT_BOX);
+        gob_app_SelectObject(ad_.get(), o, 0);
+        struct ObjectSettings os {};
+        os.os_Kind = c.kind;
+        os.os_TextFlow = c.flow;
+        os.os_Fill = c.fill;
+        os.os_Display = c.display;
+        os.os_LineColour = 3;
+        os.os_FlowDistance = 77;
+        ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os));
+        EXPECT_EQ(Attr(o, DOBA_WrapMode), c.wrap) << c.flow;
+        EXPECT_EQ(Attr(o, DOBA_Filled), c.filled) << c.kind << " " << c.fill;
+        if (c.kind == SK_GRAPHICS) {
+            EXPECT_EQ(Attr(o, IMGA_Display), c.shownAs) << int(c.display);
+        }
+        struct ObjectSettings back {};
+        ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &back));
+        EXPECT_EQ(back.os_TextFlow, c.flow) << c.flow;
+        EXPECT_EQ(back.os_Fill, c.fill) << c.kind << " " << c.fill;
+        EXPECT_EQ(back.os_FlowDistance, 77);
+        EXPECT_EQ(back.os_LineColour, 3);
+        if (c.kind == SK_GRAPHICS) {
+            EXPECT_EQ(back.os_Display, c.display);
+        }
+        gob_app_DeselectAll(ad_.get());
+    }
+}
+
+TEST_F(Settings, ReadingKeepsToTheRecordsFieldsAndApplyingReachesTheSelection) {
+    struct ObjectSettings os;
+    std::memset(&os, 0x5A, sizeof os);
+    EXPECT_FALSE(mft_GetObjectParams(ad_.get(), &os)) << "nothing active";
+    EXPECT_EQ(os.os_Title[0], 0);
+    EXPECT_EQ(os.os_Kind, 0x5A5A) << "nothing else touched";
+
+    const std::string longName(255, 'n'), longText(255, 't');
+    struct DocObject *a = Stored(SK_TEXTBLOCK, OT_TEXTBLOCK, {{TXBA_Text, IPTR(longText.c_str())}});
+    const struct TagItem name[] = {{DOBA_Name, IPTR(longName.c_str())}, {TAG_DONE, 0}};
+    SetShellAttrsA(a, name);
+    struct DocObject *b = Stored(SK_RECTANGLE, OT_BOX);
+    gob_app_SelectObject(ad_.get(), a, 0);
+    std::memset(&os, 0, sizeof os);
+    ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
+    EXPECT_EQ(os.os_Flags & OSF_ONE, OSF_ONE);
+    EXPECT_EQ(os.os_Top, 200);
+    EXPECT_EQ(os.os_Height, 400);
+    EXPECT_EQ(std::string(os.os_Title), std::string(OS_TITLE_MAX - 1, 'n'));
+    EXPECT_EQ(std::string(os.os_Text), std::string(OS_TEXT_MAX - 1, 't'));
+
+    gob_app_SelectObject(ad_.get(), b, SEL_KEEP);
+    std::memset(&os, 0, sizeof os);
+    ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
+    EXPECT_EQ(os.os_Flags & OSF_ONE, 0) << "two selected";
+    EXPECT_EQ(os.os_Top, 0);
+    os.os_Kind = SK_TEXTBLOCK;
+    os.os_TextFlow = 1;
+    std::memset(os.os_Text, 'x', sizeof os.os_Text);   // no NUL in the field
+    std::strcpy(os.os_Title, "Figure");
+    ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os));
+    EXPECT_EQ(Attr(a, DOBA_WrapMode), 5);
+    EXPECT_EQ(Attr(b, DOBA_WrapMode), 5) << "the other selected object too";
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(dob_Get(b, DOBA_Name))), "Figure");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(dob_Get(b, TXBA_Text))), std::string(OS_TEXT_TAKEN, 'x'));
+    os.os_Flags = OSF_POSITION;
+    os.os_TextFlow = 4;
+    ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os));
+    EXPECT_EQ(Attr(b, DOBA_WrapMode), 5) << "only the position: the style stays";
+}
+
+TEST_F(Settings, TablesMadeReadAndChanged) {
+    struct TablePrefs prefs {};
+    prefs.tp_Columns = 3;
+    prefs.tp_Rows = 4;
+    prefs.tp_ColumnWidth = 1000;
+    prefs.tp_RowHtMethod = 2;
+    prefs.tp_RowHt = 300;
+    prefs.tp_Flow = 3;
+    prefs.tp_FlowDistance = 50;
+    std::strcpy(prefs.tp_Name, "Prices");
+
+    struct TablePrefs untouched;
+    std::memset(&untouched, 0x33, sizeof untouched);
+    struct TablePrefs probe = untouched;
+    EXPECT_FALSE(mft_GetTablePrefs(ad_.get(), &probe, nullptr)) << "no table";
+    EXPECT_EQ(std::memcmp(&probe, &untouched, sizeof probe), 0);
+
+    ad_->ad_CurTE = nullptr;   // no text to redraw the band of
+    ASSERT_FALSE(gob_app_NewTable(ad_.get(), &prefs)) << "made";
+    auto *t = Holder()->doh_ActiveObject;
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->do_Flags & DOBF_SELECTED);
+    EXPECT_EQ(t->do_Rect.w, 3 * 1000 + 180);
+    EXPECT_EQ(t->do_Rect.h, 4 * 300 + 180);
+    EXPECT_EQ(t->do_Rect.x, 72);
+    EXPECT_EQ(Attr(t, DOBA_WrapMode), 2);
+    EXPECT_EQ(ad_->ad_ObjectMode, 1) << "the pointer tool";
+    prefs.tp_RowHtMethod = 1;
+    auto *other = static_cast<struct DocObject *>(gob_app_MakeTable(ad_.get(), &prefs, 0, 0));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->do_Rect.h, 4 * 90 + 180) << "rows of 90 unless fixed";
+    EXPECT_NE(other->do_ID, t->do_ID);
+    Dispose(other);
+
+    const struct TagItem kinds[] = {{DOBA_Type, OT_TABLE}, {DOBA_Name, IPTR("Prices")}, {TAG_DONE, 0}};
+    SetShellAttrsA(t, kinds);
+    ad_->ad_Prefs.dp_TablePrefs.tp_Columns = 9;
+    struct TablePrefs read {};
+    struct Rect32 rect {};
+    ASSERT_TRUE(mft_GetTablePrefs(ad_.get(), &read, &rect));
+    EXPECT_EQ(read.tp_Columns, 9) << "the document's default";
+    EXPECT_EQ(read.tp_RowHtMethod, 2);
+    EXPECT_EQ(read.tp_RowHt, 300);
+    EXPECT_EQ(read.tp_Flow, 3);
+    EXPECT_EQ(read.tp_FlowDistance, 50);
+    EXPECT_STREQ(read.tp_Name, "Prices");
+    EXPECT_EQ(rect.w, 3180);
+
+    read.tp_Flow = 1;
+    std::memset(read.tp_Name, 'q', sizeof read.tp_Name);   // no NUL
+    struct Rect32 moved = {1000, 2000, 3180, 1380};
+    ASSERT_TRUE(mft_SetTablePrefs(ad_.get(), &read, &moved));
+    EXPECT_EQ(Attr(t, DOBA_WrapMode), 1);
+    EXPECT_EQ(t->do_Rect.x, 1000);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(dob_Get(t, DOBA_Name))), std::string(35, 'q'));
+    struct Rect32 damage;
+    ASSERT_TRUE(gob_app_DamageArea(ad_.get(), &damage));
+    EXPECT_EQ(damage.x, 72);
+    EXPECT_EQ(damage.x + damage.w, 1000 + 3180) << "before and after";
+}
+
+TEST_F(Settings, APictureIsHalvedToTheVisibleWidth) {
+    for (const char *name : {"RAM:pic", "RAM:bad"}) {
+        BPTR f = Open(reinterpret_cast<CONST_STRPTR>(name), MODE_NEWFILE);
+        ASSERT_NE(f, 0);
+        Close(f);
+    }
+    for (const char *name : {"RAM:missing", "RAM:bad"}) {
+        EXPECT_EQ(gob_app_InsertPicture(nullptr, ad_.get(), reinterpret_cast<CONST_STRPTR>(name)), 1) << name;
+        EXPECT_TRUE(IsMinListEmpty(Holder()->doh_currentlist)) << name << ": nothing changed";
+    }
+    // without a window context nothing is redrawn (the text edit here is no text)
+    ASSERT_EQ(gob_app_InsertPicture(nullptr, ad_.get(), reinterpret_cast<CONST_STRPTR>("RAM:pic")), 0);
+    auto *o = Holder()->doh_ActiveObject;
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(reinterpret_cast<struct MinNode *>(o), Holder()->doh_currentlist->mlh_TailPred) << "appended";
+    EXPECT_EQ(o->do_Rect.w, 1000) << "4000 in a view 1000 wide: halved twice";
+    EXPECT_EQ(o->do_Rect.h, 500);
+    EXPECT_EQ(o->do_Rect.x, 72);
+    EXPECT_EQ(o->do_Rect.y, 144);
+    EXPECT_EQ(o->do_Flags & (DOBF_FROMFILE | DOBF_NOTLOADED | DOBF_SELECTED), DOBF_FROMFILE | DOBF_SELECTED);
+    EXPECT_EQ(ad_->ad_ObjectMode, 1);
+    EXPECT_NE(o->do_ID, 0u) << "the next id";
+}
+
+TEST_F(Settings, TheIllustrationWalkFreesItsListAfterTheLast) {
+    struct DocObject *a = Member(DOB_LAYER_BODY, {0, 500, 100, 100});
+    const struct TagItem name[] = {{DOBA_Name, IPTR("Figure 1")}, {TAG_DONE, 0}};
+    SetShellAttrsA(a, name);
+    Member(DOB_LAYER_BODY, {0, 900, 100, 100});   // no title
+    struct DocObject *m = Member(DOB_LAYER_LEFT, {0, 40, 100, 100});
+    const struct TagItem name2[] = {{DOBA_Name, IPTR("Logo")}, {TAG_DONE, 0}};
+    SetShellAttrsA(m, name2);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<struct IllustrationRec> got;
+        struct IllustrationRec rec;
+        for (APTR c = gob_app_NextIllustration(ad_.get(), nullptr, &rec); c;
+             c = gob_app_NextIllustration(ad_.get(), c, &rec)) {
+            got.push_back(rec);
+            if (round == 1) break;   // stopped early: the next first call frees what was left
+        }
+        if (round == 0) {
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_STREQ(reinterpret_cast<const char *>(got[0].ir_Title), "Figure 1");
+            EXPECT_EQ(got[0].ir_Y, 500);
+            EXPECT_EQ(got[0].ir_Type, 5);
+            EXPECT_EQ(got[0].ir_Section, 1);
+            EXPECT_EQ(got[0].ir_Layer, ILLUS_BODY);
+            EXPECT_EQ(got[1].ir_Layer, ILLUS_LEFT);
+            EXPECT_TRUE(IsMinListEmpty(&RC()->rc_Illustrations)) << "freed after the last";
+        }
+    }
+    struct IllustrationRec rec;
+    APTR c = gob_app_NextIllustration(ad_.get(), nullptr, &rec);
+    EXPECT_NE(c, nullptr);
+    while (c) c = gob_app_NextIllustration(ad_.get(), c, &rec);
+    EXPECT_TRUE(IsMinListEmpty(&RC()->rc_Illustrations));
+}
+
+} // namespace
+} // namespace dob_test
