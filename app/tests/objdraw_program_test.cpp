@@ -1,0 +1,231 @@
+// Objects as a person sees them in the window: a filled box of the body layer at its place behind the text, its
+// handles once after every redraw while it is selected, nothing of it after it is deleted, and typing beside it
+// leaving the window as a full redraw draws it.
+#include "appfixture/program.h"
+#include "program_helpers.h"
+#include "testkit/input.h"
+
+#include "app/dispatch.h"
+#include "app/window.h"
+#include "graphics/dbuf.h"
+#include "graphics/render.h"
+#include "objects/box.h"
+#include "objects/docobject.h"
+#include "objects/group.h"
+#include "objects/select.h"
+#include "sections/section.h"
+#include "text/tdraw.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+
+#include "plat/cybergraphics.h"
+#include "plat/graphics.h"
+#include "plat/stubs/qvshell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pixels {
+    LONG left = 0, top = 0, width = 0, height = 0;
+    std::vector<ULONG> rgb;
+    ULONG at(LONG x, LONG y) const { return rgb[size_t((y - top) * width + (x - left))]; }
+};
+
+Pixels ReadRect(struct RastPort *rp, const WORD *rect) {
+    Pixels p;
+    p.left = rect[0];
+    p.top = rect[1];
+    p.width = rect[2] - rect[0] + 1;
+    p.height = rect[3] - rect[1] + 1;
+    std::vector<UBYTE> bytes(size_t(p.width) * size_t(p.height) * 3);
+    ReadPixelArray(bytes.data(), 0, 0, p.width * 3, rp, rect[0], rect[1], p.width, p.height, RECTFMT_RGB);
+    p.rgb.resize(size_t(p.width) * size_t(p.height));
+    for (size_t i = 0; i < p.rgb.size(); ++i)
+        p.rgb[i] = ULONG(bytes[i * 3]) << 16 | ULONG(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    return p;
+}
+
+bool Near(ULONG a, ULONG b) {
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(LONG((a >> s) & 0xFF) - LONG((b >> s) & 0xFF)) > 0x30) return false;
+    return true;
+}
+
+class ProgramObjectDrawing : public sb_test::ProgramFixture {
+protected:
+    void Begin() {
+        Start({"-W"});
+        ASSERT_TRUE(WaitForWindows(1));
+        wc_ = Windows()[0];
+        ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
+        rt_test::Settle();
+        ASSERT_TRUE(rt_test::TypeText("Boxes"));
+        rt_test::Settle();
+        te_ = ad_->ad_CurTE;
+        ASSERT_NE(te_, nullptr);
+    }
+    // A filled box of document colour `colour` in the body view, 1/720 inch, drawn at the window's resolution.
+    struct DocObject *Box(struct Rect32 r, LONG colour) {
+        auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
+        const struct Section *s = ad_->ad_CurSection;
+        APTR view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
+        if (!view) return nullptr;
+        const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_)},        {DOBA_Rect, IPTR(&r)},
+                                       {DOBA_Page, ULONG(dob_Get(view, VIEWA_PageCode))},
+                                       {DOBA_Filled, 1},                  {DOBA_FillColour, IPTR(colour)},
+                                       {DOBA_LineColour, IPTR(colour)},   {DOBA_LineWeight, 0},
+                                       {TAG_DONE, 0}};
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, tags));
+        if (!o) return nullptr;
+        struct dobMember add = {DOBM_ADDMEMBER, o};
+        DoShellMethodA(view, &add);
+        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(ad_->ad_Render->rc_XRes)),
+                                   IPTR(LONG(ad_->ad_Render->rc_YRes))};
+        DoShellMethodA(o, &dev);
+        return o;
+    }
+    // the window point of a device point of the document
+    LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
+    LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
+    Pixels Seen() const { return ReadRect(wc_->wc_Window->RPort, te_->teRect); }
+    void Redraw() {
+        rc_RedrawAll(ad_->ad_Render);
+        rt_test::Settle();
+    }
+
+    // The text engine's own drawing of the whole view off screen (a render context of its own, the window's
+    // objects): what a full redraw puts in the window.
+    Pixels FullRedraw() {
+        struct Window *w = wc_->wc_Window;
+        struct BitMap *bm = AllocBitMap(ULONG(w->Width), ULONG(w->Height), GetBitMapAttr(w->RPort->BitMap, BMA_DEPTH),
+                                        BMF_CLEAR, w->RPort->BitMap);
+        EXPECT_NE(bm, nullptr);
+        if (!bm) return {};
+        struct RastPort target, drawRP;
+        InitRastPort(&target);
+        target.BitMap = bm;
+        InitRastPort(&drawRP);
+        struct RenderContext *windowRC = ad_->ad_Render;
+        struct RenderContext rc = *windowRC;   // the same resolution, pens and caches emptied
+        rc.rc_DrawRP = &drawRP;
+        rc.rc_Buffer = nullptr;
+        rc.rc_Cache = nullptr;
+        rc.rc_CachedArea = {};
+        rc.rc_WrapCache.wsc_Valid = 0;
+        rc.rc_MarkHeld = FALSE;
+        rc.rc_MarkPen = -1;
+        struct RastPort *windowRP = te_->te_RastPort;
+        ad_->ad_Render = &rc;
+        te_->te_RastPort = &target;
+        tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
+        te_->te_RastPort = windowRP;
+        ad_->ad_Render = windowRC;
+        dbuf_Free(&rc);
+        rc_ReleaseMarkPen(&rc);
+        Pixels p = ReadRect(&target, te_->teRect);
+        FreeBitMap(bm);
+        return p;
+    }
+    // pixels that differ, but for the caret's column on its line (drawn on the window only)
+    int Differences(const Pixels &a, const Pixels &b, std::string *first) const {
+        const struct TextCaret &c = te_->te_CaretFrom;
+        int n = 0;
+        for (LONG y = a.top; y < a.top + a.height; ++y)
+            for (LONG x = a.left; x < a.left + a.width; ++x) {
+                if (x == c.cx && y >= c.cy1 && y <= c.cy2) continue;
+                if (a.at(x, y) == b.at(x, y)) continue;
+                if (n++ == 0 && first) *first = std::to_string(x) + "," + std::to_string(y);
+            }
+        return n;
+    }
+
+    struct WinContext *wc_ = nullptr;
+    struct CTAppData *ad_ = nullptr;
+    struct te *te_ = nullptr;
+};
+
+TEST_F(ProgramObjectDrawing, ABoxShowsBehindTheTextWithItsHandlesOnceAndGoesWhenDeleted) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    struct RenderContext *rc = ad_->ad_Render;
+    LONG colour = -1;
+    for (LONG n = 0; n < 16 && colour < 0; ++n) {
+        const ULONG c = rc_ColourRGB(rc, n);
+        if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600) colour = n;
+    }
+    ASSERT_GE(colour, 0) << "a colour that is neither paper nor ink";
+    const ULONG rgb = rc_ColourRGB(rc, colour);
+    // one inch square, an inch below the text's first line and an inch from the page's left edge
+    struct DocObject *box = Box({720, 1440, 720, 720}, colour);
+    ASSERT_NE(box, nullptr);
+    Redraw();
+    const struct Rect32 d = box->do_DevRect;
+    const LONG cx = WinX(d.x + d.w / 2), cy = WinY(d.y + d.h / 2);
+    Pixels seen = Seen();
+    EXPECT_TRUE(Near(seen.at(cx, cy), rgb)) << std::hex << seen.at(cx, cy) << " for " << rgb;
+    EXPECT_EQ(seen.at(WinX(d.x + d.w + 8), cy), 0xFFFFFFu) << "paper beside it";
+    const ULONG corner = seen.at(WinX(d.x - 1), WinY(d.y - 1));
+    EXPECT_EQ(corner, 0xFFFFFFu) << "no handle while not selected";
+
+    // selected: its handles are drawn, and each redraw draws them once again (never erased by a second drawing)
+    gob_app_SelectObject(ad_, box, SEL_HANDLES);
+    rt_test::Settle();
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        SCOPED_TRACE(redraw);
+        if (redraw) Redraw();
+        seen = Seen();
+        EXPECT_EQ(seen.at(WinX(d.x - 1), WinY(d.y - 1)), 0u) << "the top left handle: paper complemented";
+        EXPECT_TRUE(Near(seen.at(cx, cy), rgb)) << "the fill between the handles";
+    }
+
+    // deleted: never drawn again
+    gob_app_DeleteSelection(ad_);
+    rt_test::Settle();
+    Redraw();
+    seen = Seen();
+    EXPECT_EQ(seen.at(cx, cy), 0xFFFFFFu) << "paper where the box was";
+    EXPECT_EQ(seen.at(WinX(d.x - 1), WinY(d.y - 1)), 0xFFFFFFu) << "no handle left";
+    EXPECT_EQ(box->do_Page, DOB_PAGE_DELETED);
+    EXPECT_EQ(End(), 0);
+}
+
+// Body text runs around a box that asks for it, flows back over its band after the box is deleted (command
+// 121), and typing beside it leaves the window as a full redraw of the view draws it.
+TEST_F(ProgramObjectDrawing, TextRunsAroundABoxAndBackAfterItsDeletion) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    auto firstLine = [&] { return reinterpret_cast<struct TextLine *>(te_->te_Lines.mlh_Head); };
+    const LONG colLeft = te_->te_ColLeft[0];
+    ASSERT_EQ(firstLine()->tlXOff, 0);
+    // from the page's left edge to an inch into the column, over the first lines
+    struct DocObject *box = Box({0, 0, colLeft + 720, 1440}, 1);
+    ASSERT_NE(box, nullptr);
+    const struct TagItem wrap[] = {{DOBA_WrapMode, DOBWRAP_LEFT}, {TAG_DONE, 0}};
+    SetShellAttrsA(box, wrap);
+    rc_RedrawBand(ad_->ad_Render, 0, 1440, 1, 0);
+    rt_test::Settle();
+    EXPECT_EQ(LONG(firstLine()->tlXOff), 720) << "the line starts right of the box";
+
+    ASSERT_TRUE(rt_test::TypeText(" more"));
+    rt_test::Settle();
+    EXPECT_EQ(LONG(firstLine()->tlXOff), 720) << "typed text stays beside it";
+    const Pixels full = FullRedraw();
+    const Pixels seen = Seen();
+    std::string first;
+    EXPECT_EQ(Differences(seen, full, &first), 0) << first;
+    const struct Rect32 d = box->do_DevRect;
+    EXPECT_NE(seen.at(WinX(d.x + d.w / 2), WinY(d.y + d.h - 4)), 0xFFFFFFu) << "the box's fill under the text";
+
+    gob_app_SelectObject(ad_, box, SEL_HANDLES);
+    rt_test::Settle();
+    sb_test::SendWindowCommand(wc_, CMD_DELETEOBJECT);
+    rt_test::Settle();
+    EXPECT_EQ(box->do_Page, DOB_PAGE_DELETED);
+    EXPECT_EQ(firstLine()->tlXOff, 0) << "back over the band the box left";
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
