@@ -89,6 +89,14 @@ protected:
         DoShellMethodA(o, &dev);
         return o;
     }
+    // a document colour that is neither paper nor ink, -1 none
+    LONG Colour() const {
+        for (LONG n = 0; n < 16; ++n) {
+            const ULONG c = rc_ColourRGB(ad_->ad_Render, n);
+            if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600) return n;
+        }
+        return -1;
+    }
     // the window point of a device point of the document
     LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
     LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
@@ -151,14 +159,9 @@ protected:
 
 TEST_F(ProgramObjectDrawing, ABoxShowsBehindTheTextWithItsHandlesOnceAndGoesWhenDeleted) {
     ASSERT_NO_FATAL_FAILURE(Begin());
-    struct RenderContext *rc = ad_->ad_Render;
-    LONG colour = -1;
-    for (LONG n = 0; n < 16 && colour < 0; ++n) {
-        const ULONG c = rc_ColourRGB(rc, n);
-        if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600) colour = n;
-    }
+    const LONG colour = Colour();
     ASSERT_GE(colour, 0) << "a colour that is neither paper nor ink";
-    const ULONG rgb = rc_ColourRGB(rc, colour);
+    const ULONG rgb = rc_ColourRGB(ad_->ad_Render, colour);
     // one inch square, an inch below the text's first line and an inch from the page's left edge
     struct DocObject *box = Box({720, 1440, 720, 720}, colour);
     ASSERT_NE(box, nullptr);
@@ -201,7 +204,7 @@ TEST_F(ProgramObjectDrawing, TextRunsAroundABoxAndBackAfterItsDeletion) {
     const LONG colLeft = te_->te_ColLeft[0];
     ASSERT_EQ(firstLine()->tlXOff, 0);
     // from the page's left edge to an inch into the column, over the first lines
-    struct DocObject *box = Box({0, 0, colLeft + 720, 1440}, 1);
+    struct DocObject *box = Box({0, 0, colLeft + 720, 1440}, Colour());
     ASSERT_NE(box, nullptr);
     const struct TagItem wrap[] = {{DOBA_WrapMode, DOBWRAP_LEFT}, {TAG_DONE, 0}};
     SetShellAttrsA(box, wrap);
