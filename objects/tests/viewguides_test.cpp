@@ -57,7 +57,9 @@ protected:
         ASSERT_NE(view_, nullptr);
         struct dobActivate a = {DOBM_ACTIVATE, nullptr, nullptr};
         ASSERT_NE(Send(view_, &a), 0u);
-        ad_->ad_ObjectMode = 1;   // the pointer tool: any object is looked for first
+        // a tool with no pending object of its own (the crop tool): any object is looked for first, and none is
+        // there to take the press
+        ad_->ad_ObjectMode = 9;
         edit_.ext.ege_Kind = EDITGADGET_KIND;
     }
     LONG Press(WORD x, WORD y) {
