@@ -10,7 +10,8 @@
 #include "objects/holder.h"
 #include "objects/objundo.h"
 #include "objects/pointer.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
