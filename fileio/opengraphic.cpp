@@ -6,6 +6,7 @@
 #include "gui/msgreq.h"
 
 #include "objects/create.h"
+#include "objects/select.h"
 #include "pending/objects.h"
 
 #include "plat/calllog.h"

@@ -9,7 +9,8 @@
 #include "objects/line.h"
 #include "objects/txtbox.h"
 #include "pending/objects.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "plat/stubs/qvshell.h"
 
 namespace {

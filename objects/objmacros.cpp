@@ -10,7 +10,8 @@
 #include "objects/rcontext.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
+#include "objects/settings.h"
 #include "plat/stubs/qvshell.h"
 
 namespace {
