@@ -4,6 +4,7 @@
 #include "thing_classes.h"
 
 #include "app/macrotable.h"
+#include "objects/select.h"
 #include "objects/box.h"
 #include "objects/group.h"
 #include "objects/line.h"
@@ -257,8 +258,8 @@ TEST_F(ObjMacros, MadeObjectsArePlacedAndAddedAtTheEnd) {
     EXPECT_EQ(r.w, 300);
     EXPECT_EQ(r.h, 400);
     const std::string order = std::to_string(first->do_ID) + " " + std::to_string(line) + " " + std::to_string(box) +
-                              " " + std::to_string(oval) + " ";
-    EXPECT_EQ(Order(), order);
+                              " " + std::to_string(oval) + "* ";
+    EXPECT_EQ(Order(), order) << "each made object the only one selected";
     std::set<ULONG> ids = {first->do_ID, line, box, oval};
     EXPECT_EQ(ids.size(), 4u);
 }
@@ -290,11 +291,13 @@ TEST_F(ObjMacros, FrontAndBack) {
         for (auto *o : l) s += std::to_string(o->do_ID) + " ";
         return s;
     };
+    const std::string chosen = std::to_string(a->do_ID) + "* ";   // the object named is selected alone
     EXPECT_TRUE(T()->mft_ObjectToFront(ad_.get(), a->do_ID));
-    EXPECT_EQ(Order(), order({b, c, a}));
+    EXPECT_EQ(Order(), order({b, c}) + chosen);
     EXPECT_TRUE(T()->mft_ObjectToBack(ad_.get(), a->do_ID));
-    EXPECT_EQ(Order(), order({a, b, c}));
+    EXPECT_EQ(Order(), chosen + order({b, c}));
     EXPECT_FALSE(T()->mft_ObjectToFront(ad_.get(), 999));
+    gob_app_DeselectAll(ad_.get());
     EXPECT_FALSE(T()->mft_ObjectToBack(ad_.get(), 0));   // no active object
     Activate(b);
     EXPECT_TRUE(T()->mft_ObjectToBack(ad_.get(), 0));
@@ -318,7 +321,7 @@ TEST_F(ObjMacros, PathsOpenExtendAndEndOnce) {
     EXPECT_EQ(dob_Get(d, DOBA_Type), ULONG(OT_DRAW));
     EXPECT_EQ(dob_Get(d, DRAWA_Closed), 1u);
     EXPECT_EQ(RectOf(d).x <= 1000, true);
-    EXPECT_EQ(Order(), std::to_string(id) + " ");
+    EXPECT_EQ(Order(), std::to_string(id) + "* ");
     EXPECT_FALSE(T()->mft_PathLineTo(ad_.get(), 10, 10));
     EXPECT_EQ(T()->mft_EndPath(ad_.get(), 1), 0u);
 
