@@ -81,7 +81,10 @@ BOOL mft_GetObjectParams(struct CTAppData *ad, struct ObjectSettings *os) {
         copyBounded(os->os_Text, sizeof os->os_Text, text, 256);
     if (auto *name = reinterpret_cast<const char *>(dob_Get(o, DOBA_Name)))
         copyBounded(os->os_Title, sizeof os->os_Title, name, 256);
-    if (auto *type = reinterpret_cast<const struct TypePrefs *>(dob_Get(o, TXBA_TypeSpec))) os->os_Type = *type;
+    // the type spec is copied into the store, whole: the record's own field is the store
+    const struct TagItem type[] = {{TXBA_TypeSpec, IPTR(&os->os_Type)}, {TAG_DONE, 0}};
+    struct ShellOpGet getType = {OM_GET, const_cast<struct TagItem *>(type)};
+    if (os->os_Kind == SK_TEXTBLOCK) DoShellMethodA(o, &getType);
     if (dob_Get(o, IMGA_IsEPS)) os->os_Flags |= OSF_EPS;
     os->os_TextFlow = flowOfWrap(LONG(dob_Get(o, DOBA_WrapMode)));
     os->os_FlowDistance = WORD(LONG(dob_Get(o, DOBA_WrapDistance)));

@@ -6,6 +6,7 @@
 #include "objects/illustration.h"
 #include "objects/select.h"
 #include "objects/settings.h"
+#include "objects/txtbox.h"
 #include "text/undo.h"
 
 #include "plat/dos.h"
@@ -325,6 +326,32 @@ TEST_F(Settings, TheIllustrationWalkFreesItsListAfterTheLast) {
     EXPECT_NE(c, nullptr);
     while (c) c = gob_app_NextIllustration(ad_.get(), c, &rec);
     EXPECT_TRUE(IsMinListEmpty(&RC()->rc_Illustrations));
+}
+
+} // namespace
+} // namespace dob_test
+
+namespace dob_test {
+namespace {
+
+// A text block answers its type spec by copying the whole record into the store: the settings record's own field.
+TEST_F(Settings, ATextBlocksTypeSpecComesWhole) {
+    struct TypePrefs type {};
+    type.tp_Size = 24;
+    struct Rect32 r = {100, 100, 720, 240};
+    const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Rect, IPTR(&r)},
+                                   {TXBA_TypeSpec, IPTR(&type)},     {TXBA_Text, IPTR("Hi")},
+                                   {TAG_DONE, 0}};
+    auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, TXTBOX_CLASS, tags));
+    ASSERT_NE(o, nullptr);
+    struct dobList add = {DOBM_ADDTAIL, Holder()->doh_currentlist};
+    Send(o, &add);
+    gob_app_SelectObject(ad_.get(), o, 0);
+    struct ObjectSettings os {};
+    ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
+    EXPECT_EQ(os.os_Kind, SK_TEXTBLOCK);
+    EXPECT_EQ(os.os_Type.tp_Size, 24);
+    EXPECT_STREQ(os.os_Text, "Hi");
 }
 
 } // namespace
