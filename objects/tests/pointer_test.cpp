@@ -330,5 +330,57 @@ TEST_F(Pointer, ShapesAndColoursOverHandles) {
     CloseScreen(screen);
 }
 
+// The drawing tools: a drag of more than 7 pixels makes the tool's object (tools 6 and 7 a drawing), with the
+// next id, selected and active, one undo step that takes it away again; a shorter drag makes none.
+TEST_F(Pointer, ToolsDrawTheirObjects) {
+    const struct {
+        WORD tool;
+        ULONG type;
+    } tools[] = {{2, OT_LINE}, {3, OT_LINE}, {4, OT_BOX}, {5, OT_ELLIPSE}, {6, OT_DRAW}, {7, OT_DRAW}};
+    auto count = [&] {
+        size_t n = 0;
+        for (struct MinNode *m = List()->mlh_Head; m->mln_Succ; m = m->mln_Succ)
+            if (reinterpret_cast<struct DocObject *>(m)->do_Page != DOB_PAGE_DELETED) ++n;
+        return n;
+    };
+    for (const auto &t : tools) {
+        Tool(t.tool);
+        const size_t before = count();
+        Drag({100, 100}, {107, 93});   // 7 pixels: nothing
+        EXPECT_EQ(count(), before) << t.tool;
+        const ULONG last = Holder()->doh_LastID;
+        Drag({100, 100}, {150, 130});
+        ASSERT_EQ(count(), before + 1) << t.tool;
+        auto *o = reinterpret_cast<struct DocObject *>(List()->mlh_TailPred);
+        EXPECT_EQ(dob_Get(o, DOBA_Type), t.type) << t.tool;
+        EXPECT_EQ(o->do_ID, last + 1);
+        EXPECT_EQ(o->do_Flags & (DOBF_SELECTED | DOBF_PENDING | DOBF_RUBBERBAND), DOBF_SELECTED) << t.tool;
+        EXPECT_EQ(Holder()->doh_ActiveObject, o);
+        EXPECT_NE(Holder()->doh_PendingObject, o);
+        und_UndoRedo(ad_.get());
+        EXPECT_EQ(o->do_Page, DOB_PAGE_DELETED) << t.tool;
+        und_UndoRedo(ad_.get());
+        EXPECT_NE(o->do_Page, DOB_PAGE_DELETED) << t.tool;
+        o->do_Page = DOB_PAGE_DELETED;   // out of the next tool's way
+        o->do_Flags &= ~DOBF_SELECTED;
+    }
+}
+
+// The pointer tool's rubber band selects what it encloses, an object's run-around distance taken off its
+// rectangle; what it only touches stays out, and so do other pages' objects.
+TEST_F(Pointer, RubberBandSelectsWhatItEncloses) {
+    struct DocObject *inside = Box({1000, 1000, 500, 500});
+    struct DocObject *touched = Box({2500, 1000, 1000, 500});   // reaches past the band's right edge
+    struct DocObject *wrapped = Box({1000, 2200, 700, 700}, 0, {{DOBA_WrapMode, 1}, {DOBA_WrapDistance, 100}});
+    struct DocObject *other = Box({1200, 1200, 100, 100});
+    other->do_Page = rc_CurrentPage(RC()) + 1;
+    Drag({50, 50}, {300, 300});
+    EXPECT_TRUE(inside->do_Flags & DOBF_SELECTED);
+    EXPECT_FALSE(touched->do_Flags & DOBF_SELECTED);
+    EXPECT_TRUE(wrapped->do_Flags & DOBF_SELECTED);
+    EXPECT_FALSE(other->do_Flags & DOBF_SELECTED);
+    EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_NONE);   // a selection is no undo step
+}
+
 } // namespace
 } // namespace dob_test
