@@ -17,6 +17,7 @@
 #include "objects/objrecord.h"
 #include "objects/rcontext.h"
 #include "objects/registry.h"
+#include "objects/settings.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -40,6 +41,11 @@ struct SlotInput {
         ULONG v = 0;
         for (int i = 0; i < 4; i++) v |= ULONG(byte()) << (8 * i);
         return LONG(v);
+    }
+    // n bytes of the input, zeros past its end
+    void fill(void *to, size_t n) {
+        auto *b = static_cast<uint8_t *>(to);
+        for (size_t i = 0; i < n; i++) b[i] = byte();
     }
     std::string text() {
         size_t n = byte();
@@ -88,7 +94,7 @@ void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
     LONG row = 0, column = 0;
     WORD *kindOut = (nulls & 2) ? nullptr : &kind;
     LONG *rowOut = (nulls & 2) ? nullptr : &row, *columnOut = (nulls & 4) ? nullptr : &column;
-    switch (op % 24) {
+    switch (op % 28) {
     case 0: t->mft_DrawLine(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
     case 1: t->mft_DrawBox(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
     case 2: t->mft_DrawOval(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
@@ -112,6 +118,24 @@ void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
     case 20: t->mft_MakeFrameActive(ad); break;
     case 21: t->mft_GetObjectRotation(ad); break;
     case 22: t->mft_NextObject(ad, ULONG(a[0]), WORD(a[1])); break;   // any id
+    case 24:
+    case 25: {
+        // a settings record of any bytes: no terminating zero in its title or text, codes out of range
+        struct ObjectSettings os;
+        in.fill(&os, sizeof os);
+        if (op % 28 == 24) t->mft_GetObjectParams(ad, (nulls & 1) ? nullptr : &os);
+        else t->mft_SetObjectParams(ad, (nulls & 1) ? nullptr : &os);
+        break;
+    }
+    case 26:
+    case 27: {
+        struct TablePrefs tp;
+        in.fill(&tp, sizeof tp);
+        struct Rect32 r = {a[0], a[1], a[2], a[3]};
+        if (op % 28 == 26) t->mft_GetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
+        else t->mft_SetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
+        break;
+    }
     default: h->doh_ActiveObject = (a[0] & 1) ? nullptr : nth(h, a[1] & 15); break;
     }
 }
