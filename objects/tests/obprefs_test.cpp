@@ -1,13 +1,23 @@
 // The Object Settings dialog's working parts: the weight table, what the pages show and write back, the
 // exchange buffer, the position arithmetic, the default records and which pages a command opens.
 #include "objects/obprefs.h"
+#include "app/shared.h"
 #include "app/window.h"
+#include "prefs/area.h"
+#include "prefs/prefs.h"
+#include "testkit/fixture.h"
+
+#include "plat/library.h"
+#include "plat/qvshell.h"
+#include "plat/stubs/qvshell.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+extern "C" struct QvShellBase *QvShellBase;
 
 namespace {
 
@@ -345,6 +355,65 @@ TEST(ObprefsPages, PageChoiceByCommandActiveKindAndSelection) {
             EXPECT_EQ(std::vector<WORD>(tabs, tabs + n), r.tabs[c])
                 << "command " << commands[c] << " active " << r.active << " selected " << r.selected;
         }
+}
+
+// Saving as defaults: the masked kinds become the application's and are in the preferences file read back;
+// the others stay as the application had them.
+class ObprefsStore : public rt_test::SysrootFixture {
+protected:
+    void SetUp() override {
+        SysrootFixture::SetUp();
+        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+        ASSERT_NE(QvShellBase, nullptr);
+    }
+    void TearDown() override {
+        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
+        QvShellBase = nullptr;
+        SysrootFixture::TearDown();
+    }
+};
+
+struct SharedArea {
+    AppShared *a = static_cast<AppShared *>(std::calloc(1, sizeof(AppShared)));
+    SharedArea() {
+        std::memcpy(a->as_SpellLanguage, "none\0\0\0\0", 8);
+        prf_PresetPrefs(a);
+    }
+    ~SharedArea() {
+        prf_FreePrefs(a);
+        std::free(a);
+    }
+};
+
+TEST_F(ObprefsStore, SaveStoresTheMaskedKindsAndWritesTheFile) {
+    SharedArea shared;
+    auto ad = std::make_unique<struct CTAppData>();
+    std::memset(ad.get(), 0, sizeof *ad);
+    ad->ad_Prefs.dp_BoxPrefs = shared.a->as_Prefs.as_BoxPrefs;
+    ad->ad_Prefs.dp_OvalPrefs = shared.a->as_Prefs.as_OvalPrefs;
+    ad->ad_Prefs.dp_TBlkPrefs = shared.a->as_Prefs.as_TBlkPrefs;
+    ad->ad_Prefs.dp_BoxPrefs.gp_Head.oh_LineWeight = 40;
+    ad->ad_Prefs.dp_OvalPrefs.gp_Head.oh_LineWeight = 60;   // not in the mask
+    std::strcpy(ad->ad_Prefs.dp_TBlkPrefs.tb_Text, "Caption");
+    const struct GarPrefs ovalBefore = shared.a->as_Prefs.as_OvalPrefs;
+
+    struct WinContext wc = {};
+    EXPECT_EQ(obprf_StoreDefaults(&wc, ad.get(), OBPRF_MASK(OBK_BOX)), -1);   // no application
+    struct ShellApp app = {};
+    InitSemaphore(&app.sa_Lock);
+    app.sa_Shared = shared.a;
+    wc.wc_App = &app;
+    ASSERT_EQ(obprf_StoreDefaults(&wc, ad.get(), OBPRF_MASK(OBK_BOX) | OBPRF_MASK(OBK_TEXTBLOCK)), 0);
+    EXPECT_EQ(0, std::memcmp(&shared.a->as_Prefs.as_BoxPrefs, &ad->ad_Prefs.dp_BoxPrefs, sizeof(struct GarPrefs)));
+    EXPECT_EQ(0, std::memcmp(&shared.a->as_Prefs.as_OvalPrefs, &ovalBefore, sizeof ovalBefore));
+    EXPECT_STREQ(shared.a->as_Prefs.as_TBlkPrefs.tb_Text, "Caption");
+
+    SharedArea back;
+    ASSERT_EQ(prf_OpenPrefsFile(back.a, nullptr, reinterpret_cast<CONST_STRPTR>("ENV:Scribora.prefs"), 3), 0);
+    const WORD weight = back.a->as_Prefs.as_BoxPrefs.gp_Head.oh_LineWeight, oval = back.a->as_Prefs.as_OvalPrefs.gp_Head.oh_LineWeight;
+    EXPECT_EQ(weight, 40);
+    EXPECT_EQ(oval, ovalBefore.gp_Head.oh_LineWeight);
+    EXPECT_STREQ(back.a->as_Prefs.as_TBlkPrefs.tb_Text, "Caption");
 }
 
 } // namespace
