@@ -232,3 +232,46 @@ TEST_F(ProgramObjectDrawing, TextRunsAroundABoxAndBackAfterItsDeletion) {
 }
 
 } // namespace
+
+// The pointer tool in the running program: a box dragged down with the mouse leaves the band it covered, so
+// the text there flows back to the column's edge; Edit's "Undo Graphic" puts the box back (the text runs round
+// it again) and the menu offers "Redo Graphic", which moves it once more.
+TEST_F(ProgramObjectDrawing, ABoxDraggedWithTheMouseAndUndone) {
+    rt_test::Clock::Freeze({2026, 12, 28, 9, 0});
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    auto firstLine = [&] { return reinterpret_cast<struct TextLine *>(te_->te_Lines.mlh_Head); };
+    const LONG colLeft = te_->te_ColLeft[0];
+    struct DocObject *box = Box({0, 0, colLeft + 720, 1440}, Colour());
+    ASSERT_NE(box, nullptr);
+    const struct TagItem wrap[] = {{DOBA_WrapMode, DOBWRAP_LEFT}, {TAG_DONE, 0}};
+    SetShellAttrsA(box, wrap);
+    rc_RedrawBand(ad_->ad_Render, 0, 1440, 1, 0);
+    rt_test::Settle();
+    ASSERT_EQ(LONG(firstLine()->tlXOff), 720);
+    sb_test::SendWindowCommand(wc_, CMD_TOOLMODE, 1);
+    rt_test::Settle();
+    const struct Rect32 before = box->do_Rect;
+    const struct Rect32 d = box->do_DevRect;
+    struct Window *w = wc_->wc_Window;
+    const LONG x = w->LeftEdge + WinX(d.x + d.w / 2), y = w->TopEdge + WinY(d.y + d.h / 2);
+    const LONG down = d.h + 40;   // well below the first lines
+    rt_test::Drag(x, y, x, y + down);
+    rt_test::Settle();
+    EXPECT_EQ(box->do_Rect.x, before.x);
+    EXPECT_GT(box->do_Rect.y, before.y + 1440) << "moved down by the drag";
+    EXPECT_EQ(firstLine()->tlXOff, 0) << "the text flows back over the band the box left";
+    EXPECT_STREQ(reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label), "Undo Graphic");
+    const struct Rect32 after = box->do_Rect;
+
+    rt_test::Clock::Advance(2);
+    sb_test::SendWindowCommand(wc_, CMD_UNDO);
+    rt_test::Settle();
+    EXPECT_EQ(box->do_Rect.y, before.y);
+    EXPECT_EQ(LONG(firstLine()->tlXOff), 720) << "round the box again";
+    EXPECT_STREQ(reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label), "Redo Graphic");
+    sb_test::SendWindowCommand(wc_, CMD_UNDO);
+    rt_test::Settle();
+    EXPECT_EQ(box->do_Rect.y, after.y);
+    EXPECT_EQ(firstLine()->tlXOff, 0);
+    EXPECT_EQ(End(), 0);
+}
