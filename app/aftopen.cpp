@@ -21,6 +21,7 @@
 
 #include "objects/rcontext.h"
 #include "pending/winparts.h"
+#include "sections/ptab.h"
 #include "plat/exec.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

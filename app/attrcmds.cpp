@@ -16,7 +16,7 @@
 #include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
 

@@ -29,7 +29,7 @@
 #include "gui/toolwin.h"
 #include "prefs/dialog.h"
 #include "pending/printing.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/secdlg.h"
 #include "sections/fields.h"
 #include "sections/sections.h"

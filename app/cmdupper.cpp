@@ -39,7 +39,7 @@
 #include "prefs/dialog.h"
 #include "pending/printing.h"
 #include "pending/proofing.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/index.h"
 #include "sections/secdlg.h"
 #include "sections/sections.h"

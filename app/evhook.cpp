@@ -16,7 +16,7 @@
 #include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/sections.h"
 #include "gui/bar.h"
 #include "gui/toolwin.h"
@@ -179,6 +179,7 @@ WORD ctm_DoEvent(struct WinContext *wc, struct IntuiMessage *im) {
         break;
     case IDCMP_INACTIVEWINDOW:
         ms_MoveRulerMarkers(wc, -1, -1);
+        ptab_Forget(wc);   // no release comes to a window gone inactive: the tab strip's press is over
         if (!(ad->ad_WinState & 0x2) && !redrawBlocked(te)) ctm_ReleasePens(wc, PENREL_OBTAINED | PENREL_INACTIVE);
         break;
     case IDCMP_ACTIVEWINDOW:

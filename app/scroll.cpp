@@ -14,7 +14,7 @@
 #include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/sections.h"
 
 namespace {

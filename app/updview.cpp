@@ -13,7 +13,7 @@
 #include "text/teda.h"
 #include "text/textmodel.h"
 
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "pending/styles.h"
 #include "app/viewopts.h"
 #include "pending/winparts.h"

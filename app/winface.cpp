@@ -10,6 +10,7 @@
 
 #include "pending/styles.h"
 #include "pending/winparts.h"
+#include "sections/ptab.h"
 
 #include "plat/intuition.h"
 #include "plat/calllog.h"

@@ -21,7 +21,7 @@
 #include "graphics/render.h"
 #include "pending/objects.h"
 #include "pending/proofing.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/index.h"
 #include "sections/sections.h"
 #include "pending/styles.h"

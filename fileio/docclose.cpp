@@ -11,7 +11,6 @@
 #include "text/teda.h"
 #include "text/undo.h"
 
-#include "pending/sections.h"
 #include "sections/index.h"
 
 #include "plat/stubs/qvshell.h"

@@ -17,7 +17,7 @@
 #include "text/teda.h"
 #include "text/textmodel.h"
 
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "objects/rcontext.h"
 #include "pending/winparts.h"
 

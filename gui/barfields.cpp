@@ -10,7 +10,6 @@
 #include "plat/graphics.h"
 #include "plat/stubs/qvshell.h"
 #include "text/te.h"
-#include "pending/sections.h"
 #include "sections/datetime.h"
 #include "sections/sections.h"
 

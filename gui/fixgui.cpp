@@ -4,7 +4,6 @@
 #include "gui/toolwin.h"
 #include "app/shared.h"
 #include "gui/bar.h"
-#include "pending/sections.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
 #include "pending/tables.h"

@@ -4,7 +4,7 @@
 #include "app/shared.h"
 #include "plat/intuition.h"
 #include "plat/graphics.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/sections.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include "gui/msgreq.h"
 #include "gui/modal.h"
 #include "fileio/docfonts.h"
-#include "pending/sections.h"
 #include "sections/sections.h"
 #include "plat/calllog.h"
 #include "plat/intuition.h"

@@ -6,7 +6,6 @@
 #include "app/window.h"
 #include "gui/strip.h"
 #include "gui/strips.h"
-#include "pending/sections.h"
 #include "sections/sections.h"
 #include "pending/tables.h"
 #include "prefs/prefs.h"

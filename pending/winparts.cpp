@@ -30,14 +30,4 @@ UWORD rul_InitRulerBitmap(struct WinContext *a1, struct CTAppData *a2) {
 void rul_SetRulerScale(struct WinContext *a1, struct CTAppData *, WORD a3, WORD, WORD a5) {
     pnd_Report("rul_SetRulerScale", 0, IPTR(a1), IPTR(a3), IPTR(a5));
 }
-void ptab_Size(struct WinContext *a1, WORD *width, WORD *height) {
-    pnd_Report("ptab_Size", 0, IPTR(a1));
-    if (width) *width = 0;
-    if (height) *height = 0;
-}
-void ptab_Draw(struct WinContext *a1) { pnd_Report("ptab_Draw", 0, IPTR(a1)); }
-LONG ptab_DrawPages(struct WinContext *a1, WORD a2) {
-    pnd_Report("ptab_DrawPages", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
 void stg_SetAllFlag400(struct CTAppData *a1) { pnd_Report("stg_SetAllFlag400", 0, IPTR(a1)); }

@@ -8,7 +8,7 @@
 
 #include "gui/bar.h"
 #include "pending/proofing.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "pending/stories.h"
 
 namespace {

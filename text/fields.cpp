@@ -2,7 +2,6 @@
 #include "text/te.h"
 
 #include "app/macros.h"
-#include "pending/sections.h"
 #include "sections/sections.h"
 #include "plat/stubs/qvshell.h"
 

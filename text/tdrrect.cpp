@@ -7,7 +7,6 @@
 #include "objects/objdoc.h"
 #include "objects/objdraw.h"
 #include "pending/objects.h"
-#include "pending/sections.h"
 #include "sections/fields.h"
 #include "sections/sections.h"
 #include "pending/stories.h"

@@ -14,7 +14,7 @@
 #include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/partswitch.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/fields.h"
 #include "pending/stories.h"
 #include "pending/styles.h"

@@ -13,7 +13,6 @@
 #include "gui/toolwin.h"
 #include "text/tcmove.h"
 #include "text/teda.h"
-#include "pending/sections.h"
 #include "sections/sections.h"
 #include "plat/reqscript.h"
 

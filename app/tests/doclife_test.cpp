@@ -19,7 +19,7 @@
 #include "gui/strips.h"
 #include "prefs/prefs.h"
 #include "sections/sections.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 
 #include "plat/intuition.h"
 
@@ -421,7 +421,9 @@ TEST_F(DocLife, PageSetupReachesEverySectionAndTheBodyAloneTakesColumns) {
     page.pg_Numbering = 1;   // each section keeps its own first page
     Paras(te_)[0]->tpLeft = 20000;
     const size_t lines = Lines(te_).size();
-    struct PageTabs tabs = {5, 2};
+    struct PageTabs tabs = {};
+    tabs.pt_CurrentPage = 5;
+    tabs.pt_SectionTab = 2;
     ad_->ad_PageTabs = &tabs;
     wc_.wc_Top = 100;
     te_->te_SavedTop = 50;

@@ -11,7 +11,6 @@
 #include "app/window.h"
 #include "gui/modal.h"
 #include "gui/msgreq.h"
-#include "pending/sections.h"
 #include "prefs/prefs.h"
 #include "sections/sections.h"
 

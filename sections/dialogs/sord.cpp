@@ -5,7 +5,7 @@
 #include "app/window.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"
-#include "pending/sections.h"
+#include "sections/ptab.h"
 #include "sections/endnotes.h"
 #include "sections/section.h"
 #include "sections/sections.h"
