@@ -9,6 +9,8 @@
 #include "app/doclife.h"
 #include "pending/formats.h"
 #include "objects/select.h"
+#include "objects/dob.h"
+#include "objects/settings.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
@@ -181,37 +183,39 @@ extern "C" LONG cmd_ApplyParaCmd(struct WinContext *wc, struct CTAppData *ad, WO
 
 extern "C" LONG cmd_MakeTextBlock(struct WinContext *wc, struct CTAppData *ad) {
     gob_app_DeselectAll(ad);
-    struct TextBlockRequest rq;
+    struct ObjectSettings rq;
     std::memset(&rq, 0, sizeof rq);
-    rq.trq_Kind = TEXTBLOCK_KIND;
+    rq.os_Kind = SK_TEXTBLOCK;
+    // from its line colour on the record is a text block's default record
+    auto defaults = [&](const struct TBlkPrefs &p) { std::memcpy(&rq.os_LineColour, &p, sizeof p); };
     LONG result = 0;
     struct te *te = ad->ad_CurTE;
     if (te && te->te_CaretMode == TCM_SELECT) {
-        rq.trq_Prefs = ad->ad_Prefs.dp_TBlkPrefs;
+        defaults(ad->ad_Prefs.dp_TBlkPrefs);
         struct TextCaret *from = &te->te_CaretFrom;
         struct TextPara *para = from->Para;
         const LONG end = te->te_CaretTo.Para == para ? te->te_CaretTo.DataOff : TP_CHARS(para);
         const LONG n = std::min(end - from->DataOff, LONG(TEXTBLOCK_MAXCHARS));
         if (n >= 1) {
-            std::memcpy(rq.trq_Prefs.tb_Text, TP_TEXT(para) + from->DataOff, size_t(n));
-            rq.trq_Prefs.tb_Text[n] = 0;
+            std::memcpy(rq.os_Text, TP_TEXT(para) + from->DataOff, size_t(n));
+            rq.os_Text[n] = 0;
             if (struct TextAttr *run = tf_GetAttr(para, from->DataOff, nullptr, nullptr))
-                cf_AttrToFormat(run, &rq.trq_Prefs.tb_Type);
+                cf_AttrToFormat(run, &rq.os_Type);
             LONG x = 0, top = 0, bottom = 0;
             tcr_CaretToPoint(te, from, &x, &top, &bottom);
             x += wc->wc_Left - te->teRect[0];
             top += wc->wc_Top - te->teRect[1];
             const UWORD res = te->te_DPI.os_XRes;
-            rq.trq_X = res ? LONG(int64_t(x) * 7200 / res) : 0;
-            rq.trq_Y = tei_PixelToDocY(te, top);
-            rq.trq_Flags |= TRQF_POSITION;
+            rq.os_Left = res ? LONG(int64_t(x) * 7200 / res) : 0;
+            rq.os_Top = tei_PixelToDocY(te, top);
+            rq.os_Flags |= OSF_ONE;
             tcr_SetSelection(te, para, from->DataOff, 0, 0);
             result = 1;
         }
     } else if (!te || te->te_CaretMode != TCM_SELECT) {
         const struct TBlkPrefs kept = ad->ad_Prefs.dp_TBlkPrefs;
         if (obprf_ObjectSettings(wc, 198) != -1) {
-            rq.trq_Prefs = ad->ad_Prefs.dp_TBlkPrefs;
+            defaults(ad->ad_Prefs.dp_TBlkPrefs);
             ad->ad_Prefs.dp_TBlkPrefs = kept;   // the dialog's settings are for this block only
             result = 1;
         }

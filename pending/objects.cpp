@@ -1,5 +1,5 @@
 #include "pending/objects.h"
-#include "app/wincmds.h"
+#include "objects/settings.h"
 #include "pending/report.h"
 
 
@@ -23,7 +23,7 @@ LONG frp_FramePrefs(struct WinContext *a1) {
     pnd_Report("frp_FramePrefs", 0, IPTR(a1));
     return -1;
 }
-void gob_app_NewTextBlock(struct CTAppData *a1, struct TextBlockRequest *a2) {
+void gob_app_NewTextBlock(struct CTAppData *a1, struct ObjectSettings *a2) {
     // the block's text copied, for the callers' tests
-    pnd_Report("gob_app_NewTextBlock", PND_S3, IPTR(a1), IPTR(a2), a2 ? IPTR(a2->trq_Prefs.tb_Text) : 0);
+    pnd_Report("gob_app_NewTextBlock", PND_S3, IPTR(a1), IPTR(a2), a2 ? IPTR(a2->os_Text) : 0);
 }

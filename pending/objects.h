@@ -9,6 +9,6 @@ LONG gob_app_CopySelection(struct CTAppData *ad);                               
 LONG gob_app_PasteObjects(struct CTAppData *ad);                                          /* 0 */
 LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);                      /* -1: cancelled */
 LONG frp_FramePrefs(struct WinContext *window);                                           /* -1: cancelled */
-struct TextBlockRequest;
-void gob_app_NewTextBlock(struct CTAppData *ad, struct TextBlockRequest *request);        /* nothing made */
+struct ObjectSettings;
+void gob_app_NewTextBlock(struct CTAppData *ad, struct ObjectSettings *settings);         /* nothing made */
 PLAT_EXTERN_C_END

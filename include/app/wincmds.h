@@ -28,17 +28,8 @@ struct te;
 /* The most characters of a selection a text block takes. */
 #define TEXTBLOCK_MAXCHARS 37
 
-/* trq_Flags */
-#define TRQF_POSITION 0x1   /* trq_X and trq_Y hold the block's place */
-
-/* What the object code gets to make a text block (kind 5). */
-struct TextBlockRequest {
-    UWORD            trq_Flags;
-    UWORD            trq_Kind;        /* 5 */
-    struct TBlkPrefs trq_Prefs;       /* the document's defaults, character format and text from the selection */
-    LONG             trq_X, trq_Y;    /* 1/720 inch, with TRQF_POSITION */
-};
-#define TEXTBLOCK_KIND 5
+/* A text block is asked of the object code with its settings record (objects/settings.h, kind 5): the
+ * document's defaults, the selection's character format and text, and its place with OSF_ONE. */
 
 /* 1 a new window process took the document; doc 0 an empty document, (BPTR)-1 ask, else a lock (duplicated). */
 LONG cmd_NewWindow(struct WinContext *wc, BPTR doc, LONG templ);
