@@ -19,6 +19,7 @@
 #include "text/tdraw.h"
 #include "text/te.h"
 #include "plat/calllog.h"
+#include "plat/dos.h"
 #include "plat/keymap.h"
 
 #include "plat/stubs/qvshell.h"
@@ -190,6 +191,47 @@ TEST_F(ProgramObjects, AHandDragTakesThePressFromTheText) {
     rt_test::ClickIn(wc->wc_Window, x + 1, y);
     rt_test::Settle();
     EXPECT_EQ(te->te_CaretFrom.DataOff, 2);
+    EXPECT_EQ(End(), 0);
+}
+
+// The text tool with the left Alt key held drags a rectangle over the text: the numbers of the lines under it
+// are summed onto the clipboard.
+TEST_F(ProgramObjects, AnAltDragOverNumbersLeavesTheirSum) {
+    rt_test::Clock::Freeze({2026, 12, 28, 9, 0});
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    ASSERT_TRUE(rt_test::TypeText("10\n20\n40"));
+    rt_test::Settle();
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    send(wc, CMD_TOOLMODE, 0);
+    auto *first = reinterpret_cast<struct TextLine *>(te->te_Lines.mlh_Head);
+    auto *second = reinterpret_cast<struct TextLine *>(first->tl_Node.mln_Succ);
+    ASSERT_NE(second->tl_Node.mln_Succ, nullptr);
+    struct TextCaret c{};
+    c.Para = first->tlPara;
+    struct TextLine *hint = nullptr;
+    te_FindCaretLine(te, &c, &hint, 0);
+    LONG x = 0, top = 0, bottom = 0;
+    tcr_CaretToPoint(te, &c, &x, &top, &bottom);
+    struct Window *w = wc->wc_Window;
+    const LONG lineHeight = bottom - top;
+    rt_test::KeyDown(0x64, IEQUALIFIER_LALT);
+    rt_test::Drag(w->LeftEdge + x - 4, w->TopEdge + top + 1, w->LeftEdge + x + 60, w->TopEdge + top + 2 * lineHeight - 2);
+    rt_test::KeyUp(0x64, IEQUALIFIER_LALT);
+    rt_test::Settle();
+    std::string clip;
+    BPTR f = Open(reinterpret_cast<CONST_STRPTR>("CLIPS:0"), MODE_OLDFILE);
+    ASSERT_TRUE(f);
+    char buf[256];
+    LONG n;
+    while ((n = Read(f, buf, sizeof buf)) > 0) clip.append(buf, size_t(n));
+    Close(f);
+    EXPECT_NE(clip.find("CHRS"), std::string::npos);
+    EXPECT_EQ(clip.substr(clip.find("CHRS") + 8, 2), "30") << "10 and 20, not the third line";
     EXPECT_EQ(End(), 0);
 }
 
