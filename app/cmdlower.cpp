@@ -25,6 +25,7 @@
 #include "fileio/filereq.h"
 #include "objects/rcontext.h"
 #include "objects/select.h"
+#include "objects/objclip.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
 #include "prefs/dialog.h"

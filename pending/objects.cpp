@@ -3,18 +3,6 @@
 #include "pending/report.h"
 
 
-LONG gob_app_CutSelection(struct CTAppData *a1) {
-    pnd_Report("gob_app_CutSelection", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_CopySelection(struct CTAppData *a1) {
-    pnd_Report("gob_app_CopySelection", 0, IPTR(a1));
-    return 0;
-}
-LONG gob_app_PasteObjects(struct CTAppData *a1) {
-    pnd_Report("gob_app_PasteObjects", 0, IPTR(a1));
-    return 0;
-}
 LONG obprf_ObjectSettings(struct WinContext *a1, ULONG a2) {
     pnd_Report("obprf_ObjectSettings", 0, IPTR(a1), IPTR(a2));
     return -1;

@@ -4,9 +4,6 @@
 PLAT_EXTERN_C_BEGIN
 struct CTAppData;
 struct WinContext;
-LONG gob_app_CutSelection(struct CTAppData *ad);                                          /* 0 */
-LONG gob_app_CopySelection(struct CTAppData *ad);                                         /* 0 */
-LONG gob_app_PasteObjects(struct CTAppData *ad);                                          /* 0 */
 LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);                      /* -1: cancelled */
 LONG frp_FramePrefs(struct WinContext *window);                                           /* -1: cancelled */
 struct ObjectSettings;
