@@ -467,8 +467,10 @@ struct Saver {
     int failed = 0;
     static void run(APTR arg) {
         auto *s = static_cast<Saver *>(arg);
-        for (int i = 0; i < s->saves; i++)
+        for (int i = 0; i < s->saves; i++) {
             if (prf_SavePrefsFile(s->shared, "ENV:Scribora.prefs", 3) != 0) s->failed++;
+            Signal(s->parent, SIGBREAKF_CTRL_F);   // each save is progress: the parent's waits stay short
+        }
         s->done->fetch_add(1);
         Signal(s->parent, SIGBREAKF_CTRL_F);
     }
