@@ -40,5 +40,12 @@ IPTR newState(struct DocObject *o, struct dobState *msg);
 IPTR checkState(struct DocObject *o, struct dobState *msg);
 IPTR restoreState(struct DocObject *o, struct dobState *msg);
 IPTR disposeState(struct DocObject *o, struct dobState *msg);
+// A subclass's fixed undo block of `size` bytes at the start of its instance data: appended after the
+// superclass's part (1 when it cannot be), skipped (a state without the part answers 1 to a skip), and exchanged
+// with the fields (*swapped tells whether it was; the class then refreshes what depends on them).
+IPTR saveBlock(struct ShellClass *cl, struct DocObject *o, const void *block, ULONG size, struct dobState *msg);
+IPTR skipBlock(struct ShellClass *cl, struct DocObject *o, ULONG size, struct dobState *msg);
+IPTR exchangeBlock(struct ShellClass *cl, struct DocObject *o, void *block, ULONG size, struct dobState *msg,
+                   bool *swapped);
 
 } // namespace dob

@@ -57,6 +57,35 @@ IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct dobState *
     return r;
 }
 
+IPTR saveBlock(struct ShellClass *cl, struct DocObject *o, const void *block, ULONG size, struct dobState *msg) {
+    if (IPTR r = super(cl, o, msg)) return r;
+    return AppendDataStream(&msg->ds_State->os_Stream, const_cast<APTR>(block), size) ? 0 : 1;
+}
+
+IPTR skipBlock(struct ShellClass *cl, struct DocObject *o, ULONG size, struct dobState *msg) {
+    const IPTR r = super(cl, o, msg);
+    if (!dob_StatePart(msg->ds_State, size)) return msg->MethodID == DOBM_SKIPSTATE ? 1 : r;
+    dob_StateSkip(msg->ds_State, size);
+    return r;
+}
+
+IPTR exchangeBlock(struct ShellClass *cl, struct DocObject *o, void *block, ULONG size, struct dobState *msg,
+                   bool *swapped) {
+    *swapped = false;
+    const IPTR r = super(cl, o, msg);
+    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, size));
+    if (!part) return 1;
+    auto *fields = static_cast<UBYTE *>(block);
+    for (ULONG i = 0; i < size; ++i) {
+        const UBYTE held = fields[i];
+        fields[i] = part[i];
+        part[i] = held;
+    }
+    dob_StateSkip(msg->ds_State, size);
+    *swapped = true;
+    return r;
+}
+
 IPTR freeState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
     const IPTR r = super(cl, o, msg);
     if (dob_StatePart(msg->ds_State, kRootPart)) dob_StateSkip(msg->ds_State, kRootPart);

@@ -247,23 +247,16 @@ IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct DrawData *d, s
 }
 
 IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    if (!dob_StatePart(msg->ds_State, DRAW_STATESIZE)) return 1;
-    dob_StateSkip(msg->ds_State, DRAW_STATESIZE);
-    return r;
+    return dob::skipBlock(cl, o, DRAW_STATESIZE, msg);
 }
 
 IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct DrawData *d, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, DRAW_STATESIZE));
-    if (!part) return 1;
-    UBYTE held[DRAW_STATESIZE];
-    std::memcpy(held, d, DRAW_STATESIZE);
-    std::memcpy(d, part, DRAW_STATESIZE);
-    std::memcpy(part, held, DRAW_STATESIZE);
-    flushCache(o, d, 4);
-    updateBounds(o, d);
-    dob_StateSkip(msg->ds_State, DRAW_STATESIZE);
+    bool swapped;
+    const IPTR r = dob::exchangeBlock(cl, o, d, DRAW_STATESIZE, msg, &swapped);
+    if (swapped) {
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+    }
     return r;
 }
 

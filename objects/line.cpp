@@ -400,30 +400,16 @@ IPTR dragEnd(struct DocObject *o, struct LineData *d, struct dobDrag *msg) {
     return 0;
 }
 
-IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct LineData *d, struct dobState *msg) {
-    if (IPTR r = super(cl, o, msg)) return r;
-    return AppendDataStream(&msg->ds_State->os_Stream, d, kStateSize) ? 0 : 1;
-}
-
 IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct LineData *d, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, kStateSize));
-    if (!part) return 1;
-    UBYTE held[kStateSize];
-    std::memcpy(held, d, kStateSize);
-    std::memcpy(d, part, kStateSize);
-    std::memcpy(part, held, kStateSize);
-    flushCache(o, d, 4);
-    updateBounds(o, d);
-    dob_StateSkip(msg->ds_State, kStateSize);
+    bool swapped;
+    const IPTR r = dob::exchangeBlock(cl, o, d, kStateSize, msg, &swapped);
+    if (swapped) {
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+    }
     return r;
 }
 
-IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    dob_StateSkip(msg->ds_State, kStateSize);
-    return r;
-}
 
 } // namespace
 
@@ -490,9 +476,9 @@ IPTR line_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_DRAGMOVE: return dragMove(o, d, static_cast<struct dobDrag *>(message));
     case DOBM_DRAWDRAG: return drawDrag(o, d, static_cast<struct dobDrawHandles *>(message));
     case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
-    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SAVESTATE: return dob::saveBlock(cl, o, d, kStateSize, static_cast<struct dobState *>(message));
     case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_FREESTATE: return dob::skipBlock(cl, o, kStateSize, static_cast<struct dobState *>(message));
     case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
     default: return super(cl, object, message);
     }

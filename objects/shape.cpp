@@ -206,31 +206,16 @@ void convert(struct DocObject *o, struct ShapeData *d, struct dobDrag *msg, Kind
     if (struct ObjectHolder *holder = dob_Holder(o)) holder->doh_PendingObject = static_cast<struct DocObject *>(drawing);
 }
 
-IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct ShapeData *d, struct dobState *msg) {
-    if (IPTR r = super(cl, o, msg)) return r;
-    return AppendDataStream(&msg->ds_State->os_Stream, d, kStateSize) ? 0 : 1;
-}
-
 IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct ShapeData *d, struct dobState *msg, Kind kind) {
-    const IPTR r = super(cl, o, msg);
-    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, kStateSize));
-    if (!part) return 1;
-    UBYTE held[kStateSize];
-    std::memcpy(held, d, kStateSize);
-    std::memcpy(d, part, kStateSize);
-    std::memcpy(part, held, kStateSize);
-    flushCache(o, d, 4);
-    updateBounds(o, d, kind);
-    dob_StateSkip(msg->ds_State, kStateSize);
+    bool swapped;
+    const IPTR r = dob::exchangeBlock(cl, o, d, kStateSize, msg, &swapped);
+    if (swapped) {
+        flushCache(o, d, 4);
+        updateBounds(o, d, kind);
+    }
     return r;
 }
 
-IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    if (!dob_StatePart(msg->ds_State, kStateSize)) return msg->MethodID == DOBM_SKIPSTATE ? 1 : r;
-    dob_StateSkip(msg->ds_State, kStateSize);
-    return r;
-}
 
 IPTR contourSpan(struct ShellClass *cl, struct DocObject *o, struct ShapeData *d, struct dobContourSpan *msg) {
     if (!(d->sd_WrapMode & 0x4)) return super(cl, o, msg);
@@ -312,9 +297,9 @@ IPTR dispatch(struct ShellClass *cl, APTR object, APTR message, Kind kind) {
         convert(o, d, static_cast<struct dobDrag *>(message), kind);
         return r;
     }
-    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SAVESTATE: return dob::saveBlock(cl, o, d, kStateSize, static_cast<struct dobState *>(message));
     case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_FREESTATE: return dob::skipBlock(cl, o, kStateSize, static_cast<struct dobState *>(message));
     case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message), kind);
     default: return super(cl, object, message);
     }

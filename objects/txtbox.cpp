@@ -400,30 +400,16 @@ IPTR dragEnd(struct DocObject *o, struct TxtBoxData *d, struct dobDrag *msg) {
     return 0;
 }
 
-IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct TxtBoxData *d, struct dobState *msg) {
-    if (IPTR r = super(cl, o, msg)) return r;
-    return AppendDataStream(&msg->ds_State->os_Stream, d, TXTBOX_STATESIZE) ? 0 : 1;
-}
-
 IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct TxtBoxData *d, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, TXTBOX_STATESIZE));
-    if (!part) return 1;
-    UBYTE held[TXTBOX_STATESIZE];
-    std::memcpy(held, d, TXTBOX_STATESIZE);
-    std::memcpy(d, part, TXTBOX_STATESIZE);
-    std::memcpy(part, held, TXTBOX_STATESIZE);
-    flushCache(o, d, 4);
-    updateBounds(o, d);
-    dob_StateSkip(msg->ds_State, TXTBOX_STATESIZE);
+    bool swapped;
+    const IPTR r = dob::exchangeBlock(cl, o, d, TXTBOX_STATESIZE, msg, &swapped);
+    if (swapped) {
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+    }
     return r;
 }
 
-IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    dob_StateSkip(msg->ds_State, TXTBOX_STATESIZE);
-    return r;
-}
 
 // ---- fonts the block uses ------------------------------------------------------------------------------------
 
@@ -580,9 +566,9 @@ IPTR txtbox_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_PRINTPS: return printPS(o, d, static_cast<struct dobPrintPS *>(message));
     case DOBM_PRINTPDF: return printPDF(o, d, static_cast<struct dobPrintPDF *>(message));
     case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
-    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SAVESTATE: return dob::saveBlock(cl, o, d, TXTBOX_STATESIZE, static_cast<struct dobState *>(message));
     case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_FREESTATE: return dob::skipBlock(cl, o, TXTBOX_STATESIZE, static_cast<struct dobState *>(message));
     case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
     case DOBM_USESFONT:
         return usesFont(d, reinterpret_cast<const struct FontName *>(static_cast<struct dobUsesFont *>(message)->du_Font))
