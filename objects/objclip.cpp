@@ -11,8 +11,7 @@
 #include "objects/objrecord.h"
 #include "objects/objundo.h"
 #include "objects/pointer.h"
-#include "pending/objects.h"
-#include "pending/objlayer.h"
+#include "objects/select.h"
 
 #include "plat/clipboard.h"
 #include "plat/iffparse.h"

@@ -39,8 +39,9 @@ LONG declareStops(struct IFFHandle *iff) {
     return r == 0 ? StopOnExit(iff, MAKE_ID('Q', 'V', 'R', 'T'), ID_FORM) : r;
 }
 
-// counts in step, ids unique, no view below the top
-void check(struct MinList *list, std::set<ULONG> &ids, int depth) {
+// counts in step, ids unique, no view below the top (a view's own count is made afresh when it is written: after a
+// paste into its members it may lag)
+void check(struct MinList *list, std::set<ULONG> &ids, int depth, bool viewCounts = true) {
     if (depth > GOB_MAXNESTING + 2) std::abort();
     for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
@@ -49,8 +50,8 @@ void check(struct MinList *list, std::set<ULONG> &ids, int depth) {
         if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members))) {
             LONG count = 0;
             for (struct MinNode *m = members->mlh_Head; m->mln_Succ; m = m->mln_Succ) count++;
-            if (LONG(dob_Get(o, GRPA_MemberCount)) != count) std::abort();
-            check(members, ids, depth + 1);
+            if ((depth > 0 || viewCounts) && LONG(dob_Get(o, GRPA_MemberCount)) != count) std::abort();
+            check(members, ids, depth + 1, viewCounts);
         }
     }
 }
@@ -84,6 +85,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (struct IdNode *n = idh_First(h->doh_ID_ht); n; n = idh_Next(n)) table.insert(n->in_Key);
         if (table.size() != ids.size() || std::set<ULONG>(table.begin(), table.end()) != ids) std::abort();
         if (ad->ad_Render->rc_ReadList || (ad->ad_Render->rc_Flags & (RC_LOADING | RC_READING))) std::abort();
+
+        // the same bytes pasted: into a view's members, fresh ids, the pasted ones selected
+        if (APTR view = view_New(ad, DOB_PAGECODE(5, 0, 0))) {
+            h->doh_currentlist = reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members));
+            MemIFF paste;
+            paste.bytes.assign(data, data + size);
+            if (struct IFFHandle *iff = paste.open(IFFF_READ)) {
+                if (declareStops(iff) == 0 && ParseIFF(iff, IFFPARSE_SCAN) == 0) {
+                    ad->ad_Render->rc_Flags |= RC_CLIPTRANSFER;
+                    gob_app_ReadDocGOBs(iff, ad, nullptr);
+                    ad->ad_Render->rc_Flags &= ~RC_CLIPTRANSFER;
+                }
+                MemIFF::close(iff);
+            }
+            std::set<ULONG> pasted;
+            check(&h->doh_top_object_list, pasted, 0, false);
+            for (struct MinNode *n = h->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+                if (dob_Get(n, DOBA_Type) == OT_VIEW) std::abort();   // no view among the pasted
+            h->doh_currentlist = &h->doh_top_object_list;
+        }
     }
     if (ad->ad_ObjectHolder) doh_Delete(&wc, static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder));
     gob_app_FreeRenderContext(&wc, ad);

@@ -182,6 +182,7 @@ TEST_F(ObjClip, AFailedCopyKeepsTheOldClip) {
 TEST_F(ObjClip, CutAndUndo) {
     struct DocObject *a = AddLine(100, 100, true);
     AddLine(200, 100, false);
+    Holder()->doh_ActiveObject = a;   // a selection always has its active object
     ASSERT_TRUE(gob_app_CutSelection(ad_.get()));
     EXPECT_EQ(ClipOutline(), "FORM QVRT: GINF");
     EXPECT_EQ(a->do_Page, DOB_PAGE_DELETED);
