@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <sys/stat.h>
@@ -218,6 +219,10 @@ void SysrootFixture::watchdogFired(struct Task *task, ULONG mask, void *data) {
     auto *self = static_cast<SysrootFixture *>(data);
     DebugLog *log = &self->debug_;
     const char *name = task && task->tc_Node.ln_Name ? task->tc_Node.ln_Name : "?";
+    // a device's own task waits for work as long as nobody sends it any (input.device all through a test with
+    // the clock frozen): an idle server is no hang, and a client waiting on a stuck device still fires
+    const std::string_view own(name);
+    if (own.size() > 7 && own.substr(own.size() - 7) == ".device") return;
     std::fprintf(stderr, "testkit watchdog: task '%s' waited for 0x%08x longer than the watchdog allows\n", name,
                  static_cast<unsigned>(mask));
     auto done = std::make_shared<std::atomic<bool>>(false);
