@@ -185,6 +185,24 @@ TEST_F(ProgramObjectDrawing, ABoxShowsBehindTheTextWithItsHandlesOnceAndGoesWhen
         EXPECT_TRUE(Near(seen.at(cx, cy), rgb)) << "the fill between the handles";
     }
 
+    // zoomed in: the box and its handle at their new place, once
+    sb_test::SendWindowCommand(wc_, CMD_VIEW, IPTR(2 * ad_->ad_Prefs.dp_DispPrefs.dsp_Zoom));
+    rt_test::Settle();
+    {
+        const struct Rect32 z = box->do_DevRect;
+        EXPECT_GT(z.w, d.w) << "drawn at the new resolution";
+        const bool shown = z.x - 1 >= *te_->teLftValPtr && WinX(z.x + z.w / 2) <= te_->teRect[2] &&
+                           WinY(z.y + z.h / 2) <= te_->teRect[3] && z.y - 1 >= *te_->teTopValPtr;
+        EXPECT_TRUE(shown) << "the zoomed box in the view";
+        if (shown) {
+            seen = Seen();
+            EXPECT_TRUE(Near(seen.at(WinX(z.x + z.w / 2), WinY(z.y + z.h / 2)), rgb)) << "the zoomed fill";
+            EXPECT_EQ(seen.at(WinX(z.x - 1), WinY(z.y - 1)), 0u) << "the zoomed handle, once";
+        }
+    }
+    sb_test::SendWindowCommand(wc_, CMD_VIEW, IPTR(ad_->ad_Prefs.dp_DispPrefs.dsp_Zoom / 2));
+    rt_test::Settle();
+
     // deleted: never drawn again
     gob_app_DeleteSelection(ad_);
     rt_test::Settle();
