@@ -4,6 +4,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/box.h"
+#include "objects/create.h"
 #include "objects/docobject.h"
 #include "objects/holder.h"
 #include "objects/line.h"
@@ -136,3 +137,11 @@ extern "C" ULONG mft_DrawTextBlock(struct CTAppData *ad, LONG x, LONG y, LONG w,
 extern "C" BOOL mft_ObjectToFront(struct CTAppData *ad, ULONG id) { return restack(ad, id, DOBM_ADDTAIL); }
 
 extern "C" BOOL mft_ObjectToBack(struct CTAppData *ad, ULONG id) { return restack(ad, id, DOBM_ADDHEAD); }
+
+extern "C" ULONG mft_CreateTable(struct CTAppData *ad, LONG x, LONG y) {
+    if (!mft_UsablePlace(ad, x, y, 0, 0)) return 0;
+    auto *t = static_cast<struct DocObject *>(gob_app_MakeTable(ad, &ad->ad_Prefs.dp_TablePrefs, x, y));
+    if (!t) return 0;
+    mft_AddToPage(ad, t);
+    return t->do_ID;
+}

@@ -338,6 +338,25 @@ TEST_F(ObjMacros, PathsOpenExtendAndEndOnce) {
     EXPECT_GT(away, atOrigin);
 }
 
+// A table of the document's table settings at the place, the only one added, with a fresh id.
+TEST_F(ObjMacros, TablesMadeAtThePlace) {
+    struct DocObject *first = Add(BOX_CLASS);
+    ad_->ad_Prefs.dp_TablePrefs.tp_Columns = 3;
+    ad_->ad_Prefs.dp_TablePrefs.tp_Rows = 2;
+    ad_->ad_Prefs.dp_TablePrefs.tp_ColumnWidth = 720;
+    const ULONG id = T()->mft_CreateTable(ad_.get(), 1440, 2880);
+    ASSERT_NE(id, 0u);
+    struct DocObject *t = rc_ObjectById(RC(), id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(dob_Get(t, DOBA_Type), ULONG(OT_TABLE));
+    EXPECT_EQ(RectOf(t).x, 1440);
+    EXPECT_EQ(RectOf(t).y, 2880);
+    const std::string made = std::to_string(first->do_ID) + " " + std::to_string(id) + "* ";   // selected alone
+    EXPECT_EQ(Order(), made);
+    EXPECT_EQ(T()->mft_CreateTable(ad_.get(), 0x7FFFFFFF, 0), 0u);
+    EXPECT_EQ(Order(), made);
+}
+
 // A window without an object layer answers every entry with 0.
 TEST_F(ObjMacros, NoHolderNoObjects) {
     struct DocObject *a = Add(BOX_CLASS);
