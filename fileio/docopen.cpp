@@ -174,6 +174,7 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
 
     struct Window *w = wc->wc_Window;
     if (w) SetBusyPointer(w);
+    ad->ad_FileSize = ctf_FileSize(key(ad->DocPath));
     BOOL ok = FALSE;
     {
         FrozenWindow frozen(w);

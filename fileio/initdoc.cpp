@@ -103,6 +103,9 @@ extern "C" BOOL ctf_InitDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
                 ad->ad_Prefs.dp_PrtPrefs.pr_PageSelection = shared->as_Prefs.as_PrtPrefs.pr_PageSelection;
                 UnlockShellApp(app);
             }
+            // the fonts the last document opened go; the layout below opens what this one's text uses
+            ctf_CloseFonts(ad);
+            ad->ad_FontDefs.DataLength = 0;
         }
         if (mode == INITDOC_RESETWIN) {
             rt_Debug("[Scribora] %s: Mode RESETWIN\n", "ctf_InitDoc");

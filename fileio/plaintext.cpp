@@ -191,9 +191,9 @@ extern "C" BOOL asc_ImportFile(struct WinContext *wc) {
     if (!te) return FALSE;
     BPTR fh = Open(reinterpret_cast<CONST_STRPTR>(ad->DocPath), MODE_OLDFILE);
     if (!fh) return FALSE;
-    struct FileInfoBlock fib;
-    const bool sized = ExamineFH(fh, &fib) != DOSFALSE && fib.fib_Size >= 0 && fib.fib_Size < ASC_MAXFILE;
-    const LONG size = sized ? LONG(fib.fib_Size) : 0;
+    // the length the open measured; a file that changed since is not read in part
+    const bool sized = ad->ad_FileSize >= 0 && ad->ad_FileSize < ASC_MAXFILE;
+    const LONG size = sized ? LONG(ad->ad_FileSize) : 0;
     UBYTE *buffer = sized ? static_cast<UBYTE *>(AllocPoolArray(&wc->wc_GUI.gui_Pool, size ? ULONG(size) : 1, 1))
                           : nullptr;
     BOOL ok = FALSE;

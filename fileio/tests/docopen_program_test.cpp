@@ -103,8 +103,16 @@ protected:
         if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
         auto *wc = static_cast<struct WinContext *>(object);
         auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+        if (self->stale_) {
+            // a size the document to come never uses, opened as text in it would be
+            struct te *te = ad->ad_CurSection->sec_main;
+            struct TextAttr big = *tf_GetAttr(te->te_CaretFrom.Para, 0, nullptr, nullptr);
+            big.FSize = 33;
+            self->staleOpen_ = tf_FontForAttr(te, &big) && tf_FontForAttr(te, &big)->glyphforgespec;
+        }
         std::strcpy(ad->DocPath, self->path_.c_str());
         self->opened_ = ctf_OpenDocPath(wc);
+        self->size_ = ad->ad_FileSize;
         self->ran_ = true;
         return 1;
     }
@@ -124,7 +132,8 @@ protected:
     }
     CmdHookSwap swap_;
     std::string path_;
-    std::atomic<bool> ran_{false}, opened_{false};
+    std::atomic<bool> ran_{false}, opened_{false}, stale_{false}, staleOpen_{false};
+    std::atomic<QUAD> size_{-1};
 };
 
 // The open holds the window's size and its size messages only while it reads: after a read and after a file
@@ -179,6 +188,45 @@ TEST_F(OpenOnWindow, TheProgramsPageSelectionStays) {
     ASSERT_TRUE(Open(wc, "SYS:letter.sb"));
     ASSERT_TRUE(opened_);
     EXPECT_EQ(ad->ad_Prefs.dp_PrtPrefs.pr_PageSelection, 2);
+    EXPECT_EQ(End(), 0);
+}
+
+// Opening a document lets go of the fonts the last one had opened: what is in the font cache afterwards is
+// what the new text is laid out and drawn with, every entry open, and the open knew the file's length.
+TEST_F(OpenOnWindow, AnOpenedDocumentKeepsOnlyTheFontsItsTextUses) {
+    const std::string letter = NativeLetter();
+    WriteFile(SysDir() + "/letter.sb", letter);
+    WriteFile(SysDir() + "/notes.txt", "one\ntwo");
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    for (const char *path : {"SYS:letter.sb", "SYS:notes.txt"}) {
+        SCOPED_TRACE(path);
+        if (path[4] == 'n') AnswerEasy("Save changes made to document?", 1);
+        stale_ = true;
+        ASSERT_TRUE(Open(wc, path));
+        stale_ = false;
+        ASSERT_TRUE(staleOpen_);
+        ASSERT_TRUE(opened_);
+        EXPECT_EQ(size_, path[4] == 'l' ? QUAD(letter.size()) : 7);
+        const LONG n = LONG(ad->ad_FontDefs.DataLength / sizeof(struct FontDef));
+        ASSERT_GT(n, 0);
+        const auto *defs = reinterpret_cast<const struct FontDef *>(ad->ad_FontDefs.Data);
+        for (LONG i = 0; i < n; ++i) {
+            EXPECT_NE(defs[i].micropoints, 330) << "entry " << i << " is the last document's";
+            EXPECT_NE(defs[i].glyphforgespec, nullptr) << "entry " << i << " has no font";
+        }
+        struct te *te = ad->ad_CurSection->sec_main;
+        const struct TextAttr *run = tf_GetAttr(te->te_CaretFrom.Para, te->te_CaretFrom.DataOff, nullptr, nullptr);
+        ASSERT_NE(run, nullptr);
+        const LONG before = n;
+        const struct FontDef *font = tf_FontForAttr(te, run);
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->glyphforgespec, nullptr);
+        EXPECT_EQ(LONG(ad->ad_FontDefs.DataLength / sizeof(struct FontDef)), before) << "the caret's font was cached";
+    }
     EXPECT_EQ(End(), 0);
 }
 

@@ -2,6 +2,7 @@
 // write path, and the round trip between them.
 #include "../../text/tests/text_fixture.h"
 
+#include "fileio/docopen.h"
 #include "fileio/plaintext.h"
 #include "fileio/safewrite.h"
 #include "app/startup.h"
@@ -11,6 +12,7 @@
 #include "plat/dos.h"
 #include "plat/reqscript.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -151,9 +153,17 @@ TEST_F(PlainText, OutOfMemoryLeavesOneEmptyParagraphAndSaysSo) {
 TEST_F(PlainText, TheImportReadsTheWholeFileIntoTheBody) {
     WriteFile("T:in.txt", "first\nsecond\n");
     std::strcpy(ad_->DocPath, "T:in.txt");
+    ad_->ad_FileSize = ctf_FileSize(reinterpret_cast<CONST_STRPTR>("T:in.txt"));
     AddText(te_, "old");
     EXPECT_TRUE(asc_ImportFile(&wc_));
     EXPECT_EQ(Dump(), (std::vector<std::string>{"first | 0:5", "second | 0:6"}));
+    // the file grew or shrank after the open measured it: nothing of it comes in
+    for (const char *changed : {"first\nsecond\nthird\n", "first\n"}) {
+        SCOPED_TRACE(changed);
+        WriteFile("T:in.txt", changed);
+        EXPECT_FALSE(asc_ImportFile(&wc_));
+        EXPECT_EQ(Dump(), (std::vector<std::string>{"first | 0:5", "second | 0:6"}));
+    }
     std::strcpy(ad_->DocPath, "T:missing.txt");
     EXPECT_FALSE(asc_ImportFile(&wc_));
     EXPECT_EQ(Dump().size(), 2u);   // nothing changed
@@ -198,6 +208,7 @@ TEST_F(PlainText, ExportedTextReadsBackAsTheSameParagraphs) {
     const std::vector<std::string> before = Dump();
     ASSERT_EQ(Export(), ASC_OK);
     std::strcpy(ad_->DocPath, "T:out.txt");
+    ad_->ad_FileSize = ctf_FileSize(reinterpret_cast<CONST_STRPTR>("T:out.txt"));
     ASSERT_TRUE(asc_ImportFile(&wc_));
     EXPECT_EQ(Dump(), (std::vector<std::string>{"alpha | 0:5", " | 0:0", "beta\tgamma | 0:4 1:1 0:5", "delta | 0:5"}));
     EXPECT_EQ(before.size(), Dump().size());

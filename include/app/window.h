@@ -109,6 +109,7 @@ struct CTAppData {
     struct ModelessSlot ad_Slots[2];     /* two modeless slots, then ad_Modeless (attention closes those) */
     struct ModelessSlot ad_Modeless[3];
     WORD              ad_DocFormat;      /* the kind of file the document came from */
+    QUAD              ad_FileSize;       /* the length of the file being opened, as the open measured it */
     WORD              ad_DocStatus;      /* DOCSTATUS_ */
     APTR              ad_MacroFuncs;     /* the MacroFunctionTable */
     UWORD             ad_Qualifiers;     /* the qualifiers a macro holds down (it sends them with 211) */

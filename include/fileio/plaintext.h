@@ -25,8 +25,8 @@ void asc_FirstRun(struct CTAppData *ad, struct TextAttr *run);
 /* The same for any character format: its font through the document font table, a size outside 4 to 360
  * taken as 12, no leading or width the size's defaults. */
 void asc_TypeRun(struct CTAppData *ad, const struct TypePrefs *format, struct TextAttr *run);
-/* Reads the whole of DocPath and converts it into the current section's body (replacing it). FALSE when the
- * file cannot be read whole, is larger than ASC_MAXFILE, or memory ran out. */
+/* Reads the whole of DocPath, ad_FileSize bytes long, and converts it into the current section's body
+ * (replacing it). FALSE when the file is not that long now, is larger than ASC_MAXFILE, or memory ran out. */
 BOOL asc_ImportFile(struct WinContext *wc);
 /* Converts the bytes (changed in place: control bytes become blanks) into paragraphs appended to the te, its
  * paragraphs freed first unless append is set. Carriage returns end paragraphs, tabs become tab runs, line
