@@ -145,3 +145,15 @@ extern "C" ULONG mft_CreateTable(struct CTAppData *ad, LONG x, LONG y) {
     mft_AddToPage(ad, t);
     return t->do_ID;
 }
+
+extern "C" ULONG mft_InsertImage(struct CTAppData *ad, CONST_STRPTR file, LONG x, LONG y, LONG w, LONG h, WORD linked) {
+    if (!file || !mft_UsablePlace(ad, x, y, w, h)) return 0;
+    // the picture comes in selected alone: a file that cannot be read leaves the selection as it was
+    if (gob_app_InsertPicture(ad->ad_Render->rc_Window, ad, file) != 0) return 0;
+    struct DocObject *o = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder)->doh_ActiveObject;
+    if (!o) return 0;
+    mft_PlaceObject(ad, o, x, y, w, h);
+    const struct TagItem set[] = {{IMGA_Linked, IPTR(SIPTR(linked))}, {TAG_DONE, 0}};
+    SetShellAttrsA(o, const_cast<struct TagItem *>(set));
+    return o->do_ID;
+}

@@ -6,7 +6,6 @@ PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 UWORD mft_FindStyle(struct WinContext *a1, CONST_STRPTR);
-ULONG mft_InsertImage(struct CTAppData *a1, CONST_STRPTR, LONG, LONG, LONG, LONG, WORD);
 ULONG mft_NewFrame(struct CTAppData *a1, LONG, LONG, LONG);
 ULONG mft_AttachNewFrame(struct CTAppData *a1, LONG, LONG, LONG);
 PLAT_EXTERN_C_END

@@ -32,6 +32,7 @@ ULONG mft_DrawLine(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD ar
 ULONG mft_DrawBox(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD bevel);
 ULONG mft_DrawOval(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, WORD arc);
 ULONG mft_DrawTextBlock(struct CTAppData *ad, LONG x, LONG y, LONG w, LONG h, CONST_STRPTR text);
+ULONG mft_InsertImage(struct CTAppData *ad, CONST_STRPTR file, LONG x, LONG y, LONG w, LONG h, WORD linked);
 ULONG mft_CreateTable(struct CTAppData *ad, LONG x, LONG y);
 BOOL mft_ObjectToFront(struct CTAppData *ad, ULONG id);
 BOOL mft_ObjectToBack(struct CTAppData *ad, ULONG id);

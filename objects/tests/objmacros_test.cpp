@@ -279,6 +279,9 @@ TEST_F(ObjMacros, HostileArgumentsMakeNothing) {
         EXPECT_EQ(T()->mft_DrawTextBlock(ad_.get(), q[0], q[1], q[2], q[3], reinterpret_cast<CONST_STRPTR>("x")), 0u);
     }
     EXPECT_EQ(T()->mft_DrawTextBlock(ad_.get(), 0, 0, 10, 10, nullptr), 0u);
+    EXPECT_EQ(T()->mft_InsertImage(ad_.get(), nullptr, -1, -1, -1, -1, 0), 0u);
+    EXPECT_EQ(T()->mft_InsertImage(ad_.get(), reinterpret_cast<CONST_STRPTR>("RAM:no such picture"), 0, 0, -1, -1, 1),
+              0u);
     EXPECT_FALSE(T()->mft_StartPath(ad_.get(), big, 0));
     EXPECT_EQ(Order(), before);
     EXPECT_EQ(Holder()->doh_LastID, lastId);
