@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+extern "C" struct Library *IntuitionBase;
+
 namespace {
 
 // The pixels of a window rectangle (left, top, right, bottom), row by row, as 0x00RRGGBB.
@@ -221,9 +223,14 @@ TEST_F(ProgramPens, ClosingAWindowLeavesTheOthersMarkPenHeld) {
     ASSERT_TRUE(rt_test::TypeText("one"));
     RunCommand(first, CMD_NEW);
     ASSERT_TRUE(WaitForWindows(2));
+    struct WinContext *second = Windows()[0] == first ? Windows()[1] : Windows()[0];
+    // the keys go to the active window: the new one, once it has been activated
+    for (int i = 0; i < 1000 && reinterpret_cast<struct IntuitionBase *>(IntuitionBase)->ActiveWindow != second->wc_Window; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    rt_test::Settle();
+    ASSERT_EQ(reinterpret_cast<struct IntuitionBase *>(IntuitionBase)->ActiveWindow, second->wc_Window);
     ASSERT_TRUE(rt_test::TypeText("two"));
     rt_test::Settle();
-    struct WinContext *second = Windows()[0] == first ? Windows()[1] : Windows()[0];
     auto *ad1 = static_cast<struct CTAppData *>(first->wc_Data);
     auto *ad2 = static_cast<struct CTAppData *>(second->wc_Data);
     ASSERT_NE(ad1->ad_Render, nullptr);
