@@ -11,6 +11,7 @@
 #include "objects/select.h"
 #include "objects/dob.h"
 #include "objects/settings.h"
+#include "objects/create.h"
 #include "pending/objects.h"
 #include "pending/stories.h"
 #include "pending/styles.h"

@@ -35,6 +35,11 @@ APTR gob_app_NewImage(struct CTAppData *ad, CONST_STRPTR path);
 /* A picture from the file inside the visible area (halved until it fits its width), selected with the pointer
  * tool chosen: 0, or 1 with nothing changed. */
 LONG gob_app_InsertPicture(struct WinContext *window, struct CTAppData *ad, CONST_STRPTR path);
+/* A text block of the record (its kind's fields, the text and type spec) at the record's place with OSF_ONE, else
+ * 72 units right of and 144 below the visible area's corner; selected and active, the pointer tool chosen, one
+ * undo step, its band redrawn: 0, or 1 with nothing made. */
+struct ObjectSettings;
+LONG gob_app_NewTextBlock(struct CTAppData *ad, struct ObjectSettings *settings);
 /* The titled objects of every view, one per call: the node after cursor (the first for NULL) with its record
  * copied out; after the last the list is freed and NULL answered. */
 APTR gob_app_NextIllustration(struct CTAppData *ad, APTR cursor, struct IllustrationRec *out);

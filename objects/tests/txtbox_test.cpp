@@ -8,6 +8,10 @@
 #include "glyphforge/glyphforge.h"
 #include "graphics/render.h"
 #include "objects/txtbox.h"
+#include "objects/create.h"
+#include "objects/group.h"
+#include "objects/settings.h"
+#include "text/undo.h"
 #include "print/psjob.h"
 #include "testengine/testfonts.h"
 
@@ -426,6 +430,43 @@ TEST_F(TextBlocks, PrintedAsPostScriptTextAndHandedToPdf) {
     EXPECT_EQ(shown[0].args[0], IPTR(square.fn_ID));
     EXPECT_EQ(shown[0].text[1], "a(b)\\");
     ps_Close(ad_.get());
+}
+
+// Command 279's block: from the settings record, inside the visible area unless the record gives its place,
+// selected and active, the pointer tool chosen.
+TEST_F(TextBlocks, ANewBlockFromTheSettingsRecord) {
+    und_Init(&wc_, ad_.get());
+    APTR view = view_New(ad_.get(), DOB_PAGECODE(5, 0, 0));
+    ASSERT_NE(view, nullptr);
+    Holder()->doh_currentlist = reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members));
+    struct ObjectSettings os = {};
+    os.os_Kind = SK_TEXTBLOCK;
+    os.os_Type = Square();
+    std::strcpy(os.os_Text, "abc");
+    os.os_TextFlow = 4;
+    const ULONG last = Holder()->doh_LastID;
+    ASSERT_EQ(gob_app_NewTextBlock(ad_.get(), &os), 0);
+    auto *o = reinterpret_cast<struct DocObject *>(Holder()->doh_currentlist->mlh_TailPred);
+    ASSERT_EQ(dob_Get(o, DOBA_Type), IPTR(OT_TEXTBLOCK));
+    EXPECT_STREQ(reinterpret_cast<const char *>(D(o)->tb_Text), "abc");
+    EXPECT_EQ(D(o)->tb_Left, 72);   // no scrolling here: just inside the corner
+    EXPECT_EQ(D(o)->tb_Top, 144);
+    EXPECT_EQ(D(o)->tb_Width, 180);
+    EXPECT_EQ(o->do_ID, last + 1);
+    EXPECT_EQ(Holder()->doh_LastID, last + 1);
+    EXPECT_TRUE(o->do_Flags & DOBF_SELECTED);
+    EXPECT_EQ(Holder()->doh_ActiveObject, o);
+    EXPECT_EQ(ad_->ad_ObjectMode, 1);
+    os.os_Flags = OSF_ONE;
+    os.os_Left = 1000, os.os_Top = 2000;
+    ASSERT_EQ(gob_app_NewTextBlock(ad_.get(), &os), 0);
+    o = reinterpret_cast<struct DocObject *>(Holder()->doh_currentlist->mlh_TailPred);
+    EXPECT_EQ(D(o)->tb_Left, 1000);
+    EXPECT_EQ(D(o)->tb_Top, 2000);
+    EXPECT_EQ(gob_app_NewTextBlock(ad_.get(), nullptr), 1);
+    Holder()->doh_ActiveObject = nullptr;
+    und_Free(ad_.get(), 0);
+    doh_Init(Holder());   // the view and its blocks go before the library
 }
 
 TEST_F(TextBlocks, FontsUsedAndReplaced) {
