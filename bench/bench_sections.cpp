@@ -6,10 +6,15 @@
 #include "sections/endnotes.h"
 #include "sections/sections.h"
 #include "sections/sord.h"
+#include "sections/ptab.h"
+#include "sections/section.h"
 
 #include "prefs/prefs.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +134,93 @@ void BM_ArrangeFirstLast(benchmark::State &state) {
 
 BENCHMARK(BM_ArrangeFirstLast)->Unit(benchmark::kMillisecond);
 
+// The tab strip of a 1024 x 768 window: 40 sections, the current one 500 pages long (its body a single line on
+// the last page), both rows shown.
+struct StripWindow {
+    struct WinContext wc;
+    struct CTAppData *ad = nullptr;
+    struct Screen *pub = nullptr;
+    struct Window *win = nullptr;
+    struct Section sections[40];
+    struct te body;
+    struct TextLine line;
+    struct PageTabs *tabs = nullptr;
+
+    StripWindow() {
+        ad = bench_text::NewWindowData(wc, 768);
+        OpenScreenWindow(1024, 768, pub, win);
+        wc.wc_Window = win;
+        ad->ad_Prefs.dp_PgePrefs.pg_Width = 6120;
+        ad->ad_Prefs.dp_PgePrefs.pg_Height = 7920;
+        ad->ad_DisplayScale[0] = ad->ad_DisplayScale[1] = 72;
+        ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs = PTAB_SHOW_PAGES | PTAB_SHOW_SECTIONS;
+        sect_InitList(ad);
+        std::memset(sections, 0, sizeof sections);
+        std::memset(&body, 0, sizeof body);
+        std::memset(&line, 0, sizeof line);
+        for (int i = 0; i < 40; ++i) {
+            sections[i].sec_Type = SECT_MAIN;
+            sections[i].sec_Number = WORD(i);
+            std::snprintf(sections[i].sec_Name, sizeof sections[i].sec_Name, "Chapter %d of the book", i + 1);
+            AddTail(&ad->ad_Sections, &sections[i].sec_Node);
+        }
+        body.te_PageHeight = 792;
+        NewList(reinterpret_cast<struct List *>(&body.te_Lines));
+        line.tlYOff = 499 * 792;
+        AddTail(reinterpret_cast<struct List *>(&body.te_Lines), reinterpret_cast<struct Node *>(&line.tl_Node));
+        sections[3].sec_main = &body;
+        ad->ad_CurSectionIndex = 3;
+        tabs = ptab_Create(&wc);
+        if (!tabs) {
+            std::fprintf(stderr, "bench: no tab strip\n");
+            std::abort();
+        }
+        ad->ad_PageTabs = tabs;
+        ptab_Refresh(&wc);
+    }
+    ~StripWindow() {
+        ptab_Free(tabs);
+        ad->ad_PageTabs = nullptr;
+        CloseWindow(win);
+        CloseScreen(pub);
+        bench_text::FreeWindowData(wc, ad);
+    }
+};
+
+StripWindow *g_strip = nullptr;
+
+StripWindow &Strip() {
+    Boot();
+    if (!g_strip) g_strip = new StripWindow();
+    return *g_strip;
+}
+
+// The whole strip laid out for the window's box and drawn, as after a resize.
+void BM_StripLayoutAndDraw(benchmark::State &state) {
+    StripWindow &s = Strip();
+    for (auto _ : state) {
+        struct WinBox box = {0, 0, 1023, 767};
+        ptab_Layout(s.tabs, &box, 0);
+        ptab_Draw(&s.wc);
+    }
+    state.counters["pages"] = s.tabs->pt_PageCount;
+}
+
+// A timer tick with the page count unchanged: the current page's tab looked up again.
+void BM_StripTick(benchmark::State &state) {
+    StripWindow &s = Strip();
+    struct WinBox box = {0, 0, 1023, 767};
+    ptab_Layout(s.tabs, &box, 0);
+    for (auto _ : state) ptab_Relayout(&s.wc);
+}
+
+BENCHMARK(BM_StripLayoutAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StripTick)->Unit(benchmark::kMicrosecond)->ComputeStatistics("p99", [](const std::vector<double> &v) {
+    std::vector<double> s(v);
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0.0 : s[size_t(double(s.size() - 1) * 0.99)];
+})->Repetitions(20);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -138,6 +230,8 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
     delete g_doc;   // before the runtime goes
     g_doc = nullptr;
+    delete g_strip;
+    g_strip = nullptr;
     Shutdown();
     return 0;
 }
