@@ -8,7 +8,7 @@
 #include "sections/sections.h"
 
 #include "objects/illustration.h"
-#include "pending/illustrations.h"
+#include "objects/create.h"
 #include "prefs/prefs.h"
 
 #include <vector>
@@ -151,15 +151,18 @@ BENCHMARK(BM_IllustrationsLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// the object layer's walk over the titled objects: the benchmark's 300
-APTR gob_app_NextIllustration(struct CTAppData *, APTR cursor, struct IllustrationRec *out) {
+namespace {
+// the walk over the titled objects, through the object layer's seam: the benchmark's 300
+APTR walk(struct CTAppData *, APTR cursor, struct IllustrationRec *out) {
     const size_t next = cursor ? size_t(reinterpret_cast<IPTR>(cursor)) : 0;
     if (next >= g_objects.size()) return nullptr;
     *out = g_objects[next];
     return reinterpret_cast<APTR>(IPTR(next + 1));
 }
+} // namespace
 
 int main(int argc, char **argv) {
+    gob_SetIllustrationSeam(walk);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

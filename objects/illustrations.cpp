@@ -57,7 +57,14 @@ void collect(struct RenderContext *rc, struct MinList *members, ULONG code, LONG
 
 } // namespace
 
+namespace {
+IllustrationWalkFn g_walk = nullptr;
+} // namespace
+
+void gob_SetIllustrationSeam(IllustrationWalkFn fn) { g_walk = fn; }
+
 APTR gob_app_NextIllustration(struct CTAppData *ad, APTR cursor, struct IllustrationRec *out) {
+    if (g_walk) return g_walk(ad, cursor, out);
     struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
     auto *h = ad ? static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder) : nullptr;
     if (!rc) return nullptr;

@@ -43,6 +43,9 @@ LONG gob_app_NewTextBlock(struct CTAppData *ad, struct ObjectSettings *settings)
 /* The titled objects of every view, one per call: the node after cursor (the first for NULL) with its record
  * copied out; after the last the list is freed and NULL answered. */
 APTR gob_app_NextIllustration(struct CTAppData *ad, APTR cursor, struct IllustrationRec *out);
+/* Tests: the walk answers through fn instead (the objects' own walk again with NULL). */
+typedef APTR (*IllustrationWalkFn)(struct CTAppData *ad, APTR cursor, struct IllustrationRec *out);
+void gob_SetIllustrationSeam(IllustrationWalkFn fn);
 
 PLAT_EXTERN_C_END
 
