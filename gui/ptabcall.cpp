@@ -2,6 +2,7 @@
 // is made; until then every call answers nothing, so the window works the same without a strip.
 #include "sections/ptab.h"
 #include "app/window.h"
+#include "text/te.h"
 #include "plat/calllog.h"
 
 namespace {
@@ -37,9 +38,13 @@ void ptab_Layout(APTR p, struct WinBox *box, LONG mode) {
     if (tabs && tabs->pt_Ops && box) tabs->pt_Ops->pto_Layout(tabs, box, mode);
 }
 
+// With the strip's options on, the callers leave the text's redraw to the refresh: the view is brought up to
+// date here whether the window has a strip or not.
 void ptab_Refresh(struct WinContext *wc) {
     rt_ReportCall("ptab_Refresh", 0, IPTR(wc), 0, 0);
     if (struct PageTabs *tabs = stripOf(wc)) tabs->pt_Ops->pto_Refresh(tabs);
+    auto *ad = wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr;
+    if (ad && ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs && ad->ad_CurTE && wc->wc_Window) tei_Redraw(ad->ad_CurTE);
 }
 
 void ptab_Relayout(struct WinContext *wc) {

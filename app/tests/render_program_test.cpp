@@ -12,6 +12,7 @@
 #include "plat/cybergraphics.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
+#include "plat/reqscript.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
 #include "text/tdraw.h"
@@ -141,6 +142,42 @@ TEST_F(ProgramRendering, TypedTextIsDrawnAsTheEngineDrawsItOnWhitePaper) {
 
 // Editing and zooming leave no old caret or highlight behind: after each step the window is what the engine
 // draws for its text, and the page is still paper.
+// With the tab strip's options on (as they come), the section code leaves the text's redraw to the strip's
+// refresh: after Section › Create the window shows the new, empty section, not the old text.
+TEST_F(ProgramRendering, ANewSectionIsShownAtOnce) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_NE(ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs, 0);
+    ASSERT_TRUE(rt_test::TypeText("Hello world"));
+    rt_test::Settle();
+    struct te *old = ad->ad_CurTE;
+    LONG top = 0, bottom = 0, left = 0, right = 0;
+    tcr_LineExtent(old, old->te_CaretFrom.Line, &left, &right, &top, &bottom);
+    const LONG inkRight = old->te_CaretFrom.cx;
+    auto inkOnLine = [&](const Pixels &p) {
+        int ink = 0;
+        for (LONG y = top; y <= bottom; ++y)
+            for (LONG x = left; x < inkRight; ++x) ink += Dark(p.at(x, y));
+        return ink;
+    };
+    ASSERT_GT(inkOnLine(ReadRect(wc->wc_Window->RPort, old->teRect)), 20);
+    ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"Create Section\"\n  set 4 \"Second\"\n  ok\nend\n")));
+    ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 3, 0));   // Section / Create...
+    rt_test::Settle();
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
+    EXPECT_EQ(inkOnLine(seen), 0) << "the old section's text is gone from the window";
+    const Pixels ref = EngineDrawing(wc, te);
+    std::string first;
+    EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;
+    AnswerEasy("Save changes made to document?", 1);   // No
+    EXPECT_EQ(End(), 0);
+}
+
 TEST_F(ProgramRendering, EditsAndZoomsLeaveNothingOfOldCaretsOrHighlights) {
     Start({"-W"});
     ASSERT_TRUE(WaitForWindows(1));
