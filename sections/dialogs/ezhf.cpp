@@ -97,7 +97,7 @@ bool defineButton(EasyState *st, WORD spec, WORD label, WORD text, ObjectHookFun
     return AddGroupObject(st->group, &e) != nullptr;
 }
 
-// ---- the type specifications' "Define..." --------------------------------------------------------------------
+// ---- the character formats' "Define..." --------------------------------------------------------------------
 
 IPTR ezhf_DefineHeader(struct RequesterObject *o, IPTR, IPTR, IPTR) {
     EasyState *st = stateOf(OBJECT_REQUESTER(o));

@@ -66,7 +66,7 @@ ULONG NamePage(struct TabPage *page);
 // The highest first page number a section or the document may be given.
 const WORD kMaxFirstPage = 32000;
 
-// The easy dialogs: the height of a header or footer line in a type specification (its size, 12 points
+// The easy dialogs: the height of a header or footer line in a character format (its size, 12 points
 // when it has none, times 12, plus 90), and their acceptance.
 LONG LineHeight(const struct TypePrefs &tp);
 UWORD EasyEndCheck(struct EndCheckMsg *msg);
