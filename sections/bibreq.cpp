@@ -195,35 +195,18 @@ UWORD bib_CloseHook(struct EndCheckMsg *msg) {
 }
 
 bool buildObjects(struct WinContext *req, BibEditState *st) {
-    struct TemplateEntry buffer;
-    struct ObjectGroup *g = InitRequesterGroup(req, &buffer, 2, 0, -1, 1);
-    if (!g) return false;
-    req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(bib_AcceptHook);   // desc 88 is the close hook now
-    struct TemplateEntry e;
-    pfk::Entry(e, OBJK_LIST, 1, 1, T_LIST, bib_SelectHook);
-    e.te_W4 = 24;
-    e.te_W5 = TEF_LABELABOVE;
-    e.te_W6 = 19;   // "%.19s"
-    e.te_Aux1 = 9;
-    e.te_Aux2 = 0;
-    struct RequesterObject *list = SetupListObject(req, &e, workingOf(st), 9, -1);
-    if (!list) return false;
-    pfk::Entry(e, OBJK_TEXTBOX, 0, 6, T_ENTRY, bib_TextHook);
-    e.te_W4 = 24;
-    e.te_W5 = TEF_LABELABOVE;
-    struct RequesterObject *box = AddGroupObject(g, &e);
-    if (!box) return false;
-    const struct TagItem sizes[] = {{GUIA_TextColumns, 24}, {GUIA_TextRows, 6}, {TAG_DONE, 0}};
-    SetGuiAttrsA(box, sizes);
+    // desc 88 is the close hook now
+    static const sect::TextListObjects kObjects = {reinterpret_cast<APTR>(bib_AcceptHook),
+                                                   bib_SelectHook,
+                                                   bib_TextHook,
+                                                   bib_ActionHook,
+                                                   24, 19, 24, 6, 3, T_LIST, T_ENTRY, T_NEW, T_ACTIONS};
     static struct LayoutSpec buttons[3];
-    for (WORD b = 0; b < 3; b++) SetLayoutSpec(&buttons[b], b, WORD(T_NEW + b), 0);
-    pfk::Entry(e, OBJK_ROW, 2, 3, T_ACTIONS, bib_ActionHook);
-    e.te_Spec = buttons;
-    if (!AddGroupObject(g, &e)) return false;
+    struct ObjectGroup *g = nullptr;
+    struct RequesterObject *box = sect::BuildTextList(req, workingOf(st), kObjects, buttons, &g);
+    if (!box) return false;
     enableDelete(g, false);
-    req->wc_GUI.gui_ObjectsReady = 1;
-    req->wc_GUI.gui_ActiveObject = WORD(box->ro_Id);
-    req->wc_GUI.gui_ActiveField = 0;
+    sect::TextListReady(req, box);
     return true;
 }
 

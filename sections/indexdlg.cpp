@@ -242,34 +242,17 @@ UWORD idx_CloseHook(struct EndCheckMsg *msg) {
 }
 
 bool buildObjects(struct WinContext *req, IndexEditState *st) {
-    struct TemplateEntry buffer;
-    struct ObjectGroup *g = InitRequesterGroup(req, &buffer, 2, 0, -1, 1);
-    if (!g) return false;
-    req->wc_GUI.gui_EndHook = reinterpret_cast<APTR>(idx_AcceptHook);
-    struct TemplateEntry e;
-    pfk::Entry(e, OBJK_LIST, 1, 1, T_LIST, idx_SelectHook);
-    e.te_W4 = 40;
-    e.te_W5 = TEF_LABELABOVE;
-    e.te_W6 = 39;   // "%.39s"
-    e.te_Aux1 = 9;
-    e.te_Aux2 = 0;
-    if (!SetupListObject(req, &e, workingOf(st), 9, -1)) return false;
-    pfk::Entry(e, OBJK_TEXTBOX, 0, 6, T_ENTRY, idx_TextHook);
-    e.te_W4 = 40;
-    e.te_W5 = TEF_LABELABOVE;
-    struct RequesterObject *box = AddGroupObject(g, &e);
-    if (!box) return false;
-    const struct TagItem sizes[] = {{GUIA_TextColumns, 40}, {GUIA_TextRows, 1}, {TAG_DONE, 0}};
-    SetGuiAttrsA(box, sizes);
+    static const sect::TextListObjects kObjects = {reinterpret_cast<APTR>(idx_AcceptHook),
+                                                   idx_SelectHook,
+                                                   idx_TextHook,
+                                                   idx_ActionHook,
+                                                   40, 39, 40, 1, 4, T_LIST, T_ENTRY, T_NEW, T_ACTIONS};
     static struct LayoutSpec row[4];
-    for (WORD b = 0; b < 4; b++) SetLayoutSpec(&row[b], b, WORD(T_NEW + b), 0);
-    pfk::Entry(e, OBJK_ROW, 2, 4, T_ACTIONS, idx_ActionHook);
-    e.te_Spec = row;
-    if (!AddGroupObject(g, &e)) return false;
+    struct ObjectGroup *g = nullptr;
+    struct RequesterObject *box = sect::BuildTextList(req, workingOf(st), kObjects, row, &g);
+    if (!box) return false;
     buttons(st, g);
-    req->wc_GUI.gui_ObjectsReady = 1;
-    req->wc_GUI.gui_ActiveObject = WORD(box->ro_Id);
-    req->wc_GUI.gui_ActiveField = 0;
+    sect::TextListReady(req, box);
     return true;
 }
 
