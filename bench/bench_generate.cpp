@@ -20,34 +20,10 @@ using namespace bench_text;
 std::vector<struct IllustrationRec> g_objects;
 std::vector<std::string> g_titles;
 
-struct Document {
-    struct WinContext wc;
-    struct CTAppData *ad = nullptr;
-    struct Screen *pub = nullptr;
-    struct Window *win = nullptr;
-    struct RenderContext rc{};
-    struct RastPort drawRP;
-    struct ShellScroller vs{}, hs{};
+struct Document : bench_text::SectionWindow {
 
     Document() {
-        ad = bench_text::NewWindowData(wc, 800);
-        OpenScreenWindow(640, 800, pub, win);
-        wc.wc_Window = win;
-        wc.wc_VScroller = &vs;
-        wc.wc_HScroller = &hs;
-        InitRastPort(&drawRP);
-        rc.rc_Window = &wc;
-        rc.rc_DrawRP = &drawRP;
-        ad->ad_Render = &rc;
         struct DocPrefsArea &p = ad->ad_Prefs;
-        p.dp_PgePrefs.pg_Width = 6120;
-        p.dp_PgePrefs.pg_Height = 7920;
-        p.dp_PgePrefs.pg_Pages = 1;
-        p.dp_DocPrefs.dp_TabInterval = 360;
-        ad->ad_DisplayScale[0] = ad->ad_DisplayScale[1] = 72;
-        const WORD view[4] = {0, 0, 639, 791};
-        std::memcpy(ad->ad_ViewRect, view, sizeof view);
-        for (struct SectionPrefs &s : p.dp_SectPrefs.sp_Sect) s = {720, 720, 720, 720, 0, 0, 1, 180, 1, 0, 0, 0, ""};
         prf_defStylePrefs(&p.dp_StylePrefs);
         prf_defTofCStylePrefs(&p.dp_TofCStylePrefs);
         prf_defOLStylePrefs(&p.dp_OLStylePrefs);
@@ -84,10 +60,6 @@ struct Document {
         struct DocPrefsArea &p = ad->ad_Prefs;
         for (struct PrefList *l : {&p.dp_StylePrefs, &p.dp_TofCStylePrefs, &p.dp_OLStylePrefs, &p.dp_TofIStylePrefs})
             prf_FreePrefList(l);
-        dbuf_Free(&rc);
-        CloseWindow(win);
-        CloseScreen(pub);
-        bench_text::FreeWindowData(wc, ad);
     }
 
     struct te *Select(WORD type) {

@@ -21,14 +21,7 @@ using namespace bench_text;
 // the words of the text: a vocabulary of 3,000 words over every first letter
 std::string Word(long k) { return std::string(1, char('a' + k % 26)) + "erm" + std::to_string(k); }
 
-struct Document {
-    struct WinContext wc;
-    struct CTAppData *ad = nullptr;
-    struct Screen *pub = nullptr;
-    struct Window *win = nullptr;
-    struct RenderContext rc{};
-    struct RastPort drawRP;
-    struct ShellScroller vs{}, hs{};
+struct Document : bench_text::SectionWindow {
     struct te *body = nullptr;
 
     void AddNote(const std::string &text) {
@@ -40,25 +33,8 @@ struct Document {
     }
 
     Document() {
-        ad = bench_text::NewWindowData(wc, 800);
-        OpenScreenWindow(640, 800, pub, win);
-        wc.wc_Window = win;
-        wc.wc_VScroller = &vs;
-        wc.wc_HScroller = &hs;
-        InitRastPort(&drawRP);
-        rc.rc_Window = &wc;
-        rc.rc_DrawRP = &drawRP;
-        ad->ad_Render = &rc;
         struct DocPrefsArea &p = ad->ad_Prefs;
-        p.dp_PgePrefs.pg_Width = 6120;
-        p.dp_PgePrefs.pg_Height = 7920;
-        p.dp_PgePrefs.pg_Pages = 1;
-        p.dp_DocPrefs.dp_TabInterval = 360;
         p.dp_IdxPrefs.ix_Flags = IDXF_TITLE | IDXF_LETTERS;
-        ad->ad_DisplayScale[0] = ad->ad_DisplayScale[1] = 72;
-        const WORD view[4] = {0, 0, 639, 791};
-        std::memcpy(ad->ad_ViewRect, view, sizeof view);
-        for (struct SectionPrefs &s : p.dp_SectPrefs.sp_Sect) s = {720, 720, 720, 720, 0, 0, 1, 180, 1, 0, 0, 0, ""};
         prf_defStylePrefs(&p.dp_StylePrefs);
         prf_defIdxStylePrefs(&p.dp_IdxStylePrefs);
         prf_InitPrefList(en_List(ad));
@@ -93,10 +69,6 @@ struct Document {
         sect_Delete(ad, SECTDEL_ALL, nullptr);
         struct DocPrefsArea &p = ad->ad_Prefs;
         for (struct PrefList *l : {&p.dp_StylePrefs, &p.dp_IdxStylePrefs, en_List(ad), idx_List(ad)}) prf_FreePrefList(l);
-        dbuf_Free(&rc);
-        CloseWindow(win);
-        CloseScreen(pub);
-        bench_text::FreeWindowData(wc, ad);
     }
 
     // the body current, the caret at its start

@@ -140,6 +140,48 @@ inline void AddWords(struct te *te, long words, bool hyphenate) {
     }
 }
 
+// A window's data for the section benchmarks: a 640 x 800 window of its own screen with both scrollers, a render
+// context drawing through the band buffer, letter pages with half-inch margins at 72 dpi for every section type.
+// The benchmark makes its sections; what it made goes before the window does.
+struct SectionWindow {
+    struct WinContext wc;
+    struct CTAppData *ad = nullptr;
+    struct Screen *pub = nullptr;
+    struct Window *win = nullptr;
+    struct RenderContext rc{};
+    struct RastPort drawRP;
+    struct ShellScroller vs{}, hs{};
+
+    SectionWindow() {
+        ad = NewWindowData(wc, 800);
+        OpenScreenWindow(640, 800, pub, win);
+        wc.wc_Window = win;
+        wc.wc_VScroller = &vs;
+        wc.wc_HScroller = &hs;
+        InitRastPort(&drawRP);
+        rc.rc_Window = &wc;
+        rc.rc_DrawRP = &drawRP;
+        ad->ad_Render = &rc;
+        struct DocPrefsArea &p = ad->ad_Prefs;
+        p.dp_PgePrefs.pg_Width = 6120;
+        p.dp_PgePrefs.pg_Height = 7920;
+        p.dp_PgePrefs.pg_Pages = 1;
+        p.dp_DocPrefs.dp_TabInterval = 360;
+        ad->ad_DisplayScale[0] = ad->ad_DisplayScale[1] = 72;
+        const WORD view[4] = {0, 0, 639, 791};
+        std::memcpy(ad->ad_ViewRect, view, sizeof view);
+        for (struct SectionPrefs &s : p.dp_SectPrefs.sp_Sect) s = {720, 720, 720, 720, 0, 0, 1, 180, 1, 0, 0, 0, ""};
+    }
+    ~SectionWindow() {
+        dbuf_Free(&rc);
+        CloseWindow(win);
+        CloseScreen(pub);
+        FreeWindowData(wc, ad);
+    }
+    SectionWindow(const SectionWindow &) = delete;
+    SectionWindow &operator=(const SectionWindow &) = delete;
+};
+
 struct View {
     struct WinContext wc;
     struct CTAppData *ad = nullptr;
