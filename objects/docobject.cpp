@@ -79,7 +79,7 @@ void setId(struct DocObject *o, ULONG id) {
     if (o->do_ID) idh_Unlink(&o->do_IdLink);
     o->do_ID = id;
     struct ObjectHolder *h = holderOf(o);
-    if (id && h) idh_Insert(h->doh_ID_ht, &o->do_IdLink);
+    if (id && h) doh_AddId(h, &o->do_IdLink);
 }
 
 void set(struct DocObject *o, struct TagItem *tags) {
@@ -204,21 +204,14 @@ IPTR docobject_DoMethod(struct Hook *hook, APTR object, APTR message) {
         return super(cl, object, message);
     case OM_SET: set(o, static_cast<struct ShellOpSet *>(message)->ops_AttrList); return 0;
     case OM_GET: return get(o, static_cast<struct ShellOpGet *>(message)->opg_AttrList);
-    case DOBM_ADDHEAD:
-        AddHead(reinterpret_cast<struct List *>(static_cast<struct dobList *>(message)->dl_List),
-                reinterpret_cast<struct Node *>(&o->do_Link));
-        return 0;
-    case DOBM_ADDTAIL:
-        AddTail(reinterpret_cast<struct List *>(static_cast<struct dobList *>(message)->dl_List),
-                reinterpret_cast<struct Node *>(&o->do_Link));
-        return 0;
+    case DOBM_ADDHEAD: dob_ListAddHead(static_cast<struct dobList *>(message)->dl_List, o); return 0;
+    case DOBM_ADDTAIL: dob_ListAddTail(static_cast<struct dobList *>(message)->dl_List, o); return 0;
     case DOBM_INSERT: {
         auto *m = static_cast<struct dobInsert *>(message);
-        Insert(reinterpret_cast<struct List *>(m->di_List), reinterpret_cast<struct Node *>(&o->do_Link),
-               reinterpret_cast<struct Node *>(m->di_Pred));
+        dob_ListInsert(m->di_List, o, m->di_Pred);
         return 0;
     }
-    case DOBM_REMOVE: Remove(reinterpret_cast<struct Node *>(&o->do_Link)); return 0;
+    case DOBM_REMOVE: dob_ListRemove(o); return 0;
     case DOBM_SETDEVICE: recomputeDevice(o); return 0;
     case DOBM_WRITE: return write(o, static_cast<struct dobWrite *>(message));
     case DOBM_ASSIGNID: return assignId(o, static_cast<struct dobAssignId *>(message));

@@ -388,7 +388,7 @@ IPTR dobgroup_DoMethod(struct Hook *hook, APTR object, APTR message) {
     switch (msg->MethodID) {
     case OM_DISPOSE: {
         while (struct DocObject *m = first(&g->gd_Members)) {
-            Remove(reinterpret_cast<struct Node *>(&m->do_Link));
+            dob_ListRemove(m);
             dispose(m);
         }
         return super(cl, object, message);

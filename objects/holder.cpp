@@ -20,7 +20,8 @@ void dispose(APTR object) {
     DoShellMethodA(object, &msg);
 }
 
-// Disposes every object of the top-level list from its tail (views dispose their members).
+// Disposes every object of the top-level list from its tail (views dispose their members); each goes at once,
+// so its note of its list is not kept.
 void disposeTopList(struct ObjectHolder *h) {
     auto *list = reinterpret_cast<struct List *>(&h->doh_top_object_list);
     while (struct Node *n = RemTail(list)) dispose(n);
@@ -102,6 +103,16 @@ void doh_Delete(struct WinContext *wc, struct ObjectHolder *h) {
     FreePoolMem(pool, h->doh_ID_ht->it_Buckets);
     FreePoolMem(pool, h->doh_ID_ht);
     FreePoolMem(pool, h);
+}
+
+void doh_AddId(struct ObjectHolder *h, struct IdNode *node) {
+    struct IdTable *t = h->doh_ID_ht;
+    idh_Insert(t, node);
+    const ULONG buckets = t->it_Mask + 1;
+    if (t->it_Count <= buckets || buckets >= DOH_ID_MAXBUCKETS || !h->doh_Window) return;
+    struct MemPool *pool = poolOf(h->doh_Window);
+    auto **wider = static_cast<struct IdNode **>(AllocPoolArray(pool, sizeof(struct IdNode *), buckets * 2));
+    if (wider) FreePoolMem(pool, idh_Rehash(t, wider, buckets * 2));
 }
 
 struct WinHandler *doh_NewObjectHandler(struct WinContext *wc) {

@@ -12,6 +12,7 @@ bool isHead(const struct IdNode *n) { return n->in_Next == nullptr; }
 void idh_Init(struct IdTable *head, struct IdNode **buckets, ULONG count) {
     head->it_Sentinel = nullptr;
     head->it_Mask = count - 1;
+    head->it_Count = 0;
     head->it_Buckets = buckets;
     for (ULONG i = 0; i < count; ++i) buckets[i] = headNode(head);
 }
@@ -20,6 +21,7 @@ void idh_Insert(struct IdTable *head, struct IdNode *node) {
     struct IdNode **slot = &head->it_Buckets[node->in_Key & head->it_Mask];
     node->in_Next = *slot;
     *slot = node;
+    head->it_Count++;
 }
 
 struct IdNode *idh_Lookup(struct IdTable *head, ULONG key) {
@@ -34,6 +36,7 @@ void idh_Remove(struct IdTable *head, struct IdNode *node) {
         if (*link == node) {
             *link = node->in_Next;
             node->in_Next = nullptr;
+            head->it_Count--;
             return;
         }
     }

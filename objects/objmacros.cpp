@@ -56,16 +56,15 @@ BOOL getPair(APTR object, ULONG attr, LONG pair[2]) {
 extern "C" BOOL mft_InCurrentList(struct CTAppData *ad, struct DocObject *object) {
     struct ObjectHolder *h = holderOf(ad);
     if (!h || !object || !h->doh_currentlist || !ad->ad_Render) return FALSE;
-    if (object->do_Page != rc_CurrentPage(ad->ad_Render)) return FALSE;
-    struct MinNode *n = &object->do_Link;
-    if (!n->mln_Succ || !n->mln_Pred) return FALSE;
-    while (n->mln_Succ) n = n->mln_Succ;
-    return n == reinterpret_cast<struct MinNode *>(&h->doh_currentlist->mlh_Tail);
+    // every list edit keeps the object's list, so this is one comparison, never a walk
+    return object->do_List == h->doh_currentlist && object->do_Page == rc_CurrentPage(ad->ad_Render);
 }
 
 extern "C" struct DocObject *mft_FindObject(struct CTAppData *ad, ULONG id) {
-    if (!ad || !ad->ad_Render || !id) return nullptr;
-    struct DocObject *o = rc_ObjectById(ad->ad_Render, id);
+    struct ObjectHolder *h = holderOf(ad);
+    if (!h || !ad->ad_Render || !id) return nullptr;
+    struct IdNode *n = idh_Lookup(h->doh_ID_ht, id);
+    struct DocObject *o = n ? DOCOBJECT_OF_IDNODE(n) : nullptr;
     return o && mft_InCurrentList(ad, o) ? o : nullptr;
 }
 

@@ -159,7 +159,7 @@ LONG readObject(struct IFFHandle *iff, struct CTAppData *ad, ReadInfo *info) {
     if (rec.gi_Type == OT_VIEW) o = ht_Lookup(h->doh_view_ht, rec.gi_ViewPageCode);
     if (o) {
         // a layer's view read twice is one view
-        Remove(reinterpret_cast<struct Node *>(o));
+        dob_ListRemove(static_cast<struct DocObject *>(o));
         const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_ID, id}, {DOBA_Page, page}, {TAG_DONE, 0}};
         SetShellAttrsA(o, tags);
     } else {
@@ -321,7 +321,7 @@ LONG readRun(Run &run) {
 LONG placeInViews(struct CTAppData *ad, struct ObjectHolder *h, struct MinList *placed) {
     LONG r = 0;
     while (struct DocObject *o = firstOf(placed)) {
-        Remove(reinterpret_cast<struct Node *>(o));
+        dob_ListRemove(static_cast<struct DocObject *>(o));
         if (isView(o)) {
             addTail(o, &h->doh_top_object_list);
             continue;
@@ -384,7 +384,7 @@ LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, struct Doc
     }
     // nothing is left over: whatever the build did not take goes
     while (struct DocObject *o = firstOf(&read)) {
-        Remove(reinterpret_cast<struct Node *>(o));
+        dob_ListRemove(static_cast<struct DocObject *>(o));
         dispose(o);
     }
     rc->rc_ReadList = nullptr;
@@ -417,7 +417,7 @@ void gob_app_BuildHierarchy(struct MinList *dest, struct MinList *src, LONG coun
             addTail(c, frames[depth].dest);
             continue;
         }
-        Remove(reinterpret_cast<struct Node *>(o));
+        dob_ListRemove(static_cast<struct DocObject *>(o));
         f.left--;
         if (isPlaceholder(o)) {
             dispose(o);   // its place in the count is taken, the object is not kept

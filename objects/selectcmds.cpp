@@ -46,8 +46,8 @@ bool takeSelected(struct MinList *list, struct MinList *moved) {
     NewList(reinterpret_cast<struct List *>(moved));
     for (struct MinNode *n = list->mlh_Head, *next; (next = n->mln_Succ) != nullptr; n = next) {
         if (!(objectOf(n)->do_Flags & DOBF_SELECTED)) continue;
-        Remove(reinterpret_cast<struct Node *>(n));
-        AddTail(reinterpret_cast<struct List *>(moved), reinterpret_cast<struct Node *>(n));
+        dob_ListRemove(objectOf(n));
+        dob_ListAddTail(moved, objectOf(n));
     }
     return !IsMinListEmpty(moved);
 }
@@ -58,12 +58,11 @@ LONG restack(struct WinContext *wc, bool front) {
     if (!h || !h->doh_currentlist) return 0;
     struct MinList moved;
     if (!takeSelected(h->doh_currentlist, &moved)) return 0;
-    auto *list = reinterpret_cast<struct List *>(h->doh_currentlist);
-    auto *from = reinterpret_cast<struct List *>(&moved);
+    struct MinList *list = h->doh_currentlist;
     if (front) {
-        while (struct Node *n = RemHead(from)) AddTail(list, n);
+        while (struct DocObject *o = dob_ListRemHead(&moved)) dob_ListAddTail(list, o);
     } else {
-        while (struct Node *n = RemTail(from)) AddHead(list, n);
+        while (struct DocObject *o = dob_ListRemTail(&moved)) dob_ListAddHead(list, o);
     }
     if (ad->ad_Render) rc_RedrawAll(ad->ad_Render);
     return 1;

@@ -31,6 +31,7 @@ struct DocObject {
     struct Rect32      do_Rect;      /* 1/720 inch; a member's relative to its group's origin */
     struct Rect32      do_DevRect;   /* the rectangle at the render context's resolution */
     struct PointArray *do_Outline;   /* built on demand, freed when the geometry changes */
+    struct MinList    *do_List;      /* the list do_Link is in, NULL while in none (the dob_List edits) */
 };
 #define do_ID do_IdLink.in_Key
 PLAT_STATIC_ASSERT(offsetof(struct DocObject, do_Link) == 0, "an object starts with its list link");
@@ -59,6 +60,17 @@ IPTR docobject_DoMethod(struct Hook *hook, APTR object, APTR message);
 void docobject_FlushCache(struct DocObject *object, LONG level);
 /* The call-back of an activated object's window handler. */
 LONG docobject_HandlerHook(struct WinHandler *handler, struct WinHandlerMsg *msg);
+
+/* Every edit of an object list goes through these (the list methods too), so an object always knows its list:
+ * whether it lies in a given list is one comparison, never a walk. dob_ListInsert puts the object after pred,
+ * at the head for NULL or the list's head, at the end for its tail; its list is pred's. dob_ListRemove takes
+ * the object out of the list it is in (its links stay as they were, as a plain Remove leaves them). */
+void dob_ListAddHead(struct MinList *list, struct DocObject *object);
+void dob_ListAddTail(struct MinList *list, struct DocObject *object);
+void dob_ListInsert(struct MinList *list, struct DocObject *object, struct MinNode *pred);
+void dob_ListRemove(struct DocObject *object);
+struct DocObject *dob_ListRemHead(struct MinList *list);   /* NULL when empty */
+struct DocObject *dob_ListRemTail(struct MinList *list);
 
 /* The render context and holder of an object's document (NULL without one). */
 struct RenderContext *dob_Render(const struct DocObject *object);

@@ -30,6 +30,7 @@ struct IdNode {
 struct IdTable {
     struct IdNode  *it_Sentinel;   /* always NULL */
     ULONG           it_Mask;       /* buckets - 1 */
+    ULONG           it_Count;      /* nodes in the table */
     struct IdNode **it_Buckets;
 };
 PLAT_STATIC_ASSERT(offsetof(struct IdTable, it_Sentinel) == offsetof(struct IdNode, in_Next),
@@ -71,8 +72,9 @@ void ht_Delete(struct HashTable *table);                          /* every node 
 
 /* ---- the holder -------------------------------------------------------------------------------- */
 
-#define DOH_ID_BUCKETS   32
-#define DOH_VIEW_BUCKETS 8
+#define DOH_ID_BUCKETS     32
+#define DOH_ID_MAXBUCKETS  65536   /* the id table doubles up to this while it holds more ids than buckets */
+#define DOH_VIEW_BUCKETS   8
 
 struct ObjectHolder {
     struct MinList    *doh_currentlist;     /* the top-level list, or the active view's members */
@@ -93,6 +95,10 @@ struct ObjectHolder *doh_New(struct WinContext *window);   /* NULL: nothing left
  * object, clears the active object; lists, last id and active page as for a new holder. 1. */
 LONG doh_Init(struct ObjectHolder *holder);
 void doh_Delete(struct WinContext *window, struct ObjectHolder *holder);
+/* An object's id node into the holder's id table, which first doubles (from the window's pool) once it holds
+ * more ids than it has buckets, so a lookup stays short however many objects a document has; without memory
+ * it keeps its size. */
+void doh_AddId(struct ObjectHolder *holder, struct IdNode *node);
 
 /* ---- object activations ------------------------------------------------------------------------ */
 

@@ -59,6 +59,7 @@ void check(struct ObjectHolder *h, struct MinList *list, std::set<ULONG> &ids, i
     if (depth > GOB_MAXNESTING + 2) std::abort();
     for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
+        if (o->do_List != list) std::abort();   // every list edit keeps the object's list
         if (o->do_ID) {
             if (!ids.insert(o->do_ID).second) std::abort();
             if (rc_ObjectById(o->do_Document->ad_Render, o->do_ID) != o) std::abort();

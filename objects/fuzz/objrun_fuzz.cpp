@@ -39,12 +39,13 @@ LONG declareStops(struct IFFHandle *iff) {
     return r == 0 ? StopOnExit(iff, MAKE_ID('Q', 'V', 'R', 'T'), ID_FORM) : r;
 }
 
-// counts in step, ids unique, no view below the top (a view's own count is made afresh when it is written: after a
-// paste into its members it may lag)
+// counts in step, ids unique, each object's list its own, no view below the top (a view's own count is made afresh
+// when it is written: after a paste into its members it may lag)
 void check(struct MinList *list, std::set<ULONG> &ids, int depth, bool viewCounts = true) {
     if (depth > GOB_MAXNESTING + 2) std::abort();
     for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
+        if (o->do_List != list) std::abort();   // the reader's moves keep each object's list
         if (o->do_ID && !ids.insert(o->do_ID).second) std::abort();
         if (depth > 0 && dob_Get(o, DOBA_Type) == OT_VIEW) std::abort();
         if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members))) {

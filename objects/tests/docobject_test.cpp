@@ -277,8 +277,21 @@ TEST_F(Root, ListMethods) {
     EXPECT_EQ(list.mlh_Head, &b->do_Link);
     EXPECT_EQ(b->do_Link.mln_Succ, &c->do_Link);
     EXPECT_EQ(c->do_Link.mln_Succ, &a->do_Link);
+    for (struct DocObject *o : {a, b, c}) EXPECT_EQ(o->do_List, &list);
+    // inserted after an object of another list, the object is in that object's list whatever list is named
+    struct MinList other;
+    NewList(reinterpret_cast<struct List *>(&other));
+    struct DocObject *d = Probe({0, 0, 1, 1});
+    struct dobInsert after = {DOBM_INSERT, &other, &c->do_Link};
+    Send(d, &after);
+    EXPECT_EQ(c->do_Link.mln_Succ, &d->do_Link);
+    EXPECT_EQ(d->do_List, &list);
+    EXPECT_TRUE(IsMinListEmpty(&other));
     struct ShellMsg rem = {DOBM_REMOVE};
-    for (APTR o : {APTR(a), APTR(b), APTR(c)}) Send(o, &rem);
+    for (struct DocObject *o : {a, b, c, d}) {
+        Send(o, &rem);
+        EXPECT_EQ(o->do_List, nullptr);
+    }
     EXPECT_TRUE(IsMinListEmpty(&list));
 }
 

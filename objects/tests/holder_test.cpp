@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace dob_test {
 namespace {
 
@@ -73,6 +75,26 @@ TEST_F(HolderTest, SetupMakesAnEmptyHolder) {
     EXPECT_EQ(h->doh_view_ht->ht_Table.it_Mask, 7u);
     EXPECT_EQ(idh_First(h->doh_ID_ht), nullptr);
     EXPECT_EQ(h->doh_LastID, 0u);
+}
+
+// The id table widens while it fills, so a lookup stays short; every id is still found and walked once.
+TEST_F(HolderTest, IdTableWidensAsItFills) {
+    ASSERT_TRUE(doh_Setup(ad_->ad_Handlers));
+    struct IdTable *t = Holder()->doh_ID_ht;
+    std::vector<struct IdNode> nodes(300);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i] = {nullptr, ULONG(i + 1)};
+        doh_AddId(Holder(), &nodes[i]);
+    }
+    EXPECT_EQ(t->it_Mask + 1, 512u);
+    EXPECT_EQ(t->it_Count, 300u);
+    size_t walked = 0;
+    for (struct IdNode *n = idh_First(t); n; n = idh_Next(n)) ++walked;
+    EXPECT_EQ(walked, nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(idh_Lookup(t, ULONG(i + 1)), &nodes[i]);
+    for (struct IdNode &n : nodes) idh_Unlink(&n);
+    EXPECT_EQ(t->it_Count, 0u);
+    EXPECT_EQ(idh_First(t), nullptr);
 }
 
 TEST_F(HolderTest, FailureAtEachAllocationLeavesNothing) {

@@ -8,6 +8,7 @@
 #include "objects/box.h"
 #include "objects/group.h"
 #include "objects/line.h"
+#include "objects/objdoc.h"
 #include "objects/objmacros.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,34 @@ TEST_F(ObjMacros, WalkingTheCurrentListWithAndWithoutTheSelection) {
     Activate(a);
     EXPECT_EQ(T()->mft_NextObject(ad_.get(), 0, 1), b->do_ID);
     EXPECT_EQ(Order(), before);
+}
+
+// The objects' lists change under the walk: grouped members leave the current list, ungrouped ones come back
+// and restacked ones are walked in their new order.
+TEST_F(ObjMacros, WalkFollowsObjectsIntoAndOutOfGroups) {
+    struct DocObject *a = Add(BOX_CLASS), *b = Add(BOX_CLASS), *c = Add(LINE_CLASS);
+    auto walk = [&] {
+        std::string s;
+        for (ULONG id = T()->mft_FirstObject(ad_.get(), 0); id; id = T()->mft_NextObject(ad_.get(), id, 0))
+            s += (id == a->do_ID ? "a" : id == b->do_ID ? "b" : id == c->do_ID ? "c" : "g");
+        return s;
+    };
+    a->do_Flags |= DOBF_SELECTED;
+    b->do_Flags |= DOBF_SELECTED;
+    ASSERT_EQ(gob_app_GroupSelection(&wc_), 1);
+    EXPECT_EQ(walk(), "cg");
+    EXPECT_EQ(T()->mft_NextObject(ad_.get(), a->do_ID, 0), 0u) << "a member is not in the current list";
+    EXPECT_FALSE(T()->mft_SelectObject(ad_.get(), b->do_ID, 0));
+    ASSERT_EQ(gob_app_UngroupSelection(&wc_), 1);
+    EXPECT_EQ(walk(), "cab");
+    gob_app_DeselectAll(ad_.get());
+    ASSERT_TRUE(T()->mft_SelectObject(ad_.get(), c->do_ID, 0));
+    ASSERT_EQ(gob_app_SelectionToFront(&wc_), 1);
+    EXPECT_EQ(walk(), "abc");
+    ASSERT_EQ(gob_app_SelectionToBack(&wc_), 1);
+    EXPECT_EQ(walk(), "cab");
+    EXPECT_TRUE(T()->mft_ObjectToFront(ad_.get(), c->do_ID));
+    EXPECT_EQ(walk(), "abc");
 }
 
 TEST_F(ObjMacros, CurrentObjectKinds) {

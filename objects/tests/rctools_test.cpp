@@ -78,7 +78,7 @@ TEST_F(RenderObjects, TheResolutionReachesTheViews) {
     ad_->ad_ObjectHolder = holder;
     EXPECT_EQ(probe->setDevices, 2);
     EXPECT_EQ(rc->rc_YRes, 300);
-    Remove(reinterpret_cast<struct Node *>(&view->do_Link));
+    dob_ListRemove(static_cast<struct DocObject *>(view));
 }
 
 TEST_F(RenderObjects, ToolFlags) {
