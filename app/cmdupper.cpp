@@ -32,6 +32,7 @@
 #include "fileio/docsave.h"
 #include "fileio/filereq.h"
 #include "objects/objdoc.h"
+#include "objects/obprefs.h"
 #include "objects/select.h"
 #include "pending/objects.h"
 #include "sections/sord.h"

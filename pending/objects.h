@@ -4,6 +4,5 @@
 PLAT_EXTERN_C_BEGIN
 struct CTAppData;
 struct WinContext;
-LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);                      /* -1: cancelled */
 LONG frp_FramePrefs(struct WinContext *window);                                           /* -1: cancelled */
 PLAT_EXTERN_C_END

@@ -139,6 +139,41 @@ BOOL obprf_LeavePosition(BOOL line, const struct ObprfPosition *shown, const str
  * opens. active is 1 + the active object's settings kind, 0 without one (other values open nothing). */
 WORD obprf_ChoosePages(ULONG command, WORD active, LONG selected, WORD tabs[OBPRF_MAXTABS]);
 
+
+/* ---- the dialog ---- */
+struct TabPage;
+struct ObjectGroup;
+struct ObjectSettings;
+
+/* One run of the Object Settings dialog: what its pages share. */
+struct ObprfDialog {
+    struct WinContext   *od_Window;    /* the document window */
+    struct CTAppData    *od_Data;
+    struct ObprfExchange od_Exchange;  /* the active object's record as shown, and as confirmed */
+    struct ObprfSnapshot od_Snapshot;  /* the default records before the dialog */
+    BOOL                 od_Active;    /* an object is active: the pages edit the selection */
+    BOOL                 od_KeepDefaults; /* the edited default records stay (no object, or Save) */
+    UWORD                od_Mask;      /* the kinds of the pages shown */
+};
+
+/* Runs the dialog of a settings command (122, 194-198, 284, 287) over the document window: -1 cancelled or
+ * nothing to open, 0 Save, 1 Use. */
+LONG obprf_ObjectSettings(struct WinContext *window, ULONG command);
+/* The pages' set-up steps (the page's user data is the dialog run): a settings page of kinds 0-4, the Text
+ * Blocks page, the Position page. TRUE when the page is ready, FALSE when memory ran out. */
+BOOL obprf_InitPage(struct TabPage *page, WORD kind);
+BOOL obprf_PageTextBlocks(struct TabPage *page);
+BOOL obprf_PagePosition(struct TabPage *page);
+/* A settings page's leave step: 0 stored, 1 the page stays open. */
+WORD obprf_LeavePage(struct TabPage *page, struct ObjectGroup *group, LONG button);
+/* The Position requester over a settings record's rectangle (the Text Blocks page's): -1 cancelled or not
+ * opened, 0 confirmed. */
+LONG obprf_PositionRequester(struct WinContext *window, struct ObjectSettings *os);
+/* What a confirmed dialog changes: the default records of the mask against the snapshot (every picture's
+ * display with "Apply to All"), and with an active object the exchange buffer, applied to the selection as one
+ * undo step with the text re-fitted around it. The document is marked modified on a change. TRUE on a change. */
+BOOL obprf_ApplySettings(struct WinContext *window, struct ObprfDialog *dlg, UWORD mask);
+
 PLAT_EXTERN_C_END
 
 #endif

@@ -1,0 +1,272 @@
+// The Object Settings dialog in a real document window, answered as a person would: a selected box changed
+// and undone, a change-free Use, Cancel after edits on two pages, the Position page's limits and a new text
+// block made through command 279.
+#include "appfixture/program.h"
+#include "../../app/tests/program_helpers.h"
+#include "../../sections/dialogs/tests/tabscript.h"
+
+#include "app/dispatch.h"
+#include "app/window.h"
+#include "graphics/render.h"
+#include "objects/box.h"
+#include "objects/docobject.h"
+#include "objects/group.h"
+#include "objects/holder.h"
+#include "objects/select.h"
+#include "sections/section.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+
+#include "plat/cybergraphics.h"
+#include "plat/graphics.h"
+#include "plat/reqscript.h"
+#include "plat/stubs/qvshell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using secdlg_test::g_tabbed;
+using secdlg_test::g_tabs;
+
+ULONG PixelAt(struct RastPort *rp, LONG x, LONG y) {
+    UBYTE rgb[3] = {};
+    ReadPixelArray(rgb, 0, 0, 3, rp, x, y, 1, 1, RECTFMT_RGB);
+    return ULONG(rgb[0]) << 16 | ULONG(rgb[1]) << 8 | rgb[2];
+}
+
+// Every default record of the six kinds, byte for byte.
+std::vector<UBYTE> Defaults(const struct CTAppData *ad) {
+    const struct DocPrefsArea &p = ad->ad_Prefs;
+    std::vector<UBYTE> out;
+    auto add = [&](const void *r, size_t n) {
+        const auto *b = static_cast<const UBYTE *>(r);
+        out.insert(out.end(), b, b + n);
+    };
+    add(&p.dp_PicPrefs, sizeof p.dp_PicPrefs);
+    add(&p.dp_LinePrefs, sizeof p.dp_LinePrefs);
+    add(&p.dp_BoxPrefs, sizeof p.dp_BoxPrefs);
+    add(&p.dp_OvalPrefs, sizeof p.dp_OvalPrefs);
+    add(&p.dp_ShapePrefs, sizeof p.dp_ShapePrefs);
+    add(&p.dp_TBlkPrefs, sizeof p.dp_TBlkPrefs);
+    return out;
+}
+
+class ObjectSettingsProgram : public sb_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        tpg_SetOpenedSeam(secdlg_test::loadTabbed);
+    }
+    void TearDown() override {
+        tpg_SetOpenedSeam(nullptr);
+        g_tabbed.clear();
+        ProgramFixture::TearDown();
+    }
+    void Begin() {
+        Start({"-W"});
+        ASSERT_TRUE(WaitForWindows(1));
+        wc_ = Windows()[0];
+        ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
+        rt_test::Settle();
+        ASSERT_TRUE(rt_test::TypeText("Text beside the box runs around it when the box asks for it."));
+        rt_test::Settle();
+        te_ = ad_->ad_CurTE;
+        ASSERT_NE(te_, nullptr);
+    }
+    // A box of the body view in document colour `colour` (filled, no border, no text flow), 1/720 inch.
+    struct DocObject *Box(struct Rect32 r, LONG colour) {
+        auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
+        const struct Section *s = ad_->ad_CurSection;
+        APTR view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
+        if (!view) return nullptr;
+        const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_)},      {DOBA_Rect, IPTR(&r)},
+                                       {DOBA_Page, ULONG(dob_Get(view, VIEWA_PageCode))},
+                                       {DOBA_Filled, 1},                {DOBA_FillColour, IPTR(colour)},
+                                       {DOBA_LineColour, IPTR(colour)}, {DOBA_LineWeight, 0},
+                                       {DOBA_ID, ++h->doh_LastID},      {TAG_DONE, 0}};
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, tags));
+        if (!o) return nullptr;
+        struct dobMember add = {DOBM_ADDMEMBER, o};
+        DoShellMethodA(view, &add);
+        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(ad_->ad_Render->rc_XRes)),
+                                   IPTR(LONG(ad_->ad_Render->rc_YRes))};
+        DoShellMethodA(o, &dev);
+        return o;
+    }
+    // a document colour that is neither paper nor ink
+    LONG Colour() const {
+        for (LONG n = 0; n < 16; ++n) {
+            const ULONG c = rc_ColourRGB(ad_->ad_Render, n);
+            if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600) return n;
+        }
+        return -1;
+    }
+    LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
+    LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
+    ULONG Seen(LONG devX, LONG devY) const { return PixelAt(wc_->wc_Window->RPort, WinX(devX), WinY(devY)); }
+    LONG FirstLineOffset() const { return reinterpret_cast<struct TextLine *>(te_->te_Lines.mlh_Head)->tlXOff; }
+    void Select(struct DocObject *o) {
+        gob_app_SelectObject(ad_, o, SEL_HANDLES);
+        rt_test::Settle();
+    }
+    void Send(ULONG command) {
+        sb_test::SendWindowCommand(wc_, command);
+        rt_test::Settle();
+    }
+    void Answer(const std::string &script) { ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(script.c_str()))); }
+    static LONG Attr(struct DocObject *o, ULONG tag) { return LONG(dob_Get(o, tag)); }
+
+    struct WinContext *wc_ = nullptr;
+    struct CTAppData *ad_ = nullptr;
+    struct te *te_ = nullptr;
+};
+
+// Slots of the Rectangles page as the scripts name them (id = slot + 2).
+const char *const kFlow = "3", *const kDistance = "4", *const kWeight = "6", *const kInterior = "10";
+
+// Command 287 on a selected box: its page and Position; text flow left at a quarter inch, a 2-point border and
+// no fill, Use. The box and the text beside it change on the screen, the defaults stay; Undo brings it back.
+TEST_F(ObjectSettingsProgram, UseChangesTheSelectedBoxAndUndoBringsItBack) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const LONG colour = Colour();
+    ASSERT_GE(colour, 0);
+    const ULONG rgb = rc_ColourRGB(ad_->ad_Render, colour);
+    const LONG colLeft = te_->te_ColLeft[0];
+    struct DocObject *box = Box({0, 0, colLeft + 720, 1440}, colour);
+    ASSERT_NE(box, nullptr);
+    rc_RedrawBand(ad_->ad_Render, 0, 1440, 1, 0);
+    Select(box);
+    ASSERT_EQ(FirstLineOffset(), 0) << "no text flow: the text runs over the box";
+    const struct Rect32 d = box->do_DevRect;
+    const LONG inside = d.x + d.w / 4, middle = d.y + d.h / 2;   // in the margin, under no text
+    ASSERT_EQ(Seen(inside, middle), rgb) << "the fill";
+    const std::vector<UBYTE> defaults = Defaults(ad_);
+
+    g_tabbed = std::string("answer modal \"Object Settings\"\n") +
+               "  expect " + kFlow + " value 4\n  expect " + kDistance + " disabled\n" +
+               "  choose " + kFlow + " 0\n  expect " + kDistance + " enabled\n  set " + kDistance + " \"0.25\"\n" +
+               "  choose " + kWeight + " 4\n  choose " + kInterior + " 1\n  press 2 1\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(g_tabs, (std::vector<std::string>{"Rectangles", "Position"}));
+    EXPECT_EQ(Attr(box, DOBA_WrapMode), DOBWRAP_LEFT);
+    EXPECT_EQ(Attr(box, DOBA_WrapDistance), 180);
+    EXPECT_EQ(Attr(box, DOBA_LineWeight), 20);
+    EXPECT_EQ(Attr(box, DOBA_Filled), 0);
+    EXPECT_GE(FirstLineOffset(), 720 + 180) << "the text runs right of the box and its distance";
+    EXPECT_EQ(Seen(inside, middle), 0xFFFFFFu) << "no fill: the paper";
+    EXPECT_EQ(Seen(inside, d.y + d.h - 1), rgb) << "the border's bottom edge in the line colour";
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(Defaults(ad_), defaults) << "an object's edit leaves the defaults";
+    EXPECT_STREQ(reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label), "Undo Graphic");
+
+    Send(CMD_UNDO);
+    EXPECT_EQ(Attr(box, DOBA_WrapMode), 0);
+    EXPECT_EQ(Attr(box, DOBA_LineWeight), 0);
+    EXPECT_EQ(Attr(box, DOBA_Filled), 1);
+    EXPECT_EQ(FirstLineOffset(), 0) << "over the box again";
+    EXPECT_EQ(Seen(inside, middle), rgb) << "the fill again";
+    EXPECT_EQ(End(), 0);
+}
+
+// Values the controls cannot show (a weight of 15, a fill colour of 40, a distance of 5000 with no flow) survive
+// a Use that changes nothing: the box, the document's status and the undo step are as they were. A title
+// typed on its own changes only the title.
+TEST_F(ObjectSettingsProgram, ALeaveKeepsWhatWasNotTouched) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    struct DocObject *box = Box({2880, 2880, 720, 720}, Colour());
+    ASSERT_NE(box, nullptr);
+    const struct TagItem odd[] = {{DOBA_LineWeight, 15}, {DOBA_FillColour, 40}, {DOBA_WrapDistance, 5000}, {TAG_DONE, 0}};
+    SetShellAttrsA(box, odd);
+    Select(box);
+    const WORD status = ad_->ad_DocStatus;
+    const WORD action = ad_->ad_Undo.uc_Action;
+    Answer(std::string("answer modal \"Object Settings\"\n  expect ") + kWeight + " value 0\n  expect " + kDistance +
+           " disabled\n  press 2 1\n");
+    Send(CMD_OBJECTSETTINGS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(Attr(box, DOBA_LineWeight), 15);
+    EXPECT_EQ(Attr(box, DOBA_FillColour), 40);
+    EXPECT_EQ(Attr(box, DOBA_WrapDistance), 5000);
+    EXPECT_EQ(ad_->ad_DocStatus, status) << "nothing changed, nothing marked";
+    EXPECT_EQ(ad_->ad_Undo.uc_Action, action);
+
+    Answer("answer modal \"Object Settings\"\n  set 9 \"Logo\"\n  press 2 1\n");
+    Send(CMD_OBJECTSETTINGS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_STREQ(reinterpret_cast<const char *>(dob_Get(box, DOBA_Name)), "Logo");
+    EXPECT_EQ(Attr(box, DOBA_LineWeight), 15);
+    EXPECT_EQ(Attr(box, DOBA_FillColour), 40);
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(End(), 0);
+}
+
+// Nothing selected: command 287 shows the six pages. Edits on the Imported Graphics and Lines pages, then
+// Cancel: every default record is as it was, and the document is not marked.
+TEST_F(ObjectSettingsProgram, CancelAfterEditsChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const std::vector<UBYTE> defaults = Defaults(ad_);
+    const WORD status = ad_->ad_DocStatus;
+    g_tabbed = std::string("answer modal \"Object Settings\"\n  choose ") + kWeight + " 3\n  choose " + kFlow +
+               " 2\n  set " + kDistance + " \"1\"\n  tab 1\n  choose " + kWeight + " 9\n  press 2 2\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(g_tabs, (std::vector<std::string>{"Imported Graphics", "Lines", "Rectangles", "Ovals", "Shapes",
+                                                "Text Blocks"}));
+    EXPECT_EQ(Defaults(ad_), defaults);
+    EXPECT_EQ(ad_->ad_DocStatus, status);
+
+    // the same edits kept with Use: the two pages' defaults take them, the others stay
+    g_tabbed = std::string("answer modal \"Object Settings\"\n  choose ") + kWeight + " 3\n  tab 1\n  choose " +
+               kWeight + " 9\n  press 2 1\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(+ad_->ad_Prefs.dp_PicPrefs.gp_Head.oh_LineWeight, 10);
+    EXPECT_EQ(+ad_->ad_Prefs.dp_LinePrefs.lp_Head.oh_LineWeight, 120);
+    const std::vector<UBYTE> now = Defaults(ad_);
+    const size_t others = sizeof(struct GarPrefs) + sizeof(struct LinePrefs);
+    EXPECT_TRUE(std::equal(now.begin() + long(others), now.end(), defaults.begin() + long(others)));
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(End(), 0);
+}
+
+// The Position page refuses a place beyond -32767 units and a page below 1 (the error is shown and the page
+// stays); a box partly left of the page is accepted.
+TEST_F(ObjectSettingsProgram, ThePositionPagesLimits) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    struct DocObject *box = Box({1440, 1440, 720, 720}, Colour());
+    ASSERT_NE(box, nullptr);
+    Select(box);
+    for (int i = 0; i < 3; ++i) Answer("answer message \"\"\n  button 0\nend\n");   // each refusal's error
+    g_tabbed = std::string("answer modal \"Object Settings\"\n  tab 1\n  expect 5 text \"1\"\n") +
+               "  set 3 \"-46\"\n  press 2 1\n  set 3 \"-0.5\"\n  set 5 \"0\"\n  press 2 1\n  set 5 \"1\"\n" +
+               "  set 7 \"0\"\n  press 2 1\n  set 7 \"1\"\n  press 2 1\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the dialog ended after three refusals";
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(End(), 0);
+}
+
+// Command 279 with the text tool and nothing selected asks for the new block's settings on the Text Blocks
+// page: the block takes the content typed there, the document's defaults stay as they were.
+TEST_F(ObjectSettingsProgram, ANewTextBlockTakesTheDialogsSettings) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const struct TBlkPrefs before = ad_->ad_Prefs.dp_TBlkPrefs;
+    auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
+    Answer("answer modal \"Object Settings\"\n  set 3 \"Caption\"\n  press 2 1\n");
+    Send(CMD_MAKETEXTBLOCK);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    ASSERT_NE(h->doh_currentlist, nullptr);
+    auto *made = reinterpret_cast<struct DocObject *>(h->doh_currentlist->mlh_TailPred);
+    ASSERT_NE(made->do_Link.mln_Pred, nullptr) << "a block was made";
+    EXPECT_STREQ(reinterpret_cast<const char *>(dob_Get(made, TXBA_Text)), "Caption");
+    EXPECT_EQ(std::memcmp(&ad_->ad_Prefs.dp_TBlkPrefs, &before, sizeof before), 0);
+    EXPECT_EQ(End(), 0);
+}
+
+} // namespace
