@@ -174,16 +174,17 @@ int main(int argc, char **argv) {
     }
     if (args.size() != 2) return usage();
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
-    const std::string dir = socketDir();
-    std::string path;
-    if (dir.empty() || !rw::SocketPath(dir, args[0], path, nullptr)) {
-        std::fprintf(stderr, "scribora-rx: no port %s\n", args[0].c_str());
-        return kFailure;
-    }
-    int fd = connectPort(path);
-    while (fd < 0 && limited && millisLeft(true, until) > 0) {   // --wait: the port may still come
+    // --wait: the port may still come, and so may the directory of the sockets (a program just started)
+    int fd = -1;
+    for (;;) {
+        const std::string dir = socketDir();
+        std::string path;
+        if (!dir.empty()) {
+            if (!rw::SocketPath(dir, args[0], path, nullptr)) break;
+            fd = connectPort(path);
+        }
+        if (fd >= 0 || !limited || millisLeft(true, until) <= 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        fd = connectPort(path);
     }
     if (fd < 0) {
         std::fprintf(stderr, "scribora-rx: no port %s\n", args[0].c_str());
