@@ -264,16 +264,20 @@ using BootEnvTest = DosTest;
 TEST_F(BootEnvTest, UserAssignsAndEnvSeededFromEnvarc) {
     MkdirHost(root + "/work");
     MkdirHost(root + "/docs");
+    MkdirHost(root + "/clips");
     MkdirHost(config);
     MkdirHost(config + "/scribora");
     MkdirHost(config + "/scribora/envarc");
     MkdirHost(config + "/scribora/envarc/Sys");
     WriteHost(config + "/scribora/envarc/Sys/assigns", "Docs=" + root + "/docs\nbroken line\nRel=relative\n");
     WriteHost(config + "/scribora/envarc/Scribora.prefs", "prefs");
-    setenv("SCRIBORA_ASSIGN", ("Work=" + root + "/work;Home=" + root).c_str(), 1);
+    setenv("SCRIBORA_ASSIGN", ("Work=" + root + "/work;Home=" + root + ";CLIPS=" + root + "/clips").c_str(), 1);
     Reboot();
     BPTR l = Lock("Work:", SHARED_LOCK);
     EXPECT_EQ(NameOf(l), "Host:" + root.substr(1) + "/work");
+    UnLock(l);
+    l = Lock("CLIPS:", SHARED_LOCK);   // a user assign replaces a built-in one
+    EXPECT_EQ(NameOf(l), "Host:" + root.substr(1) + "/clips");
     UnLock(l);
     l = Lock("DOCS:", SHARED_LOCK);
     EXPECT_NE(l, 0u);
