@@ -72,6 +72,9 @@ void place(struct CTAppData *ad, struct ObjectHolder *h, struct RenderContext *r
     }
     ptr_DragMove(list, drag);
     ptr_DrawDrag(rc, drag);
+    // the feedback left the moved points at the window's resolution: the end applies them in document units,
+    // as the pointer tool's release does
+    ptr_DragMove(list, drag);
     ptr_EndDrag(rc, drag, 0, 0);
     for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);

@@ -8,9 +8,20 @@
 #include "testkit/input.h"
 
 #include "docfile.h"
+#include "hookswap.h"
 
 #include "app/dispatch.h"
 #include "app/window.h"
+#include "graphics/path.h"
+#include "graphics/render.h"
+#include "objects/box.h"
+#include "objects/dob.h"
+#include "objects/docobject.h"
+#include "objects/drawing.h"
+#include "objects/holder.h"
+#include "objects/registry.h"
+#include "objects/select.h"
+#include "sections/section.h"
 #include "text/edit.h"
 #include "text/tdraw.h"
 #include "text/te.h"
@@ -26,6 +37,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -189,10 +201,129 @@ protected:
         rt_test::Settle();
     }
 
+    // Runs fn on the window's process in place of one command, and returns once the window waits again.
+    void OnWindow(std::function<void(struct CTAppData *)> fn) {
+        onWindow_ = std::move(fn);
+        swap_.Install(first_, reinterpret_cast<HOOKFUNC>(&TwoProcesses::runOnWindow), this);
+        sb_test::SendWindowCommand(first_, CMD_FINDCURSOR);
+        swap_.Restore();   // once the window has run it
+        onWindow_ = nullptr;
+    }
+    static IPTR runOnWindow(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<TwoProcesses *>(hook->h_Data);
+        auto *ad = static_cast<struct CTAppData *>(static_cast<struct WinContext *>(object)->wc_Data);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command == CMD_FINDCURSOR && self->onWindow_) {
+            self->onWindow_(ad);
+            return 1;
+        }
+        // any other command is the window's own: the dispatcher finds the window through its hook record
+        const struct Hook mine = ad->ad_CmdHook;
+        ad->ad_CmdHook = self->swap_.saved;
+        const IPTR result = InvokeHook(&ad->ad_CmdHook, object, message);
+        ad->ad_CmdHook = mine;
+        return result;
+    }
+    void TearDown() override {
+        swap_.Restore();
+        ProgramFixture::TearDown();
+    }
+
     struct WinContext *first_ = nullptr;
     std::string secondRun_;
     int second_ = -1;
+    CmdHookSwap swap_;
+    std::function<void(struct CTAppData *)> onWindow_;
 };
+
+// A filled box and a closed three-point drawing side by side in the body's view, in the window's sight, both
+// selected (run on the window's process).
+void BoxAndDrawing(struct CTAppData *ad) {
+    auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    const struct Section *s = ad->ad_CurSection;
+    APTR view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
+    ASSERT_NE(view, nullptr);
+    const IPTR page = dob_Get(view, VIEWA_PageCode);
+    struct Rect32 r = {720, 1440, 720, 540};
+    const struct TagItem boxTags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_ID, ++h->doh_LastID}, {DOBA_Rect, IPTR(&r)},
+                                      {DOBA_Page, page},         {DOBA_Filled, 1},            {DOBA_FillColour, 3},
+                                      {DOBA_LineColour, 1},      {DOBA_LineWeight, 20},       {TAG_DONE, 0}};
+    auto *box = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, boxTags));
+    struct RenderContext *rc = ad->ad_Render;
+    struct PathBuffer path = {};
+    ASSERT_TRUE(path_InitBuffer(rc, &path));
+    path_MoveTo(rc, &path, 0, 0);
+    path_LineTo(rc, &path, 720, 0);
+    path_LineTo(rc, &path, 360, 540);
+    const struct TagItem drawTags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_ID, ++h->doh_LastID}, {DOBA_Left, 1800},
+                                       {DOBA_Top, 1500},          {DRAWA_Path, IPTR(&path)},   {DOBA_Page, page},
+                                       {DOBA_LineWeight, 10},     {DRAWA_Closed, 1},           {DOBA_Filled, 1},
+                                       {DOBA_FillColour, 2},      {TAG_DONE, 0}};
+    auto *drawing = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DRAW_CLASS, drawTags));
+    path_FreeBuffer(rc, &path);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(drawing, nullptr);
+    for (struct DocObject *o : {box, drawing}) {
+        struct dobMember add = {DOBM_ADDMEMBER, o};
+        DoShellMethodA(view, &add);
+        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(rc->rc_XRes)), IPTR(LONG(rc->rc_YRes))};
+        DoShellMethodA(o, &dev);
+    }
+    gob_app_SelectObject(ad, box, SEL_HANDLES);
+    gob_app_SelectObject(ad, drawing, SEL_KEEP | SEL_HANDLES);
+}
+
+// An object of the current list as a paste must keep it: its class and the record but for its place, and
+// apart from that its place, id and selection.
+struct Seen {
+    std::string record;
+    LONG x = 0, y = 0;
+    ULONG id = 0;
+    bool selected = false;
+};
+
+std::string Hex(const void *bytes, size_t n) {
+    std::string out;
+    char b[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, "%02x", static_cast<const UBYTE *>(bytes)[i]);
+        out += b;
+    }
+    return out;
+}
+
+std::vector<Seen> Objects(struct CTAppData *ad) {
+    rt_test::Settle();
+    std::vector<Seen> out;
+    auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    for (struct MinNode *n = h->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *o = reinterpret_cast<struct DocObject *>(n);
+        Seen s;
+        s.x = o->do_Rect.x;
+        s.y = o->do_Rect.y;
+        s.id = o->do_ID;
+        s.selected = (o->do_Flags & DOBF_SELECTED) != 0;
+        char text[160];
+        if (SHELL_OBJECT_CLASS(o) == gob_Classes[GOB_BOX]) {
+            const auto *d = static_cast<const struct ShapeData *>(SHELL_INST_DATA(gob_Classes[GOB_BOX], o));
+            std::snprintf(text, sizeof text, "box %ldx%ld weight %d variant %u filled %u turned %d colours %ld %ld wrap %d %d",
+                          long(d->sd_Width), long(d->sd_Height), d->sd_Weight, unsigned(d->sd_Variant),
+                          unsigned(d->sd_Filled), d->sd_Rotation, long(d->sd_LineColour), long(d->sd_FillColour),
+                          d->sd_WrapMode, d->sd_WrapDistance);
+            s.record = text;
+        } else if (SHELL_OBJECT_CLASS(o) == gob_Classes[GOB_DRAW]) {
+            const auto *d = static_cast<const struct DrawData *>(SHELL_INST_DATA(gob_Classes[GOB_DRAW], o));
+            std::snprintf(text, sizeof text, "drawing weight %d filled %d colours %ld %ld wrap %d %d flags %lx points ",
+                          d->dr_Weight, d->dr_Filled, long(d->dr_LineColour), long(d->dr_FillColour), d->dr_WrapMode,
+                          d->dr_WrapDistance, static_cast<unsigned long>(d->dr_Flags));
+            s.record = text + Hex(d->dr_Points, size_t(d->dr_PointsSize));
+        } else {
+            s.record = "another class";
+        }
+        s.record += " size " + std::to_string(o->do_Rect.w) + "x" + std::to_string(o->do_Rect.h);
+        out.push_back(s);
+    }
+    return out;
+}
 
 // The second process's document: two paragraphs with indents of their own, the second with a tab stop, a tab
 // and a bold run in a second font.
@@ -247,6 +378,7 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     // the number sum's string clip
     sb_test::SendWindowCommand(first_, CMD_CLEARDOC, 1);
     ASSERT_TRUE(rt_test::TypeText("10\n20\n40"));
+    rt_test::Settle();
     sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 0);
     ASSERT_NO_FATAL_FAILURE(SumFirstTwoLines(ad));
     ASSERT_EQ(Send("CMD 14 1").result, "");
@@ -260,6 +392,81 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     ad = StartFirst({"-W", "Home:back.sb"});
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(Describe(ad), formatted);
+    EXPECT_EQ(End(), 0);
+}
+
+// Copied here with the copied objects in sight, pasted here twice: each set lands an eighth of an inch right of
+// and below where it was copied from, takes fresh ids and is the selection; the originals stay as they were.
+TEST_F(TwoProcesses, ObjectsPastedInSightLandAnEighthOfAnInchFromWhereTheyWereCopied) {
+    struct CTAppData *ad = StartFirst();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("Shapes"));
+    rt_test::Settle();   // every key taken before the tool changes: a key leaves the pointer tool
+    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);   // the pointer tool
+    OnWindow(BoxAndDrawing);
+    const std::vector<Seen> originals = Objects(ad);
+    ASSERT_EQ(originals.size(), 2u);
+    Pick(1, 3);   // Edit / Copy
+    auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    for (int paste = 1; paste <= 2; ++paste) {
+        SCOPED_TRACE(paste);
+        const ULONG last = h->doh_LastID;
+        Pick(1, 4);   // Edit / Paste
+        const std::vector<Seen> all = Objects(ad);
+        ASSERT_EQ(all.size(), 2u + 2u * unsigned(paste));
+        for (size_t i = 0; i < all.size() - 2; ++i) EXPECT_FALSE(all[i].selected) << i;
+        for (size_t i = 0; i < 2; ++i) {
+            const Seen &o = originals[i], &p = all[all.size() - 2 + i];
+            EXPECT_EQ(all[i].x, o.x);
+            EXPECT_EQ(all[i].y, o.y);
+            EXPECT_EQ(p.record, o.record);
+            EXPECT_EQ(p.x, o.x + 90);
+            EXPECT_EQ(p.y, o.y + 90);
+            EXPECT_GT(p.id, last);
+            EXPECT_TRUE(p.selected);
+        }
+        EXPECT_NE(all[all.size() - 2].id, all.back().id);
+        EXPECT_EQ(h->doh_ActiveObject, reinterpret_cast<struct DocObject *>(h->doh_currentlist->mlh_TailPred));
+    }
+    AnswerEasy("Save changes made to document?", 1);   // No
+    EXPECT_EQ(End(), 0);
+}
+
+// A box and a drawing copied here paste in the second process; copied there again, they paste here: the same
+// records, fresh ids here, the layout of the set kept, and an eighth of an inch further for each paste in sight.
+TEST_F(TwoProcesses, ObjectsCopiedInOneProcessPasteInTheOther) {
+    struct CTAppData *ad = StartFirst();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("Shapes"));
+    rt_test::Settle();   // every key taken before the tool changes: a key leaves the pointer tool
+    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);
+    OnWindow(BoxAndDrawing);
+    const std::vector<Seen> originals = Objects(ad);
+    ASSERT_EQ(originals.size(), 2u);
+    Pick(1, 3);   // Edit / Copy
+
+    ASSERT_NO_FATAL_FAILURE(StartSecond({"-W"}));
+    EXPECT_EQ(Send("CMD 17").rc, 0);        // Paste: the objects
+    EXPECT_EQ(Send("CMD 57 1 1").rc, 0);    // the pointer tool, the pasted objects still selected
+    EXPECT_EQ(Send("CMD 16").rc, 0);        // Copy
+    EXPECT_EQ(EndSecond(), 0);
+
+    auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    const ULONG last = h->doh_LastID;
+    Pick(1, 4);   // Edit / Paste
+    const std::vector<Seen> all = Objects(ad);
+    ASSERT_EQ(all.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        const Seen &o = originals[i], &p = all[2 + i];
+        EXPECT_FALSE(all[i].selected);
+        EXPECT_EQ(p.record, o.record);
+        EXPECT_EQ(p.x, o.x + 180);
+        EXPECT_EQ(p.y, o.y + 180);
+        EXPECT_GT(p.id, last);
+        EXPECT_TRUE(p.selected);
+    }
+    EXPECT_NE(all[2].id, all[3].id);
+    AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
 }
 
