@@ -6,6 +6,7 @@
 #include "../../sections/dialogs/tests/tabscript.h"
 
 #include "app/dispatch.h"
+#include "app/shared.h"
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/box.h"
@@ -207,7 +208,8 @@ TEST_F(ObjectSettingsProgram, ALeaveKeepsWhatWasNotTouched) {
 }
 
 // Nothing selected: command 287 shows the six pages. Edits on the Imported Graphics and Lines pages, then
-// Cancel: every default record is as it was, and the document is not marked.
+// Cancel: every default record is as it was, and the document is not marked; with Use the two pages' defaults
+// take them; Save also makes them the application's.
 TEST_F(ObjectSettingsProgram, CancelAfterEditsChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     const std::vector<UBYTE> defaults = Defaults(ad_);
@@ -232,6 +234,15 @@ TEST_F(ObjectSettingsProgram, CancelAfterEditsChangesNothing) {
     const size_t others = sizeof(struct GarPrefs) + sizeof(struct LinePrefs);
     EXPECT_TRUE(std::equal(now.begin() + long(others), now.end(), defaults.begin() + long(others)));
     EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+
+    // Save on the Rectangles page alone: the document's and the application's default take it
+    Answer(std::string("answer modal \"Object Settings\"\n  choose ") + kWeight + " 5\n  press 2 0\n");
+    Send(CMD_BOXPREFS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(+ad_->ad_Prefs.dp_BoxPrefs.gp_Head.oh_LineWeight, 40);
+    auto *shared = static_cast<struct AppShared *>(App()->sa_Shared);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(+shared->as_Prefs.as_BoxPrefs.gp_Head.oh_LineWeight, 40);
     EXPECT_EQ(End(), 0);
 }
 
