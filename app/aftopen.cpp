@@ -73,6 +73,8 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     InitModelessSlot(&ad->ad_Slots[1]);
     InitModelessSlot(&ad->ad_Modeless[2]);
     sect_InitList(ad);
+    // the section tab strip: laid out with the window, so made before the first layout
+    if (!(ad->ad_PageTabs = ptab_Create(wc))) return FreeVec(table), WORD(0);
     InitDataStream(pool, &ad->ad_FontDefs);
     InitDataStream(pool, &ad->ad_DocFonts);
     te_InitParaStreams(pool, &ad->ad_RulerClip);
@@ -113,6 +115,7 @@ WORD ctm_AftOpenWin(struct WinContext *wc) {
     rul_SetRulerScale(wc, ad, 0, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 1);
     rc_SetSnapUnit(ad, ad->ad_Prefs.dp_DispPrefs.dsp_Unit);
     rul_SetRulerScale(wc, ad, 1, ad->ad_Prefs.dp_DispPrefs.dsp_Unit, 0);
+    ptab_Refresh(wc);   // the strip follows main section 0
     if (body) {
         wc->wc_VisibleWidth = body->teRect[2] - body->teRect[0] + 1;
         wc->wc_VisibleHeight = body->teRect[3] - body->teRect[1] + 1;

@@ -33,7 +33,6 @@ bool canAttach(struct WinContext *wc, struct CTAppData *ad, UWORD group) {
     case ATTACH_STRIP: return l.dl_StripPos != 0 && ad->ad_ToolStrip && stripGadget(ad);
     case ATTACH_PANEL: return l.dl_PanelShown && ad->ad_ToolBar;
     case ATTACH_BAR: return l.dl_BarShown && ad->ad_ButtonBar;
-    case ATTACH_TABS: return ad->ad_PageTabs && (ad->ad_TabGadgets[0] || ad->ad_TabGadgets[1]);
     case ATTACH_RULERS: return rulerCount(l.dl_RulerMode) > 0;
     case ATTACH_EDIT: return ad->ad_TEData != nullptr;
     case ATTACH_SHELL: return wc->wc_VScroller || wc->wc_HScroller || wc->wc_Gadget1 || wc->wc_Gadget2;
@@ -58,9 +57,6 @@ void attach(struct WinContext *wc, struct CTAppData *ad, UWORD group) {
         break;
     case ATTACH_PANEL: AddGuiObject(wc, ad->ad_ToolBar); break;
     case ATTACH_BAR: AddGuiObject(wc, ad->ad_ButtonBar); break;
-    case ATTACH_TABS:
-        for (struct Gadget *g : ad->ad_TabGadgets) add(w, g, kFront);
-        break;
     case ATTACH_RULERS: {
         const struct WinBox *boxes[3] = {&l.dl_HRulerScaleBox, &l.dl_RulerFrameBox, &l.dl_VRulerBox};
         ad->ad_RulersOn = WORD(rulerCount(l.dl_RulerMode));
@@ -98,9 +94,6 @@ void detach(struct WinContext *wc, struct CTAppData *ad, UWORD group) {
         break;
     case ATTACH_BAR:
         if (ad->ad_ButtonBar) RemoveGuiObject(wc, ad->ad_ButtonBar);
-        break;
-    case ATTACH_TABS:
-        for (struct Gadget *g : ad->ad_TabGadgets) remove(w, g);
         break;
     case ATTACH_RULERS:
         // the gadgets the mode had when they went on, not the mode of a layout computed since

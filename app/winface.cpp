@@ -61,6 +61,29 @@ void scrollersRefresh(struct WinContext *wc, bool on) {
 
 bool popupMode(const struct CTAppData *ad) { return ad->ad_Prefs.dp_DispPrefs.dsp_CommandStrip == 2; }
 
+// The section tab strip when the window shows it, laid out.
+const struct PageTabs *tabStrip(const struct CTAppData *ad) {
+    const auto *tabs = static_cast<const struct PageTabs *>(ad->ad_PageTabs);
+    return tabs && ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs && tabs->pt_Shows ? tabs : nullptr;
+}
+
+LONG tabCount(const struct CTAppData *ad) {
+    const struct PageTabs *tabs = tabStrip(ad);
+    return tabs ? LONG(tabs->pt_TabsShown) + tabs->pt_SectionTabsShown : 0;
+}
+
+// The tab strip's bands: below its page frame to the window's right edge, and right of the frame from the
+// strip's top to the window's bottom. A relative edge counts from the window's last row or column.
+void addTabBands(struct WinContext *wc, struct CTAppData *ad) {
+    const struct PageTabs *tabs = tabStrip(ad);
+    struct Window *w = wc->wc_Window;
+    if (!tabs || !w) return;
+    const struct WinBox &b = tabs->pt_Box, &f = tabs->pt_FrameBox;
+    const WORD h = WORD(b.wb_Bottom - f.wb_Bottom), width = WORD(b.wb_Right - f.wb_Right);
+    if (h > 0) addBand(wc, ad, 2, b.wb_Left, WORD(f.wb_Bottom + 2 - w->Height), WORD(-b.wb_Left), h, kBottomBand);
+    if (width > 0) addBand(wc, ad, 3, WORD(f.wb_Right + 2 - w->Width), b.wb_Top, width, WORD(-b.wb_Top), kRightBand);
+}
+
 } // namespace
 
 extern "C" void ctm_DrawMain(struct WinContext *wc) {
@@ -110,15 +133,16 @@ extern "C" void ctm_SizePrepare(struct WinContext *wc, struct IntuiMessage *) {
         const WORD h = WORD(b.wb_Bottom - b.wb_Top + 1);
         addBand(wc, ad, 1, b.wb_Left, WORD(1 - (h + bottomBorder) - stripBandH), WORD(-b.wb_Left), h, kBottomBand);
     }
+    addTabBands(wc, ad);
     if (dw_DetachGroups(wc, ad, ATTACH_PANEL) && popupMode(ad)) bp_DrawPopups(wc, ad);
-    dw_DetachGroups(wc, ad, ATTACH_RULERS | ATTACH_SHELL | ATTACH_EDIT | ATTACH_TABS);
+    dw_DetachGroups(wc, ad, ATTACH_RULERS | ATTACH_SHELL | ATTACH_EDIT);
 }
 
 extern "C" void ctm_SizeWin(struct WinContext *wc) {
     struct CTAppData *ad = dataOf(wc);
     if (!ad || !(ad->ad_WinState & WINSTATE_SIZEPREPARED)) return;
     ad->ad_WinState &= ~ULONG(WINSTATE_SIZEPREPARED);
-    for (int k = 0; k < 2; k++)
+    for (int k = 0; k < 4; k++)
         if (ad->ad_Banded & (1 << k)) {
             if (wc->wc_Window) RemoveGadget(wc->wc_Window, &ad->ad_SizeBands[k]);
             ad->ad_Banded &= UWORD(~(1 << k));
@@ -128,6 +152,7 @@ extern "C" void ctm_SizeWin(struct WinContext *wc) {
 
     struct DisplayLayout &l = ad->ad_Layout;
     const QUAD oldW = l.dl_EditW, oldH = l.dl_EditH;
+    const LONG oldTabs = tabCount(ad);
     com_InitDisplayData(wc);
     const bool grew = l.dl_EditW > oldW || l.dl_EditH > oldH;
     const WORD edit[4] = {l.dl_EditBox.wb_Left, l.dl_EditBox.wb_Top, l.dl_EditBox.wb_Right, l.dl_EditBox.wb_Bottom};
@@ -153,12 +178,12 @@ extern "C" void ctm_SizeWin(struct WinContext *wc) {
     scrollersRefresh(wc, true);
     if (wc->wc_Window) RefreshWindowFrame(wc->wc_Window);
 
-    const UWORD back = dw_AttachGroups(wc, ad, ATTACH_RULERS | ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR | ATTACH_TABS);
+    const UWORD back = dw_AttachGroups(wc, ad, ATTACH_RULERS | ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR);
     if ((back & ATTACH_PANEL) && popupMode(ad)) bp_DrawVisiblePopups(wc, ad);
 
     const bool sameTE =
         !te || (te->teRect[2] - te->teRect[0] == oldTE[0] && te->teRect[3] - te->teRect[1] == oldTE[1]);
-    if (sameTE) {
+    if (sameTE && tabCount(ad) == oldTabs) {
         // only the bars: the text did not move; a grown window redraws them again, so the next draw skips them
         if (l.dl_StripPos) {
             bst_DrawStripBox(wc, ad);

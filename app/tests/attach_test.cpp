@@ -83,7 +83,7 @@ TEST_F(Attach, TheEditGadgetFollowsItsFlagAndGroupsWithoutObjectsStayOff) {
     ad_->ad_Layout.dl_PanelShown = 1;
     ad_->ad_Layout.dl_BarShown = 1;
     ad_->ad_Layout.dl_RulerMode = 2;
-    EXPECT_EQ(attach(ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR | ATTACH_TABS | ATTACH_EDIT), ATTACH_EDIT);
+    EXPECT_EQ(attach(ATTACH_STRIP | ATTACH_PANEL | ATTACH_BAR | ATTACH_EDIT), ATTACH_EDIT);
     EXPECT_TRUE(onWindow(edit));
     EXPECT_EQ(ad_->ad_TEData->td_Added, 1);
     EXPECT_EQ(ad_->ad_Attached, ATTACH_EDIT);

@@ -2,6 +2,7 @@
 // ChangeWindowBox, both on the window's own process. The window's size handling pairs the two, so its
 // gadgets come off and go back once and it is laid out once, and drawn only at the new size.
 #include "appfixture/program.h"
+#include "appfixture/tabstrip.h"
 #include "hookswap.h"
 #include "testkit/input.h"
 
@@ -88,12 +89,14 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
     ASSERT_NE(ad->ad_MacroFuncs, nullptr);
     const auto gadgets = Gadgets(w);
     const UWORD attached = ad->ad_Attached;
-    const struct WinBox edit = ad->ad_Layout.dl_EditBox;
+    const struct PageTabs *tabs = sb_test::TabStrip(ad);
+    ASSERT_NE(tabs, nullptr);
+    const struct WinBox room = tabs->pt_Box;   // the edit area before the tab strip's part
     Install(wc);
 
     struct Step {
         WORD dw, dh;          // the change the macro asks for
-        WORD right, bottom;   // the edit box's edges then, from the first
+        WORD right, bottom;   // the edges of the tab strip's room then, from the first
     } const steps[] = {{-200, -150, -200, -150}, {200, 150, 0, 0}};
     for (const Step &s : steps) {
         SCOPED_TRACE(testing::Message() << s.dw << "," << s.dh);
@@ -114,8 +117,11 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
         EXPECT_EQ(ad->ad_WinState & WINSTATE_SIZEPREPARED, 0);
         EXPECT_EQ(ad->ad_Banded, 0);
         EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
-        EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Right, edit.wb_Right + s.right);
-        EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Bottom, edit.wb_Bottom + s.bottom);
+        EXPECT_EQ(tabs->pt_Box.wb_Right, room.wb_Right + s.right);
+        EXPECT_EQ(tabs->pt_Box.wb_Bottom, room.wb_Bottom + s.bottom);
+        const struct WinBox view = sb_test::StripView(tabs);
+        EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Right, view.wb_Right);
+        EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Bottom, view.wb_Bottom);
         const struct Gadget &g = ad->ad_TEData->td_Gadget;
         EXPECT_EQ(g.LeftEdge + g.Width - 1, ad->ad_Layout.dl_EditBox.wb_Right);
         EXPECT_EQ(ad->ad_CurTE->teRect[2], ad->ad_Layout.dl_EditBox.wb_Right);

@@ -140,7 +140,8 @@ TEST_F(ProgramObjects, APressAsksForObjectsBeforeTheText) {
 }
 
 // Click zoom: right Alt zooms in a step, with right Shift out a step (steps of 25, 50, 100, 200 and 400 per
-// cent), about the pointer; at either end nothing changes.
+// cent), about the pointer; at either end nothing changes. The click is at the centre of the text view, which
+// the tab strip keeps at the page's size.
 TEST_F(ProgramObjects, ZoomClicksStepThroughTheZooms) {
     rt_test::Clock::Freeze({2026, 12, 27, 8, 0});
     Start({"-W"});
@@ -153,10 +154,11 @@ TEST_F(ProgramObjects, ZoomClicksStepThroughTheZooms) {
         bool out;
         WORD after;
     } cases[] = {{20, false, 40}, {80, false, 80}, {20, true, 10}, {5, true, 5}, {100, true, 40}, {7, false, 10}};
-    const LONG x = wc->wc_Window->Width / 2, y = wc->wc_Window->Height / 2;
     for (const auto &c : cases) {
         send(wc, CMD_VIEW, IPTR(c.before));
         ASSERT_EQ(ad->ad_Zoom, c.before);
+        const struct WinBox &view = ad->ad_Layout.dl_EditBox;
+        const LONG x = (view.wb_Left + view.wb_Right) / 2, y = (view.wb_Top + view.wb_Bottom) / 2;
         const UWORD qual = UWORD(IEQUALIFIER_RALT | (c.out ? IEQUALIFIER_RSHIFT : 0));
         rt_test::KeyDown(0x65, IEQUALIFIER_RALT);
         if (c.out) rt_test::KeyDown(0x61, qual);

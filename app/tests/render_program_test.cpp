@@ -156,13 +156,16 @@ TEST_F(ProgramRendering, ANewSectionIsShownAtOnce) {
     LONG top = 0, bottom = 0, left = 0, right = 0;
     tcr_LineExtent(old, old->te_CaretFrom.Line, &left, &right, &top, &bottom);
     const LONG inkRight = old->te_CaretFrom.cx;
-    auto inkOnLine = [&](const Pixels &p) {
+    // the ink of the line's text, but for a caret standing in it (the new section's is at the line's start)
+    auto inkOnLine = [&](const Pixels &p, const struct te *caretTE) {
+        const struct TextCaret &c = caretTE->te_CaretFrom;
         int ink = 0;
         for (LONG y = top; y <= bottom; ++y)
-            for (LONG x = left; x < inkRight; ++x) ink += Dark(p.at(x, y));
+            for (LONG x = left; x < inkRight; ++x)
+                if (!(caretTE->te_CaretMode == 0 && x == c.cx && y >= c.cy1 && y <= c.cy2)) ink += Dark(p.at(x, y));
         return ink;
     };
-    ASSERT_GT(inkOnLine(ReadRect(wc->wc_Window->RPort, old->teRect)), 20);
+    ASSERT_GT(inkOnLine(ReadRect(wc->wc_Window->RPort, old->teRect), old), 20);
     ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"Create Section\"\n  set 4 \"Second\"\n  ok\nend\n")));
     ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 3, 0));   // Section / Create...
     rt_test::Settle();
@@ -170,7 +173,7 @@ TEST_F(ProgramRendering, ANewSectionIsShownAtOnce) {
     struct te *te = ad->ad_CurTE;
     ASSERT_NE(te, nullptr);
     const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
-    EXPECT_EQ(inkOnLine(seen), 0) << "the old section's text is gone from the window";
+    EXPECT_EQ(inkOnLine(seen, te), 0) << "the old section's text is gone from the window";
     const Pixels ref = EngineDrawing(wc, te);
     std::string first;
     EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;

@@ -1,6 +1,7 @@
 // A person at a new document's window: typed keys reach its text and mark it modified, Edit / Undo and the
 // Amiga key Z take the typing back, and Control with the keypad "+" zooms the window.
 #include "appfixture/program.h"
+#include "appfixture/tabstrip.h"
 #include "program_helpers.h"
 #include "testkit/input.h"
 
@@ -29,11 +30,17 @@ TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
     struct WinContext *wc = Windows()[0];
     auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
     ASSERT_NE(ad->ad_CurTE, nullptr);
-    // the window cannot be made smaller than its bars and two (three) buttons need
+    // the window cannot be made smaller than its bars, two (three) buttons and the tab strip need
     struct Window *w = wc->wc_Window;
     const auto *shared = static_cast<const struct AppShared *>(App()->sa_Shared);
-    EXPECT_EQ(w->MinWidth, w->BorderLeft + w->BorderRight + 2 * shared->as_ButtonImages.ImgWidth + 28);
-    EXPECT_EQ(w->MinHeight, w->BorderTop + w->BorderBottom + 3 * shared->as_ButtonImages.ImgHeight + 62);
+    const struct PageTabs *tabs = sb_test::TabStrip(ad);
+    ASSERT_NE(tabs, nullptr);
+    WORD tabW = 0, tabH = 0;
+    ptab_Size(wc, &tabW, &tabH);
+    EXPECT_EQ(tabW, 122);
+    EXPECT_EQ(tabH, 102 + tabs->pt_RowH);
+    EXPECT_EQ(w->MinWidth, tabW + w->BorderLeft + w->BorderRight + 2 * shared->as_ButtonImages.ImgWidth + 28);
+    EXPECT_EQ(w->MinHeight, tabH + w->BorderTop + w->BorderBottom + 3 * shared->as_ButtonImages.ImgHeight + 62);
     EXPECT_EQ(Text(ad), "");
     EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_NEW);
 

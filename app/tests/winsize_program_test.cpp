@@ -1,6 +1,7 @@
 // A document window of the running program changing size: its gadgets come off and go back once each, the
 // layout and the text view follow the new size, and the text is still typed into.
 #include "appfixture/program.h"
+#include "appfixture/tabstrip.h"
 #include "testkit/input.h"
 
 #include "app/attach.h"
@@ -35,7 +36,9 @@ TEST_F(ProgramSize, ASmallerWindowKeepsItsGadgetsOnceAndLaysItsTextOut) {
     const UWORD attached = ad->ad_Attached;
     EXPECT_TRUE(attached & ATTACH_EDIT);
     EXPECT_EQ(before.at(&ad->ad_TEData->td_Gadget), 1);
-    const struct WinBox edit = ad->ad_Layout.dl_EditBox;
+    const struct PageTabs *tabs = sb_test::TabStrip(ad);
+    ASSERT_NE(tabs, nullptr);
+    const struct WinBox room = tabs->pt_Box;   // what the tab strip is handed: the edit area before its part
 
     ChangeWindowBox(w, w->LeftEdge, w->TopEdge, w->Width - 200, w->Height - 150);
     const auto after = Gadgets(w);
@@ -44,8 +47,13 @@ TEST_F(ProgramSize, ASmallerWindowKeepsItsGadgetsOnceAndLaysItsTextOut) {
     EXPECT_EQ(ad->ad_WinState & WINSTATE_SIZEPREPARED, 0);
     EXPECT_EQ(ad->ad_Banded, 0);
     EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
-    EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Right, edit.wb_Right - 200);
-    EXPECT_EQ(ad->ad_Layout.dl_EditBox.wb_Bottom, edit.wb_Bottom - 150);
+    EXPECT_EQ(tabs->pt_Box.wb_Right, room.wb_Right - 200);
+    EXPECT_EQ(tabs->pt_Box.wb_Bottom, room.wb_Bottom - 150);
+    const struct WinBox view = sb_test::StripView(tabs), &edit = ad->ad_Layout.dl_EditBox;
+    EXPECT_EQ(edit.wb_Left, view.wb_Left);
+    EXPECT_EQ(edit.wb_Top, view.wb_Top);
+    EXPECT_EQ(edit.wb_Right, view.wb_Right);
+    EXPECT_EQ(edit.wb_Bottom, view.wb_Bottom);
     const struct Gadget &g = ad->ad_TEData->td_Gadget;
     EXPECT_EQ(g.LeftEdge + g.Width - 1, ad->ad_Layout.dl_EditBox.wb_Right);
     EXPECT_EQ(ad->ad_CurTE->teRect[3], ad->ad_Layout.dl_EditBox.wb_Bottom);

@@ -15,7 +15,6 @@ struct CTAppData;
 #define ATTACH_STRIP  0x01   /* the strip's switch gadget and its icon-strip object */
 #define ATTACH_PANEL  0x02   /* the tool bar's panel object */
 #define ATTACH_BAR    0x04   /* the button bar object */
-#define ATTACH_TABS   0x08   /* the section tab strip's two gadgets */
 #define ATTACH_RULERS 0x10   /* the ruler gadgets of the ruler mode */
 #define ATTACH_EDIT   0x20   /* the edit gadget of the text view */
 #define ATTACH_SHELL  0x40   /* the shell's two scrollers and two further gadgets */

@@ -162,8 +162,8 @@ struct CTAppData {
     UWORD             ad_Attached;       /* ATTACH_ groups on the window */
     WORD              ad_RulersOn;       /* ruler gadgets on the window (2 or 3 by the ruler mode), 0 none */
     struct Gadget    *ad_RulerGadgets[3];   /* top ruler scale and whole, side ruler; made by the rulers */
-    struct Gadget    *ad_TabGadgets[2];  /* the section tab strip's; made by the tab strip */
-    struct Gadget     ad_SizeBands[2];   /* the strip's and the bar's bands while the window changes size */
+    struct Gadget     ad_SizeBands[4];   /* while the window changes size: the strip's and the bar's bands, the
+                                            tab strip's bottom and right bands */
     UWORD             ad_Banded;         /* bit k: ad_SizeBands[k] is on the window */
     UBYTE             ad_SkipDraw[3];    /* strip box, panel frame, bar separator: draws to skip (a resize drew them) */
     WORD              ad_ZoomAnchor[2];  /* the window position of the last zoom-tool click */

@@ -364,6 +364,6 @@ extern "C" struct PageTabs *ptab_Create(struct WinContext *wc) {
     t->pt_CurrentPage = 0;
     t->pt_CurPageTab = t->pt_PressedPageTab = t->pt_CurSectionTab = t->pt_PressedSectionTab = -1;
     t->pt_PressedPage = t->pt_PressedSection = -1;
-    t->pt_BackPen = wc->wc_DrawInfo ? wc->wc_DrawInfo->pi_StdPens[BACKGROUNDPEN] : 0;
+    t->pt_BackPen = wc->wc_DrawInfo ? wc->wc_DrawInfo->pi_StdPens[STDPEN_BACKGROUND] : 0;
     return t;
 }

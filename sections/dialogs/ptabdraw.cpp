@@ -17,7 +17,7 @@
 namespace {
 
 struct Pens {
-    ULONG back, shine, shadow, detail, pressed;
+    ULONG back, shine, shadow, text, pressed;
 };
 
 bool drawable(struct PageTabs *t) {
@@ -28,8 +28,9 @@ bool drawable(struct PageTabs *t) {
 Pens pensOf(struct PageTabs *t) {
     const struct PenInfo *pi = t->pt_Window->wc_DrawInfo;
     if (!pi) return {ULONG(t->pt_BackPen), 2, 1, 1, 3};
-    return {ULONG(t->pt_BackPen), pi->pi_StdPens[SHINEPEN], pi->pi_StdPens[SHADOWPEN], pi->pi_StdPens[DETAILPEN],
-            pi->pi_StdPens[FILLPEN]};
+    // the window's pens are the shell's standard pens (their own order), the labels in its text pen
+    return {ULONG(t->pt_BackPen), pi->pi_StdPens[STDPEN_SHINE], pi->pi_StdPens[STDPEN_SHADOW],
+            pi->pi_StdPens[STDPEN_TEXT], pi->pi_StdPens[STDPEN_FILL]};
 }
 
 void fill(struct RastPort *rp, ULONG pen, LONG l, LONG t, LONG r, LONG b) {
@@ -153,7 +154,7 @@ void ptab_DrawPageTab(struct PageTabs *t, WORD index) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", long(first) + n.ptn_Page);
     ptab_FitLabel(rp, reinterpret_cast<CONST_STRPTR>(text), WORD(t->pt_PageTabWidth - 7), t->pt_Label, PTAB_LABELSIZE);
-    label(rp, p.detail, t->pt_Label, b, n.ptn_Baseline);
+    label(rp, p.text, t->pt_Label, b, n.ptn_Baseline);
 }
 
 void ptab_DrawSectionTab(struct PageTabs *t, WORD index) {
@@ -177,7 +178,7 @@ void ptab_DrawSectionTab(struct PageTabs *t, WORD index) {
     ptab_SectionLabel(t, index, t->pt_Label, PTAB_LABELSIZE);
     const struct TextFont *f = rp->Font;
     const LONG fontH = f ? f->tf_YSize : 0, ascent = f ? f->tf_Baseline : 0;
-    label(rp, p.detail, t->pt_Label, b, b.wb_Top + (t->pt_RowH - fontH) / 2 + ascent);
+    label(rp, p.text, t->pt_Label, b, b.wb_Top + (t->pt_RowH - fontH) / 2 + ascent);
 }
 
 LONG ptab_DrawPageRows(struct PageTabs *t, WORD clear) {

@@ -1,6 +1,7 @@
 // A real document window's section text edits: the body and its two master pages as the window set-up makes
 // them, and the edit gadget following the window's size.
 #include "appfixture/program.h"
+#include "appfixture/tabstrip.h"
 #include "testkit/input.h"
 
 #include "app/window.h"
@@ -50,13 +51,26 @@ TEST_F(WindowSections, TheBodyAndItsMastersAndTheEditGadget) {
         EXPECT_EQ(g->Height, body->teRect[3] - body->teRect[1] + 1) << what;
         EXPECT_GT(g->Width, 100) << what;
     };
+    // the text view is what the tab strip leaves inside the room it is handed
+    const struct PageTabs *tabs = sb_test::TabStrip(ad);
+    ASSERT_NE(tabs, nullptr);
+    auto inStrip = [&](const char *what) {
+        const struct WinBox view = sb_test::StripView(tabs);
+        EXPECT_EQ(g->LeftEdge, view.wb_Left) << what;
+        EXPECT_EQ(g->TopEdge, view.wb_Top) << what;
+        EXPECT_EQ(g->LeftEdge + g->Width - 1, view.wb_Right) << what;
+        EXPECT_EQ(g->TopEdge + g->Height - 1, view.wb_Bottom) << what;
+    };
     covers("opened");
-    const WORD width = g->Width, height = g->Height;
+    inStrip("opened");
+    const WORD roomW = WORD(tabs->pt_Box.wb_Right - tabs->pt_Box.wb_Left + 1);
+    const WORD roomH = WORD(tabs->pt_Box.wb_Bottom - tabs->pt_Box.wb_Top + 1);
     SizeWindow(wc->wc_Window, -200, -150);
     rt_test::Settle();
     covers("made smaller");
-    EXPECT_EQ(g->Width, width - 200);
-    EXPECT_EQ(g->Height, height - 150);
+    EXPECT_EQ(tabs->pt_Box.wb_Right - tabs->pt_Box.wb_Left + 1, roomW - 200);
+    EXPECT_EQ(tabs->pt_Box.wb_Bottom - tabs->pt_Box.wb_Top + 1, roomH - 150);
+    inStrip("made smaller");
     EXPECT_EQ(End(), 0);
 }
 

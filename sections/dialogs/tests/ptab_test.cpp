@@ -305,25 +305,28 @@ TEST_F(Strip, APressForgottenWhenTheWindowGoesInactive) {
 TEST_F(Strip, TheHighlightedTabIsOpenTowardsTheFrameAndAPressedOneFilled) {
     Make();
     ptab_Draw(&wc_);
+    // the shell's standard pens of the window, each a pen of its own in the fixture
+    const LONG back = pens_.pi_StdPens[STDPEN_BACKGROUND], shine = pens_.pi_StdPens[STDPEN_SHINE];
+    const LONG shadow = pens_.pi_StdPens[STDPEN_SHADOW], fill = pens_.pi_StdPens[STDPEN_FILL];
     const struct WinBox f = tabs_->pt_FrameBox;
     const struct WinBox cur = tabs_->pt_PageTabs[0].ptn_Box, other = tabs_->pt_PageTabs[4].ptn_Box;
     const LONG mid = (cur.wb_Left + cur.wb_Right) / 2, otherMid = (other.wb_Left + other.wb_Right) / 2;
-    EXPECT_EQ(At(mid, f.wb_Top), 17);        // open: the background
-    EXPECT_EQ(At(otherMid, f.wb_Top), 13);   // closed: the frame's shine edge
-    EXPECT_EQ(At(cur.wb_Left, cur.wb_Bottom), 13);
-    EXPECT_EQ(At(cur.wb_Right, cur.wb_Bottom), 14);
+    EXPECT_EQ(At(mid, f.wb_Top), back);        // open: the background
+    EXPECT_EQ(At(otherMid, f.wb_Top), shine);   // closed: the frame's shine edge
+    EXPECT_EQ(At(cur.wb_Left, cur.wb_Bottom), shine);
+    EXPECT_EQ(At(cur.wb_Right, cur.wb_Bottom), shadow);
     const struct WinBox sc = tabs_->pt_SectionTabs[2].stn_Box, so = tabs_->pt_SectionTabs[4].stn_Box;
-    EXPECT_EQ(At((sc.wb_Left + sc.wb_Right) / 2, f.wb_Bottom), 17);
-    EXPECT_EQ(At((so.wb_Left + so.wb_Right) / 2, f.wb_Bottom), 14);
-    EXPECT_EQ(At(sc.wb_Left + 3, sc.wb_Top + 2), 17);   // the highlighted section tab filled in the background
+    EXPECT_EQ(At((sc.wb_Left + sc.wb_Right) / 2, f.wb_Bottom), back);
+    EXPECT_EQ(At((so.wb_Left + so.wb_Right) / 2, f.wb_Bottom), shadow);
+    EXPECT_EQ(At(sc.wb_Left + 3, sc.wb_Top + 2), back);   // the highlighted section tab filled in the background
     Mouse(SELECTDOWN, Center(other));
     const struct WinBox in = tabs_->pt_PageTabs[4].ptn_Inner;
-    EXPECT_EQ(At(in.wb_Left, in.wb_Top), 15);
+    EXPECT_EQ(At(in.wb_Left, in.wb_Top), fill);
     Mouse(SELECTUP, {590, 5, 0, 0});
-    EXPECT_EQ(At(in.wb_Left, in.wb_Top), 17);
+    EXPECT_EQ(At(in.wb_Left, in.wb_Top), back);
     // the frame's 3-D edges
-    EXPECT_EQ(At(f.wb_Left, f.wb_Top + 50), 13);
-    EXPECT_EQ(At(f.wb_Right, f.wb_Top + 50), 14);
+    EXPECT_EQ(At(f.wb_Left, f.wb_Top + 50), shine);
+    EXPECT_EQ(At(f.wb_Right, f.wb_Top + 50), shadow);
 }
 
 } // namespace
