@@ -4,11 +4,15 @@
 
 #include "app/window.h"
 #include "graphics/render.h"
+#include "objects/box.h"
+#include "objects/drawing.h"
 #include "objects/group.h"
 #include "objects/handles.h"
+#include "objects/line.h"
 #include "objects/registry.h"
 #include "objects/select.h"
 #include "objects/settings.h"
+#include "objects/txtbox.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -351,14 +355,50 @@ IPTR dobgroup_ForwardReverse(struct MinList *list, APTR message) {
     return r;
 }
 
+namespace {
+
+// What a member can run text around, read from its own fields without asking it: nothing for a line, shape,
+// drawing or text block that does not wrap; for a wrapping line, shape or drawing, and for a group, nothing
+// outside its rectangle (grown by twice the distance when it wraps; a group's is the union of its members).
+// A line that misses that rectangle by more than a rounding margin is narrowed by none of them, so they are
+// not asked. A text block that wraps, and every other class, is always asked.
+enum Reach { kNone, kRect, kAsk };
+
+Reach reachOf(const struct DocObject *m) {
+    const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
+    APTR data = SHELL_INST_DATA(cl, m);
+    if (cl == gob_Classes[GOB_GROUP]) return kRect;
+    if (cl == gob_Classes[GOB_LINE]) return static_cast<struct LineData *>(data)->ld_WrapMode ? kRect : kNone;
+    if (cl == gob_Classes[GOB_BOX] || cl == gob_Classes[GOB_ELLIPSE])
+        return static_cast<struct ShapeData *>(data)->sd_WrapMode ? kRect : kNone;
+    if (cl == gob_Classes[GOB_DRAW]) return static_cast<struct DrawData *>(data)->dr_WrapMode ? kRect : kNone;
+    if (cl == gob_Classes[GOB_TXTBOX]) return static_cast<struct TxtBoxData *>(data)->tb_WrapMode ? kAsk : kNone;
+    return kAsk;
+}
+
+bool outOfReach(const struct DocObject *m, const struct Rect32 &near) {
+    const struct Rect32 &r = m->do_Rect;
+    const bool apart = r.y > near.y + near.h || r.y + r.h < near.y || r.x > near.x + near.w || r.x + r.w < near.x;
+    if (apart) {   // the class alone decides
+        const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
+        return cl == gob_Classes[GOB_GROUP] || cl == gob_Classes[GOB_LINE] || cl == gob_Classes[GOB_BOX] ||
+               cl == gob_Classes[GOB_ELLIPSE] || cl == gob_Classes[GOB_DRAW] || reachOf(m) == kNone;
+    }
+    return reachOf(m) == kNone;
+}
+
+} // namespace
+
 IPTR dobgroup_WrapMembers(struct MinList *list, const struct GeoPoint *origin, struct dobWrapSpan *msg) {
     msg->dw_Line.x -= origin->x;
     msg->dw_Line.y -= origin->y;
     msg->dw_Left -= origin->x;
     msg->dw_Right -= origin->x;
+    struct Rect32 near;
+    geo_InflatedCopy(&near, &msg->dw_Line, 16);
     IPTR result = 0;
     for (struct DocObject *m = first(list); m && msg->dw_Left < msg->dw_Right; m = next(m))
-        if (!deleted(m) && send(m, msg)) result = 1;
+        if (!deleted(m) && !outOfReach(m, near) && send(m, msg)) result = 1;
     msg->dw_Line.x += origin->x;
     msg->dw_Line.y += origin->y;
     msg->dw_Left += origin->x;

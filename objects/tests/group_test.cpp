@@ -2,7 +2,12 @@
 // run-around, writing, drags about the origin, undo states, ungrouping, broadcasts; the views of the layers.
 #include "probe_class.h"
 
+#include "graphics/path.h"
+#include "objects/box.h"
+#include "objects/drawing.h"
 #include "objects/group.h"
+#include "objects/line.h"
+#include "objects/txtbox.h"
 #include "sections/section.h"
 
 #include "plat/calllog.h"
@@ -152,6 +157,67 @@ TEST_F(Groups, RunAroundSkipsDeletedMembersAndStopsWhenFull) {
     // a line the group does not meet
     struct dobWrapSpan below = {DOBM_WRAPSPAN, {0, 5000, 7200, 50}, 0, 7200};
     EXPECT_EQ(Send(g, &below), 0u);
+}
+
+// The group answers a line as asking each member in turn would, whatever it leaves unasked: every drawing
+// class by box and by contour with a distance, turned and sheared, one that does not wrap, a nested group, over
+// lines swept down past all of them.
+TEST_F(Groups, RunAroundAnswersAsAskingEveryMember) {
+    auto make = [&](CONST_STRPTR cls, std::initializer_list<struct TagItem> more) {
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad_.get())}};
+        tags.insert(tags.end(), more.begin(), more.end());
+        tags.push_back({TAG_DONE, 0});
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, cls, tags.data()));
+        if (o) made_.push_back(o);
+        return o;
+    };
+    auto cls = [](const char *name) { return reinterpret_cast<CONST_STRPTR>(name); };
+    const struct Rect32 boxR = {0, 0, 900, 400}, ovalR = {2000, 300, 800, 600}, lineR = {400, 900, 1600, 500};
+    const struct Rect32 innerR = {0, 0, 500, 300};
+    struct PathBuffer figure = {};
+    ASSERT_TRUE(path_InitBuffer(RC(), &figure));
+    path_MoveTo(RC(), &figure, 0, 0);
+    path_LineTo(RC(), &figure, 1200, 300);
+    path_LineTo(RC(), &figure, 200, 700);
+    struct TypePrefs type = {};
+    type.tp_Size = 24;
+    type.tp_Width = 100;
+    type.tp_Oblique = 12;
+    const std::vector<struct DocObject *> members = {
+        make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&boxR)}, {DOBA_WrapMode, DOBWRAP_LEFT}}),
+        make(cls(ELLIPSE_CLASS), {{DOBA_Rect, IPTR(&ovalR)}, {DOBA_WrapMode, DOBWRAP_CONTOUR}, {DOBA_WrapDistance, 90}}),
+        make(cls(DRAW_CLASS), {{DOBA_Left, 3500}, {DOBA_Top, 1400}, {DRAWA_Path, IPTR(&figure)}, {DOBA_LineWeight, 20},
+                               {DOBA_WrapMode, DOBWRAP_CONTOUR | DOBWRAP_RIGHT}, {DOBA_WrapDistance, 60}}),
+        make(cls(LINE_CLASS), {{DOBA_Rect, IPTR(&lineR)}, {DOBA_LineWeight, 40}, {DOBA_WrapMode, DOBWRAP_CONTOUR},
+                               {DOBA_WrapDistance, 40}}),
+        make(cls(TXTBOX_CLASS), {{TXBA_TypeSpec, IPTR(&type)}, {TXBA_Text, IPTR("leaning")}, {DOBA_Left, 5000},
+                                 {DOBA_Top, 2200}, {DOBA_Width, 1000}, {DOBA_Height, 300}, {DOBA_Rotation, 25},
+                                 {DOBA_WrapMode, DOBWRAP_CONTOUR}, {DOBA_WrapDistance, 200}}),
+        make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&boxR)}, {DOBA_Top, 2600}}),   // does not wrap
+        Group(6000, 2900, {make(cls(ELLIPSE_CLASS), {{DOBA_Rect, IPTR(&innerR)}, {DOBA_WrapMode, DOBWRAP_CONTOUR},
+                                                     {DOBA_WrapDistance, 30}})}),
+    };
+    path_FreeBuffer(RC(), &figure);
+    for (struct DocObject *m : members) ASSERT_NE(m, nullptr);
+    struct DocObject *g = Group(300, 200);
+    for (struct DocObject *m : members) Add(g, m);
+    int narrowed = 0;
+    for (LONG y = -300; y < 3800; y += 7) {
+        SCOPED_TRACE(y);
+        const struct Rect32 line = {0, y, 7200, 40};
+        struct dobWrapSpan asked = {DOBM_WRAPSPAN, line, 0, 7200};
+        const IPTR answer = Send(g, &asked);
+        // every member asked in turn, in the members' coordinates, until nothing is left
+        struct dobWrapSpan each = {DOBM_WRAPSPAN, {line.x - 300, line.y - 200, line.w, line.h}, -300, 6900};
+        IPTR want = 0;
+        for (struct DocObject *m : members)
+            if (each.dw_Left < each.dw_Right && Send(m, &each)) want = 1;
+        EXPECT_EQ(answer, want);
+        EXPECT_EQ(asked.dw_Left, each.dw_Left + 300);
+        EXPECT_EQ(asked.dw_Right, each.dw_Right + 300);
+        narrowed += answer ? 1 : 0;
+    }
+    EXPECT_GT(narrowed, 200) << "the sweep meets the members";
 }
 
 TEST_F(Groups, MovesChangeTheOriginResizesReachTheMembers) {

@@ -1,0 +1,514 @@
+// Objects on the pages of a running program (the program fixture; every step runs on the window's process, its
+// CPU time measured there), each against the same text with the body layer's objects taken out of their view:
+// - a letter page of 500 objects of every drawing class (lines plain and arrowed, boxes square and rounded,
+//   ellipses, arcs, drawings, text blocks; filled and stroked) behind a page of text, by a full view redraw,
+//   against the same page's text redraw. Goal: the objects add at most the text redraw's own time (with objects
+//   / text only at most 2).
+// - typing one key at a time in the middle of a line of a 100-page text, on a page holding 500 objects behind
+//   the text, against the same typing without them. Goal: at most 1.2 times the keys' mean time, and the typing
+//   goals still met (p99 under 2 ms per key).
+// - re-flow of the 100 pages (every line laid out again) whose body layer holds 2,000 objects the text runs
+//   around (20 to a page, by box on the left and the right, and by contour), against none. Goal: at most 2.
+#include <benchmark/benchmark.h>
+
+#include "appfixture/program.h"
+#include "../app/tests/hookswap.h"
+#include "textview.h"
+
+#include "app/cmd.h"
+#include "app/window.h"
+#include "app/winproc.h"
+#include "graphics/path.h"
+#include "graphics/render.h"
+#include "objects/box.h"
+#include "objects/docobject.h"
+#include "objects/drawing.h"
+#include "objects/group.h"
+#include "objects/line.h"
+#include "objects/txtbox.h"
+#include "sections/section.h"
+#include "text/edit.h"
+#include "text/te.h"
+#include "text/tdraw.h"
+#include "text/textmodel.h"
+#include "text/typing.h"
+
+#include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+double cpuSeconds() {
+    struct timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The program with its first window, the window's process running jobs handed to it through the open command.
+class Program : public sb_test::ProgramFixture {
+public:
+    void TestBody() override {}
+    bool Up() {
+        SetUp();
+        Start({"-W"});
+        if (!WaitForWindows(1)) return false;
+        wc_ = Windows()[0];
+        return true;
+    }
+    void Down() {
+        AnswerEasy("Save changes made to document?", 1);
+        End();
+        TearDown();
+    }
+    bool OnWindow(std::function<void(struct WinContext *)> job) {
+        job_ = std::move(job);
+        ran_ = false;
+        swap_.Install(wc_, reinterpret_cast<HOOKFUNC>(&Program::run), this);
+        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+        if (!reply) return false;
+        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc_->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_OPEN, 0, 0, 0);
+        if (m) {
+            WaitPort(reply);
+            GetMsg(reply);
+            FreeIPCMsg(m);
+        }
+        DeleteIPCPort(reply);
+        for (int i = 0; i < 600000 && !ran_; i++) rt_WaitTimeout(0, 100);
+        swap_.Restore();
+        return ran_;
+    }
+
+private:
+    static IPTR run(struct Hook *hook, APTR object, APTR message) {
+        auto *self = static_cast<Program *>(hook->h_Data);
+        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
+        self->job_(static_cast<struct WinContext *>(object));
+        self->ran_ = true;
+        return 1;
+    }
+    struct WinContext *wc_ = nullptr;
+    CmdHookSwap swap_;
+    std::function<void(struct WinContext *)> job_;
+    std::atomic<bool> ran_{false};
+};
+
+// What the jobs share: the window's data, its body text and the body layer's view.
+struct Doc {
+    struct WinContext *wc = nullptr;
+    struct CTAppData *ad = nullptr;
+    struct te *te = nullptr;
+    APTR view = nullptr;
+    struct MinList *members = nullptr;
+    struct MinList aside;   // the objects while they are out of the view
+    struct RenderContext *rc() const { return ad->ad_Render; }
+
+    bool Bind(struct WinContext *w) {
+        wc = w;
+        ad = static_cast<struct CTAppData *>(w->wc_Data);
+        te = ad->ad_CurTE;
+        const struct Section *s = ad->ad_CurSection;
+        auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+        if (!te || !s || !h) return false;
+        view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
+        members = view ? reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members)) : nullptr;
+        aside.mlh_Head = reinterpret_cast<struct MinNode *>(&aside.mlh_Tail);
+        aside.mlh_Tail = nullptr;
+        aside.mlh_TailPred = reinterpret_cast<struct MinNode *>(&aside.mlh_Head);
+        if (!members) return false;
+        Text(50000);   // about 100 pages, for every stage
+        return te->te_PageHeight > 0;
+    }
+    // `words` words of justified 12-point text after what the window held, laid out
+    void Text(long words) {
+        bench_text::AddWords(te, words, true);
+        tei_Relayout(te);
+    }
+    // every object of the view disposed
+    void Clear() {
+        while (struct Node *n = RemHead(reinterpret_cast<struct List *>(members))) {
+            struct ShellMsg dispose = {OM_DISPOSE};
+            DoShellMethodA(n, &dispose);
+        }
+    }
+    static void move(struct MinList *from, struct MinList *to) {
+        while (struct Node *n = RemHead(reinterpret_cast<struct List *>(from)))
+            AddTail(reinterpret_cast<struct List *>(to), n);
+    }
+    void TakeOut() { move(members, &aside); }
+    void PutBack() { move(&aside, members); }
+    LONG Count() const {
+        LONG n = 0;
+        for (struct MinNode *m = members->mlh_Head; m->mln_Succ; m = m->mln_Succ) ++n;
+        return n;
+    }
+
+    APTR Add(CONST_STRPTR cls, const struct TagItem *extra) {
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad)},
+                                            {DOBA_Page, ULONG(dob_Get(view, VIEWA_PageCode))}};
+        for (const struct TagItem *t = extra; t->ti_Tag != TAG_DONE; ++t) tags.push_back(*t);
+        tags.push_back({TAG_DONE, 0});
+        APTR o = NewShellObjectA(nullptr, cls, tags.data());
+        if (!o) return nullptr;
+        struct dobMember add = {DOBM_ADDMEMBER, o};
+        DoShellMethodA(view, &add);
+        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(rc()->rc_XRes)), IPTR(LONG(rc()->rc_YRes))};
+        DoShellMethodA(o, &dev);
+        return o;
+    }
+    // the k-th object of the mix in the rectangle (1/720 inch), wrapping as asked
+    APTR Mixed(int k, struct Rect32 r, LONG wrap) {
+        static struct TypePrefs type = [] {
+            struct TypePrefs t = {};
+            std::strcpy(t.tp_Font.fn_Name, "Vera Sans.font");
+            std::strcpy(t.tp_Font.fn_Path, "FONTS:");
+            t.tp_Size = 12;
+            t.tp_Width = 100;
+            t.tp_Colour = 2;
+            return t;
+        }();
+        const LONG colour = 2 + k % 5;
+        switch (k % 10) {
+        case 0:
+        case 1: {   // lines, plain and arrowed
+            const struct TagItem t[] = {{DOBA_Rect, IPTR(&r)},           {DOBA_LineWeight, IPTR(k % 4 ? 10 : 40)},
+                                        {DOBA_LineColour, IPTR(colour)}, {DOBA_ShapeVariant, IPTR(k % 10)},
+                                        {DOBA_WrapMode, IPTR(wrap)},     {TAG_DONE, 0}};
+            return Add(reinterpret_cast<CONST_STRPTR>(LINE_CLASS), t);
+        }
+        case 2: case 3: case 4: case 5: case 6: {   // boxes square and rounded, ellipses and arcs
+            const bool box = k % 10 < 4;
+            const LONG variant = box ? k % 10 - 2 : (k % 10 == 6);
+            const bool filled = k % 10 != 6 && (k / 10) % 2 == 0;
+            const struct TagItem t[] = {{DOBA_Rect, IPTR(&r)},           {DOBA_LineWeight, IPTR(filled ? 0 : 20)},
+                                        {DOBA_LineColour, IPTR(colour)}, {DOBA_FillColour, IPTR(colour)},
+                                        {DOBA_Filled, IPTR(filled)},     {DOBA_ShapeVariant, IPTR(variant)},
+                                        {DOBA_WrapMode, IPTR(wrap)},     {TAG_DONE, 0}};
+            return Add(reinterpret_cast<CONST_STRPTR>(box ? BOX_CLASS : ELLIPSE_CLASS), t);
+        }
+        case 7:
+        case 8: {   // drawings: three lines and a curve back to the start, filled, or stroked
+            struct PathBuffer figure = {};
+            if (!path_InitBuffer(rc(), &figure)) return nullptr;
+            path_MoveTo(rc(), &figure, 0, 0);
+            path_LineTo(rc(), &figure, r.w, 0);
+            path_LineTo(rc(), &figure, r.w, r.h);
+            path_LineTo(rc(), &figure, r.w / 2, r.h);
+            path_CurveTo(rc(), &figure, 0, r.h, r.w / 4, r.h / 2, 0, 0);
+            const bool filled = k % 10 == 7;
+            const struct TagItem t[] = {{DOBA_Left, IPTR(r.x)},          {DOBA_Top, IPTR(r.y)},
+                                        {DOBA_LineWeight, IPTR(filled ? 0 : 20)},
+                                        {DOBA_LineColour, IPTR(colour)}, {DOBA_FillColour, IPTR(colour)},
+                                        {DOBA_Filled, IPTR(filled)},     {DRAWA_Path, IPTR(&figure)},
+                                        {DRAWA_Closed, 1},               {DOBA_WrapMode, IPTR(wrap)},
+                                        {TAG_DONE, 0}};
+            APTR o = Add(reinterpret_cast<CONST_STRPTR>(DRAW_CLASS), t);
+            path_FreeBuffer(rc(), &figure);
+            return o;
+        }
+        default: {   // a text block
+            const struct TagItem t[] = {{TXBA_TypeSpec, IPTR(&type)}, {TXBA_Text, IPTR("a text block")},
+                                        {DOBA_Left, IPTR(r.x)},       {DOBA_Top, IPTR(r.y)},
+                                        {DOBA_WrapMode, IPTR(wrap)},  {TAG_DONE, 0}};
+            return Add(reinterpret_cast<CONST_STRPTR>(TXTBOX_CLASS), t);
+        }
+        }
+    }
+    // 500 objects of the mix on a 20 x 25 grid over the page whose top is `top`
+    bool Page(LONG top) {
+        for (int k = 0; k < 500; ++k) {
+            const struct Rect32 r = {180 + (k % 20) * 290, top + 180 + (k / 20) * 300, 250, 250};
+            if (!Mixed(k, r, 0)) return false;
+        }
+        return true;
+    }
+    void Redraw() { rc_RedrawAll(rc()); }
+};
+
+Program *program = nullptr;
+Doc doc;
+bool ready = false;
+
+// The program up and its window bound, once for the run; false (and the benchmark skipped) when it cannot be.
+bool Ready(benchmark::State &state) {
+    if (!program) {
+        program = new Program;
+        ready = program->Up() && program->OnWindow([](struct WinContext *w) { ready = doc.Bind(w); }) && ready;
+    }
+    if (!ready) state.SkipWithError("no window, or no body layer view");
+    return ready;
+}
+
+// ---- the page of 500 objects ----
+enum class Stage { none, page, typing, reflow };
+Stage stage = Stage::none;
+
+bool PagePrepared() {
+    if (stage == Stage::page) return true;
+    bool ok = false;
+    program->OnWindow([&](struct WinContext *) {
+        doc.Clear();
+        *doc.te->teTopValPtr = 0;
+        ok = doc.Page(0) && doc.Count() == 500;
+        doc.Redraw();
+    });
+    stage = ok ? Stage::page : Stage::none;
+    return ok;
+}
+
+void Redraw(benchmark::State &state, bool objects) {
+    if (!Ready(state)) return;
+    if (!PagePrepared()) {
+        state.SkipWithError("the page could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        double secs = 0;
+        program->OnWindow([&](struct WinContext *) {
+            if (!objects) doc.TakeOut();
+            const double t0 = cpuSeconds();
+            doc.Redraw();
+            secs = cpuSeconds() - t0;
+            if (!objects) doc.PutBack();
+        });
+        state.SetIterationTime(secs);
+    }
+    state.counters["objects"] = objects ? 500 : 0;
+}
+void BM_PageRedraw_Objects(benchmark::State &state) { Redraw(state, true); }
+void BM_PageRedraw_TextOnly(benchmark::State &state) { Redraw(state, false); }
+BENCHMARK(BM_PageRedraw_Objects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_PageRedraw_TextOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// ---- typing beside them ----
+struct TextPara *MiddlePara(struct te *te) {
+    long count = 0;
+    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) ++count;
+    struct MinNode *n = te->te_Paras.mlh_Head;
+    for (long i = 0; i < count / 2; ++i) n = n->mln_Succ;
+    return reinterpret_cast<struct TextPara *>(n);
+}
+
+struct TextLine *SecondLine(struct te *te, struct TextPara *para) {
+    int seen = 0;
+    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *l = reinterpret_cast<struct TextLine *>(n);
+        if (l->tlPara == para && ++seen == 2) return l;
+    }
+    return nullptr;
+}
+
+// an insertion caret 20 characters before the end of the line, its line scrolled into the view
+void PlaceCaret(struct te *te, struct TextLine *line) {
+    struct TextCaret *c = &te->te_CaretFrom;
+    std::memset(c, 0, sizeof(*c));
+    c->Para = line->tlPara;
+    c->DataOff = line->tlDataOff + line->tlBytes - 21;
+    c->Attr = tmv_AttrIndexAt(c->Para, c->DataOff);
+    struct TextLine *hint = nullptr;
+    te_FindCaretLine(te, c, &hint, 0);
+    LONG x = 0, top = 0, bottom = 0;
+    tcr_CaretToPoint(te, c, &x, &top, &bottom);
+    *te->teTopValPtr += top - te->teRect[1] - 300;
+    if (*te->teTopValPtr < 0) *te->teTopValPtr = 0;
+    tdr_UpdateRect(te, te->teRect, TDM_NORMAL);
+    te->te_CaretTo = *c;
+    te->te_CaretMode = TCM_INSERT;
+    tcr_UpdateCaretXY(te);
+}
+
+LONG typingPageTop = 0;
+
+bool TypingPrepared() {
+    if (stage == Stage::typing) return true;
+    bool ok = false;
+    program->OnWindow([&](struct WinContext *) {
+        doc.Clear();
+        struct TextLine *line = SecondLine(doc.te, MiddlePara(doc.te));
+        if (!line) return;
+        typingPageTop = line->tlYOff / doc.te->te_PageHeight * doc.te->te_PageHeight;
+        ok = doc.Page(typingPageTop) && doc.Count() == 500;
+        PlaceCaret(doc.te, line);
+    });
+    stage = ok ? Stage::typing : Stage::none;
+    return ok;
+}
+
+constexpr int kKeys = 400;
+const char kTyped[] = "typing goes on ";
+
+UWORD KeyCode(char ch) {
+    static const char row1[] = "qwertyuiop", row2[] = "asdfghjkl", row3[] = "zxcvbnm";
+    if (ch == ' ') return 0x40;
+    if (const char *p = std::strchr(row1, ch)) return UWORD(0x10 + (p - row1));
+    if (const char *p = std::strchr(row2, ch)) return UWORD(0x20 + (p - row2));
+    if (const char *p = std::strchr(row3, ch)) return UWORD(0x31 + (p - row3));
+    return 0x20;
+}
+
+// One key's down and up put on the window's port, taken by the typing loop: its CPU seconds.
+double TypeKey(char ch) {
+    static struct IntuiMessage msgs[2];
+    struct Window *win = doc.wc->wc_Window;
+    for (int up = 0; up < 2; ++up) {
+        struct IntuiMessage *m = &msgs[up];
+        std::memset(m, 0, sizeof(*m));
+        m->ExecMessage.mn_Length = sizeof(*m);
+        m->Class = IDCMP_RAWKEY;
+        m->Code = UWORD(KeyCode(ch) | (up ? 0x80 : 0));
+        m->IDCMPWindow = win;
+        PutMsg(win->UserPort, &m->ExecMessage);
+    }
+    const double t0 = cpuSeconds();
+    te_KeyInput(doc.wc, doc.te, nullptr);
+    return cpuSeconds() - t0;
+}
+
+std::map<std::string, double> means;
+
+void Typing(benchmark::State &state, bool objects) {
+    if (!Ready(state)) return;
+    if (!TypingPrepared()) {
+        state.SkipWithError("the typing page could not be made");
+        return;
+    }
+    std::vector<double> us;
+    for (auto _ : state) {
+        double secs = 0;
+        program->OnWindow([&](struct WinContext *) {
+            if (!objects) doc.TakeOut();
+            PlaceCaret(doc.te, doc.te->te_CaretFrom.Line);
+            for (int k = 0; k < kKeys; ++k) {
+                const double s = TypeKey(kTyped[k % (sizeof kTyped - 1)]);
+                us.push_back(s * 1e6);
+                secs += s;
+            }
+            if (!objects) doc.PutBack();
+        });
+        state.SetIterationTime(secs / kKeys);   // per key
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    double sum = 0;
+    for (double v : us) sum += v;
+    state.counters["mean_us"] = sum / double(us.size());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, size_t(double(us.size()) * 0.99))];
+    state.counters["max_us"] = us.back();
+    state.counters["pages"] = double(te_PageCount(doc.te));
+    state.SetLabel("goal: p99 < 2 ms per key");
+}
+void BM_Typing_BesideObjects(benchmark::State &state) { Typing(state, true); }
+void BM_Typing_TextOnly(benchmark::State &state) { Typing(state, false); }
+BENCHMARK(BM_Typing_BesideObjects)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_Typing_TextOnly)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+// ---- re-flow around 2,000 objects ----
+bool ReflowPrepared() {
+    if (stage == Stage::reflow) return true;
+    bool ok = false;
+    program->OnWindow([&](struct WinContext *) {
+        doc.Clear();
+        if (te_PageCount(doc.te) < 100) return;
+        // 20 to a page, an inch square: on the left by box, on the right by box, and by contour between
+        const LONG left = doc.te->te_ColLeft[0], right = doc.te->te_ColRight[0];
+        for (int k = 0; k < 2000; ++k) {
+            const LONG top = LONG(k / 20) * doc.te->te_PageHeight, row = k % 20 / 2, side = k % 2;
+            const LONG wrap = k % 5 == 4 ? DOBWRAP_CONTOUR : side ? DOBWRAP_RIGHT : DOBWRAP_LEFT;
+            const struct Rect32 r = {side ? right - 360 : left - 360, top + 720 + row * 640, 720, 540};
+            if (!doc.Mixed(2 + k % 7, r, wrap)) return;
+        }
+        ok = doc.Count() == 2000;
+    });
+    stage = ok ? Stage::reflow : Stage::none;
+    return ok;
+}
+
+void Reflow(benchmark::State &state, bool objects) {
+    if (!Ready(state)) return;
+    if (!ReflowPrepared()) {
+        state.SkipWithError("the 100 pages could not be made");
+        return;
+    }
+    LONG pages = 0;
+    for (auto _ : state) {
+        double secs = 0;
+        program->OnWindow([&](struct WinContext *) {
+            if (!objects) doc.TakeOut();
+            doc.rc()->rc_WrapCache.wsc_Valid = 0;
+            const double t0 = cpuSeconds();
+            tei_Relayout(doc.te);
+            secs = cpuSeconds() - t0;
+            pages = te_PageCount(doc.te);
+            if (!objects) doc.PutBack();
+        });
+        state.SetIterationTime(secs);
+    }
+    state.counters["pages"] = double(pages);
+}
+void BM_Reflow100Pages_Around2000Objects(benchmark::State &state) { Reflow(state, true); }
+void BM_Reflow100Pages_NoObjects(benchmark::State &state) { Reflow(state, false); }
+BENCHMARK(BM_Reflow100Pages_Around2000Objects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Reflow100Pages_NoObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The console report, then the ratios against the goals.
+class Ratios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &r : runs) {
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();   // manual time: the window's CPU time
+            for (const auto &c : r.counters) counters_[r.benchmark_name() + "." + c.first] = c.second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n");
+        ratio("page redraw, 500 objects / text only", "BM_PageRedraw_Objects", "BM_PageRedraw_TextOnly", 2.0);
+        ratio("typing beside 500 objects / without", "BM_Typing_BesideObjects", "BM_Typing_TextOnly", 1.2);
+        const std::string p99 = "BM_Typing_BesideObjects/iterations:5/manual_time.p99_us";
+        if (counters_.count(p99))
+            std::printf("  %-44s %7.0f us  %s\n", "typing beside objects, p99 per key (2 ms)", counters_[p99],
+                        counters_[p99] < 2000 ? "met" : "missed");
+        ratio("re-flow of 100 pages, 2,000 objects / none", "BM_Reflow100Pages_Around2000Objects",
+              "BM_Reflow100Pages_NoObjects", 2.0);
+    }
+
+private:
+    void ratio(const char *what, const std::string &a, const std::string &b, double goal) {
+        const double ta = find(a), tb = find(b);
+        if (ta <= 0 || tb <= 0) return;
+        const double q = ta / tb;
+        std::printf("  %-44s %7.2f (goal %.1f)  %s\n", what, q, goal, q <= goal ? "met" : "missed");
+    }
+    double find(const std::string &prefix) {
+        for (const auto &t : times_)
+            if (t.first.compare(0, prefix.size() + 1, prefix + "/") == 0) return t.second;
+        return -1;
+    }
+    std::map<std::string, double> times_, counters_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Ratios report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    if (program) {
+        program->Down();
+        delete program;
+    }
+    return 0;
+}
