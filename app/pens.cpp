@@ -24,7 +24,15 @@ void remember(struct PenTable *t, LONG entry) {
 
 void ctm_InitPenEntries(struct WinContext *wc, struct CTAppData *ad) {
     struct PenTable *t = &ad->ad_Pens;
-    if (t->pt_Entries) ctm_FreePens(wc, ad);
+    if (t->pt_Entries) {
+        // only the table's own pens go back: the window's process holds others on the same screen (the render
+        // context's shading and picture pens), which a release of all its pens would free under their holders
+        ctm_ReleasePens(wc, PENREL_OBTAINED);
+        FreeMem(t->pt_Entries, PEN_BLOCK_SIZE);
+        t->pt_Entries = nullptr;
+        t->pt_Order = nullptr;
+        t->pt_Count = 0;
+    }
     t->pt_Flags = PENTF_ACTIVE;
     t->pt_Obtained = 0;
     auto *block = static_cast<UBYTE *>(AllocMem(PEN_BLOCK_SIZE, MEMF_CLEAR));

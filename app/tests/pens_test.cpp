@@ -16,7 +16,7 @@ using gui_test::PenCounter;
 
 class Pens : public win_test::WindowFixture {
 protected:
-    void PrepareSysroot() override { ::setenv("SCRIBORA_WBMODE", "640x480x4", 1); }
+    void PrepareSysroot() override { ::setenv("SCRIBORA_WBMODE", trueColour_ ? "640x480x24" : "640x480x4", 1); }
     void SetUp() override {
         WindowFixture::SetUp();
         screen_ = LockPubScreen(nullptr);
@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(shellApp_, nullptr);
         shellApp_->sa_PenInfo = wc_.wc_DrawInfo;   // freed with the record
         wc_.wc_App = shellApp_;
-        ASSERT_EQ(wc_.wc_DrawInfo->pi_Flags & PIF_TRUECOLOR, 0);
+        ASSERT_EQ((wc_.wc_DrawInfo->pi_Flags & PIF_TRUECOLOR) != 0, trueColour_);
         for (int i = 0; i < 16; ++i) ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[i].ce_RGB = ULONG(0x111111 * i);
         counter_ = std::make_unique<PenCounter>();
         ctm_InitPenEntries(&wc_, ad_.get());
@@ -44,6 +44,7 @@ protected:
     }
     const PenEntry &Entry(int i) const { return ad_->ad_Pens.pt_Entries[i]; }
 
+    bool trueColour_ = false;
     struct Screen *screen_ = nullptr;
     struct ShellApp *shellApp_ = nullptr;
     std::unique_ptr<PenCounter> counter_;
@@ -95,6 +96,33 @@ TEST_F(Pens, DeactivateActivateDeactivateReleasesNothingTwice) {
     ctm_ReleasePens(&wc_, PENREL_OBTAINED | PENREL_INACTIVE);
     EXPECT_EQ(PenCounter::Held(), 0);
     EXPECT_EQ(PenCounter::overReleases, 0);
+}
+
+// On a true-colour screen a pen is a colour map entry of its own.
+class TrueColourPens : public Pens {
+protected:
+    TrueColourPens() { trueColour_ = true; }
+};
+
+// A document's new palette gives back the table's own pens only: a pen the window's process holds for something
+// else (the render context's shading and picture pens) keeps its colour while the table takes new ones.
+TEST_F(TrueColourPens, ANewPaletteLeavesThePensOthersHold) {
+    struct ColorMap *cm = screen_->ViewPort.ColorMap;
+    const LONG other = ObtainRgbPen(wc_.wc_DrawInfo, 0x2468AC, 0);
+    ASSERT_GE(other, 0);
+    ULONG before[3];
+    GetRGB32(cm, ULONG(other), 1, before);
+    for (int i = 0; i < 4; ++i) ctm_GetPen(&wc_, i);
+    for (int i = 0; i < 16; ++i) ad_->ad_Prefs.dp_ColorPrefs.cp_Colors[i].ce_RGB = ULONG(0x0F0F0F * (i + 1)) ^ 0x305070;
+    ctm_InitPenEntries(&wc_, ad_.get());
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(ctm_GetPen(&wc_, i), other);
+    }
+    ULONG after[3];
+    GetRGB32(cm, ULONG(other), 1, after);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(after[c], before[c]) << "component " << c;
+    ReleaseRgbPen(wc_.wc_DrawInfo, other);
 }
 
 TEST_F(Pens, WithoutATableEveryEntryHasNoPen) {

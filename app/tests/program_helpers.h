@@ -1,5 +1,5 @@
-// What the program tests ask of a running window: its body text, and a command sent to it as the tool-window
-// process sends one.
+// What the program tests ask of a running window: its body text, a command sent to it as the tool-window
+// process sends one, and the pixels of a rectangle of it.
 #pragma once
 
 #include "testkit/input.h"
@@ -9,11 +9,14 @@
 #include "text/te.h"
 #include "text/textmodel.h"
 
+#include "plat/cybergraphics.h"
+#include "plat/graphics.h"
 #include "plat/stubs/qvshell.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace sb_test {
 
@@ -41,6 +44,27 @@ inline void SendWindowCommand(struct WinContext *wc, ULONG command, IPTR a1 = 0)
     GetMsg(reply);
     FreeIPCMsg(m);
     DeleteIPCPort(reply);
+}
+
+// The pixels of a rectangle (left, top, right, bottom) of a RastPort, row by row, as 0x00RRGGBB.
+struct Pixels {
+    LONG left = 0, top = 0, width = 0, height = 0;
+    std::vector<ULONG> rgb;
+    ULONG at(LONG x, LONG y) const { return rgb[size_t((y - top) * width + (x - left))]; }
+};
+
+inline Pixels ReadRect(struct RastPort *rp, const WORD *rect) {
+    Pixels p;
+    p.left = rect[0];
+    p.top = rect[1];
+    p.width = rect[2] - rect[0] + 1;
+    p.height = rect[3] - rect[1] + 1;
+    std::vector<UBYTE> bytes(size_t(p.width) * size_t(p.height) * 3);
+    ReadPixelArray(bytes.data(), 0, 0, p.width * 3, rp, rect[0], rect[1], p.width, p.height, RECTFMT_RGB);
+    p.rgb.resize(size_t(p.width) * size_t(p.height));
+    for (size_t i = 0; i < p.rgb.size(); ++i)
+        p.rgb[i] = ULONG(bytes[i * 3]) << 16 | ULONG(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    return p;
 }
 
 } // namespace sb_test

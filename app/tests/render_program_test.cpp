@@ -30,26 +30,8 @@ extern "C" struct Library *IntuitionBase;
 
 namespace {
 
-// The pixels of a window rectangle (left, top, right, bottom), row by row, as 0x00RRGGBB.
-struct Pixels {
-    LONG left = 0, top = 0, width = 0, height = 0;
-    std::vector<ULONG> rgb;
-    ULONG at(LONG x, LONG y) const { return rgb[size_t((y - top) * width + (x - left))]; }
-};
-
-Pixels ReadRect(struct RastPort *rp, const WORD *rect) {
-    Pixels p;
-    p.left = rect[0];
-    p.top = rect[1];
-    p.width = rect[2] - rect[0] + 1;
-    p.height = rect[3] - rect[1] + 1;
-    std::vector<UBYTE> bytes(size_t(p.width) * size_t(p.height) * 3);
-    ReadPixelArray(bytes.data(), 0, 0, p.width * 3, rp, rect[0], rect[1], p.width, p.height, RECTFMT_RGB);
-    p.rgb.resize(size_t(p.width) * size_t(p.height));
-    for (size_t i = 0; i < p.rgb.size(); ++i)
-        p.rgb[i] = ULONG(bytes[i * 3]) << 16 | ULONG(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-    return p;
-}
+using sb_test::Pixels;
+using sb_test::ReadRect;
 
 bool Dark(ULONG c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
 
