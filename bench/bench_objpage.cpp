@@ -135,14 +135,13 @@ struct Doc {
     }
     // every object of the view disposed
     void Clear() {
-        while (struct Node *n = RemHead(reinterpret_cast<struct List *>(members))) {
+        while (struct DocObject *o = dob_ListRemHead(members)) {
             struct ShellMsg dispose = {OM_DISPOSE};
-            DoShellMethodA(n, &dispose);
+            DoShellMethodA(o, &dispose);
         }
     }
     static void move(struct MinList *from, struct MinList *to) {
-        while (struct Node *n = RemHead(reinterpret_cast<struct List *>(from)))
-            AddTail(reinterpret_cast<struct List *>(to), n);
+        while (struct DocObject *o = dob_ListRemHead(from)) dob_ListAddTail(to, o);
     }
     void TakeOut() { move(members, &aside); }
     void PutBack() { move(&aside, members); }
