@@ -1,9 +1,11 @@
-// Fuzz target: any bytes as a script's calls of the macro table's object slots on a window holding a view with a
-// line, a box, an oval and a group. Each call is an operation byte, a flag byte (bit n set: pointer argument n is
-// NULL), six argument words and a text cut from the input. An operation may also make the n-th object of the
-// current list the active one, as a click would. After every call the ids are unique and each in the id table,
-// every group's count is its list's, no object outside the current list is selected; everything is freed at the
-// end.
+// Fuzz target: any bytes as a script's calls of the macro table's object slots, and of the page slots, on a window
+// of three sections holding a view with a line, a box, an oval, a group and a text frame (tables come from the
+// table entry; tables and frames are stand-in classes, thingstub.h). Each call is an operation byte, a flag byte
+// (bit n set: pointer argument n is NULL), six argument words and a text cut from the input. An operation may
+// also make the n-th object of the current list the active one, as a click would. After every call the ids are
+// unique and each in the id table, every object lies in the list it notes, every group's count is its list's, no
+// object outside the current list is selected; everything is freed at the end. A view's member count is the one
+// its file gave it until it is written again, so it is not checked.
 #include "app/handlers.h"
 #include "app/macrotable.h"
 #include "app/window.h"
@@ -18,6 +20,11 @@
 #include "objects/rcontext.h"
 #include "objects/registry.h"
 #include "objects/settings.h"
+#include "sections/section.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+
+#include "thingstub.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -68,7 +75,6 @@ void check(struct ObjectHolder *h, struct MinList *list, std::set<ULONG> &ids, i
         if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members))) {
             LONG count = 0;
             for (struct MinNode *m = members->mlh_Head; m->mln_Succ; m = m->mln_Succ) count++;
-            // a view's stored count is its file's; groups keep theirs
             if (dob_Get(o, DOBA_Type) != OT_VIEW && LONG(dob_Get(o, GRPA_MemberCount)) != count) std::abort();
             check(h, members, ids, depth + 1);
         }
@@ -84,7 +90,7 @@ struct DocObject *nth(struct ObjectHolder *h, LONG n) {
     return last;
 }
 
-void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
+void call(struct WinContext *wc, struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
     const struct MacroFunctionTable *t = &MacroFunctionTable;
     const uint8_t op = in.byte(), nulls = in.byte();
     LONG a[6];
@@ -95,7 +101,7 @@ void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
     LONG row = 0, column = 0;
     WORD *kindOut = (nulls & 2) ? nullptr : &kind;
     LONG *rowOut = (nulls & 2) ? nullptr : &row, *columnOut = (nulls & 4) ? nullptr : &column;
-    switch (op % 28) {
+    switch (op % 34) {
     case 0: t->mft_DrawLine(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
     case 1: t->mft_DrawBox(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
     case 2: t->mft_DrawOval(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
@@ -124,7 +130,7 @@ void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
         // a settings record of any bytes: no terminating zero in its title or text, codes out of range
         struct ObjectSettings os;
         in.fill(&os, sizeof os);
-        if (op % 28 == 24) t->mft_GetObjectParams(ad, (nulls & 1) ? nullptr : &os);
+        if (op % 34 == 24) t->mft_GetObjectParams(ad, (nulls & 1) ? nullptr : &os);
         else t->mft_SetObjectParams(ad, (nulls & 1) ? nullptr : &os);
         break;
     }
@@ -133,24 +139,75 @@ void call(struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
         struct TablePrefs tp;
         in.fill(&tp, sizeof tp);
         struct Rect32 r = {a[0], a[1], a[2], a[3]};
-        if (op % 28 == 26) t->mft_GetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
+        if (op % 34 == 26) t->mft_GetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
         else t->mft_SetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
         break;
     }
+    case 28: {
+        // no picture class yet: a name that opens (NIL:), none, or one that names no file
+        const std::string missing = "RAM:no such drawer/" + text;
+        CONST_STRPTR file = (nulls & 1) ? nullptr
+                            : (a[5] & 1) ? reinterpret_cast<CONST_STRPTR>("NIL:")
+                                         : reinterpret_cast<CONST_STRPTR>(missing.c_str());
+        t->mft_InsertImage(ad, file, a[0], a[1], a[2], a[3], WORD(a[4]));
+        break;
+    }
+    case 29: t->mft_CreateTable(ad, a[0], a[1]); break;
+    case 30: {
+        WORD w = 0, ht = 0;
+        t->mft_GetPageSize((nulls & 1) ? nullptr : wc, (nulls & 2) ? nullptr : &w, (nulls & 4) ? nullptr : &ht);
+        break;
+    }
+    case 31: {
+        WORD first = 0, last = 0;
+        t->mft_GetSectionPages(ad, WORD(a[0]), (nulls & 2) ? nullptr : &first, (nulls & 4) ? nullptr : &last);
+        break;
+    }
+    case 32: t->mft_RenumberPages((nulls & 1) ? nullptr : ad); break;
     default: h->doh_ActiveObject = (a[0] & 1) ? nullptr : nth(h, a[1] & 15); break;
     }
 }
 
+// Three sections for the page slots (a body of three pages, a body without lines and one without a body) and
+// the table defaults.
+struct Sections {
+    struct Section sections[3] = {};
+    struct te bodies[2] = {};
+    struct TextLine line = {};
+    explicit Sections(struct CTAppData *ad) {
+        NewList(&ad->ad_Sections);
+        for (struct te &te : bodies) {
+            NewList(reinterpret_cast<struct List *>(&te.te_Lines));
+            te.te_PageHeight = 15840;
+        }
+        line.tlYOff = 40000;
+        AddTail(reinterpret_cast<struct List *>(&bodies[0].te_Lines), reinterpret_cast<struct Node *>(&line.tl_Node));
+        for (int i = 0; i < 3; i++) {
+            sections[i].sec_Type = 5;
+            sections[i].sec_Number = WORD(i);
+            sections[i].sec_main = i < 2 ? &bodies[i] : nullptr;
+            AddTail(&ad->ad_Sections, &sections[i].sec_Node);
+        }
+        ad->ad_Prefs.dp_PgePrefs.pg_FirstPage = 1;
+        ad->ad_Prefs.dp_PgePrefs.pg_Width = 6120;
+        ad->ad_Prefs.dp_PgePrefs.pg_Height = 7920;
+        ad->ad_Prefs.dp_TablePrefs.tp_Columns = 5;   // what the table entry makes
+        ad->ad_Prefs.dp_TablePrefs.tp_Rows = 5;
+        ad->ad_Prefs.dp_TablePrefs.tp_ColumnWidth = 720;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const bool classes = gob_app_MakeClasses() == 1;
+    static const bool classes = gob_app_MakeClasses() == 1 && macroslots::makeThings();
     if (!classes) std::abort();
     struct WinContext wc;
     std::memset(&wc, 0, sizeof wc);
     auto *ad = static_cast<struct CTAppData *>(std::calloc(1, sizeof(struct CTAppData)));
     if (!ad) return 0;
     wc.wc_Data = ad;
+    Sections pages(ad);
     ad->ad_Handlers = hl_NewList(&wc);
     ad->ad_ObjectMode = 1;
     if (ad->ad_Handlers && gob_app_NewRenderContext(&wc, ad) && doh_Setup(ad->ad_Handlers)) {
@@ -173,9 +230,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 }
                 mft_AddToPage(ad, g);
             }
+            auto *frame = static_cast<struct DocObject *>(
+                NewShellObjectA(nullptr, reinterpret_cast<CONST_STRPTR>("story.dob"), const_cast<struct TagItem *>(gt)));
+            if (frame) mft_AddToPage(ad, frame);
             SlotInput in = {data, size};
             for (int calls = 0; in.left && calls < 256; calls++) {
-                call(ad, h, in);
+                call(&wc, ad, h, in);
                 std::set<ULONG> ids;
                 check(h, &h->doh_top_object_list, ids, 0);
             }
