@@ -463,9 +463,10 @@ LONG Upper(Call &c) {
     case CMD_TABLEDELETECOLUMNS: return tblcmd_DeleteColumns(wc, LONG(c.a1()), LONG(c.a2()), LONG(c.a3()));
     case CMD_TABLEPREFS: return tbprf_TablePrefs(wc, cmd) != -1;
     case CMD_FONTMAPPREFS: return pfd_DoPrefs(wc, cmd, c.a1());
-    case CMD_NEWFRAME: stg_NewFlow(ad, &ad->ad_Prefs.dp_StoryPrefs, -1, -1, -1, 1); return 0;
+    // the frame calls answer 0 when the frame was made; the command answers 1 then
+    case CMD_NEWFRAME: return stg_NewFlow(ad, &ad->ad_Prefs.dp_StoryPrefs, -1, -1, -1, 1) == 0;
     case CMD_ATTACHNEWFRAME:
-        return stg_AddFrame(ad, LONG(c.a1()), LONG(c.a2()), 0, WORD(UWORD(c.a3())), c.a1() || c.a2() ? 1 : 0);
+        return stg_AddFrame(ad, LONG(c.a1()), LONG(c.a2()), 0, WORD(UWORD(c.a3())), c.a1() || c.a2() ? 1 : 0) == 0;
     case CMD_FRAMEPREFS: return frp_FramePrefs(wc) != -1;
     case CMD_USESNAPTOGUIDES: return sg_ToggleSnap(wc, ad);
     case CMD_SHOWSNAPTOGUIDES: return sg_ToggleShow(wc, ad);

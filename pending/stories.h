@@ -13,8 +13,9 @@ WORD stg_ActiveStoryAttr3(struct CTAppData *ad);     /* 0: no story text is bein
 void stg_ActivateFirstFrame(struct CTAppData *ad);
 struct StoryPrefs;
 LONG stg_FindFrame(struct te *te, LONG x, LONG y);   /* -1: no frame there */
-void stg_NewFlow(struct CTAppData *ad, struct StoryPrefs *prefs, LONG x, LONG y, LONG width, WORD tool);   /* nothing */
-LONG stg_AddFrame(struct CTAppData *ad, LONG x, LONG y, LONG a, WORD value, WORD placed);      /* 0 */
+/* 0 done, 1 failed: 1, no frame is made */
+LONG stg_NewFlow(struct CTAppData *ad, struct StoryPrefs *prefs, LONG x, LONG y, LONG width, WORD tool);
+LONG stg_AddFrame(struct CTAppData *ad, LONG x, LONG y, LONG width, WORD link, WORD placement);
 struct Rect32;
 void stg_SetStoryParams(struct CTAppData *ad, const struct StoryPrefs *prefs, const struct Rect32 *rect);   /* nothing */
 PLAT_EXTERN_C_END

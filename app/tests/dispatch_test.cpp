@@ -720,6 +720,9 @@ TEST_F(Dispatch, SectionsAndStyles) {
     EXPECT_EQ(Run(CMD_INDEXWORD), 1);
     EXPECT_EQ(ad_->ad_IndexLists[0].pl_Count, 1);
 
+    // no frame can be made yet: the frame calls answer 1 (failed) and the commands report nothing done
+    EXPECT_EQ(Run(CMD_NEWFRAME), 0);
+    EXPECT_EQ(Calls().Count("stg_NewFlow"), 1u);
     EXPECT_EQ(Run(CMD_ATTACHNEWFRAME, 0, 0, 7), 0);
     EXPECT_EQ(Run(CMD_ATTACHNEWFRAME, 0, 5, 7), 0);
     auto frames = Calls().Of("stg_AddFrame");
