@@ -253,6 +253,8 @@ private:
         }
     }
     std::string Check() const {
+        for (struct MinNode *n = List()->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+            if (reinterpret_cast<struct DocObject *>(n)->do_List != List()) return "an object lost its list";
         if (Tracking()) return "";
         if (!Activations().empty()) return "an activation outlived its tracking";
         if (Drag()->ds_Flags & DSF_COLOURS) return "pointer colours left to restore";
