@@ -83,14 +83,8 @@ void busy(struct WinContext *wc, bool on) {
     else ClearBusyPointer(wc->wc_Window);
 }
 
-// The display code of the pictures' default record as a picture's display attribute.
-LONG pictureDisplay(UBYTE display) {
-    switch (display) {
-    case 1: return 1;
-    case 3: return 2;
-    default: return 0;   // 2, and 0 read as 2: the preview
-    }
-}
+// The display code of the pictures' default record (1 cross box, 2 preview, 3 full; 0 is read as 2).
+LONG displayCode(UBYTE display) { return display >= 1 && display <= 3 ? display : 2; }
 
 } // namespace
 
@@ -149,8 +143,8 @@ BOOL obprf_ApplySettings(struct WinContext *wc, struct ObprfDialog *dlg, UWORD m
     const UWORD changedDefaults = obprf_ChangedDefaults(ad, &dlg->od_Snapshot, mask);
     struct ObjectSettings after;
     std::memcpy(&after, dlg->od_Exchange.ex_After, sizeof after);
-    if ((changedDefaults & OBPRF_MASK(OBK_GRAPHICS)) && (after.os_Flags & OSF_ALL))
-        gob_app_SetAllPictureDisplay(ad, pictureDisplay(ad->ad_Prefs.dp_PicPrefs.gp_Head.oh_Display));
+    if ((changedDefaults & OBPRF_MASK(OBK_GRAPHICS)) && ((after.os_Flags & OSF_ALL) || dlg->od_ApplyAll))
+        gob_app_SetAllPictureDisplay(ad, displayCode(ad->ad_Prefs.dp_PicPrefs.gp_Head.oh_Display));
     // default records that are put back after an object edit change nothing of the document
     bool changed = changedDefaults != 0 && dlg->od_KeepDefaults;
     const bool objectChanged = dlg->od_Active && obprf_ExchangeChanged(&dlg->od_Exchange);

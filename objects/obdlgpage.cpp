@@ -372,6 +372,7 @@ WORD obprf_LeavePage(struct TabPage *page, struct ObjectGroup *g, LONG) {
     if (d->kind == OBK_GRAPHICS) {
         if (now.pv_ApplyAll) os.os_Flags |= OSF_ALL;
         else os.os_Flags &= UWORD(~OSF_ALL);
+        d->dlg->od_ApplyAll = now.pv_ApplyAll != 0;   // another page's leave step may write "after" later
     }
     d->os = os;
     ULONG size = 0;

@@ -154,6 +154,7 @@ struct ObprfDialog {
     BOOL                 od_Active;    /* an object is active: the pages edit the selection */
     BOOL                 od_KeepDefaults; /* the edited default records stay (no object, or Save) */
     UWORD                od_Mask;      /* the kinds of the pages shown */
+    BOOL                 od_ApplyAll;  /* "Apply to All" was on when the Imported Graphics page was left */
 };
 
 /* Runs the dialog of a settings command (122, 194-198, 284, 287) over the document window: -1 cancelled or

@@ -13,6 +13,7 @@
 #include "objects/docobject.h"
 #include "objects/group.h"
 #include "objects/holder.h"
+#include "objects/objmacros.h"
 #include "objects/select.h"
 #include "sections/section.h"
 #include "text/te.h"
@@ -277,6 +278,47 @@ TEST_F(ObjectSettingsProgram, ANewTextBlockTakesTheDialogsSettings) {
     ASSERT_NE(made->do_Link.mln_Pred, nullptr) << "a block was made";
     EXPECT_STREQ(reinterpret_cast<const char *>(dob_Get(made, TXBA_Text)), "Caption");
     EXPECT_EQ(std::memcmp(&ad_->ad_Prefs.dp_TBlkPrefs, &before, sizeof before), 0);
+    EXPECT_EQ(End(), 0);
+}
+
+// The Imported Graphics page offers the contour flows only with no border and a transparent background: a
+// contour flow chosen then becomes its vertical flow when the background turns solid or a weight is chosen.
+TEST_F(ObjectSettingsProgram, ContourFlowsFollowTheBorderAndTheBackground) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const char *kBackground = "10";
+    Answer(std::string("answer modal \"Object Settings\"\n") +
+           "  choose " + kWeight + " 0\n  choose " + kBackground + " 0\n  expect " + kFlow + ".1 disabled\n" +
+           "  choose " + kBackground + " 1\n  expect " + kFlow + ".1 enabled\n  expect " + kFlow + ".3 enabled\n" +
+           "  choose " + kFlow + " 1\n  choose " + kBackground + " 0\n  expect " + kFlow + " value 0\n" +
+           "  expect " + kFlow + ".1 disabled\n  choose " + kBackground + " 1\n  choose " + kFlow + " 3\n" +
+           "  choose " + kWeight + " 3\n  expect " + kFlow + " value 2\n  expect " + kFlow + ".3 disabled\n" +
+           "  press 2 2\n");
+    Send(CMD_IMPORTPREFS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(End(), 0);
+}
+
+// A selected text block's page has "Position...": the Position requester refuses a place beyond -32767 units
+// and a width below 1, and changes nothing when cancelled.
+TEST_F(ObjectSettingsProgram, ThePositionRequesterOfATextBlock) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NE(mft_DrawTextBlock(ad_, 1440, 2880, -1, -1, reinterpret_cast<CONST_STRPTR>("Note")), 0u);
+    rt_test::Settle();
+    const WORD status = ad_->ad_DocStatus;
+    // cancelled: the block's record is as it was, so Use changes nothing
+    Answer("answer modal \"Object Settings\"\n  expect 3 text \"Note\"\n  expect 4 shown\n  press 4 0\n"
+           "  press 2 1\nend\nanswer modal \"Position\"\n  expect 5 text \"1\"\n  set 3 \"3\"\n  cancel\nend\n");
+    Send(CMD_OBJECTSETTINGS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(ad_->ad_DocStatus, status);
+    // refused twice (each refusal's error answered), then taken: the block's record changed, Use applies it
+    for (int i = 0; i < 2; ++i) Answer("answer message \"\"\n  button 0\nend\n");
+    Answer("answer modal \"Object Settings\"\n  press 4 0\n  press 2 1\nend\n"
+           "answer modal \"Position\"\n  set 3 \"-46\"\n  ok\n  set 3 \"-0.5\"\n  set 7 \"0\"\n  ok\n"
+           "  set 7 \"2\"\n  ok\nend\n");
+    Send(CMD_OBJECTSETTINGS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
     EXPECT_EQ(End(), 0);
 }
 
