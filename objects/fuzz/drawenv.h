@@ -1,4 +1,4 @@
-// The object layer of the drawing chunk's fuzz target and its seed writer: one window context with its
+// The object layer of the drawing chunk's fuzz target and of the seed writers: one window context with its
 // handler list, a render context at 72 dpi, the holder and the classes, made once after the boot and taken
 // down at exit; drawings made in it, and DRAW bodies wrapped as the document file carries them.
 #pragma once
