@@ -67,15 +67,29 @@ protected:
         struct Window *w = wc->wc_Window;
         table->mft_SizePrepare(wc, nullptr);
         self->preparedBusy_ = (ad->ad_WinState & WINSTATE_SIZEPREPARED) && (ad->ad_Busy & ADBUSY_BUSY);
+        self->tabBands_ = tabBandsOn(wc, ad);
         ChangeWindowBox(w, w->LeftEdge, w->TopEdge, w->Width + self->dw_, w->Height + self->dh_);
         self->ran_ = true;
         return 1;
+    }
+
+    // The tab strip's two bands on the window, placed below and right of its page frame.
+    static bool tabBandsOn(struct WinContext *wc, struct CTAppData *ad) {
+        const auto *tabs = sb_test::TabStrip(ad);
+        struct Window *w = wc->wc_Window;
+        if (!tabs || (ad->ad_Banded & 0xC) != 0xC) return false;
+        int on = 0;
+        for (struct Gadget *g = w->FirstGadget; g; g = g->NextGadget) on += g == &ad->ad_SizeBands[2] || g == &ad->ad_SizeBands[3];
+        const struct Gadget &bottom = ad->ad_SizeBands[2], &right = ad->ad_SizeBands[3];
+        return on == 2 && w->Height - 1 + bottom.TopEdge == tabs->pt_FrameBox.wb_Bottom + 1 &&
+               w->Width - 1 + right.LeftEdge == tabs->pt_FrameBox.wb_Right + 1;
     }
 
     CmdHookSwap swap_;
     WORD dw_ = 0, dh_ = 0;
     std::atomic<bool> ran_ {false};
     bool preparedBusy_ = false;
+    bool tabBands_ = false;
 };
 
 // Smaller, then back to the first size (growing brings a refresh too): each time one layout, and no draw
@@ -103,6 +117,7 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
         Calls().Clear();
         ASSERT_TRUE(RunMacro(w, s.dw, s.dh));
         EXPECT_TRUE(preparedBusy_);   // the table's slot took the gadgets away before the box changed
+        EXPECT_TRUE(tabBands_);       // and put the tab strip's bands on
         // one layout (the page tabs follow it), and the window drawn only after it, at the new size
         const std::vector<rt_test::Call> calls = Calls().All();
         EXPECT_EQ(Calls().Count("ptab_Layout"), 1u);
