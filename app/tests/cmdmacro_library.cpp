@@ -93,7 +93,7 @@ LONG Execute(APTR record, struct CmdMacroBase *) {
     const std::string text = bodyText(ad);
     if (auto *block = static_cast<char *>(AllocPoolMem(&wc->wc_GUI.gui_Pool, IPTR(text.size() + 1)))) {
         std::memcpy(block, text.c_str(), text.size() + 1);
-        wc->wc_MacroResult = reinterpret_cast<STRPTR>(block);
+        wc->wc_MacroResult = block;
     }
     CloseLibrary(reinterpret_cast<struct Library *>(g_shell));
     g_shell = nullptr;

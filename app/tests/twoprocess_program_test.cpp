@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -52,6 +53,7 @@ namespace {
 using namespace doc_test;
 
 constexpr const char *kPort = "Scribo.1";   // the second process's one window
+constexpr LONG kInSight = 1440;             // two inches down the page: in a new window's sight
 
 // What the second process's window answered: scribora-rx's exit status (the command's RC) and the RESULT.
 struct Answer {
@@ -123,7 +125,8 @@ protected:
         ASSERT_TRUE(rt_HostPath(reinterpret_cast<CONST_STRPTR>("CLIPS:"), clips, sizeof clips));
         secondRun_ = TmpDir() + "/second";
         ASSERT_EQ(::mkdir(secondRun_.c_str(), 0700), 0);
-        second_ = StartChild(args, {{"XDG_RUNTIME_DIR", secondRun_}, {"SCRIBORA_ASSIGN", std::string("CLIPS=") + clips}});
+        second_ = StartChild(args, {{"XDG_RUNTIME_DIR", secondRun_},
+                                    {"SCRIBORA_ASSIGN", std::string("CLIPS=") + clips}});
         ASSERT_GT(second_, 0);
     }
 
@@ -196,7 +199,8 @@ protected:
         const struct Window *w = first_->wc_Window;
         const LONG height = bottom - top;
         rt_test::KeyDown(0x64, IEQUALIFIER_LALT);
-        rt_test::Drag(w->LeftEdge + x - 4, w->TopEdge + top + 1, w->LeftEdge + x + 60, w->TopEdge + top + 2 * height - 2);
+        rt_test::Drag(w->LeftEdge + x - 4, w->TopEdge + top + 1, w->LeftEdge + x + 60,
+                      w->TopEdge + top + 2 * height - 2);
         rt_test::KeyUp(0x64, IEQUALIFIER_LALT);
         rt_test::Settle();
     }
@@ -235,15 +239,15 @@ protected:
     std::function<void(struct CTAppData *)> onWindow_;
 };
 
-// A filled box and a closed three-point drawing side by side in the body's view, in the window's sight, both
-// selected (run on the window's process).
-void BoxAndDrawing(struct CTAppData *ad) {
+// A filled box and a closed three-point drawing side by side in the body's view, their top `top` (1/720 inch)
+// down the page, both selected (run on the window's process).
+void BoxAndDrawing(struct CTAppData *ad, LONG top) {
     auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
     const struct Section *s = ad->ad_CurSection;
     APTR view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
     ASSERT_NE(view, nullptr);
     const IPTR page = dob_Get(view, VIEWA_PageCode);
-    struct Rect32 r = {720, 1440, 720, 540};
+    struct Rect32 r = {720, top, 720, 540};
     const struct TagItem boxTags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_ID, ++h->doh_LastID}, {DOBA_Rect, IPTR(&r)},
                                       {DOBA_Page, page},         {DOBA_Filled, 1},            {DOBA_FillColour, 3},
                                       {DOBA_LineColour, 1},      {DOBA_LineWeight, 20},       {TAG_DONE, 0}};
@@ -254,10 +258,10 @@ void BoxAndDrawing(struct CTAppData *ad) {
     path_MoveTo(rc, &path, 0, 0);
     path_LineTo(rc, &path, 720, 0);
     path_LineTo(rc, &path, 360, 540);
-    const struct TagItem drawTags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_ID, ++h->doh_LastID}, {DOBA_Left, 1800},
-                                       {DOBA_Top, 1500},          {DRAWA_Path, IPTR(&path)},   {DOBA_Page, page},
-                                       {DOBA_LineWeight, 10},     {DRAWA_Closed, 1},           {DOBA_Filled, 1},
-                                       {DOBA_FillColour, 2},      {TAG_DONE, 0}};
+    const struct TagItem drawTags[] = {{DOBA_Document, IPTR(ad)},   {DOBA_ID, ++h->doh_LastID}, {DOBA_Left, 1800},
+                                       {DOBA_Top, IPTR(top + 60)},  {DRAWA_Path, IPTR(&path)},  {DOBA_Page, page},
+                                       {DOBA_LineWeight, 10},       {DRAWA_Closed, 1},          {DOBA_Filled, 1},
+                                       {DOBA_FillColour, 2},        {TAG_DONE, 0}};
     auto *drawing = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DRAW_CLASS, drawTags));
     path_FreeBuffer(rc, &path);
     ASSERT_NE(box, nullptr);
@@ -272,8 +276,8 @@ void BoxAndDrawing(struct CTAppData *ad) {
     gob_app_SelectObject(ad, drawing, SEL_KEEP | SEL_HANDLES);
 }
 
-// An object of the current list as a paste must keep it: its class and the record but for its place, and
-// apart from that its place, id and selection.
+// An object of the current list: its class and record but for its place (what a paste keeps), then its place,
+// id and selection.
 struct Seen {
     std::string record;
     LONG x = 0, y = 0;
@@ -305,7 +309,8 @@ std::vector<Seen> Objects(struct CTAppData *ad) {
         char text[160];
         if (SHELL_OBJECT_CLASS(o) == gob_Classes[GOB_BOX]) {
             const auto *d = static_cast<const struct ShapeData *>(SHELL_INST_DATA(gob_Classes[GOB_BOX], o));
-            std::snprintf(text, sizeof text, "box %ldx%ld weight %d variant %u filled %u turned %d colours %ld %ld wrap %d %d",
+            std::snprintf(text, sizeof text,
+                          "box %ldx%ld weight %d variant %u filled %u turned %d colours %ld %ld wrap %d %d",
                           long(d->sd_Width), long(d->sd_Height), d->sd_Weight, unsigned(d->sd_Variant),
                           unsigned(d->sd_Filled), d->sd_Rotation, long(d->sd_LineColour), long(d->sd_FillColour),
                           d->sd_WrapMode, d->sd_WrapDistance);
@@ -362,8 +367,8 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     Pick(1, 4);                          // Edit / Paste here
     EXPECT_EQ(Describe(ad), letter);
 
-    // formatted here: all of it italic and 18 points, then copied
-    sb_test::SendWindowCommand(first_, CMD_SELECTALL);
+    // formatted here: all of it italic and 18 points (as the tool bar sends them), then copied
+    Pick(1, 6);   // Edit / Select All
     sb_test::SendWindowCommand(first_, CMD_ITALIC);
     sb_test::SendWindowCommand(first_, CMD_SIZE18);
     const std::string formatted = Describe(ad);
@@ -403,7 +408,7 @@ TEST_F(TwoProcesses, ObjectsPastedInSightLandAnEighthOfAnInchFromWhereTheyWereCo
     ASSERT_TRUE(rt_test::TypeText("Shapes"));
     rt_test::Settle();   // every key taken before the tool changes: a key leaves the pointer tool
     sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);   // the pointer tool
-    OnWindow(BoxAndDrawing);
+    OnWindow([](struct CTAppData *a) { BoxAndDrawing(a, kInSight); });
     const std::vector<Seen> originals = Objects(ad);
     ASSERT_EQ(originals.size(), 2u);
     Pick(1, 3);   // Edit / Copy
@@ -440,7 +445,7 @@ TEST_F(TwoProcesses, ObjectsCopiedInOneProcessPasteInTheOther) {
     ASSERT_TRUE(rt_test::TypeText("Shapes"));
     rt_test::Settle();   // every key taken before the tool changes: a key leaves the pointer tool
     sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);
-    OnWindow(BoxAndDrawing);
+    OnWindow([](struct CTAppData *a) { BoxAndDrawing(a, kInSight); });
     const std::vector<Seen> originals = Objects(ad);
     ASSERT_EQ(originals.size(), 2u);
     Pick(1, 3);   // Edit / Copy
@@ -466,6 +471,38 @@ TEST_F(TwoProcesses, ObjectsCopiedInOneProcessPasteInTheOther) {
         EXPECT_TRUE(p.selected);
     }
     EXPECT_NE(all[2].id, all[3].id);
+    AnswerEasy("Save changes made to document?", 1);
+    EXPECT_EQ(End(), 0);
+}
+
+// Copied out of the window's sight, a paste comes to the window: the set's top edge a fifth of an inch below the
+// top of what the window shows, its x and its layout kept.
+TEST_F(TwoProcesses, ObjectsPastedOutOfSightComeToTheTopOfTheWindow) {
+    struct CTAppData *ad = StartFirst();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("Shapes"));
+    rt_test::Settle();
+    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);
+    struct RenderContext *rc = ad->ad_Render;
+    struct Rect32 visible;
+    rc_VisibleRect(rc, &visible);
+    // on the page, just below what the window shows
+    const LONG below = (visible.y + visible.h) * 720 / rc->rc_YRes + 100;
+    OnWindow([below](struct CTAppData *a) { BoxAndDrawing(a, below); });
+    const std::vector<Seen> originals = Objects(ad);
+    ASSERT_EQ(originals.size(), 2u);
+    Pick(1, 3);
+    Pick(1, 4);
+    const std::vector<Seen> all = Objects(ad);
+    ASSERT_EQ(all.size(), 4u);
+    const LONG visibleTop = visible.y * 720 / rc->rc_YRes;
+    const LONG top = std::min(originals[0].y, originals[1].y);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(all[2 + i].record, originals[i].record);
+        EXPECT_EQ(all[2 + i].x, originals[i].x);
+        EXPECT_EQ(all[2 + i].y - originals[i].y, visibleTop + 144 - top);
+        EXPECT_TRUE(all[2 + i].selected);
+    }
     AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
 }
