@@ -112,10 +112,13 @@ bool LooksLikePort(const std::string &name) {
 bool PostToHost(const std::string &name, RexxMsg *m, std::shared_ptr<HostCore> *found) {
     Forbid();
     std::shared_ptr<HostCore> h = FindHostLocked(name);
-    if (h && h->port) PutMsg(h->port, &m->msg);
+    // decided under the lock: once it is let go the window may run the command, reply it and close its host
+    // before the caller reads the port again, and a posted message must never be taken for one that was not
+    const bool posted = h && h->port;
+    if (posted) PutMsg(h->port, &m->msg);
     Permit();
     if (found) *found = h;
-    return h && h->port;
+    return posted;
 }
 
 bool PostToCore(const std::shared_ptr<HostCore> &host, RexxMsg *m) {
