@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -111,12 +112,28 @@ protected:
         std::filesystem::create_symlink(std::string(SB_PROGDIR) + "/Libs/cmdmacro.library", link);
     }
 
-    // The program in-process with one window; its window data.
-    struct CTAppData *StartFirst(const std::vector<std::string> &args = {"-W"}) {
-        Start(args);
+    // The program in-process with one window, empty; its window data. Its commands pass through relay() from
+    // now on.
+    struct CTAppData *StartFirst() {
+        Start({"-W"});
+        if (!WaitForWindows(1)) return nullptr;
+        first_ = Windows()[0];
+        if (doneSignal_ < 0) doneSignal_ = AllocSignal(-1);
+        tester_ = FindTask(nullptr);
+        swap_.Install(first_, reinterpret_cast<HOOKFUNC>(&TwoProcesses::relay), this);
+        return static_cast<struct CTAppData *>(first_->wc_Data);
+    }
+    // The program in-process with a document, only to look at it.
+    struct CTAppData *Open(const std::string &document) {
+        Start({"-W", document});
         if (!WaitForWindows(1)) return nullptr;
         first_ = Windows()[0];
         return static_cast<struct CTAppData *>(first_->wc_Data);
+    }
+    // Tells the program to end (its window's hook its own again); main's result.
+    LONG EndFirst() {
+        swap_.Restore();
+        return End();
     }
 
     // The real binary with these arguments, an instance of its own that shares this process's CLIPS:.
@@ -169,18 +186,38 @@ protected:
         return a;
     }
 
-    // Quits the second process without questions; its exit status.
+    // Quits the second process without questions; its exit status (its console and errors told when not 0).
     int EndSecond() {
         Send("CMD 12 0 1");
-        const int status = WaitChild(second_, 30000).status;
+        const sb_test::ChildResult r = WaitChild(second_, 30000);
         second_ = -1;
-        return status;
+        if (r.status != 0) ADD_FAILURE() << "the second process ended with " << r.status << ":\n" << r.out << r.err;
+        return r.status;
     }
 
-    // A menu pick as the menus send it, and the window done with it.
-    void Pick(UWORD menu, UWORD item) {
-        ASSERT_TRUE(rt_test::PostMenuPick(first_->wc_Window, UWORD(FULLMENUNUM(menu, item, NOSUB))));
-        rt_test::Settle();
+    // A command as the tool bar sends it; returns once the window has run it.
+    void Command(ULONG command, IPTR a1 = 0) {
+        Await(command, [&] { sb_test::SendWindowCommand(first_, command, a1); });
+    }
+
+    // A menu pick as the menus send it; returns once the window has run the item's command.
+    void Pick(UWORD menu, UWORD item, ULONG command) {
+        Await(command, [&] {
+            ASSERT_TRUE(rt_test::PostMenuPick(first_->wc_Window, UWORD(FULLMENUNUM(menu, item, NOSUB))));
+        });
+    }
+
+    // What `send` makes the window do, waited for: the window's process signals once it has run `command`
+    // (both the menus and other processes hand a command to the window's queue, which it serves later).
+    void Await(ULONG command, const std::function<void()> &send) {
+        ASSERT_GE(doneSignal_, 0);
+        const ULONG mask = 1UL << doneSignal_;
+        SetSignal(0, mask);
+        awaited_ = command;
+        send();
+        if (HasFatalFailure()) return;
+        Wait(mask);
+        rt_test::Settle();   // and the input it may have left
     }
 
     // A left-Alt drag with the text tool over the first two lines of the text: their numbers summed onto the
@@ -189,7 +226,7 @@ protected:
         struct te *te = ad->ad_CurTE;
         ASSERT_NE(te, nullptr);
         auto *line = reinterpret_cast<struct TextLine *>(te->te_Lines.mlh_Head);
-        ASSERT_NE(line->tl_Node.mln_Succ->mln_Succ, nullptr);
+        ASSERT_NE(line->tl_Node.mln_Succ->mln_Succ, nullptr) << "text [" << sb_test::BodyText(ad) << "]";
         struct TextCaret c{};
         c.Para = line->tlPara;
         struct TextLine *hint = nullptr;
@@ -205,38 +242,49 @@ protected:
         rt_test::Settle();
     }
 
-    // Runs fn on the window's process in place of one command, and returns once the window waits again.
+    // Runs fn on the window's process in place of one command.
     void OnWindow(std::function<void(struct CTAppData *)> fn) {
         onWindow_ = std::move(fn);
-        swap_.Install(first_, reinterpret_cast<HOOKFUNC>(&TwoProcesses::runOnWindow), this);
-        sb_test::SendWindowCommand(first_, CMD_FINDCURSOR);
-        swap_.Restore();   // once the window has run it
+        Command(CMD_FINDCURSOR);
         onWindow_ = nullptr;
     }
-    static IPTR runOnWindow(struct Hook *hook, APTR object, APTR message) {
+
+    // The window's command hook while the test runs: each command as the window would run it (the dispatcher
+    // finds its window through its own hook record, so that is put back for the call), or the test's function
+    // in place of the one OnWindow sends; the command a step waits for signals the test once it has run.
+    static IPTR relay(struct Hook *hook, APTR object, APTR message) {
         auto *self = static_cast<TwoProcesses *>(hook->h_Data);
         auto *ad = static_cast<struct CTAppData *>(static_cast<struct WinContext *>(object)->wc_Data);
-        if (static_cast<struct CommandMsg *>(message)->cm_Command == CMD_FINDCURSOR && self->onWindow_) {
+        const ULONG command = static_cast<struct CommandMsg *>(message)->cm_Command;
+        IPTR result = 1;
+        if (command == CMD_FINDCURSOR && self->onWindow_) {
             self->onWindow_(ad);
-            return 1;
+        } else {
+            const struct Hook mine = ad->ad_CmdHook;
+            ad->ad_CmdHook = self->swap_.saved;
+            result = InvokeHook(&ad->ad_CmdHook, object, message);
+            ad->ad_CmdHook = mine;
         }
-        // any other command is the window's own: the dispatcher finds the window through its hook record
-        const struct Hook mine = ad->ad_CmdHook;
-        ad->ad_CmdHook = self->swap_.saved;
-        const IPTR result = InvokeHook(&ad->ad_CmdHook, object, message);
-        ad->ad_CmdHook = mine;
+        ULONG expected = command;
+        if (self->awaited_.compare_exchange_strong(expected, kNone)) Signal(self->tester_, 1UL << self->doneSignal_);
         return result;
     }
+
     void TearDown() override {
         swap_.Restore();
         ProgramFixture::TearDown();
+        if (doneSignal_ >= 0) FreeSignal(doneSignal_);
     }
 
+    static constexpr ULONG kNone = ~ULONG(0);
     struct WinContext *first_ = nullptr;
     std::string secondRun_;
     int second_ = -1;
     CmdHookSwap swap_;
     std::function<void(struct CTAppData *)> onWindow_;
+    std::atomic<ULONG> awaited_{kNone};
+    struct Task *tester_ = nullptr;
+    LONG doneSignal_ = -1;
 };
 
 // A filled box and a closed three-point drawing side by side in the body's view, their top `top` (1/720 inch)
@@ -351,11 +399,11 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     rt_test::Clock::Freeze({2026, 12, 28, 9, 0});   // presses far apart: a drag is never part of a double click
     WriteFile(HomeDir() + "/letter.sb", Letter());
     // the letter as this process opens it: what a paste of all of it must give
-    struct CTAppData *ad = StartFirst({"-W", "Home:letter.sb"});
+    struct CTAppData *ad = Open("Home:letter.sb");
     ASSERT_NE(ad, nullptr);
     const std::string letter = Describe(ad);
     ASSERT_EQ(sb_test::BodyText(ad), "Dear Ann,|see\tyou soon");
-    ASSERT_EQ(End(), 0);
+    ASSERT_EQ(EndFirst(), 0);
 
     ad = StartFirst();
     ASSERT_NE(ad, nullptr);
@@ -364,16 +412,16 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     ASSERT_EQ(a.rc, 0) << a.result;
     EXPECT_EQ(a.result, "Dear Ann,|see\tyou soon");
     ASSERT_EQ(Send("CMD 16").rc, 0);   // Copy
-    Pick(1, 4);                          // Edit / Paste here
+    Pick(1, 4, CMD_PASTE);       // Edit / Paste here
     EXPECT_EQ(Describe(ad), letter);
 
     // formatted here: all of it italic and 18 points (as the tool bar sends them), then copied
-    Pick(1, 6);   // Edit / Select All
-    sb_test::SendWindowCommand(first_, CMD_ITALIC);
-    sb_test::SendWindowCommand(first_, CMD_SIZE18);
+    Pick(1, 6, CMD_SELECTALL);   // Edit / Select All
+    Command(CMD_ITALIC);
+    Command(CMD_SIZE18);
     const std::string formatted = Describe(ad);
     ASSERT_NE(formatted, letter);
-    Pick(1, 3);   // Edit / Copy
+    Pick(1, 3, CMD_COPY);   // Edit / Copy
     ASSERT_EQ(Send("CMD 14 1").result, "");   // a new document, no question
     a = Send("CMD 17");                        // Paste
     ASSERT_EQ(a.rc, 0);
@@ -381,10 +429,10 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     ASSERT_EQ(Send("CMD 5 Home:back.sb 0").rc, 0);   // saved under that name in its own format
 
     // the number sum's string clip
-    sb_test::SendWindowCommand(first_, CMD_CLEARDOC, 1);
+    Command(CMD_CLEARDOC, 1);
     ASSERT_TRUE(rt_test::TypeText("10\n20\n40"));
     rt_test::Settle();
-    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 0);
+    Command(CMD_TOOLMODE, 0);
     ASSERT_NO_FATAL_FAILURE(SumFirstTwoLines(ad));
     ASSERT_EQ(Send("CMD 14 1").result, "");
     a = Send("CMD 17");
@@ -393,11 +441,11 @@ TEST_F(TwoProcesses, TextCopiedInOneProcessPastesInTheOther) {
     EXPECT_EQ(EndSecond(), 0);
 
     AnswerEasy("Save changes made to document?", 1);   // No
-    ASSERT_EQ(End(), 0);
-    ad = StartFirst({"-W", "Home:back.sb"});
+    ASSERT_EQ(EndFirst(), 0);
+    ad = Open("Home:back.sb");
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(Describe(ad), formatted);
-    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(EndFirst(), 0);
 }
 
 // Copied here with the copied objects in sight, pasted here twice: each set lands an eighth of an inch right of
@@ -407,16 +455,16 @@ TEST_F(TwoProcesses, ObjectsPastedInSightLandAnEighthOfAnInchFromWhereTheyWereCo
     ASSERT_NE(ad, nullptr);
     ASSERT_TRUE(rt_test::TypeText("Shapes"));
     rt_test::Settle();   // every key taken before the tool changes: a key leaves the pointer tool
-    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);   // the pointer tool
+    Command(CMD_TOOLMODE, 1);   // the pointer tool
     OnWindow([](struct CTAppData *a) { BoxAndDrawing(a, kInSight); });
     const std::vector<Seen> originals = Objects(ad);
     ASSERT_EQ(originals.size(), 2u);
-    Pick(1, 3);   // Edit / Copy
+    Pick(1, 3, CMD_COPY);   // Edit / Copy
     auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
     for (int paste = 1; paste <= 2; ++paste) {
         SCOPED_TRACE(paste);
         const ULONG last = h->doh_LastID;
-        Pick(1, 4);   // Edit / Paste
+        Pick(1, 4, CMD_PASTE);   // Edit / Paste
         const std::vector<Seen> all = Objects(ad);
         ASSERT_EQ(all.size(), 2u + 2u * unsigned(paste));
         for (size_t i = 0; i < all.size() - 2; ++i) EXPECT_FALSE(all[i].selected) << i;
@@ -434,7 +482,7 @@ TEST_F(TwoProcesses, ObjectsPastedInSightLandAnEighthOfAnInchFromWhereTheyWereCo
         EXPECT_EQ(h->doh_ActiveObject, reinterpret_cast<struct DocObject *>(h->doh_currentlist->mlh_TailPred));
     }
     AnswerEasy("Save changes made to document?", 1);   // No
-    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(EndFirst(), 0);
 }
 
 // A box and a drawing copied here paste in the second process; copied there again, they paste here: the same
@@ -444,11 +492,11 @@ TEST_F(TwoProcesses, ObjectsCopiedInOneProcessPasteInTheOther) {
     ASSERT_NE(ad, nullptr);
     ASSERT_TRUE(rt_test::TypeText("Shapes"));
     rt_test::Settle();   // every key taken before the tool changes: a key leaves the pointer tool
-    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);
+    Command(CMD_TOOLMODE, 1);
     OnWindow([](struct CTAppData *a) { BoxAndDrawing(a, kInSight); });
     const std::vector<Seen> originals = Objects(ad);
     ASSERT_EQ(originals.size(), 2u);
-    Pick(1, 3);   // Edit / Copy
+    Pick(1, 3, CMD_COPY);   // Edit / Copy
 
     ASSERT_NO_FATAL_FAILURE(StartSecond({"-W"}));
     EXPECT_EQ(Send("CMD 17").rc, 0);        // Paste: the objects
@@ -458,7 +506,7 @@ TEST_F(TwoProcesses, ObjectsCopiedInOneProcessPasteInTheOther) {
 
     auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
     const ULONG last = h->doh_LastID;
-    Pick(1, 4);   // Edit / Paste
+    Pick(1, 4, CMD_PASTE);   // Edit / Paste
     const std::vector<Seen> all = Objects(ad);
     ASSERT_EQ(all.size(), 4u);
     for (size_t i = 0; i < 2; ++i) {
@@ -472,7 +520,7 @@ TEST_F(TwoProcesses, ObjectsCopiedInOneProcessPasteInTheOther) {
     }
     EXPECT_NE(all[2].id, all[3].id);
     AnswerEasy("Save changes made to document?", 1);
-    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(EndFirst(), 0);
 }
 
 // Copied out of the window's sight, a paste comes to the window: the set's top edge a fifth of an inch below the
@@ -482,7 +530,7 @@ TEST_F(TwoProcesses, ObjectsPastedOutOfSightComeToTheTopOfTheWindow) {
     ASSERT_NE(ad, nullptr);
     ASSERT_TRUE(rt_test::TypeText("Shapes"));
     rt_test::Settle();
-    sb_test::SendWindowCommand(first_, CMD_TOOLMODE, 1);
+    Command(CMD_TOOLMODE, 1);
     struct RenderContext *rc = ad->ad_Render;
     struct Rect32 visible;
     rc_VisibleRect(rc, &visible);
@@ -491,8 +539,8 @@ TEST_F(TwoProcesses, ObjectsPastedOutOfSightComeToTheTopOfTheWindow) {
     OnWindow([below](struct CTAppData *a) { BoxAndDrawing(a, below); });
     const std::vector<Seen> originals = Objects(ad);
     ASSERT_EQ(originals.size(), 2u);
-    Pick(1, 3);
-    Pick(1, 4);
+    Pick(1, 3, CMD_COPY);
+    Pick(1, 4, CMD_PASTE);
     const std::vector<Seen> all = Objects(ad);
     ASSERT_EQ(all.size(), 4u);
     const LONG visibleTop = visible.y * 720 / rc->rc_YRes;
@@ -504,7 +552,7 @@ TEST_F(TwoProcesses, ObjectsPastedOutOfSightComeToTheTopOfTheWindow) {
         EXPECT_TRUE(all[2 + i].selected);
     }
     AnswerEasy("Save changes made to document?", 1);
-    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(EndFirst(), 0);
 }
 
 } // namespace
