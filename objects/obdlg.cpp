@@ -218,6 +218,9 @@ LONG obprf_ObjectSettings(struct WinContext *window, ULONG command) {
         page->tp_UserData = dlg;
     }
     const UWORD r = com_DoModal(wc, &tp->tpg_Desc);
+    // pages set up before another page failed never saw their free step
+    for (WORD i = 0; i < count; i++)
+        if (tp->tpg_Pages[i].tp_HookData && tp->tpg_Pages[i].tp_End) tp->tpg_Pages[i].tp_End(&tp->tpg_Pages[i]);
     tpg_Free(tp);
     LONG result = -1;
     if (r == REQ_CANCEL) {
