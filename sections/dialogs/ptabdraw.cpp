@@ -39,8 +39,14 @@ void fill(struct RastPort *rp, ULONG pen, LONG l, LONG t, LONG r, LONG b) {
     RectFill(rp, l, t, r, b);
 }
 
+// Every edge of the strip is straight across or down: filled as a one-pixel rectangle, which costs a span a
+// row where a drawn line costs a step a pixel.
 void line(struct RastPort *rp, ULONG pen, LONG x0, LONG y0, LONG x1, LONG y1) {
     SetAPen(rp, pen);
+    if (x0 == x1 || y0 == y1) {
+        RectFill(rp, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+        return;
+    }
     Move(rp, x0, y0);
     Draw(rp, x1, y1);
 }
@@ -129,14 +135,23 @@ void ptab_SectionLabel(struct PageTabs *t, WORD index, char *out, LONG size) {
     ptab_FitLabel(t->pt_SectionRP, reinterpret_cast<CONST_STRPTR>(text), WORD(t->pt_SectionTabWidth - 7), out, size);
 }
 
-void ptab_DrawPageTab(struct PageTabs *t, WORD index) {
-    if (!drawable(t) || index < 0 || index >= t->pt_TabsShown) return;
-    const Pens p = pensOf(t);
+namespace {
+
+WORD sectionFirstPage(struct PageTabs *t) {
+    auto *ad = static_cast<struct CTAppData *>(t->pt_Data);
+    WORD first = 0;
+    sect_PageRange(ad, ad->ad_CurSectionIndex, &first, nullptr);
+    return first;
+}
+
+// One page tab; `first` is the section's first page number; on a cleared row the tab's box is not cleared
+// again.
+void drawPageTab(struct PageTabs *t, WORD index, const Pens &p, WORD first, bool cleared) {
     struct RastPort *rp = t->pt_PageRP;
     const struct PageTabNode &n = t->pt_PageTabs[index];
     const struct WinBox &b = n.ptn_Box;
     const bool current = index == t->pt_CurPageTab, pressed = index == t->pt_PressedPageTab;
-    fill(rp, p.back, b.wb_Left, b.wb_Top, b.wb_Right, b.wb_Bottom);
+    if (!cleared) fill(rp, p.back, b.wb_Left, b.wb_Top, b.wb_Right, b.wb_Bottom);
     line(rp, p.shine, b.wb_Left, b.wb_Bottom, b.wb_Left, b.wb_Top + 2);
     line(rp, p.shine, b.wb_Left + 1, b.wb_Top + 1, b.wb_Left + 1, b.wb_Top + 1);
     line(rp, p.shine, b.wb_Left + 2, b.wb_Top, b.wb_Right - 2, b.wb_Top);
@@ -148,13 +163,27 @@ void ptab_DrawPageTab(struct PageTabs *t, WORD index) {
         const ULONG under = current ? p.back : p.shine;
         line(rp, under, b.wb_Left + 1, t->pt_FrameBox.wb_Top, b.wb_Right - 1, t->pt_FrameBox.wb_Top);
     }
-    auto *ad = static_cast<struct CTAppData *>(t->pt_Data);
-    WORD first = 0;
-    sect_PageRange(ad, ad->ad_CurSectionIndex, &first, nullptr);
     char text[16];
     std::snprintf(text, sizeof text, "%ld", long(first) + n.ptn_Page);
     ptab_FitLabel(rp, reinterpret_cast<CONST_STRPTR>(text), WORD(t->pt_PageTabWidth - 7), t->pt_Label, PTAB_LABELSIZE);
     label(rp, p.text, t->pt_Label, b, n.ptn_Baseline);
+}
+
+// The rows, back rows first, so the front row covers their lower edges like stacked cards.
+void drawRows(struct PageTabs *t, bool cleared) {
+    const Pens p = pensOf(t);
+    const WORD first = sectionFirstPage(t);
+    for (WORD i = WORD(t->pt_TabsShown - 1); i >= 0; i--)
+        if (i != t->pt_CurPageTab) drawPageTab(t, i, p, first, cleared);
+    if (t->pt_CurPageTab >= 0 && t->pt_CurPageTab < t->pt_TabsShown)
+        drawPageTab(t, t->pt_CurPageTab, p, first, cleared);
+}
+
+} // namespace
+
+void ptab_DrawPageTab(struct PageTabs *t, WORD index) {
+    if (!drawable(t) || index < 0 || index >= t->pt_TabsShown) return;
+    drawPageTab(t, index, pensOf(t), sectionFirstPage(t), false);
 }
 
 void ptab_DrawSectionTab(struct PageTabs *t, WORD index) {
@@ -188,10 +217,7 @@ LONG ptab_DrawPageRows(struct PageTabs *t, WORD clear) {
         fill(t->pt_PageRP, p.back, t->pt_Box.wb_Left, t->pt_FrameBox.wb_Top - t->pt_RowsShown * t->pt_RowH,
              t->pt_Box.wb_Right, t->pt_FrameBox.wb_Top - 1);
     }
-    // back rows first, so the front row covers their lower edges like stacked cards
-    for (WORD i = WORD(t->pt_TabsShown - 1); i >= 0; i--)
-        if (i != t->pt_CurPageTab) ptab_DrawPageTab(t, i);
-    ptab_DrawPageTab(t, t->pt_CurPageTab);
+    drawRows(t, clear);
     return 1;
 }
 
@@ -218,6 +244,6 @@ void ptab_DrawStrip(struct PageTabs *t) {
     fill(rp, p.back, b.wb_Left, f.wb_Top, f.wb_Left - 1, f.wb_Bottom);
     fill(rp, p.back, f.wb_Right + 1, f.wb_Top, b.wb_Right, f.wb_Bottom);
     drawFrame(t, p);
-    ptab_DrawPageRows(t, 0);
+    if ((t->pt_Shows & PTAB_SHOW_PAGES) && t->pt_RowsShown > 0) drawRows(t, true);   // on the cleared band
     ptab_DrawSectionRow(t);
 }
