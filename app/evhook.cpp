@@ -20,6 +20,7 @@
 #include "sections/sections.h"
 #include "gui/bar.h"
 #include "gui/toolwin.h"
+#include "app/viewopts.h"
 #include "app/winface.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
@@ -173,6 +174,7 @@ WORD ctm_DoEvent(struct WinContext *wc, struct IntuiMessage *im) {
     case IDCMP_INTUITICKS:
         if (te && !(ad->ad_Busy & ADBUSY_BUSY)) {
             ptab_Relayout(wc);
+            if (ptab_ViewMoved(wc)) vopt_RelayoutWindow(wc, 1, 0);   // more or fewer page-tab rows
             bar_UpdateStatus(wc, 63, 1);
             saveReminder(wc, ad, im);
         }

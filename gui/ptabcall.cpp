@@ -69,6 +69,13 @@ void ptab_Draw(struct WinContext *wc) {
     if (struct PageTabs *tabs = stripOf(wc)) tabs->pt_Ops->pto_Draw(tabs);
 }
 
+BOOL ptab_ViewMoved(struct WinContext *wc) {
+    struct PageTabs *tabs = stripOf(wc);
+    if (!tabs || !tabs->pt_ViewMoved) return FALSE;
+    tabs->pt_ViewMoved = 0;
+    return TRUE;
+}
+
 LONG ptab_DrawPages(struct WinContext *wc, WORD clear) {
     struct PageTabs *tabs = stripOf(wc);
     return tabs ? tabs->pt_Ops->pto_DrawPages(tabs, clear) : 0;

@@ -101,6 +101,7 @@ struct PageTabs {
     WORD pt_Shows;                   /* PTAB_SHOW_ as last laid out */
     WORD pt_Border;                  /* the window's border style */
     WORD pt_PageW, pt_PageH;         /* the page in window pixels */
+    WORD pt_ViewMoved;               /* laid out again in the same box, the view box changed */
 };
 
 /* The strip of a window (its CTAppData's): one page-tab node and two section-tab nodes to start; NULL when
@@ -118,6 +119,9 @@ void ptab_Click(struct WinContext *window, struct IntuiMessage *message);
 void ptab_Forget(struct WinContext *window);   /* the window went inactive: a press is forgotten */
 void ptab_Draw(struct WinContext *window);
 LONG ptab_DrawPages(struct WinContext *window, WORD clear);   /* 0: nothing drawn */
+/* Whether the strip, laid out again for a new page count or section list, moved the document view since it
+ * was last asked: the window then lays itself out again (at a tick, outside any text operation). */
+BOOL ptab_ViewMoved(struct WinContext *window);
 
 /* The arithmetic, open for the tests. */
 WORD ptab_RowHeight(WORD fontHeight);

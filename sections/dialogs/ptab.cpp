@@ -143,6 +143,7 @@ void layout(struct PageTabs *t, struct WinBox *box, LONG mode) {
     }
     t->pt_Box = *box;
     t->pt_Shows = show;
+    if (mode == 0) t->pt_ViewMoved = 0;   // the window takes this view box
     // the page at the window's resolution (720 units an inch)
     const LONG pageW = ad->ad_Prefs.dp_PgePrefs.pg_Width, pageH = ad->ad_Prefs.dp_PgePrefs.pg_Height;
     t->pt_PageW = WORD(std::clamp<LONG>(pageW * ad->ad_DisplayScale[0] / 720, 0, 0x7FFF));
@@ -177,10 +178,14 @@ void layout(struct PageTabs *t, struct WinBox *box, LONG mode) {
     *box = t->pt_PageBox;
 }
 
+// Laid out again in the box of the last layout (a new page count or section list); more page-tab rows or
+// fewer move the view, which the window then follows.
 void relayoutSame(struct PageTabs *t) {
     struct WinBox box = t->pt_Box;
+    const struct WinBox view = t->pt_PageBox;
     t->pt_Box.wb_Right = WORD(t->pt_Box.wb_Right + 1);   // the box "changed": everything laid out again
     layout(t, &box, 1);
+    if (std::memcmp(&view, &t->pt_PageBox, sizeof view) != 0) t->pt_ViewMoved = 1;
 }
 
 void takePageCount(struct PageTabs *t) {

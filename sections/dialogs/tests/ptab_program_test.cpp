@@ -212,4 +212,38 @@ TEST_F(StripProgram, TheSmallestWindowLeavesTheStripItsRoom) {
     EXPECT_EQ(End(), 0);
 }
 
+// More pages than one row of tabs holds bring a second row, which moves the view down: at the next tick the
+// window lays itself out again, so the text view is the strip's new view and the front row stands above it.
+TEST_F(StripProgram, ASecondRowOfPageTabsMovesTheTextView) {
+    struct WinContext *wc = Open();
+    ASSERT_NE(wc, nullptr);
+    struct CTAppData *ad = Data(wc);
+    const struct PageTabs *t = Tabs(wc);
+    ASSERT_NE(t, nullptr);
+    struct Window *w = wc->wc_Window;
+    ChangeWindowBox(w, w->LeftEdge, w->TopEdge, 10, 10);   // the smallest window: two tabs to a row
+    rt_test::Settle();
+    ASSERT_EQ(t->pt_TabsPerRow, 2);
+    ASSERT_EQ(t->pt_RowsShown, 1);
+    const WORD oneRowTop = ad->ad_Layout.dl_EditBox.wb_Top;
+    ASSERT_TRUE(rt_test::TypeText(std::string(130, '\n').c_str()));   // three pages
+    rt_test::Tick(2);
+    rt_test::Settle();
+    ASSERT_GE(t->pt_PageCount, 3);
+    ASSERT_EQ(t->pt_RowsShown, 2);
+    const struct WinBox view = sb_test::StripView(t), &edit = ad->ad_Layout.dl_EditBox;
+    EXPECT_EQ(edit.wb_Top, view.wb_Top);
+    EXPECT_EQ(edit.wb_Bottom, view.wb_Bottom);
+    EXPECT_EQ(edit.wb_Top, oneRowTop + t->pt_RowH);
+    EXPECT_EQ(ad->ad_CurTE->teRect[1], edit.wb_Top);
+    EXPECT_EQ(ad->ad_CurTE->teRect[3], edit.wb_Bottom);
+    // the front row's tabs are drawn, not covered by the text's paper
+    const struct WinBox front = t->pt_PageTabs[0].ptn_Box;
+    ASSERT_EQ(t->pt_PageTabs[0].ptn_Row, 0);
+    EXPECT_EQ(Seen(wc, front.wb_Right, front.wb_Bottom - 2), kShadow);
+    EXPECT_EQ(Seen(wc, front.wb_Left + 3, front.wb_Bottom - 1), kBack);
+    AnswerEasy("Save changes made to document?", 1);
+    EXPECT_EQ(End(), 0);
+}
+
 } // namespace
