@@ -4,8 +4,9 @@
 // (bit n set: pointer argument n is NULL), six argument words and a text cut from the input. An operation may
 // also make the n-th object of the current list the active one, as a click would. After every call the ids are
 // unique and each in the id table, every object lies in the list it notes, every group's count is its list's, no
-// object outside the current list is selected; everything is freed at the end. A view's member count is the one
-// its file gave it until it is written again, so it is not checked.
+// object outside the current list is selected, and a query or a failed call left the current list (order, ids,
+// page codes, selection), the active object and the last id as they were; everything is freed at the end. A
+// view's member count is the one its file gave it until it is written again, so it is not checked.
 #include "app/handlers.h"
 #include "app/macrotable.h"
 #include "app/window.h"
@@ -33,6 +34,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,24 @@ void check(struct ObjectHolder *h, struct MinList *list, std::set<ULONG> &ids, i
     }
 }
 
+// What a failed call must leave as it was: the current list in its order with ids, page codes and selection,
+// the active object and the last id given.
+struct Objects {
+    std::vector<std::tuple<APTR, ULONG, ULONG, bool>> list;
+    APTR active;
+    ULONG lastId;
+    bool operator!=(const Objects &o) const { return list != o.list || active != o.active || lastId != o.lastId; }
+};
+
+Objects objectsOf(struct ObjectHolder *h) {
+    Objects out{{}, h->doh_ActiveObject, h->doh_LastID};
+    for (struct MinNode *m = h->doh_currentlist->mlh_Head; m->mln_Succ; m = m->mln_Succ) {
+        auto *o = reinterpret_cast<struct DocObject *>(m);
+        out.list.emplace_back(o, o->do_ID, o->do_Page, (o->do_Flags & DOBF_SELECTED) != 0);
+    }
+    return out;
+}
+
 struct DocObject *nth(struct ObjectHolder *h, LONG n) {
     struct DocObject *last = nullptr;
     for (struct MinNode *m = h->doh_currentlist->mlh_Head; m->mln_Succ; m = m->mln_Succ) {
@@ -90,7 +111,8 @@ struct DocObject *nth(struct ObjectHolder *h, LONG n) {
     return last;
 }
 
-void call(struct WinContext *wc, struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
+// One call; whether it must have left the objects as they were.
+bool call(struct WinContext *wc, struct CTAppData *ad, struct ObjectHolder *h, SlotInput &in) {
     const struct MacroFunctionTable *t = &MacroFunctionTable;
     const uint8_t op = in.byte(), nulls = in.byte();
     LONG a[6];
@@ -101,46 +123,48 @@ void call(struct WinContext *wc, struct CTAppData *ad, struct ObjectHolder *h, S
     LONG row = 0, column = 0;
     WORD *kindOut = (nulls & 2) ? nullptr : &kind;
     LONG *rowOut = (nulls & 2) ? nullptr : &row, *columnOut = (nulls & 4) ? nullptr : &column;
+    IPTR r = 0;
     switch (op % 34) {
-    case 0: t->mft_DrawLine(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
-    case 1: t->mft_DrawBox(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
-    case 2: t->mft_DrawOval(ad, a[0], a[1], a[2], a[3], WORD(a[4])); break;
-    case 3: t->mft_SelectObject(ad, ULONG(a[0]) % 16, WORD(a[1])); break;
-    case 4: t->mft_GetCurrentObject(ad, kindOut); break;
-    case 5: t->mft_ObjectToFront(ad, ULONG(a[0]) % 16); break;
-    case 6: t->mft_ObjectToBack(ad, ULONG(a[0]) % 16); break;
-    case 7: t->mft_FirstObject(ad, WORD(a[0])); break;
-    case 8: t->mft_NextObject(ad, ULONG(a[0]) % 16, WORD(a[1])); break;
-    case 9: t->mft_SetObjectTitle(ad, s); break;
-    case 10: t->mft_StartPath(ad, a[0], a[1]); break;
-    case 11: t->mft_PathLineTo(ad, a[0], a[1]); break;
-    case 12: t->mft_PathCurveTo(ad, a[0], a[1], a[2], a[3], a[4], a[5]); break;
-    case 13: t->mft_EndPath(ad, WORD(a[0])); break;
-    case 14: t->mft_GetTableSize(ad, WORD(a[0])); break;
-    case 15: t->mft_TableInsert(ad, WORD(a[0]), a[1], a[2], a[3]); break;
-    case 16: t->mft_GetColumnWidth(ad, a[0]); break;
-    case 17: t->mft_SetColumnWidth(ad, a[0], WORD(a[1])); break;
-    case 18: t->mft_GetActiveCell(ad, rowOut, columnOut); break;
-    case 19: t->mft_SetActiveCell(ad, a[0], a[1]); break;
-    case 20: t->mft_MakeFrameActive(ad); break;
-    case 21: t->mft_GetObjectRotation(ad); break;
-    case 22: t->mft_NextObject(ad, ULONG(a[0]), WORD(a[1])); break;   // any id
+    case 0: r = IPTR(t->mft_DrawLine(ad, a[0], a[1], a[2], a[3], WORD(a[4]))); break;
+    case 1: r = IPTR(t->mft_DrawBox(ad, a[0], a[1], a[2], a[3], WORD(a[4]))); break;
+    case 2: r = IPTR(t->mft_DrawOval(ad, a[0], a[1], a[2], a[3], WORD(a[4]))); break;
+    case 3: r = IPTR(t->mft_SelectObject(ad, ULONG(a[0]) % 16, WORD(a[1]))); break;
+    case 4: r = IPTR(t->mft_GetCurrentObject(ad, kindOut)); break;
+    case 5: r = IPTR(t->mft_ObjectToFront(ad, ULONG(a[0]) % 16)); break;
+    case 6: r = IPTR(t->mft_ObjectToBack(ad, ULONG(a[0]) % 16)); break;
+    case 7: r = IPTR(t->mft_FirstObject(ad, WORD(a[0]))); break;
+    case 8: r = IPTR(t->mft_NextObject(ad, ULONG(a[0]) % 16, WORD(a[1]))); break;
+    case 9: r = IPTR(t->mft_SetObjectTitle(ad, s)); break;
+    case 10: r = IPTR(t->mft_StartPath(ad, a[0], a[1])); break;
+    case 11: r = IPTR(t->mft_PathLineTo(ad, a[0], a[1])); break;
+    case 12: r = IPTR(t->mft_PathCurveTo(ad, a[0], a[1], a[2], a[3], a[4], a[5])); break;
+    case 13: r = IPTR(t->mft_EndPath(ad, WORD(a[0]))); break;
+    case 14: r = IPTR(t->mft_GetTableSize(ad, WORD(a[0]))); break;
+    case 15: r = IPTR(t->mft_TableInsert(ad, WORD(a[0]), a[1], a[2], a[3])); break;
+    case 16: r = IPTR(t->mft_GetColumnWidth(ad, a[0])); break;
+    case 17: r = IPTR(t->mft_SetColumnWidth(ad, a[0], WORD(a[1]))); break;
+    case 18: r = IPTR(t->mft_GetActiveCell(ad, rowOut, columnOut)); break;
+    case 19: r = IPTR(t->mft_SetActiveCell(ad, a[0], a[1])); break;
+    case 20: r = IPTR(t->mft_MakeFrameActive(ad)); break;
+    case 21: r = IPTR(t->mft_GetObjectRotation(ad)); break;
+    case 22: r = IPTR(t->mft_NextObject(ad, ULONG(a[0]), WORD(a[1]))); break;   // any id
     case 24:
     case 25: {
         // a settings record of any bytes: no terminating zero in its title or text, codes out of range
         struct ObjectSettings os;
         in.fill(&os, sizeof os);
-        if (op % 34 == 24) t->mft_GetObjectParams(ad, (nulls & 1) ? nullptr : &os);
-        else t->mft_SetObjectParams(ad, (nulls & 1) ? nullptr : &os);
+        r = op % 34 == 24 ? t->mft_GetObjectParams(ad, (nulls & 1) ? nullptr : &os)
+                         : t->mft_SetObjectParams(ad, (nulls & 1) ? nullptr : &os);
         break;
     }
     case 26:
     case 27: {
         struct TablePrefs tp;
         in.fill(&tp, sizeof tp);
-        struct Rect32 r = {a[0], a[1], a[2], a[3]};
-        if (op % 34 == 26) t->mft_GetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
-        else t->mft_SetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, (nulls & 2) ? nullptr : &r);
+        struct Rect32 rect = {a[0], a[1], a[2], a[3]};
+        struct Rect32 *box = (nulls & 2) ? nullptr : &rect;
+        r = op % 34 == 26 ? t->mft_GetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, box)
+                          : t->mft_SetTablePrefs(ad, (nulls & 1) ? nullptr : &tp, box);
         break;
     }
     case 28: {
@@ -149,13 +173,13 @@ void call(struct WinContext *wc, struct CTAppData *ad, struct ObjectHolder *h, S
         CONST_STRPTR file = (nulls & 1) ? nullptr
                             : (a[5] & 1) ? reinterpret_cast<CONST_STRPTR>("NIL:")
                                          : reinterpret_cast<CONST_STRPTR>(missing.c_str());
-        t->mft_InsertImage(ad, file, a[0], a[1], a[2], a[3], WORD(a[4]));
+        r = t->mft_InsertImage(ad, file, a[0], a[1], a[2], a[3], WORD(a[4]));
         break;
     }
-    case 29: t->mft_CreateTable(ad, a[0], a[1]); break;
+    case 29: r = IPTR(t->mft_CreateTable(ad, a[0], a[1])); break;
     case 30: {
         WORD w = 0, ht = 0;
-        t->mft_GetPageSize((nulls & 1) ? nullptr : wc, (nulls & 2) ? nullptr : &w, (nulls & 4) ? nullptr : &ht);
+        r = IPTR(t->mft_GetPageSize((nulls & 1) ? nullptr : wc, (nulls & 2) ? nullptr : &w, (nulls & 4) ? nullptr : &ht));
         break;
     }
     case 31: {
@@ -164,7 +188,19 @@ void call(struct WinContext *wc, struct CTAppData *ad, struct ObjectHolder *h, S
         break;
     }
     case 32: t->mft_RenumberPages((nulls & 1) ? nullptr : ad); break;
-    default: h->doh_ActiveObject = (a[0] & 1) ? nullptr : nth(h, a[1] & 15); break;
+    case 33: r = t->mft_DrawTextBlock(ad, a[0], a[1], a[2], a[3], s); break;
+    default:
+        h->doh_ActiveObject = (a[0] & 1) ? nullptr : nth(h, a[1] & 15);
+        return false;
+    }
+    switch (op % 34) {
+    case 4: case 7: case 8: case 10: case 11: case 12: case 14: case 16: case 18: case 21: case 22: case 24:
+    case 26: case 30: case 31: case 32:
+        return true;   // queries, and the path before its end: the objects are never changed
+    case 0: case 1: case 2: case 3: case 5: case 6: case 13: case 15: case 17: case 19: case 20: case 28:
+    case 29: case 33:
+        return r == 0;   // a failure changes nothing
+    default: return false;
     }
 }
 
@@ -235,7 +271,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (frame) mft_AddToPage(ad, frame);
             SlotInput in = {data, size};
             for (int calls = 0; in.left && calls < 256; calls++) {
-                call(&wc, ad, h, in);
+                const Objects before = objectsOf(h);
+                if (call(&wc, ad, h, in) && objectsOf(h) != before) std::abort();
                 std::set<ULONG> ids;
                 check(h, &h->doh_top_object_list, ids, 0);
             }
