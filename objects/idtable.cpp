@@ -24,12 +24,6 @@ void idh_Insert(struct IdTable *head, struct IdNode *node) {
     head->it_Count++;
 }
 
-struct IdNode *idh_Lookup(struct IdTable *head, ULONG key) {
-    for (struct IdNode *n = head->it_Buckets[key & head->it_Mask]; !isHead(n); n = n->in_Next)
-        if (n->in_Key == key) return n;
-    return nullptr;
-}
-
 void idh_Remove(struct IdTable *head, struct IdNode *node) {
     for (struct IdNode **link = &head->it_Buckets[node->in_Key & head->it_Mask]; !isHead(*link);
          link = &(*link)->in_Next) {

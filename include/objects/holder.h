@@ -38,8 +38,13 @@ PLAT_STATIC_ASSERT(offsetof(struct IdTable, it_Sentinel) == offsetof(struct IdNo
 
 void idh_Init(struct IdTable *head, struct IdNode **buckets, ULONG count);   /* count a power of two */
 void idh_Insert(struct IdTable *head, struct IdNode *node);                   /* in front of its chain */
-struct IdNode *idh_Lookup(struct IdTable *head, ULONG key);                   /* the newest equal key */
 void idh_Remove(struct IdTable *head, struct IdNode *node);                   /* absent: nothing */
+/* The newest node of the key, or NULL; inline, as the macro walk looks up every object it passes. */
+static inline struct IdNode *idh_Lookup(struct IdTable *head, ULONG key) {
+    for (struct IdNode *n = head->it_Buckets[key & head->it_Mask]; n->in_Next; n = n->in_Next)
+        if (n->in_Key == key) return n;
+    return NULL;
+}
 void idh_Unlink(struct IdNode *node);                                         /* finds its table */
 struct IdNode *idh_First(struct IdTable *head);
 struct IdNode *idh_Next(struct IdNode *node);
