@@ -20,8 +20,11 @@ struct Pens {
     ULONG back, shine, shadow, text, pressed;
 };
 
+// The window shows a row (the options as they are now, not as last laid out) and has something to draw on.
 bool drawable(struct PageTabs *t) {
-    return t->pt_Window && t->pt_Window->wc_Window && t->pt_Window->wc_Window->RPort && t->pt_PageRP &&
+    const auto *ad = static_cast<const struct CTAppData *>(t->pt_Data);
+    const bool shown = ad && (ad->ad_Prefs.dp_DispPrefs.dsp_ClickTabs & (PTAB_SHOW_PAGES | PTAB_SHOW_SECTIONS));
+    return shown && t->pt_Window && t->pt_Window->wc_Window && t->pt_Window->wc_Window->RPort && t->pt_PageRP &&
            t->pt_PageRP->BitMap;
 }
 

@@ -329,4 +329,17 @@ TEST_F(Strip, TheHighlightedTabIsOpenTowardsTheFrameAndAPressedOneFilled) {
     EXPECT_EQ(At(f.wb_Right, f.wb_Top + 50), shadow);
 }
 
+// Both rows turned off after the last layout: the window's edit area is the text's again, and neither a
+// refresh of the window nor a resize's page rows draw any of the strip over it.
+TEST_F(Strip, RowsTurnedOffDrawNothing) {
+    Make();
+    ad_->ad_Prefs.dp_DispPrefs.dsp_ClickTabs = 0;
+    ptab_Draw(&wc_);
+    EXPECT_EQ(ptab_DrawPages(&wc_, 1), 0);
+    LONG drawn = 0;
+    for (LONG y = 0; y < 500; y += 3)
+        for (LONG x = 0; x < 600; x += 3) drawn += At(x, y) != 0;
+    EXPECT_EQ(drawn, 0);
+}
+
 } // namespace
