@@ -30,8 +30,10 @@ UWORD intuitionVersion() { return IntuitionBase ? IntuitionBase->lib_Version : 0
 bool laced(UWORD modes, LONG height) { return (modes & LACE) || height > 399; }
 
 void copyBounded(char *dst, CONST_STRPTR src, size_t size) {
-    std::strncpy(dst, src ? src : "", size - 1);
-    dst[size - 1] = 0;
+    if (!src) src = "";
+    const size_t n = strnlen(src, size - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = 0;
 }
 
 // Steps 13.4: the button file, and the icon file only when the buttons loaded.

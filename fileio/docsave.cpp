@@ -223,7 +223,7 @@ static BOOL saveThroughShell(struct WinContext *wc, struct CTAppData *ad) {
     }
     const char *start = ad->DocName[0] ? ad->DocName
                                        : reinterpret_cast<const char *>(GetTableString(AppStrings, key("APPLTEXT"), 1));
-    if (start) std::strncpy(name, start, sizeof name - 1);
+    if (start) std::memcpy(name, start, strnlen(start, sizeof name - 1));   // name stays terminated
     if (!ctf_SaveFileReq(wc, reinterpret_cast<STRPTR>(dir), 1, reinterpret_cast<STRPTR>(name), 1, 1, 0, 0)) return FALSE;
     if (!name[0]) return FALSE;
     const BPTR lock = Lock(key(dir), SHARED_LOCK);

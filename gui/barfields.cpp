@@ -167,7 +167,8 @@ void bar_UpdateStatus(struct WinContext *wc, ULONG mask, LONG update) {
         auto *shared = wc->wc_App ? static_cast<struct AppShared *>(wc->wc_App->sa_Shared) : nullptr;
         const char *lang = shared ? shared->as_SpellLanguage : "";
         char name[5] = {0};
-        std::strncpy(name, *lang ? lang : "none", 4);
+        const char *shown = *lang ? lang : "none";
+        std::memcpy(name, shown, strnlen(shown, 4));
         bar_DrawField(wc, bid, name, clear, 9, FALSE);
     }
     ad->ad_Busy = busy;

@@ -95,7 +95,7 @@ void teda_ClearData(struct te *te) {
     if (!te) return;
     struct MemPool *pool = te_Pool(te);
     struct Node *n;
-    while ((n = reinterpret_cast<struct List *>(&te->te_Paras)->lh_Head)->ln_Succ) {
+    while ((n = reinterpret_cast<struct Node *>(te->te_Paras.mlh_Head))->ln_Succ) {
         Remove(n);
         tei_FreePara(pool, reinterpret_cast<struct TextPara *>(n));
     }
@@ -160,7 +160,7 @@ void teda_ChangeTE2(struct WinContext *wc, WORD part, WORD clear, WORD refresh) 
         }
     }
     (void)body;
-    const bool text = cur && !IsListEmpty(reinterpret_cast<struct List *>(&cur->te_Paras));
+    const bool text = cur && !IsMinListEmpty(&cur->te_Paras);
     if (cur && cur->teTotHtPtr) *cur->teTotHtPtr = te_TotalHeight(cur);
     if (refresh && text) {
         ptab_Refresh(wc);

@@ -10,6 +10,7 @@
 #include "plat/keymap.h"
 #include "text/te.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -163,7 +164,8 @@ struct WordFixture {
 };
 
 TEST_F(EventHook, WordCheck) {
-    WordFixture w;
+    auto owned = std::make_unique<WordFixture>();   // the window keeps its address
+    WordFixture &w = *owned;
     ad_->ad_CurTE = &w.te;
     struct Case {
         const char *what;
@@ -192,7 +194,8 @@ TEST_F(EventHook, WordCheck) {
 }
 
 TEST_F(EventHook, TheIPCTable) {
-    WordFixture w;
+    auto owned = std::make_unique<WordFixture>();   // the window keeps its address
+    WordFixture &w = *owned;
     ad_->ad_CurTE = &w.te;
     wc_.wc_IPCPort = CreateIPCPort(nullptr, 0, 0);
     struct MsgPort *reply = CreateMsgPort();

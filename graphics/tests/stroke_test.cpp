@@ -190,7 +190,7 @@ TEST_F(Stroke, PensAreKeptUntilTheResolutionChanges) {
     const IPTR before = Live();
     struct PenShape *a = Pen(40), *b = Pen(60);
     EXPECT_EQ(Pen(40), a);
-    EXPECT_EQ(reinterpret_cast<struct List *>(&rc_.rc_PenShapes)->lh_Head, reinterpret_cast<struct Node *>(&b->ps_Node))
+    EXPECT_EQ(reinterpret_cast<struct Node *>(rc_.rc_PenShapes.mlh_Head), reinterpret_cast<struct Node *>(&b->ps_Node))
         << "the newest first";
     const WORD r72 = a->ps_Radius;
     stroke_FreePenShapes(&rc_);

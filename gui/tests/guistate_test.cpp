@@ -7,6 +7,7 @@
 #include "text/te.h"
 #include "text/textmodel.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -129,7 +130,8 @@ TEST_F(GuiState, StyleFlagsOverRunStylesAndFontNames) {
     names[1].fn_ID = 1;
     std::strcpy(names[2].fn_Name, "Vera Sans Bold Italic.font");
     names[2].fn_ID = 2;
-    struct DataStream fonts {};
+    auto owned = std::make_unique<struct DataStream>();   // the te keeps its address
+    struct DataStream &fonts = *owned;
     fonts.Data = reinterpret_cast<UBYTE *>(names);
     fonts.DataLength = sizeof names;
     te_.te_FontNames = &fonts;

@@ -16,7 +16,7 @@ bool writePNG(const char *path, const ULONG *pixels, LONG width, LONG height, LO
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
+    volatile bool ok = false;   // read again after the library's long jump
     std::vector<png_byte> row(size_t(width) * 3);
     if (png && info && !setjmp(png_jmpbuf(png))) {
         png_init_io(png, f);

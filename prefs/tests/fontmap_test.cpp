@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ protected:
         struct Node *n = AllocNode(sizeof(struct RTFFontEntry) + 2);
         ASSERT_NE(n, nullptr);
         auto *e = reinterpret_cast<struct RTFFontEntry *>(n->ln_Name);
-        std::strncpy(e->rf_RTFName, rtf.c_str(), sizeof e->rf_RTFName);   // a full field keeps no zero
+        std::memcpy(e->rf_RTFName, rtf.data(), std::min(rtf.size(), sizeof e->rf_RTFName));   // a full field keeps no zero
         std::strncpy(e->rf_Font.fn_Name, font.c_str(), sizeof e->rf_Font.fn_Name - 1);
         std::strcpy(e->rf_Font.fn_Path, path);
         e->rf_Font.fn_ID = id;

@@ -91,8 +91,8 @@ TEST_F(TEDataTest, ClearDataEmptiesATe) {
     te->te_SavedTop = 300;
     *te->teTopValPtr = 120;
     teda_ClearData(te);
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&te->te_Paras)));
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&te->te_Lines)));
+    EXPECT_TRUE(IsMinListEmpty(&te->te_Paras));
+    EXPECT_TRUE(IsMinListEmpty(&te->te_Lines));
     EXPECT_EQ(*te->teTopValPtr, 0);
     EXPECT_EQ(te->te_SavedTop, 0);
     EXPECT_EQ(teda_NoOp(), 0);
@@ -140,7 +140,7 @@ TEST_F(TEDataTest, ChangeTE2SwitchesTheEditedPart) {
     EXPECT_EQ(body->te_Active, 0);
     // the clear flag empties the body
     teda_ChangeTE2(&wc_, 0, 1, 0);
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&body->te_Paras)));
+    EXPECT_TRUE(IsMinListEmpty(&body->te_Paras));
 }
 
 } // namespace
@@ -387,7 +387,7 @@ TEST_F(SectionTEsTest, BuildTEsLaysOutTheThreeAndPlacesTheCarets) {
     ASSERT_EQ(teda_buildTEs(ad_, &sec_), 1);
     EXPECT_EQ(ad_->ad_CurTE, body);
     for (struct te *t : {body, right, left}) {
-        ASSERT_FALSE(IsListEmpty(reinterpret_cast<struct List *>(&t->te_Lines)));
+        ASSERT_FALSE(IsMinListEmpty(&t->te_Lines));
         EXPECT_EQ(t->te_CaretFrom.Para, reinterpret_cast<struct TextPara *>(t->te_Paras.mlh_Head));
         EXPECT_EQ(t->te_CaretFrom.Line, reinterpret_cast<struct TextLine *>(t->te_Lines.mlh_Head));
         EXPECT_EQ(t->te_CaretFrom.DataOff, 0);
@@ -406,9 +406,9 @@ TEST_F(SectionTEsTest, BuildTEsLaysOutTheThreeAndPlacesTheCarets) {
         PoolFailure fail(1);   // the right master's one line, then nothing
         EXPECT_EQ(teda_buildTEs(ad_, &sec_), 0);
     }
-    EXPECT_FALSE(IsListEmpty(reinterpret_cast<struct List *>(&right->te_Lines)));
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&left->te_Lines)));
-    EXPECT_TRUE(IsListEmpty(reinterpret_cast<struct List *>(&body->te_Lines)));
+    EXPECT_FALSE(IsMinListEmpty(&right->te_Lines));
+    EXPECT_TRUE(IsMinListEmpty(&left->te_Lines));
+    EXPECT_TRUE(IsMinListEmpty(&body->te_Lines));
     EXPECT_EQ(ad_->ad_CurTE, right);
 }
 

@@ -261,9 +261,8 @@ bool BuildPlain(Req &r, const struct TemplateEntry *table, LONG count, struct Ho
     std::vector<struct TemplateEntry> shifted;
     if (!ownRow) {
         if (!AddStandardRow(r, g, layout ? layout[3] : ROWSTYLE_OK_CANCEL)) return false;
-        const LONG n = countsRow ? count - 1 : count;
-        shifted.resize(size_t(n + 1));
-        std::memset(&shifted[0], 0, sizeof(struct TemplateEntry));
+        const LONG n = std::max<LONG>(countsRow ? count - 1 : count, 0);
+        shifted.resize(size_t(n + 1));   // value-initialised: slot 0 starts zeroed
         shifted[0].te_Kind = OBJK_PLACEHOLDER;
         for (LONG i = 0; i < n; i++) shifted[size_t(i + 1)] = table[i];
         if (!BuildObjects(r, g, 1, shifted.data(), n + 1, nullptr, nullptr, itemHook, true)) return false;

@@ -140,7 +140,7 @@ protected:
     void Have(int i, UBYTE type, WORD number, const char *name) {
         fake_[i].sec_Type = type;
         fake_[i].sec_Number = number;
-        std::strncpy(fake_[i].sec_Name, name, sizeof fake_[i].sec_Name - 1);
+        std::memcpy(fake_[i].sec_Name, name, strnlen(name, sizeof fake_[i].sec_Name - 1));
         AddTail(&ad_->ad_Sections, &fake_[i].sec_Node);
     }
     // A title page, Main sections numbered 0 to 4, an index; the third section current; 10 pages shown.
