@@ -3,6 +3,8 @@
 #include "objects/settings.h"
 
 #include "objects/docobject.h"
+#include "objects/drag.h"
+#include "objects/pointer.h"
 #include "objects/select.h"
 
 #include "app/window.h"
@@ -10,6 +12,7 @@
 
 #include "plat/stubs/qvshell.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -50,6 +53,66 @@ const void *defaultsOf(struct CTAppData *ad, LONG kind) {
     case SK_TEXTBLOCK: return &p.dp_TBlkPrefs;
     default: return nullptr;
     }
+}
+
+constexpr int64_t kPlaceLimit = 0x3FFFFFFF;
+
+// One step of a drag on the active object (and the others selected with it) as the pointer's release runs it:
+// the move step works the outline out in document units and the end step applies it. Nothing draws the
+// feedback in between, so the points stay in document units (the drawing of it leaves them in pixels).
+void dragStep(struct RenderContext *rc, struct MinList *list, struct DragState *drag, UBYTE mode, LONG dx, LONG dy) {
+    struct GeoTransform &t = drag->ds_Transform;
+    t.mode = mode;
+    t.constraint = DTC_NONE;
+    t.newX = t.oldX + dx;
+    t.newY = t.oldY + dy;
+    ptr_DragMove(list, drag);
+    ptr_EndDrag(rc, drag, 0, drag->ds_Handle);
+}
+
+// The record's place and size for the active object, through the pointer tool's drag so that it is undone,
+// drawn (the drag's damage) and applied like a drag of the mouse: first the resize about the top left corner
+// (a line by its end point, a story by its bottom-right corner), then the move. The drag state is left as it
+// was but for its damage.
+void placeActive(struct CTAppData *ad, struct ObjectHolder *h, struct DocObject *active, const struct ObjectSettings *os) {
+    struct RenderContext *rc = ad->ad_Render;
+    auto *drag = rc ? static_cast<struct DragState *>(rc->rc_DragState) : nullptr;
+    if (!drag) return;
+    const LONG left = LONG(dob_Get(active, DOBA_Left)), top = LONG(dob_Get(active, DOBA_Top));
+    const LONG width = LONG(dob_Get(active, DOBA_Width)), height = LONG(dob_Get(active, DOBA_Height));
+    const bool resize = os->os_Width != width || os->os_Height != height;
+    const bool move = os->os_Left != left || os->os_Top != top;
+    if (!resize && !move) return;
+    // a macro's record may hold anything: a place whose corners or steps pass the outline's 32 bits is refused
+    const int64_t values[] = {os->os_Left, os->os_Top, int64_t(os->os_Left) + os->os_Width,
+                              int64_t(os->os_Top) + os->os_Height, int64_t(left) + width, int64_t(top) + height,
+                              int64_t(os->os_Left) - left, int64_t(os->os_Top) - top,
+                              int64_t(os->os_Width) - width, int64_t(os->os_Height) - height};
+    for (int64_t v : values)
+        if (v < -kPlaceLimit || v > kPlaceLimit) return;
+    struct DocObject *const object = drag->ds_Object;
+    const LONG handle = drag->ds_Handle;
+    const struct GeoTransform transform = drag->ds_Transform;
+    drag->ds_Object = active;
+    drag->ds_Transform = {};
+    drag->ds_Transform.anchorX = left;
+    drag->ds_Transform.anchorY = top;
+    drag->ds_Transform.oldX = left + width;
+    drag->ds_Transform.oldY = top + height;
+    struct MinList *list = h->doh_currentlist;
+    if (resize) {
+        const LONG kind = LONG(dob_Get(active, DOBA_SettingsKind));
+        if (kind == SK_LINE) drag->ds_Handle = HDL_LINEEND;
+        else if (kind == SK_STORY) drag->ds_Handle = HDL_BOTRIGHT;
+        dragStep(rc, list, drag, DTM_RESIZE, os->os_Width - width, os->os_Height - height);
+    }
+    if (move)
+        dragStep(rc, list, drag, DTM_MOVE, os->os_Left - left, os->os_Top - top);
+    ptr_DrawOutline(rc, drag, nullptr, nullptr);
+    rc->rc_WrapCache.wsc_Valid = 0;   // the objects' shapes changed under the run-around's last answer
+    drag->ds_Object = object;
+    drag->ds_Handle = handle;
+    drag->ds_Transform = transform;
 }
 
 size_t defaultsSize(LONG kind) {
@@ -136,7 +199,11 @@ BOOL mft_SetObjectParams(struct CTAppData *ad, struct ObjectSettings *os) {
     struct ObjectHolder *h = holderOf(ad);
     struct DocObject *active = h ? h->doh_ActiveObject : nullptr;
     if (!active || !os) return FALSE;
-    // a change of place goes through the pointer tool's drag, which is not here yet: the place stays
+    if (os->os_Flags & OSF_ONE) {
+        placeActive(ad, h, active, os);
+        active = h->doh_ActiveObject;   // the end step may have put another object in its place
+        if (!active) return TRUE;
+    }
     if (os->os_Flags & OSF_POSITION) return TRUE;
     gob_app_ApplyObjectSettings(active, os);
     if (os->os_Title[0]) {

@@ -56,8 +56,10 @@ PLAT_STATIC_ASSERT(offsetof(struct ObjectSettings, os_Text) - offsetof(struct Ob
 /* The active object's settings (title emptied first); OSF_ONE when it is the only one selected, and then its
  * rectangle. FALSE, nothing but the title touched, without an active object. */
 BOOL mft_GetObjectParams(struct CTAppData *ad, struct ObjectSettings *os);
-/* The record applied to the active object (its title as the name when given) and every other selected object,
- * unless OSF_POSITION. FALSE without an active object. */
+/* With OSF_ONE the active object takes the record's rectangle, resized then moved by the pointer tool's drag
+ * (the selection along, the drag state's damage grown by what changed; the caller opens the undo step before and
+ * redraws the damage after). Then the record applied to the active object (its title as the name when given)
+ * and every other selected object, unless OSF_POSITION. FALSE without an active object. */
 BOOL mft_SetObjectParams(struct CTAppData *ad, struct ObjectSettings *os);
 /* The record's style fields as the object's attributes (text flow and display codes mapped). */
 void gob_app_ApplyObjectSettings(APTR object, const struct ObjectSettings *os);

@@ -1,6 +1,6 @@
 // The Object Settings dialog in a real document window, answered as a person would: a selected box changed
-// and undone, a change-free Use, Cancel after edits on two pages, the Position page's limits and a new text
-// block made through command 279.
+// and undone, a change-free Use, Cancel after edits on two pages, the Position page's limits, a box moved by
+// the Position page and undone, and a new text block made through command 279.
 #include "appfixture/program.h"
 #include "../../app/tests/program_helpers.h"
 #include "../../sections/dialogs/tests/tabscript.h"
@@ -261,6 +261,48 @@ TEST_F(ObjectSettingsProgram, ThePositionPagesLimits) {
     Send(CMD_OBJECTOPTIONS);
     EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the dialog ended after three refusals";
     EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_EQ(End(), 0);
+}
+
+// The Position page moves and widens a selected box: it is drawn at its new place in the window (72 dpi, one
+// pixel a tenth of the document's unit), the paper shows where it was, and Undo puts it back.
+TEST_F(ObjectSettingsProgram, ThePositionPageMovesTheBoxAndUndoPutsItBack) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_EQ(ad_->ad_Render->rc_XRes, 72);
+    ASSERT_EQ(ad_->ad_Render->rc_YRes, 72);
+    const LONG colour = Colour();
+    ASSERT_GE(colour, 0);
+    const ULONG rgb = rc_ColourRGB(ad_->ad_Render, colour);
+    struct DocObject *box = Box({1440, 1440, 720, 720}, colour);   // 2" from the page's left and top, 1" square
+    ASSERT_NE(box, nullptr);
+    rc_RedrawBand(ad_->ad_Render, 1440, 2160, 1, 0);
+    Select(box);
+    ASSERT_EQ(Seen(180, 180), rgb) << "the box where it was made";
+    ASSERT_EQ(Seen(300, 216), 0xFFFFFFu) << "paper where it goes";
+
+    g_tabbed = std::string("answer modal \"Object Settings\"\n  tab 1\n  expect 3 text \"2.0\"\n") +
+               "  expect 4 text \"2.0\"\n  expect 7 text \"1.0\"\n  set 3 \"3\"\n  set 4 \"2.5\"\n  set 7 \"1.5\"\n" +
+               "  press 2 1\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(g_tabs, (std::vector<std::string>{"Rectangles", "Position"}));
+    EXPECT_EQ(Attr(box, DOBA_Left), 2160);
+    EXPECT_EQ(Attr(box, DOBA_Top), 1800);
+    EXPECT_EQ(Attr(box, DOBA_Width), 1080);
+    EXPECT_EQ(Attr(box, DOBA_Height), 720);
+    EXPECT_EQ(Seen(180, 180), 0xFFFFFFu) << "the paper where the box was";
+    EXPECT_EQ(Seen(220, 184), rgb) << "the fill at the new top left";
+    EXPECT_EQ(Seen(320, 248), rgb) << "the fill at the new bottom right";
+    EXPECT_EQ(Seen(330, 216), 0xFFFFFFu) << "the paper right of the new place";
+    EXPECT_EQ(ad_->ad_DocStatus, DOCSTATUS_MODIFIED);
+    EXPECT_STREQ(reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label), "Undo Graphic");
+
+    Send(CMD_UNDO);
+    EXPECT_EQ(Attr(box, DOBA_Left), 1440);
+    EXPECT_EQ(Attr(box, DOBA_Top), 1440);
+    EXPECT_EQ(Attr(box, DOBA_Width), 720);
+    EXPECT_EQ(Seen(180, 180), rgb) << "the box back";
+    EXPECT_EQ(Seen(300, 216), 0xFFFFFFu) << "the paper again";
     EXPECT_EQ(End(), 0);
 }
 

@@ -1,9 +1,13 @@
-// The settings records both ways (codes mapped, copies bounded), the table settings, tables and pictures made
-// through test classes under the table's and the picture's names, and the titled objects' walk.
+// The settings records both ways (codes mapped, copies bounded, the place applied through the drag), the table
+// settings, tables and pictures made through test classes under the table's and the picture's names, and the
+// titled objects' walk.
 #include "layer_fixture.h"
 
+#include "app/macrotable.h"
+#include "objects/box.h"
 #include "objects/create.h"
 #include "objects/illustration.h"
+#include "objects/line.h"
 #include "objects/select.h"
 #include "objects/settings.h"
 #include "objects/txtbox.h"
@@ -352,6 +356,119 @@ TEST_F(Settings, ATextBlocksTypeSpecComesWhole) {
     EXPECT_EQ(os.os_Kind, SK_TEXTBLOCK);
     EXPECT_EQ(os.os_Type.tp_Size, 24);
     EXPECT_STREQ(os.os_Text, "Hi");
+}
+
+} // namespace
+} // namespace dob_test
+
+namespace dob_test {
+namespace {
+
+struct DocObject *Made(struct CTAppData *ad, const char *cls, struct Rect32 r) {
+    const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_Left, IPTR(r.x)},     {DOBA_Top, IPTR(r.y)},
+                                   {DOBA_Width, IPTR(r.w)},   {DOBA_Height, IPTR(r.h)}, {DOBA_LineWeight, 0},
+                                   {TAG_DONE, 0}};
+    auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, reinterpret_cast<CONST_STRPTR>(cls), tags));
+    if (!o) return nullptr;
+    auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    struct dobList add = {DOBM_ADDTAIL, h->doh_currentlist};
+    DoShellMethodA(o, &add);
+    return o;
+}
+
+struct Rect32 Place(struct DocObject *o) {
+    return {LONG(dob_Get(o, DOBA_Left)), LONG(dob_Get(o, DOBA_Top)), LONG(dob_Get(o, DOBA_Width)),
+            LONG(dob_Get(o, DOBA_Height))};
+}
+
+bool Same(const struct Rect32 &a, const struct Rect32 &b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The record's rectangle (read back from the object, then edited) reaches the object as a drag would make it, in
+// document units at the window's 72 dpi: boxes resized about their top left corner and moved, a line by its end
+// point; a locked object stays, and so does one given a place past 32 bits. The drag's damage holds the old and the new place; the ruler marks are gone and
+// the drag state keeps its object, handle and transform.
+TEST_F(Settings, ThePlaceOfTheRecordGoesThroughTheDrag) {
+    struct DragState *drag = Drag();
+    struct ObjectSettings os {};
+    os.os_Flags = OSF_ONE;
+    os.os_Width = 50;
+    EXPECT_FALSE(mft_SetObjectParams(ad_.get(), &os)) << "no active object";
+    EXPECT_EQ(drag->ds_Flags & DSF_DAMAGE, 0);
+
+    struct Row {
+        const char *what, *cls;
+        struct Rect32 from, to, expect;
+        bool locked, damage;
+    } const rows[] = {
+        {"move only", BOX_CLASS, {1000, 2000, 700, 400}, {1500, 2600, 700, 400}, {1500, 2600, 700, 400}, false, true},
+        {"resize only", BOX_CLASS, {1000, 2000, 700, 400}, {1000, 2000, 1400, 200}, {1000, 2000, 1400, 200}, false, true},
+        {"both", BOX_CLASS, {1000, 2000, 700, 400}, {1720, 1440, 350, 800}, {1720, 1440, 350, 800}, false, true},
+        {"a line's end", LINE_CLASS, {100, 200, 300, 400}, {100, 200, -200, 100}, {100, 200, -200, 100}, false, true},
+        {"a line resized and moved", LINE_CLASS, {100, 200, 300, 400}, {900, 50, -200, 100}, {900, 50, -200, 100},
+         false, true},
+        {"nothing changed", BOX_CLASS, {1000, 2000, 700, 400}, {1000, 2000, 700, 400}, {1000, 2000, 700, 400}, false,
+         false},
+        {"locked", BOX_CLASS, {1000, 2000, 700, 400}, {1500, 2600, 900, 400}, {1000, 2000, 700, 400}, true, true},
+        {"past 32 bits", BOX_CLASS, {1000, 2000, 700, 400}, {0x7FFFFF00, 2000, 0x7FFFFF00, 400},
+         {1000, 2000, 700, 400}, false, false},
+    };
+    for (const Row &r : rows) {
+        struct DocObject *o = Made(ad_.get(), r.cls, r.from);
+        ASSERT_NE(o, nullptr) << r.what;
+        if (r.locked) o->do_Flags |= DOBF_LOCKED;
+        gob_app_SelectObject(ad_.get(), o, 0);
+        ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
+        ASSERT_TRUE(Same({os.os_Left, os.os_Top, os.os_Width, os.os_Height}, r.from)) << r.what;
+        os.os_Left = r.to.x;
+        os.os_Top = r.to.y;
+        os.os_Width = r.to.w;
+        os.os_Height = r.to.h;
+        drag->ds_Flags = 0;
+        drag->ds_Object = nullptr;
+        drag->ds_Handle = HDL_POINT + 1;
+        drag->ds_Transform.newX = 12345;
+        RC()->rc_WrapCache.wsc_Valid = 1;
+        ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os)) << r.what;
+        const struct Rect32 now = Place(o);
+        EXPECT_TRUE(Same(now, r.expect)) << r.what << ": " << now.x << "," << now.y << " " << now.w << "x" << now.h;
+        EXPECT_EQ((drag->ds_Flags & DSF_DAMAGE) != 0, r.damage) << r.what;
+        if (r.damage && !r.locked) {
+            struct Rect32 from = r.from, to = r.expect;
+            geo_NormaliseRect(&from);
+            geo_NormaliseRect(&to);
+            EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &from)) << r.what << ": the old place is redrawn";
+            EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &to)) << r.what << ": the new place is drawn";
+        }
+        EXPECT_EQ(RC()->rc_WrapCache.wsc_Valid, r.damage ? 0 : 1) << r.what;
+        for (const struct GeoPoint &m : drag->ds_Marks) EXPECT_TRUE(m.x == -1 && m.y == -1) << r.what << ": marks cleared";
+        EXPECT_EQ(drag->ds_Object, nullptr) << r.what;
+        EXPECT_EQ(drag->ds_Handle, HDL_POINT + 1) << r.what;
+        EXPECT_EQ(drag->ds_Transform.newX, 12345) << r.what;
+        gob_app_DeselectAll(ad_.get());
+    }
+}
+
+// A record with the place flag and two objects selected (a macro's): the other one goes along with the move, as
+// in a drag of the mouse, and takes the style too.
+TEST_F(Settings, TheOtherSelectedObjectsGoAlong) {
+    struct DocObject *a = Made(ad_.get(), BOX_CLASS, {1000, 1000, 500, 500});
+    struct DocObject *b = Made(ad_.get(), BOX_CLASS, {3000, 1000, 500, 500});
+    ASSERT_TRUE(a && b);
+    gob_app_SelectObject(ad_.get(), a, 0);
+    gob_app_SelectObject(ad_.get(), b, SEL_KEEP);
+    const struct MacroFunctionTable *table = &MacroFunctionTable;   // entry 14, as a macro reaches it
+    struct ObjectSettings os {};
+    os.os_Flags = OSF_ONE;   // a caller asking for the place gets it with two selected too
+    ASSERT_TRUE(table->mft_GetObjectParams(ad_.get(), &os));
+    ASSERT_TRUE(Same({os.os_Left, os.os_Top, os.os_Width, os.os_Height}, {3000, 1000, 500, 500})) << "b is active";
+    os.os_Left += 360;
+    os.os_Top -= 720;
+    os.os_TextFlow = 0;
+    ASSERT_TRUE(table->mft_SetObjectParams(ad_.get(), &os));
+    const struct Rect32 pa = Place(a), pb = Place(b);
+    EXPECT_TRUE(Same(pa, {1360, 280, 500, 500})) << pa.x << "," << pa.y << " " << pa.w << "x" << pa.h;
+    EXPECT_TRUE(Same(pb, {3360, 280, 500, 500})) << pb.x << "," << pb.y << " " << pb.w << "x" << pb.h;
+    EXPECT_EQ(LONG(dob_Get(a, DOBA_WrapMode)), DOBWRAP_LEFT) << "the other one takes the style";
 }
 
 } // namespace
