@@ -99,6 +99,8 @@ extern "C" void mnu_RelabelItem(struct WinContext *wc, struct CTAppData *ad, CON
         else LayoutMenuItems(h, menu);
     }
     // no pick may name the replaced item; typed keys stay queued
-    StripWindowMsgs(w, IDCMP_MENUPICK | IDCMP_MENUVERIFY);
+    StripWindowMsgs(w, IDCMP_MENUPICK);
     SetMenuStrip(w, h->mh_Strip);
+    // a press waiting on its verify goes on only now, so it opens the new strip rather than finding none
+    StripWindowMsgs(w, IDCMP_MENUVERIFY);
 }

@@ -77,6 +77,7 @@ TEST_F(StripProgram, ASectionTabShowsItsSection) {
     const struct PageTabs *t = Tabs(wc);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(rt_test::TypeText("The first section's words"));
+    rt_test::Settle();   // the typing relabels Undo: a press while the strip is away opens no menu
     const struct Section *typed = ad->ad_CurSection;
     ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"Create Section\"\n  set 4 \"Second\"\n  ok\nend\n")));
     ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 3, 0));   // Section / Create...
