@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1405,6 +1406,47 @@ TEST_F(QvRequester, AGhostedButtonRefusesPresses) {
     EXPECT_EQ(DoModalRequester(nullptr, &d), REQ_CANCEL);
     EXPECT_NE(dumpLine(2).find("buttons -\"OK\" \"Cancel\""), std::string::npos) << dumpLine(2);
     expectFailedLine("disabled");
+}
+
+// A radio choice disabled on its own is drawn ghosted, the dither over its line only, and plain again when it is
+// enabled; its neighbours are left as they were.
+TEST_F(QvRequester, ADisabledChoiceIsDrawnGhosted) {
+    struct LayoutSpec spec;
+    SetLayoutSpec(&spec, 3, 7, 0);   // Big, Huge, Other
+    struct TemplateEntry radio = entry(OBJK_RADIO, 1, 3, TEL_NONE);
+    radio.te_Spec = &spec;
+    struct RequesterDesc d = plainDesc(&radio, 1);
+    d.rd_Kind = RDK_POLLED;
+    d.rd_ButtonStyle = ROWSTYLE_STOP;
+    struct WinContext *req = OpenRequester(nullptr, &d);
+    ASSERT_NE(req, nullptr);
+    DispatchPendingMsgs(req);
+    auto *g = static_cast<struct ObjectGroup *>(req->wc_GUI.gui_Group);
+    struct RequesterObject *o = g->og_Objects[1];
+    ASSERT_NE(o, nullptr);
+    struct RastPort *rp = req->wc_Window->RPort;
+    const UBYTE *pens = req->wc_DrawInfo->pi_StdPens;
+    const LONG back = pens[STDPEN_BACKGROUND], shadow = pens[STDPEN_SHADOW];
+    ASSERT_NE(back, shadow);
+    const LONG line = o->ro_Height / 3;
+    // two neighbouring pixels between a choice's button and its label, in the middle of its line
+    auto probe = [&](LONG choice) {
+        const LONG x = o->ro_Left + 20, y = o->ro_Top + choice * line + line / 2;
+        return std::vector<LONG>{ReadPixel(rp, x, y), ReadPixel(rp, x + 1, y)};
+    };
+    const std::vector<LONG> plain = {back, back};
+    for (LONG i = 0; i < 3; i++) EXPECT_EQ(probe(i), plain) << "choice " << i;
+
+    DisableGuiGadget(o->ro_Gadgets[1].gs_Element);
+    std::vector<LONG> ghosted = probe(1);
+    std::sort(ghosted.begin(), ghosted.end());
+    EXPECT_EQ(ghosted, (std::vector<LONG>{std::min(back, shadow), std::max(back, shadow)})) << "every other pixel";
+    EXPECT_EQ(probe(0), plain);
+    EXPECT_EQ(probe(2), plain);
+
+    EnableGuiGadget(o->ro_Gadgets[1].gs_Element);
+    EXPECT_EQ(probe(1), plain);
+    CloseRequester(req, -3);
 }
 
 } // namespace

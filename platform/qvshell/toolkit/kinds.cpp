@@ -457,6 +457,8 @@ void choiceDraw(Obj &o, struct RastPort *rp) {
             bevel(o, rp, e.left, e.top + 1, 18, e.height - 2, !on);
             if (on) fill(o, rp, e.left + 4, e.top + 4, 10, e.height - 8, STDPEN_TEXT);
             text(o, rp, e.left + 24, e.top + 2, e.label);
+            // a box or choice of its own disabled looks it, as a button of a row does
+            if (p->ro_Gadgets[i].gs_Flags & GSF_DISABLED) ghost(o, rp, e.left, e.top, e.width, e.height);
         }
         break;
     case OBJK_TABS: {
