@@ -1,5 +1,7 @@
-// The object lists' edits: each keeps the object's own note of the list it is in.
+// The object lists' edits: each keeps the object's own note of the list it is in, and moves the place count
+// the member indexes go by.
 #include "objects/docobject.h"
+#include "objects/memberindex.h"
 
 namespace {
 
@@ -14,11 +16,13 @@ bool member(const struct MinNode *n) { return n && n->mln_Succ && n->mln_Pred; }
 extern "C" void dob_ListAddHead(struct MinList *l, struct DocObject *o) {
     AddHead(list(l), node(o));
     o->do_List = l;
+    dob_PlaceChanged();
 }
 
 extern "C" void dob_ListAddTail(struct MinList *l, struct DocObject *o) {
     AddTail(list(l), node(o));
     o->do_List = l;
+    dob_PlaceChanged();
 }
 
 extern "C" void dob_ListInsert(struct MinList *l, struct DocObject *o, struct MinNode *pred) {
@@ -29,11 +33,13 @@ extern "C" void dob_ListInsert(struct MinList *l, struct DocObject *o, struct Mi
     }
     Insert(list(l), node(o), reinterpret_cast<struct Node *>(pred));
     o->do_List = in;
+    dob_PlaceChanged();
 }
 
 extern "C" void dob_ListRemove(struct DocObject *o) {
     Remove(node(o));
     o->do_List = nullptr;
+    dob_PlaceChanged();
 }
 
 extern "C" struct DocObject *dob_ListRemHead(struct MinList *l) {

@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/holder.h"
+#include "objects/memberindex.h"
 #include "objects/objrecord.h"
 #include "objects/pointer.h"
 #include "objects/select.h"
@@ -88,18 +89,19 @@ void set(struct DocObject *o, struct TagItem *tags) {
     while (struct TagItem *t = NextTagEntry(&cursor))
         if (t->ti_Tag == DOBA_Document) o->do_Document = reinterpret_cast<struct CTAppData *>(t->ti_Data);
     cursor = tags;
+    struct Rect32 r = o->do_Rect;
     while (struct TagItem *t = NextTagEntry(&cursor)) {
         switch (t->ti_Tag) {
         case DOBA_Document: o->do_Document = reinterpret_cast<struct CTAppData *>(t->ti_Data); break;
         case DOBA_ID: setId(o, ULONG(t->ti_Data)); break;
         case DOBA_Page: o->do_Page = ULONG(t->ti_Data); break;
         case DOBA_Name: setName(o, reinterpret_cast<CONST_STRPTR>(t->ti_Data)); break;
-        case DOBA_Left: o->do_Rect.x = LONG(t->ti_Data); break;
-        case DOBA_Top: o->do_Rect.y = LONG(t->ti_Data); break;
-        case DOBA_Width: o->do_Rect.w = LONG(t->ti_Data); break;
-        case DOBA_Height: o->do_Rect.h = LONG(t->ti_Data); break;
+        case DOBA_Left: r.x = LONG(t->ti_Data); break;
+        case DOBA_Top: r.y = LONG(t->ti_Data); break;
+        case DOBA_Width: r.w = LONG(t->ti_Data); break;
+        case DOBA_Height: r.h = LONG(t->ti_Data); break;
         case DOBA_Rect:
-            if (t->ti_Data) o->do_Rect = *reinterpret_cast<const struct Rect32 *>(t->ti_Data);
+            if (t->ti_Data) r = *reinterpret_cast<const struct Rect32 *>(t->ti_Data);
             break;
         case DOBA_Locked:
             o->do_Flags = UWORD(t->ti_Data ? o->do_Flags | DOBF_LOCKED : o->do_Flags & ~DOBF_LOCKED);
@@ -107,6 +109,7 @@ void set(struct DocObject *o, struct TagItem *tags) {
         default: break;   // the subclass's
         }
     }
+    dob_SetRect(o, &r);
     docobject_FlushCache(o, 4);
     recomputeDevice(o);
 }

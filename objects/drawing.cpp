@@ -10,6 +10,7 @@
 #include "graphics/render.h"
 #include "graphics/stroke.h"
 #include "objects/registry.h"
+#include "objects/memberindex.h"
 #include "pending/printing.h"
 #include "print/psjob.h"
 
@@ -252,7 +253,7 @@ void updateBounds(struct DocObject *o, struct DrawData *d) {
     if (d->dr_WrapMode) geo_InflateRect(&r, 2 * d->dr_WrapDistance);
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
-    o->do_Rect = r;
+    dob_SetRect(o, &r);
     o->do_DevRect = r;
     if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
     o->do_DevRect.x -= 1;

@@ -13,6 +13,7 @@
 #include "objects/pointer.h"
 #include "objects/select.h"
 #include "objects/settings.h"
+#include "objects/memberindex.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
@@ -39,7 +40,7 @@ void updateBounds(struct DocObject *o, struct EditorData *d) {
     struct Rect32 r = {d->ed_X, d->ed_Y, d->ed_Width, d->ed_Height};
     // nothing answers an editor's run-around, but the frame grows by it as every object does
     if (dob_Get(o, DOBA_WrapMode)) geo_InflateRect(&r, 2 * LONG(dob_Get(o, DOBA_WrapDistance)));
-    o->do_Rect = r;
+    dob_SetRect(o, &r);
     o->do_DevRect = r;
     if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
     o->do_DevRect.x -= 1;

@@ -9,6 +9,7 @@
 #include "objects/group.h"
 #include "objects/handles.h"
 #include "objects/line.h"
+#include "objects/memberindex.h"
 #include "objects/registry.h"
 #include "objects/select.h"
 #include "objects/settings.h"
@@ -58,7 +59,7 @@ void recompute(struct DocObject *o, struct GroupData *g) {
     }
     r.x += g->gd_Origin.x;
     r.y += g->gd_Origin.y;
-    o->do_Rect = r;
+    dob_SetRect(o, &r);
     o->do_DevRect = r;
     if (rc) rc_DocToDevice(rc, &o->do_DevRect);
     docobject_FlushCache(o, 4);
@@ -328,10 +329,6 @@ IPTR ungroup(struct ShellClass *cl, struct DocObject *o, struct GroupData *g) {
     return 1;
 }
 
-IPTR wrapSpan(struct GroupData *g, struct dobWrapSpan *msg) {
-    return dobgroup_WrapMembers(&g->gd_Members, &g->gd_Origin, msg);
-}
-
 } // namespace
 
 LONG dobgroup_MemberBounds(struct MinList *list, struct Rect32 *out) {
@@ -376,20 +373,24 @@ Reach reachOf(const struct DocObject *m) {
     return kAsk;
 }
 
+// The classes that keep whatever they may run text around inside their rectangles.
+BOOL keptInRect(const struct DocObject *m) {
+    const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
+    return cl == gob_Classes[GOB_GROUP] || cl == gob_Classes[GOB_LINE] || cl == gob_Classes[GOB_BOX] ||
+           cl == gob_Classes[GOB_ELLIPSE] || cl == gob_Classes[GOB_DRAW];
+}
+
 bool outOfReach(const struct DocObject *m, const struct Rect32 &near) {
     const struct Rect32 &r = m->do_Rect;
     const bool apart = r.y > near.y + near.h || r.y + r.h < near.y || r.x > near.x + near.w || r.x + r.w < near.x;
-    if (apart) {   // the class alone decides
-        const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
-        return cl == gob_Classes[GOB_GROUP] || cl == gob_Classes[GOB_LINE] || cl == gob_Classes[GOB_BOX] ||
-               cl == gob_Classes[GOB_ELLIPSE] || cl == gob_Classes[GOB_DRAW] || reachOf(m) == kNone;
-    }
+    if (apart && keptInRect(m)) return true;   // the class alone decides
     return reachOf(m) == kNone;
 }
 
 } // namespace
 
-IPTR dobgroup_WrapMembers(struct MinList *list, const struct GeoPoint *origin, struct dobWrapSpan *msg) {
+IPTR dobgroup_WrapMembers(APTR group, const struct GeoPoint *origin, struct dobWrapSpan *msg) {
+    struct GroupData *g = dataOf(gob_Classes[GOB_GROUP], group);
     msg->dw_Line.x -= origin->x;
     msg->dw_Line.y -= origin->y;
     msg->dw_Left -= origin->x;
@@ -397,8 +398,15 @@ IPTR dobgroup_WrapMembers(struct MinList *list, const struct GeoPoint *origin, s
     struct Rect32 near;
     geo_InflatedCopy(&near, &msg->dw_Line, 16);
     IPTR result = 0;
-    for (struct DocObject *m = first(list); m && msg->dw_Left < msg->dw_Right; m = next(m))
-        if (!deleted(m) && !outOfReach(m, near) && send(m, msg)) result = 1;
+    LONG count = 0;
+    if (struct DocObject *const *m = dobidx_Near(&g->gd_Index, &g->gd_Members, keptInRect, near.y,
+                                                 near.y + near.h, &count)) {
+        for (LONG i = 0; i < count && msg->dw_Left < msg->dw_Right; ++i)
+            if (!deleted(m[i]) && !outOfReach(m[i], near) && send(m[i], msg)) result = 1;
+    } else {   // no memory for the index: every member
+        for (struct DocObject *m = first(&g->gd_Members); m && msg->dw_Left < msg->dw_Right; m = next(m))
+            if (!deleted(m) && !outOfReach(m, near) && send(m, msg)) result = 1;
+    }
     msg->dw_Line.x += origin->x;
     msg->dw_Line.y += origin->y;
     msg->dw_Left += origin->x;
@@ -431,6 +439,7 @@ IPTR dobgroup_DoMethod(struct Hook *hook, APTR object, APTR message) {
             dob_ListRemove(m);
             dispose(m);
         }
+        dobidx_Free(&g->gd_Index);
         return super(cl, object, message);
     }
     case OM_SET:
@@ -461,7 +470,7 @@ IPTR dobgroup_DoMethod(struct Hook *hook, APTR object, APTR message) {
         auto *m = static_cast<struct dobWrapSpan *>(message);
         struct Rect32 meet;
         if (!geo_IntersectRect(&o->do_Rect, &m->dw_Line, &meet)) return 0;
-        return wrapSpan(g, m);
+        return dobgroup_WrapMembers(o, &g->gd_Origin, m);
     }
     case DOBM_DRAGMOVE: return dragMove(cl, o, g, static_cast<struct dobDrag *>(message));
     case DOBM_DRAWDRAG: return drawDrag(o, g, static_cast<struct dobDrawHandles *>(message));

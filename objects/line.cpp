@@ -14,6 +14,7 @@
 #include "objects/pointer.h"
 #include "objects/select.h"
 #include "objects/settings.h"
+#include "objects/memberindex.h"
 #include "pending/printing.h"
 #include "print/psjob.h"
 
@@ -73,7 +74,7 @@ void updateBounds(struct DocObject *o, struct LineData *d) {
     r.y += d->ld_Y;
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
-    o->do_Rect = r;
+    dob_SetRect(o, &r);
     o->do_DevRect = r;
     if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
     o->do_DevRect.x -= 3;

@@ -12,6 +12,7 @@
 #include "graphics/render.h"
 #include "graphics/stroke.h"
 #include "objects/registry.h"
+#include "objects/memberindex.h"
 #include "pending/printing.h"
 #include "print/psjob.h"
 
@@ -59,7 +60,7 @@ void updateBounds(struct DocObject *o, struct ShapeData *d, Kind kind) {
     if (d->sd_WrapMode) geo_InflateRect(&r, 2 * d->sd_WrapDistance);
     r.x += d->sd_X;
     r.y += d->sd_Y;
-    o->do_Rect = r;
+    dob_SetRect(o, &r);
     struct Rect32 dev = r;
     if (kind == BOX) {
         if (!dev.w) dev.w = 1;

@@ -11,6 +11,7 @@
 #include "glyphforge/glyphforge.h"
 #include "graphics/render.h"
 #include "objects/registry.h"
+#include "objects/memberindex.h"
 #include "pending/printing.h"
 #include "print/psjob.h"
 #include "text/te.h"
@@ -112,7 +113,7 @@ void updateBounds(struct DocObject *o, struct TxtBoxData *d) {
     geo_BoundPoints(c, 4, &r);
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
-    o->do_Rect = r;
+    dob_SetRect(o, &r);
     o->do_DevRect = r;
     if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
 }

@@ -182,7 +182,7 @@ IPTR view_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_DRAW: return draw(o, v, static_cast<struct dobDraw *>(message));
     case DOBM_WRAPSPAN: {
         const struct GeoPoint origin = originOf(o);
-        return dobgroup_WrapMembers(v->vd_Members, &origin, static_cast<struct dobWrapSpan *>(message));
+        return dobgroup_WrapMembers(o, &origin, static_cast<struct dobWrapSpan *>(message));
     }
     case DOBM_ACTIVATE: return activate(cl, o, v, message);
     case DOBM_HANDLEINPUT: return handleInput(o, static_cast<struct dobActivate *>(message));

@@ -17,11 +17,14 @@ struct WinHandlerList;
 #define DOBGROUP_CLASS "dobgroup.dob"
 #define VIEW_CLASS     "view.dob"
 
+struct MemberIndex;
+
 struct GroupData {
-    struct GeoPoint gd_Origin;      /* 1/720 inch: DOBA_Left, DOBA_Top */
-    struct GeoPoint gd_DevOrigin;   /* the origin at the render context's resolution */
-    struct MinList  gd_Members;
-    LONG            gd_MemberCount; /* set by a tag or by writing; not kept up to date otherwise */
+    struct GeoPoint     gd_Origin;      /* 1/720 inch: DOBA_Left, DOBA_Top */
+    struct GeoPoint     gd_DevOrigin;   /* the origin at the render context's resolution */
+    struct MinList      gd_Members;
+    LONG                gd_MemberCount; /* set by a tag or by writing; not kept up to date otherwise */
+    struct MemberIndex *gd_Index;       /* the members by top for run-around, made on the first question */
 };
 
 struct ViewData {
@@ -41,10 +44,11 @@ LONG dobgroup_MemberBounds(struct MinList *list, struct Rect32 *out);
 /* A message to every member, first to last or last to first; the or of the answers. */
 IPTR dobgroup_Forward(struct MinList *list, APTR message);
 IPTR dobgroup_ForwardReverse(struct MinList *list, APTR message);
-/* Run-around through the members, the line shifted by minus the origin; deleted members are skipped and the
- * walk stops once the span is empty. 1 when a member narrowed it. */
+/* Run-around through the members of a group or view, the line shifted by minus the origin: the members are
+ * asked in their order, deleted ones skipped, until the span is empty; only those near the line are looked at
+ * (the group's index). 1 when a member narrowed it. */
 struct dobWrapSpan;
-IPTR dobgroup_WrapMembers(struct MinList *list, const struct GeoPoint *origin, struct dobWrapSpan *msg);
+IPTR dobgroup_WrapMembers(APTR group, const struct GeoPoint *origin, struct dobWrapSpan *msg);
 
 /* The view of a page code, made (id the holder's last id + 1) and added to the top list when missing. */
 APTR view_New(struct CTAppData *ad, ULONG pageCode);

@@ -19,6 +19,7 @@
 #include "fileio/docread.h"
 #include "objects/objrecord.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,168 @@ TEST_F(Views, DrawingAndRunAroundSkipDeletedMembers) {
     EXPECT_EQ(Send(v, &w), 1u);
     EXPECT_EQ(w.dw_Left, 0);   // the text keeps the part left of the member
     EXPECT_EQ(w.dw_Right, 720);
+}
+
+// Asked about lines over the whole view, the view answers as asking every member that is not deleted does, in
+// the view's order until nothing is left: after every kind of change between the questions, each of which
+// changes some answer. What each line got is given back.
+struct Answer {
+    IPTR narrowed;
+    LONG left, right;
+    bool operator==(const Answer &) const = default;
+};
+
+std::vector<Answer> AskedAsEveryMember(APTR view) {
+    auto *members = reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members));
+    const LONG ox = LONG(dob_Get(view, DOBA_Left)), oy = LONG(dob_Get(view, DOBA_Top));
+    std::vector<Answer> got;
+    for (LONG y = -300; y < 6900; y += 13) {
+        for (const LONG x : {0, 2500}) {
+            const struct Rect32 line = {x, y, 7200 - x, 40};
+            struct dobWrapSpan asked = {DOBM_WRAPSPAN, line, line.x, line.x + line.w};
+            const IPTR answer = DoShellMethodA(view, &asked);
+            struct dobWrapSpan each = {DOBM_WRAPSPAN, {x - ox, y - oy, line.w, line.h}, x - ox, x + line.w - ox};
+            IPTR want = 0;
+            for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+                auto *m = reinterpret_cast<struct DocObject *>(n);
+                if (m->do_Page != DOB_PAGE_DELETED && each.dw_Left < each.dw_Right && DoShellMethodA(m, &each)) want = 1;
+            }
+            const Answer a = {answer, LONG(asked.dw_Left), LONG(asked.dw_Right)};
+            const Answer w = {want, LONG(each.dw_Left + ox), LONG(each.dw_Right + ox)};
+            if (!(a == w)) {
+                ADD_FAILURE() << "line at " << x << ", " << y << ": " << a.narrowed << " " << a.left << ".." << a.right
+                              << ", every member: " << w.narrowed << " " << w.left << ".." << w.right;
+                return got;
+            }
+            got.push_back(a);
+        }
+    }
+    return got;
+}
+
+TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
+    APTR v = view_New(ad_.get(), 0);
+    ASSERT_NE(v, nullptr);
+    Set(v, {{DOBA_Left, 200}, {DOBA_Top, 100}});
+    auto *members = reinterpret_cast<struct MinList *>(dob_Get(v, GRPA_Members));
+    auto make = [&](CONST_STRPTR cls, std::initializer_list<struct TagItem> more) {
+        std::vector<struct TagItem> tags = {{DOBA_Document, IPTR(ad_.get())}};
+        tags.insert(tags.end(), more.begin(), more.end());
+        tags.push_back({TAG_DONE, 0});
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, cls, tags.data()));
+        EXPECT_NE(o, nullptr);
+        if (o) Add(v, o);   // the view disposes it
+        return o;
+    };
+    auto cls = [](const char *name) { return reinterpret_cast<CONST_STRPTR>(name); };
+    struct PathBuffer figure = {};
+    ASSERT_TRUE(path_InitBuffer(RC(), &figure));
+    path_MoveTo(RC(), &figure, 0, 0);
+    path_LineTo(RC(), &figure, 900, 100);
+    path_LineTo(RC(), &figure, 200, 400);
+    // a grid of lines, boxes, ellipses and drawings wrapping every way, or not
+    const IPTR wraps[] = {DOBWRAP_LEFT, DOBWRAP_RIGHT, DOBWRAP_CONTOUR, 0, DOBWRAP_CONTOUR | DOBWRAP_RIGHT};
+    std::vector<struct DocObject *> grid;
+    for (int k = 0; k < 40; ++k) {
+        const struct Rect32 r = {(k % 4) * 1700 + (k % 3) * 100, (k / 4) * 550, 900, 400};
+        const IPTR wrap = wraps[k % 5], distance = 20 + k % 3 * 30;
+        switch (k % 4) {
+        case 0: grid.push_back(make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&r)}, {DOBA_WrapMode, wrap}, {DOBA_WrapDistance, distance}})); break;
+        case 1: grid.push_back(make(cls(ELLIPSE_CLASS), {{DOBA_Rect, IPTR(&r)}, {DOBA_WrapMode, wrap}, {DOBA_WrapDistance, distance}})); break;
+        case 2: grid.push_back(make(cls(LINE_CLASS), {{DOBA_Rect, IPTR(&r)}, {DOBA_LineWeight, 40}, {DOBA_WrapMode, wrap},
+                                                      {DOBA_WrapDistance, distance}})); break;
+        default: grid.push_back(make(cls(DRAW_CLASS), {{DOBA_Left, IPTR(r.x)}, {DOBA_Top, IPTR(r.y)}, {DRAWA_Path, IPTR(&figure)},
+                                                       {DOBA_LineWeight, 20}, {DOBA_WrapMode, wrap}, {DOBA_WrapDistance, distance}}));
+        }
+    }
+    path_FreeBuffer(RC(), &figure);
+    struct TypePrefs type = {};
+    type.tp_Size = 24;
+    type.tp_Width = 100;
+    type.tp_Oblique = 12;
+    struct DocObject *block = make(cls(TXTBOX_CLASS), {{TXBA_TypeSpec, IPTR(&type)}, {TXBA_Text, IPTR("leaning")},
+                                                       {DOBA_Left, 5000}, {DOBA_Top, 2200}, {DOBA_Width, 1000},
+                                                       {DOBA_Height, 300}, {DOBA_Rotation, 25},
+                                                       {DOBA_WrapMode, DOBWRAP_CONTOUR}, {DOBA_WrapDistance, 200}});
+    const struct Rect32 tallR = {4500, 500, 400, 4000}, innerR = {0, 0, 500, 300};
+    struct DocObject *tall = make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&tallR)}, {DOBA_WrapMode, DOBWRAP_LEFT}});
+    struct DocObject *inner = make(cls(ELLIPSE_CLASS), {{DOBA_Rect, IPTR(&innerR)}, {DOBA_WrapMode, DOBWRAP_CONTOUR}});
+    struct ShellMsg rem = {DOBM_REMOVE}, dispose = {OM_DISPOSE};
+    Send(inner, &rem);
+    struct DocObject *group = Group(6000, 2900, {inner});
+    Forget(group);
+    Add(v, group);
+    // below them three boxes of which the first two leave nothing of the line, so only their order decides
+    // whether the third is asked
+    const struct Rect32 aR = {-1000, 6000, 4800, 400}, bR = {2800, 6000, 6200, 400}, cR = {-1000, 6000, 5800, 400};
+    struct DocObject *a = make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&aR)}, {DOBA_WrapMode, DOBWRAP_LEFT}});
+    struct DocObject *b = make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&bR)}, {DOBA_WrapMode, DOBWRAP_LEFT}});
+    struct DocObject *c = make(cls(BOX_CLASS), {{DOBA_Rect, IPTR(&cR)}, {DOBA_WrapMode, DOBWRAP_LEFT}});
+    ASSERT_FALSE(HasFailure());
+    (void)a;
+    (void)b;
+
+    struct dobList toFront = {DOBM_ADDHEAD, members}, toBack = {DOBM_ADDTAIL, members};
+    struct ObjectState *state = nullptr;
+    const struct Rect32 resized = {1800, 1200, 2500, 900};
+    struct Change {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved", [&] { Set(grid[5], {{DOBA_Left, 3000}, {DOBA_Top, 4000}}); }},
+        {"resized", [&] { Set(grid[9], {{DOBA_Rect, IPTR(&resized)}}); }},
+        {"to the front", [&] { Send(c, &rem), Send(c, &toFront); }},
+        {"to the back", [&] { Send(c, &rem), Send(c, &toBack); }},
+        {"wrapping no longer", [&] { Set(grid[0], {{DOBA_WrapMode, 0}}); }},
+        {"wrapping now", [&] { Set(grid[3], {{DOBA_WrapMode, DOBWRAP_RIGHT}}); }},
+        {"further off", [&] { Set(grid[2], {{DOBA_WrapDistance, 400}}); }},
+        {"deleted", [&] { grid[10]->do_Page = DOB_PAGE_DELETED; }},   // as deletion marks it
+        {"deleted no longer", [&] { grid[10]->do_Page = 0; }},
+        {"taken out", [&] { Send(grid[12], &rem); }},
+        {"put in after another", [&] { dob_ListInsert(members, grid[12], &grid[30]->do_Link); }},
+        {"disposed", [&] { Send(grid[37], &rem), Send(grid[37], &dispose); }},
+        {"dragged",
+         [&] {
+             struct GeoTransform &tf = Drag()->ds_Transform;
+             tf = {};
+             tf.mode = DTM_MOVE;
+             tf.oldX = 0, tf.oldY = 0, tf.newX = 700, tf.newY = -300;
+             struct dobDrag drag = {DOBM_DRAGMOVE, Drag()};
+             Send(grid[21], &drag);
+             drag.MethodID = DOBM_DRAGEND;
+             Send(grid[21], &drag);
+         }},
+        {"changed with its state kept",
+         [&] {
+             struct dobState ns = {DOBM_NEWSTATE, DOBSTATE_CHANGE, nullptr};
+             state = reinterpret_cast<struct ObjectState *>(Send(grid[25], &ns));
+             ASSERT_NE(state, nullptr);
+             Set(grid[25], {{DOBA_Top, 5200}});
+         }},
+        {"put back from its state",
+         [&] {
+             struct dobState restore = {DOBM_RESTORESTATE, DOBSTATE_CHANGE, state};
+             Send(grid[25], &restore);
+         }},
+        {"tall one moved", [&] { Set(tall, {{DOBA_Left, 800}}); }},
+        {"text block moved", [&] { Set(block, {{DOBA_Top, 900}}); }},
+        {"group moved", [&] { Set(group, {{DOBA_Left, 2500}, {DOBA_Top, 300}}); }},
+    };
+    std::vector<Answer> before = AskedAsEveryMember(v);
+    ASSERT_FALSE(HasFailure());
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        const std::vector<Answer> after = AskedAsEveryMember(v);
+        if (HasFailure()) break;
+        EXPECT_TRUE(after != before) << "the change shows in the answers";
+        before = after;
+    }
+    if (state) {
+        struct dobState done = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
+        Send(grid[25], &done);
+    }
 }
 
 } // namespace
