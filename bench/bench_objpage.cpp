@@ -63,9 +63,14 @@ public:
         Start({"-W"});
         if (!WaitForWindows(1)) return false;
         wc_ = Windows()[0];
+        // the program as a user runs it: the test kit's call log and debug capture record nothing meanwhile
+        Calls().Stop();
+        Debug().Stop();
         return true;
     }
     void Down() {
+        Calls().Start();
+        Debug().Start();
         AnswerEasy("Save changes made to document?", 1);
         End();
         TearDown();
