@@ -359,19 +359,6 @@ namespace {
 // outside its rectangle (grown by twice the distance when it wraps; a group's is the union of its members).
 // A line that misses that rectangle by more than a rounding margin is narrowed by none of them, so they are
 // not asked. A text block that wraps, and every other class, is always asked.
-enum Reach { kNone, kRect, kAsk };
-
-Reach reachOf(const struct DocObject *m) {
-    const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
-    APTR data = SHELL_INST_DATA(cl, m);
-    if (cl == gob_Classes[GOB_GROUP]) return kRect;
-    if (cl == gob_Classes[GOB_LINE]) return static_cast<struct LineData *>(data)->ld_WrapMode ? kRect : kNone;
-    if (cl == gob_Classes[GOB_BOX] || cl == gob_Classes[GOB_ELLIPSE])
-        return static_cast<struct ShapeData *>(data)->sd_WrapMode ? kRect : kNone;
-    if (cl == gob_Classes[GOB_DRAW]) return static_cast<struct DrawData *>(data)->dr_WrapMode ? kRect : kNone;
-    if (cl == gob_Classes[GOB_TXTBOX]) return static_cast<struct TxtBoxData *>(data)->tb_WrapMode ? kAsk : kNone;
-    return kAsk;
-}
 
 // The classes that keep whatever they may run text around inside their rectangles.
 BOOL keptInRect(const struct DocObject *m) {
@@ -383,8 +370,20 @@ BOOL keptInRect(const struct DocObject *m) {
 bool outOfReach(const struct DocObject *m, const struct Rect32 &near) {
     const struct Rect32 &r = m->do_Rect;
     const bool apart = r.y > near.y + near.h || r.y + r.h < near.y || r.x > near.x + near.w || r.x + r.w < near.x;
-    if (apart && keptInRect(m)) return true;   // the class alone decides
-    return reachOf(m) == kNone;
+    const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
+    APTR data = SHELL_INST_DATA(cl, m);
+    if (cl == gob_Classes[GOB_GROUP]) return apart;
+    if (cl == gob_Classes[GOB_LINE]) return apart || !static_cast<struct LineData *>(data)->ld_WrapMode;
+    if (cl == gob_Classes[GOB_BOX] || cl == gob_Classes[GOB_ELLIPSE])
+        return apart || !static_cast<struct ShapeData *>(data)->sd_WrapMode;
+    if (cl == gob_Classes[GOB_DRAW]) return apart || !static_cast<struct DrawData *>(data)->dr_WrapMode;
+    if (cl == gob_Classes[GOB_TXTBOX]) return !static_cast<struct TxtBoxData *>(data)->tb_WrapMode;
+    return false;
+}
+
+// A member the line is to be asked of: not deleted, within reach.
+BOOL asked(const struct DocObject *m, const void *near) {
+    return !deleted(m) && !outOfReach(m, *static_cast<const struct Rect32 *>(near));
 }
 
 } // namespace
@@ -400,12 +399,12 @@ IPTR dobgroup_WrapMembers(APTR group, const struct GeoPoint *origin, struct dobW
     IPTR result = 0;
     LONG count = 0;
     if (struct DocObject *const *m = dobidx_Near(&g->gd_Index, &g->gd_Members, keptInRect, near.y,
-                                                 near.y + near.h, &count)) {
+                                                 near.y + near.h, asked, &near, &count)) {
         for (LONG i = 0; i < count && msg->dw_Left < msg->dw_Right; ++i)
-            if (!deleted(m[i]) && !outOfReach(m[i], near) && send(m[i], msg)) result = 1;
+            if (send(m[i], msg)) result = 1;
     } else {   // no memory for the index: every member
         for (struct DocObject *m = first(&g->gd_Members); m && msg->dw_Left < msg->dw_Right; m = next(m))
-            if (!deleted(m) && !outOfReach(m, near) && send(m, msg)) result = 1;
+            if (asked(m, &near) && send(m, msg)) result = 1;
     }
     msg->dw_Line.x += origin->x;
     msg->dw_Line.y += origin->y;

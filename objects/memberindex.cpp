@@ -71,8 +71,8 @@ bool build(struct MemberIndex **index, struct MinList *list, MemberInRect inRect
     // by top from the front of the array, the others from its end backwards, then turned round
     ULONG byTop = 0, others = 0, order = 0;
     LONG tallest = 0;
-    for (struct MinNode *n2 = list->mlh_Head; n2->mln_Succ; n2 = n2->mln_Succ, ++order) {
-        auto *m = reinterpret_cast<struct DocObject *>(n2);
+    for (struct MinNode *node = list->mlh_Head; node->mln_Succ; node = node->mln_Succ, ++order) {
+        auto *m = reinterpret_cast<struct DocObject *>(node);
         const Entry e = {m->do_Rect.y, m->do_Rect.h, order, m};
         if (inRect(m) && m->do_Rect.h <= kTall) {
             x->mi_Entries[byTop++] = e;
@@ -94,7 +94,8 @@ bool build(struct MemberIndex **index, struct MinList *list, MemberInRect inRect
 } // namespace
 
 extern "C" struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct MinList *list, MemberInRect inRect,
-                                                LONG top, LONG bottom, LONG *count) {
+                                                LONG top, LONG bottom, MemberAsked asked, const void *data,
+                                                LONG *count) {
     struct MemberIndex *x = *index;
     if (!x || x->mi_Count != dob_PlaceCount() || x->mi_List != list) {
         if (!build(index, list, inRect)) return nullptr;
@@ -105,13 +106,15 @@ extern "C" struct DocObject *const *dobidx_Near(struct MemberIndex **index, stru
                                       [](const Entry &a, QUAD y) { return a.top < y; });
     ULONG near = 0;
     for (const Entry *end = x->mi_Entries + x->mi_ByTop; e < end && e->top <= bottom; ++e)
-        if (QUAD(e->top) + e->height >= top) x->mi_Near[near++] = *e;
+        if (QUAD(e->top) + e->height >= top && asked(e->member, data)) x->mi_Near[near++] = *e;
     std::sort(x->mi_Near, x->mi_Near + near, [](const Entry &a, const Entry &b) { return a.order < b.order; });
     // merged with the others by their places in the list
     const Entry *a = x->mi_Near, *aEnd = a + near;
     const Entry *b = x->mi_Entries + x->mi_ByTop, *bEnd = b + x->mi_Others;
     LONG k = 0;
-    while (a < aEnd || b < bEnd) {
+    for (;;) {
+        while (b < bEnd && !asked(b->member, data)) ++b;
+        if (a == aEnd && b == bEnd) break;
         const bool fromNear = b == bEnd || (a < aEnd && a->order < b->order);
         x->mi_Answer[k++] = (fromNear ? a++ : b++)->member;
     }

@@ -41,7 +41,10 @@ void get(struct ViewData *v, struct TagItem *tags) {
     }
 }
 
-struct GeoPoint originOf(APTR o) { return {LONG(dob_Get(o, DOBA_Left)), LONG(dob_Get(o, DOBA_Top))}; }
+// the group's own origin (what DOBA_Left and DOBA_Top answer), read without a method call
+struct GeoPoint originOf(APTR o) {
+    return static_cast<struct GroupData *>(SHELL_INST_DATA(gob_Classes[GOB_GROUP], o))->gd_Origin;
+}
 
 // Members that are not deleted and meet the area are drawn; a print band learns how far right they reach.
 IPTR draw(struct DocObject *o, struct ViewData *v, struct dobDraw *msg) {

@@ -23,15 +23,17 @@ void dob_PlaceChanged(void);
 /* The object's rectangle set to *rect; the count moves when it differs. */
 void dob_SetRect(struct DocObject *object, const struct Rect32 *rect);
 
-/* Whether the class keeps all that the member can do to a line inside its rectangle. */
+/* Whether the class keeps all that the member can do to a line inside its rectangle; whether the member is to
+ * be asked about the rows (with the caller's data). */
 typedef BOOL (*MemberInRect)(const struct DocObject *member);
+typedef BOOL (*MemberAsked)(const struct DocObject *member, const void *data);
 
-/* The members of list that may meet the rows top..bottom (the members' coordinates, 1/720 inch): every member
- * whose kind inRect says is kept inside its rectangle and whose rectangle reaches into those rows, and every
- * other member; in the list's order, *count of them. The index is built or built again when the count has
- * moved. NULL without memory: the caller walks the list itself. */
+/* The members of list to ask about the rows top..bottom (the members' coordinates, 1/720 inch), in the list's
+ * order, *count of them: of those inRect says are kept inside their rectangles, the ones whose rectangles
+ * reach into the rows, and every other member; each only when asked says so. The index is built or built
+ * again when the place count has moved. NULL without memory: the caller walks the list itself. */
 struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct MinList *list, MemberInRect inRect,
-                                     LONG top, LONG bottom, LONG *count);
+                                     LONG top, LONG bottom, MemberAsked asked, const void *data, LONG *count);
 /* The index freed (NULL afterwards); NULL is allowed. */
 void dobidx_Free(struct MemberIndex **index);
 
