@@ -6,6 +6,8 @@
 #include "app/macrotable.h"
 #include "objects/box.h"
 #include "objects/create.h"
+#include "graphics/path.h"
+#include "objects/drawing.h"
 #include "objects/illustration.h"
 #include "objects/line.h"
 #include "objects/select.h"
@@ -446,6 +448,37 @@ TEST_F(Settings, ThePlaceOfTheRecordGoesThroughTheDrag) {
         EXPECT_EQ(drag->ds_Transform.newX, 12345) << r.what;
         gob_app_DeselectAll(ad_.get());
     }
+}
+
+// A shape drawn as a drawing moves by its origin: its points keep their places relative to it and its size
+// stays; the drag re-encodes nothing but the origin.
+TEST_F(Settings, ADrawingMovesByItsOrigin) {
+    struct PathBuffer path = {};
+    path_InitBuffer(RC(), &path);
+    path_MoveTo(RC(), &path, 0, 0);
+    path_LineTo(RC(), &path, 720, 0);
+    path_LineTo(RC(), &path, 0, 360);
+    const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_.get())}, {DOBA_Left, 1000}, {DOBA_Top, 2000},
+                                   {DRAWA_Path, IPTR(&path)}, {DOBA_LineWeight, 20}, {TAG_DONE, 0}};
+    auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DRAW_CLASS, tags));
+    path_FreeBuffer(RC(), &path);
+    ASSERT_NE(o, nullptr);
+    struct dobList add = {DOBM_ADDTAIL, Holder()->doh_currentlist};
+    Send(o, &add);
+    gob_app_SelectObject(ad_.get(), o, 0);
+    struct ObjectSettings os {};
+    ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
+    const struct Rect32 before = Place(o);
+    const auto *data = reinterpret_cast<const UBYTE *>(dob_Get(o, DRAWA_Points));
+    ASSERT_NE(data, nullptr);
+    const std::vector<UBYTE> points(data, data + dob_Get(o, DRAWA_PointsSize));
+    os.os_Left += 1440;
+    os.os_Top -= 720;
+    ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os));
+    EXPECT_TRUE(Same(Place(o), {before.x + 1440, before.y - 720, before.w, before.h}));
+    const auto *now = reinterpret_cast<const UBYTE *>(dob_Get(o, DRAWA_Points));
+    ASSERT_EQ(dob_Get(o, DRAWA_PointsSize), points.size());
+    EXPECT_TRUE(std::equal(points.begin(), points.end(), now)) << "the points relative to the origin are the same";
 }
 
 // A record with the place flag and two objects selected (a macro's): the other one goes along with the move, as
