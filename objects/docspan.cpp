@@ -7,9 +7,14 @@
 namespace dob {
 
 IPTR wrapSpan(struct DocObject *o, struct dobWrapSpan *msg) {
-    const LONG mode = LONG(dob_Get(o, DOBA_WrapMode));
-    const LONG distance = LONG(dob_Get(o, DOBA_WrapDistance));
-    if (!mode || o->do_Page == DOB_PAGE_DELETED) return 0;
+    if (o->do_Page == DOB_PAGE_DELETED) return 0;
+    UQUAD wrap[2] = {0, 0};   // both settings in one question
+    const struct TagItem tags[] = {
+        {DOBA_WrapMode, IPTR(&wrap[0])}, {DOBA_WrapDistance, IPTR(&wrap[1])}, {TAG_DONE, 0}};
+    struct ShellOpGet get = {OM_GET, const_cast<struct TagItem *>(tags)};
+    send(o, &get);
+    const LONG mode = LONG(IPTR(wrap[0])), distance = LONG(IPTR(wrap[1]));
+    if (!mode) return 0;
     const struct Rect32 &line = msg->dw_Line;
     struct Rect32 b = {};
     IPTR result = 0;
