@@ -110,7 +110,11 @@ void DrawFrame(WinRec *wr) {
         Draw(&rp, W - 2, H - 2);
         Draw(&rp, W - 12, H - 2);
     }
-    rp.Layer = nullptr;
+    // the gadgets that live in the border (a program's scrollers) stand on the frame, so they are drawn again
+    // after it, whatever drew it: a size change, the activation, a new title, RefreshWindowFrame
+    constexpr UWORD kInBorder = GACT_RIGHTBORDER | GACT_LEFTBORDER | GACT_TOPBORDER | GACT_BOTTOMBORDER;
+    for (struct Gadget *g = w->FirstGadget; g; g = g->NextGadget)
+        if (g->Activation & kInBorder) RenderGadget(w, g);
 }
 
 WinRec *OpenWindowRec(const struct Window *w) {

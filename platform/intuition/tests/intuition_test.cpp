@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,59 @@ TEST_F(Intuition, AClosingWindowGivesTheActivationBack) {
     CloseWindow(doc);
     CloseWindow(other);
     EXPECT_EQ(rt_IntuitionBase()->ActiveWindow, nullptr);
+}
+
+// A prop gadget in the right border, as a program's scroller: whatever draws the frame again draws it again
+// too, knob and container, in the Workbench colours.
+TEST_F(Intuition, EveryFrameDrawLeavesTheBorderGadgetsDrawn) {
+    constexpr ULONG kBack = 0xAAAAAA, kFill = 0x6688BB;
+    struct PropInfo prop {};
+    prop.Flags = AUTOKNOB | PROPNEWLOOK | FREEVERT;
+    prop.VertBody = MAXBODY / 4;
+    prop.VertPot = 0;
+    struct Gadget gad {};
+    gad.GadgetType = GTYP_PROPGADGET;
+    gad.Flags = GFLG_RELRIGHT | GFLG_RELHEIGHT;
+    gad.Activation = GACT_RIGHTBORDER | GACT_RELVERIFY;
+    gad.SpecialInfo = &prop;
+    struct Window *w = open(0, {{WA_Flags, WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_SIZEGADGET | WFLG_SIZEBRIGHT},
+                                {WA_MinWidth, 50}, {WA_MinHeight, 50}, {WA_MaxWidth, 600}, {WA_MaxHeight, 500}});
+    ASSERT_NE(w, nullptr);
+    gad.LeftEdge = WORD(3 - w->BorderRight);
+    gad.Width = WORD(w->BorderRight - 4);
+    gad.TopEdge = WORD(w->BorderTop + 1);
+    gad.Height = WORD(-(w->BorderTop + w->BorderBottom + 2));
+    AddGadget(w, &gad, ~0U);
+    RefreshGList(&gad, w, nullptr, 1);
+    // the knob fills the top quarter of the container, the ground below it
+    auto seen = [&](LONG down) {
+        const LONG x = w->Width - 1 + gad.LeftEdge + gad.Width / 2;
+        const LONG h = w->Height + gad.Height - 4;
+        return rt_test::ScreenPixel(w->WScreen, w->LeftEdge + x, w->TopEdge + gad.TopEdge + 2 + h * down / 100) & 0xFFFFFF;
+    };
+    struct Window *other = nullptr;
+    const struct {
+        const char *what;
+        std::function<void()> draw;
+        bool active;
+    } cases[] = {
+        {"RefreshWindowFrame", [&] { RefreshWindowFrame(w); }, true},
+        {"a new title", [&] { SetWindowTitles(w, reinterpret_cast<CONST_STRPTR>("New"), nullptr); }, true},
+        {"a larger size", [&] { SizeWindow(w, 60, 80); }, true},
+        {"a smaller size", [&] { SizeWindow(w, -60, -80); }, true},
+        {"the activation lost", [&] { other = open(0, {{WA_Left, 500}}); }, false},
+        {"the activation back", [&] { CloseWindow(other); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.draw();
+        rt_test::Settle();
+        EXPECT_EQ((w->Flags & WFLG_WINDOWACTIVE) != 0, c.active);
+        EXPECT_EQ(seen(12), kFill);
+        EXPECT_EQ(seen(60), kBack);
+    }
+    RemoveGadget(w, &gad);
+    CloseWindow(w);
 }
 
 TEST_F(Intuition, GatheredMessagesOutliveCloseWindow) {
