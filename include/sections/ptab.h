@@ -71,6 +71,7 @@ struct PageTabs {
     WORD pt_CurrentPage;
     WORD pt_SectionTab;
     const struct PageTabOps *pt_Ops;
+    struct MemPool *pt_Pool;         /* the window's pool: the record, its raster ports and its nodes */
     struct WinContext *pt_Window;
     APTR pt_Data;                    /* the window's CTAppData */
     struct RastPort *pt_PageRP, *pt_SectionRP;
@@ -104,8 +105,8 @@ struct PageTabs {
     WORD pt_ViewMoved;               /* laid out again in the same box, the view box changed */
 };
 
-/* The strip of a window (its CTAppData's): one page-tab node and two section-tab nodes to start; NULL when
- * anything cannot be allocated (nothing kept). */
+/* The strip of a window (its CTAppData's), from the window's pool: one page-tab node and two section-tab
+ * nodes to start; NULL when anything cannot be allocated (nothing kept). ptab_Free gives it all back. */
 struct PageTabs *ptab_Create(struct WinContext *window);
 
 /* The window's entries (gui/ptabcall.cpp); each does nothing while the window has no strip. */

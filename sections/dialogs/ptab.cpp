@@ -12,6 +12,7 @@
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "plat/exec.h"
+#include "plat/stubs/qvshell.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,22 +25,23 @@ WORD shows(struct PageTabs *t) {
     return WORD(dataOf(t)->ad_Prefs.dp_DispPrefs.dsp_ClickTabs & (PTAB_SHOW_PAGES | PTAB_SHOW_SECTIONS));
 }
 
-template <typename Node> bool grow(Node *&nodes, WORD &count, LONG want) {
+// The nodes only grow: a larger array from the window's pool takes the old one's nodes.
+template <typename Node> bool grow(struct MemPool *pool, Node *&nodes, WORD &count, LONG want) {
     if (want <= count) return true;
     const LONG n = std::max<LONG>(want, LONG(count) * 2);
-    auto *more = static_cast<Node *>(AllocVec(ULONG(n * sizeof(Node)), MEMF_CLEAR));
+    auto *more = static_cast<Node *>(AllocPoolArray(pool, sizeof(Node), IPTR(n)));
     if (!more) return false;
     if (nodes) {
         std::memcpy(more, nodes, size_t(count) * sizeof(Node));
-        FreeVec(nodes);
+        FreePoolMem(pool, nodes);
     }
     nodes = more;
     count = WORD(n);
     return true;
 }
 
-struct RastPort *newPort(struct Window *w, struct TextFont *font) {
-    auto *rp = static_cast<struct RastPort *>(AllocVec(sizeof(struct RastPort), MEMF_CLEAR));
+struct RastPort *newPort(struct MemPool *pool, struct Window *w, struct TextFont *font) {
+    auto *rp = static_cast<struct RastPort *>(AllocPoolArray(pool, sizeof(struct RastPort), 1));
     if (!rp) return nullptr;
     if (w && w->RPort) *rp = *w->RPort;
     else InitRastPort(rp);
@@ -109,7 +111,7 @@ void layoutSections(struct PageTabs *t) {
     struct SectionRow row = {};
     ptab_SectionRow(e, count, widest, t->pt_CurSection, &row);
     WORD shown = row.sr_Shown;
-    if (!grow(t->pt_SectionTabs, t->pt_SectionTabCount, shown)) shown = t->pt_SectionTabCount;
+    if (!grow(t->pt_Pool, t->pt_SectionTabs, t->pt_SectionTabCount, shown)) shown = t->pt_SectionTabCount;
     t->pt_LabelMode = row.sr_Mode;
     t->pt_SectionTabWidth = row.sr_TabWidth;
     t->pt_SectionTabsShown = shown;
@@ -153,7 +155,7 @@ void layout(struct PageTabs *t, struct WinBox *box, LONG mode) {
     struct PageRows rows = {};
     ptab_PageRows(WORD(std::min<LONG>(t->pt_PageW + 10, 0x7FFF)), boxW, boxH, t->pt_RowH, t->pt_PageCount, &rows);
     WORD tabs = pages ? rows.pr_TabsShown : 0;
-    if (!grow(t->pt_PageTabs, t->pt_PageTabCount, tabs)) tabs = t->pt_PageTabCount;
+    if (!grow(t->pt_Pool, t->pt_PageTabs, t->pt_PageTabCount, tabs)) tabs = t->pt_PageTabCount;
     t->pt_PageRows = rows.pr_Rows;
     t->pt_RowsShown = pages ? rows.pr_RowsShown : 0;
     t->pt_TabsPerRow = rows.pr_TabsPerRow;
@@ -331,11 +333,12 @@ void click(struct PageTabs *t, struct IntuiMessage *im) {
 }
 
 void freeStrip(struct PageTabs *t) {
-    FreeVec(t->pt_PageRP);
-    FreeVec(t->pt_SectionRP);
-    FreeVec(t->pt_PageTabs);
-    FreeVec(t->pt_SectionTabs);
-    FreeVec(t);
+    struct MemPool *pool = t->pt_Pool;
+    FreePoolMem(pool, t->pt_PageRP);
+    FreePoolMem(pool, t->pt_SectionRP);
+    FreePoolMem(pool, t->pt_PageTabs);
+    FreePoolMem(pool, t->pt_SectionTabs);
+    FreePoolMem(pool, t);
 }
 
 const struct PageTabOps kOps = {freeStrip, layout, refresh, relayout, goToPage, click, forget, ptab_DrawStrip,
@@ -347,15 +350,17 @@ extern "C" struct PageTabs *ptab_Create(struct WinContext *wc) {
     auto *ad = wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr;
     if (!ad) return nullptr;
     auto *shared = static_cast<struct AppShared *>(wc->wc_App ? wc->wc_App->sa_Shared : nullptr);
-    auto *t = static_cast<struct PageTabs *>(AllocVec(sizeof(struct PageTabs), MEMF_CLEAR));
+    struct MemPool *pool = &wc->wc_GUI.gui_Pool;
+    auto *t = static_cast<struct PageTabs *>(AllocPoolArray(pool, sizeof(struct PageTabs), 1));
     if (!t) return nullptr;
+    t->pt_Pool = pool;
     struct Window *w = wc->wc_Window;
     struct TextFont *pageFont = shared && shared->as_RulerFont ? shared->as_RulerFont : (w && w->RPort ? w->RPort->Font : nullptr);
     struct TextFont *sectFont = shared && shared->as_ScrFont ? shared->as_ScrFont : (w && w->RPort ? w->RPort->Font : nullptr);
-    t->pt_PageRP = newPort(w, pageFont);
-    t->pt_SectionRP = newPort(w, sectFont);
-    if (!t->pt_PageRP || !t->pt_SectionRP || !grow(t->pt_PageTabs, t->pt_PageTabCount, 1) ||
-        !grow(t->pt_SectionTabs, t->pt_SectionTabCount, 2)) {
+    t->pt_PageRP = newPort(pool, w, pageFont);
+    t->pt_SectionRP = newPort(pool, w, sectFont);
+    if (!t->pt_PageRP || !t->pt_SectionRP || !grow(pool, t->pt_PageTabs, t->pt_PageTabCount, 1) ||
+        !grow(pool, t->pt_SectionTabs, t->pt_SectionTabCount, 2)) {
         freeStrip(t);
         return nullptr;
     }

@@ -189,6 +189,35 @@ protected:
     struct PenInfo pens_;
 };
 
+// The record, its two raster ports and its two node arrays come from the window's pool; growing an array
+// gives the smaller one back, and freeing the strip gives everything back.
+TEST_F(Strip, TheStripLivesInTheWindowsPool) {
+    struct MemPool *pool = &wc_.wc_GUI.gui_Pool;
+    const IPTR before = MEMPOOL_LIVE_BLOCKS(pool);
+    for (int i = 0; i < 7; i++) Have(i, 5, WORD(i), "M");
+    tabs_ = ptab_Create(&wc_);
+    ASSERT_NE(tabs_, nullptr);
+    ad_->ad_PageTabs = tabs_;
+    EXPECT_EQ(tabs_->pt_Pool, pool);
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(pool), before + 5);
+    EXPECT_EQ(tabs_->pt_PageTabCount, 1);
+    EXPECT_EQ(tabs_->pt_SectionTabCount, 2);
+    const struct PageTabNode *firstPages = tabs_->pt_PageTabs;
+    tabs_->pt_PageCount = 10;
+    struct WinBox box = {0, 0, 599, 499};
+    ptab_Layout(tabs_, &box, 0);
+    ASSERT_EQ(tabs_->pt_TabsShown, 10);
+    ASSERT_EQ(tabs_->pt_SectionTabsShown, 7);
+    EXPECT_NE(tabs_->pt_PageTabs, firstPages);
+    EXPECT_GE(tabs_->pt_PageTabCount, 10);
+    EXPECT_GE(tabs_->pt_SectionTabCount, 7);
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(pool), before + 5) << "the grown arrays replace the first ones";
+    ptab_Free(tabs_);
+    tabs_ = nullptr;
+    ad_->ad_PageTabs = nullptr;
+    EXPECT_EQ(MEMPOOL_LIVE_BLOCKS(pool), before);
+}
+
 TEST_F(Strip, LayoutGivesTheViewInsideTheFrameAndPlacesBothRows) {
     Make();
     const struct WinBox f = tabs_->pt_FrameBox;
