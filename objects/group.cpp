@@ -398,8 +398,9 @@ IPTR dobgroup_WrapMembers(APTR group, const struct GeoPoint *origin, struct dobW
     geo_InflatedCopy(&near, &msg->dw_Line, 16);
     IPTR result = 0;
     LONG count = 0;
-    if (struct DocObject *const *m = dobidx_Near(&g->gd_Index, &g->gd_Members, keptInRect, near.y,
-                                                 near.y + near.h, asked, &near, &count)) {
+    if (struct DocObject *const *m = dobidx_Near(&g->gd_Index, dob_Render(static_cast<struct DocObject *>(group)),
+                                                 &g->gd_Members, keptInRect, near.y, near.y + near.h, asked, &near,
+                                                 &count)) {
         for (LONG i = 0; i < count && msg->dw_Left < msg->dw_Right; ++i)
             if (send(m[i], msg)) result = 1;
     } else {   // no memory for the index: every member

@@ -3,6 +3,8 @@
 
 #include "objects/docobject.h"
 
+#include "graphics/render.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -23,6 +25,8 @@ struct Entry {
 } // namespace
 
 struct MemberIndex {
+    struct RenderContext *mi_Render;   // whose pool holds it
+    ULONG             mi_Size;
     UQUAD             mi_Count;    // the place count it was built at
     struct MinList   *mi_List;
     ULONG             mi_Room;     // entries each array has room for
@@ -47,10 +51,12 @@ extern "C" void dob_SetRect(struct DocObject *o, const struct Rect32 *r) {
 
 namespace {
 
-struct MemberIndex *make(ULONG room) {
+struct MemberIndex *make(struct RenderContext *rc, ULONG room) {
     const ULONG size = sizeof(struct MemberIndex) + room * (2 * sizeof(Entry) + sizeof(struct DocObject *));
-    auto *x = static_cast<struct MemberIndex *>(AllocVec(size, MEMF_CLEAR));
+    auto *x = static_cast<struct MemberIndex *>(rc_Alloc(rc, size, RCMEM_CLEAR));
     if (!x) return nullptr;
+    x->mi_Render = rc;
+    x->mi_Size = size;
     x->mi_Room = room;
     x->mi_Entries = reinterpret_cast<Entry *>(x + 1);
     x->mi_Near = x->mi_Entries + room;
@@ -58,13 +64,13 @@ struct MemberIndex *make(ULONG room) {
     return x;
 }
 
-bool build(struct MemberIndex **index, struct MinList *list, MemberInRect inRect) {
+bool build(struct MemberIndex **index, struct RenderContext *rc, struct MinList *list, MemberInRect inRect) {
     ULONG n = 0;
     for (struct MinNode *m = list->mlh_Head; m->mln_Succ; m = m->mln_Succ) ++n;
     struct MemberIndex *x = *index;
     if (!x || x->mi_Room < n) {
         dobidx_Free(index);
-        x = make(n + n / 4 + 8);
+        x = make(rc, n + n / 4 + 8);
         if (!x) return false;
         *index = x;
     }
@@ -93,12 +99,12 @@ bool build(struct MemberIndex **index, struct MinList *list, MemberInRect inRect
 
 } // namespace
 
-extern "C" struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct MinList *list, MemberInRect inRect,
-                                                LONG top, LONG bottom, MemberAsked asked, const void *data,
-                                                LONG *count) {
+extern "C" struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct RenderContext *rc,
+                                                struct MinList *list, MemberInRect inRect, LONG top, LONG bottom,
+                                                MemberAsked asked, const void *data, LONG *count) {
     struct MemberIndex *x = *index;
     if (!x || x->mi_Count != dob_PlaceCount() || x->mi_List != list) {
-        if (!build(index, list, inRect)) return nullptr;
+        if (!build(index, rc, list, inRect)) return nullptr;
         x = *index;
     }
     const QUAD from = QUAD(top) - x->mi_Tallest;
@@ -123,6 +129,6 @@ extern "C" struct DocObject *const *dobidx_Near(struct MemberIndex **index, stru
 }
 
 extern "C" void dobidx_Free(struct MemberIndex **index) {
-    if (*index) FreeVec(*index);
+    if (*index) rc_Free((*index)->mi_Render, *index, (*index)->mi_Size);
     *index = nullptr;
 }

@@ -16,6 +16,7 @@ PLAT_EXTERN_C_BEGIN
 
 struct DocObject;
 struct MemberIndex;
+struct RenderContext;
 
 /* The count of changes to object lists and rectangles, in every document. */
 UQUAD dob_PlaceCount(void);
@@ -31,10 +32,12 @@ typedef BOOL (*MemberAsked)(const struct DocObject *member, const void *data);
 /* The members of list to ask about the rows top..bottom (the members' coordinates, 1/720 inch), in the list's
  * order, *count of them: of those inRect says are kept inside their rectangles, the ones whose rectangles
  * reach into the rows, and every other member; each only when asked says so. The index is built or built
- * again when the place count has moved. NULL without memory: the caller walks the list itself. */
-struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct MinList *list, MemberInRect inRect,
-                                     LONG top, LONG bottom, MemberAsked asked, const void *data, LONG *count);
-/* The index freed (NULL afterwards); NULL is allowed. */
+ * again, from the render context's pool, when the place count has moved. NULL without a context or memory:
+ * the caller walks the list itself. */
+struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct RenderContext *rc, struct MinList *list,
+                                     MemberInRect inRect, LONG top, LONG bottom, MemberAsked asked,
+                                     const void *data, LONG *count);
+/* The index freed (NULL afterwards), before its render context goes; NULL is allowed. */
 void dobidx_Free(struct MemberIndex **index);
 
 PLAT_EXTERN_C_END

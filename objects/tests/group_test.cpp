@@ -548,7 +548,13 @@ TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
         {"text block moved", [&] { Set(block, {{DOBA_Top, 900}}); }},
         {"group moved", [&] { Set(group, {{DOBA_Left, 2500}, {DOBA_Top, 300}}); }},
     };
+    // without memory for the index the members are walked, with the same answers
+    RC()->rc_FailAlloc = 1;
+    AskedAsEveryMember(v);
+    RC()->rc_FailAlloc = 0;
+    EXPECT_EQ(G(v)->gd_Index, nullptr);
     std::vector<Answer> before = AskedAsEveryMember(v);
+    EXPECT_NE(G(v)->gd_Index, nullptr);
     ASSERT_FALSE(HasFailure());
     for (const Change &change : changes) {
         SCOPED_TRACE(change.what);
