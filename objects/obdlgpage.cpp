@@ -255,6 +255,8 @@ IPTR items(struct Hook *hook, APTR, APTR message) {
     }
     if (m->ihm_Event == ITEMEV_MADE) {
         struct RequesterObject *o = m->ihm_Object;
+        // a pop-up takes its labels after it is made, its value checked against none by then: set it again
+        if (m->ihm_Labels) SetObjectValue(o, m->ihm_Value);
         if (m->ihm_Slot == S_DISTANCE) obdlg::ShowMeasure(o, v.pv_Distance, ISV_MEASURE, &d->distance);
         if (m->ihm_Slot == S_COLOUR) setList(o, &d->colours.list, v.pv_LineColour);
         if (box && m->ihm_Slot == S_FILLCOLOUR) setList(o, &d->colours.list, v.pv_FillColour);
