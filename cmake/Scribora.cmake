@@ -87,6 +87,7 @@ function(sb_add_fuzzer name)
     add_executable(${gen} ${F_SEEDGEN})
     target_include_directories(${gen} PRIVATE ${F_INCLUDES})
     target_link_libraries(${gen} PRIVATE ${F_LIBS})
+    add_dependencies(${gen} sysroot)   # it runs as it is built, and a writer that boots opens SYS: libraries
     add_custom_command(TARGET ${gen} POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
