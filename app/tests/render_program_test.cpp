@@ -242,7 +242,11 @@ TEST_F(ProgramPens, ClosingAWindowLeavesTheOthersMarkPenHeld) {
     Start({"-W"});
     ASSERT_TRUE(WaitForWindows(1));
     struct WinContext *first = Windows()[0];
+    auto *ad1 = static_cast<struct CTAppData *>(first->wc_Data);
+    // The keys pass through the input server to whichever window is active when it hands them on, while the
+    // command goes straight to the window: every key taken here before the new window can take them.
     ASSERT_TRUE(rt_test::TypeText("one"));
+    ASSERT_EQ(sb_test::BodyText(ad1), "one");
     RunCommand(first, CMD_NEW);
     ASSERT_TRUE(WaitForWindows(2));
     struct WinContext *second = Windows()[0] == first ? Windows()[1] : Windows()[0];
@@ -252,9 +256,9 @@ TEST_F(ProgramPens, ClosingAWindowLeavesTheOthersMarkPenHeld) {
     rt_test::Settle();
     ASSERT_EQ(reinterpret_cast<struct IntuitionBase *>(IntuitionBase)->ActiveWindow, second->wc_Window);
     ASSERT_TRUE(rt_test::TypeText("two"));
-    rt_test::Settle();
-    auto *ad1 = static_cast<struct CTAppData *>(first->wc_Data);
     auto *ad2 = static_cast<struct CTAppData *>(second->wc_Data);
+    ASSERT_EQ(sb_test::BodyText(ad2), "two");
+    EXPECT_EQ(sb_test::BodyText(ad1), "one");
     ASSERT_NE(ad1->ad_Render, nullptr);
     ASSERT_NE(ad2->ad_Render, nullptr);
     ASSERT_TRUE(ad1->ad_Render->rc_MarkHeld) << "the drawn lines took the mark pen";
