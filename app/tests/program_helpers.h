@@ -34,7 +34,9 @@ inline std::string BodyText(struct CTAppData *ad) {
     return out;
 }
 
-// Sends the command and waits for the window's answer (it runs at the window's attention).
+// Sends the command and returns once the window has run it. The window answers when it has queued the
+// command, which runs at its attention after the answer: until then a key typed is lost (a command that makes
+// the window busy takes its input away) and what is read is the state before it. Settle waits for that run.
 inline void SendWindowCommand(struct WinContext *wc, ULONG command, IPTR a1 = 0) {
     struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
     ASSERT_NE(reply, nullptr);
@@ -44,6 +46,7 @@ inline void SendWindowCommand(struct WinContext *wc, ULONG command, IPTR a1 = 0)
     GetMsg(reply);
     FreeIPCMsg(m);
     DeleteIPCPort(reply);
+    rt_test::Settle();
 }
 
 // The pixels of a rectangle (left, top, right, bottom) of a RastPort, row by row, as 0x00RRGGBB.

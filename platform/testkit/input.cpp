@@ -127,10 +127,32 @@ void Tick(int n) {
     }
 }
 
+namespace {
+
+// A task asleep in Wait while a signal it waits for has come is about to run: a message was put on one of its
+// ports (a command posted to a window's process, a reply, a timer request the frozen clock made due) and it has
+// not handled it yet. The window check sees only the windows' own ports, so every task is looked at here. The
+// state is read again after the signals: a task that woke in between is running, not idle.
+bool aTaskIsSignalled(struct Task *self) {
+    bool signalled = false;
+    Forbid();
+    for (struct Node *n = SysBase->TaskReady.lh_Head; n->ln_Succ && !signalled; n = n->ln_Succ) {
+        auto *t = reinterpret_cast<struct Task *>(n);
+        if (t == self || __atomic_load_n(&t->tc_State, __ATOMIC_SEQ_CST) != TS_WAIT) continue;
+        const ULONG waits = __atomic_load_n(&t->tc_SigWait, __ATOMIC_SEQ_CST);
+        const ULONG got = __atomic_load_n(&t->tc_SigRecvd, __ATOMIC_SEQ_CST);
+        signalled = (got & waits) != 0 || __atomic_load_n(&t->tc_State, __ATOMIC_SEQ_CST) != TS_WAIT;
+    }
+    Permit();
+    return signalled;
+}
+
+} // namespace
+
 void Settle(unsigned millis) {
     const UQUAD until = rt_MonotonicMicros() + UQUAD(millis) * 1000u;
     struct Task *self = FindTask(nullptr);
-    while (!rt_IntuitionSettled(self)) {
+    while (!rt_IntuitionSettled(self) || aTaskIsSignalled(self)) {
         if (rt_MonotonicMicros() > until) {
             rt_DumpTasks();
             ADD_FAILURE() << "Settle: input and windows did not settle within " << millis << " ms";

@@ -2,16 +2,22 @@
 // capture; the watchdog.
 #include "testkit/filefault.h"
 #include "testkit/fixture.h"
+#include "testkit/input.h"
+
+#include "plat/intuition.h"
+#include "plat/timer.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -234,6 +240,119 @@ TEST_F(Testkit, FileFaultFailsTheNthWriteOnce) {
     EXPECT_EQ(Write(fh, "c", 1), 1);
     rt_test::FileFault::FailClose();
     EXPECT_FALSE(Close(fh));
+}
+
+// A window's process as the program has one: its window, a port of its own for commands other processes post
+// to it, and a timer request; it counts what it has handled.
+struct WindowProcess {
+    std::atomic<int> commands {0}, picks {0}, timers {0};
+    struct Window *window = nullptr;
+    struct MsgPort *commandPort = nullptr;
+    struct Task *tester = nullptr;
+    LONG readySignal = -1;
+    struct Message quit {};
+
+    static void main(APTR arg) {
+        auto *self = static_cast<WindowProcess *>(arg);
+        const struct TagItem tags[] = {{WA_Left, 20},           {WA_Top, 20},        {WA_InnerWidth, 120},
+                                       {WA_InnerHeight, 60},    {WA_IDCMP, IDCMP_MENUPICK}, {TAG_DONE, 0}};
+        self->window = OpenWindowTagList(nullptr, tags);
+        self->commandPort = CreateMsgPort();
+        struct MsgPort *timerPort = CreateMsgPort();
+        auto *timer = reinterpret_cast<struct TimeRequest *>(CreateIORequest(timerPort, sizeof(struct TimeRequest)));
+        const bool timerOpen = timer && OpenDevice(TIMERNAME, UNIT_MICROHZ, &timer->tr_node, 0) == 0;
+        if (timerOpen) {   // due a millisecond on
+            timer->tr_node.io_Command = TR_ADDREQUEST;
+            timer->tr_time = {0, 1000};
+            SendIO(&timer->tr_node);
+        }
+        Signal(self->tester, 1UL << self->readySignal);
+        if (!self->window || !self->commandPort || !timerOpen) return;
+        const ULONG windowSig = 1UL << self->window->UserPort->mp_SigBit,
+                    commandSig = 1UL << self->commandPort->mp_SigBit, timerSig = 1UL << timerPort->mp_SigBit;
+        for (bool quit = false; !quit;) {
+            const ULONG got = Wait(windowSig | commandSig | timerSig);
+            if (got & windowSig)
+                while (auto *im = reinterpret_cast<struct IntuiMessage *>(GetMsg(self->window->UserPort))) {
+                    if (im->Class == IDCMP_MENUPICK) self->picks++;
+                    ReplyMsg(&im->ExecMessage);
+                }
+            if (got & commandSig)
+                while (struct Message *m = GetMsg(self->commandPort)) {
+                    if (m == &self->quit) {
+                        quit = true;   // answered last: the test's record goes once it has the answer
+                        continue;
+                    }
+                    self->commands++;
+                    ReplyMsg(m);
+                }
+            if ((got & timerSig) && CheckIO(&timer->tr_node)) {
+                WaitIO(&timer->tr_node);
+                self->timers++;
+            }
+        }
+        if (!CheckIO(&timer->tr_node)) AbortIO(&timer->tr_node);
+        WaitIO(&timer->tr_node);
+        CloseDevice(&timer->tr_node);
+        DeleteIORequest(&timer->tr_node);
+        DeleteMsgPort(timerPort);
+        DeleteMsgPort(self->commandPort);
+        CloseWindow(self->window);
+        ReplyMsg(&self->quit);
+    }
+};
+
+class TestkitSettle : public rt_test::SysrootFixture {};
+
+// Settle returns once what was posted before it has been handled, by whatever way it went: a command put on
+// a port of the window's process that is not its window port, a timer request the frozen clock made due, a
+// menu pick. Each is posted inside Forbid, where the process's wake-up waits until the lock goes, and Settle
+// is called there: the process has been told but has not run yet when Settle first looks, as on a loaded
+// machine, and it can only run once Settle waits.
+TEST_F(TestkitSettle, WhatWasPostedBeforeSettleHasRunWhenItReturns) {
+    rt_test::Clock::Freeze({2026, 12, 28, 9, 0});
+    WindowProcess wp;
+    wp.tester = FindTask(nullptr);
+    wp.readySignal = AllocSignal(-1);
+    ASSERT_GE(wp.readySignal, 0);
+    struct MsgPort *replies = CreateMsgPort();
+    ASSERT_NE(replies, nullptr);
+    ASSERT_NE(rt_CreateProcess("window process", &WindowProcess::main, &wp, 0), nullptr);
+    Wait(1UL << wp.readySignal);
+    ASSERT_NE(wp.window, nullptr);
+    ASSERT_NE(wp.commandPort, nullptr);
+    rt_test::Settle();
+
+    struct Message command {};
+    command.mn_ReplyPort = replies;
+    command.mn_Length = sizeof command;
+    const struct {
+        const char *what;
+        std::function<void()> post;
+        std::atomic<int> &handled;
+    } cases[] = {
+        {"a command on the process's own port", [&] { PutMsg(wp.commandPort, &command); }, wp.commands},
+        {"a timer request come due", [] { rt_test::Clock::Advance(0, 1000); }, wp.timers},
+        {"a menu pick", [&] { ASSERT_TRUE(rt_test::PostMenuPick(wp.window, MENUNULL)); }, wp.picks},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.handled.load();
+        Forbid();
+        c.post();
+        rt_test::Settle();
+        const int after = c.handled.load();
+        Permit();
+        EXPECT_EQ(after, before + 1);
+    }
+    EXPECT_EQ(GetMsg(replies), &command);
+
+    wp.quit.mn_ReplyPort = replies;
+    PutMsg(wp.commandPort, &wp.quit);
+    WaitPort(replies);
+    EXPECT_EQ(GetMsg(replies), &wp.quit);
+    DeleteMsgPort(replies);
+    FreeSignal(wp.readySignal);
 }
 
 TEST(TestkitClock, DatesCountFrom1978InLocalTime) {

@@ -38,8 +38,10 @@ bool PostMenuPick(struct Window *w, UWORD code);
 // n INTUITICKS events (independent of the clock).
 void Tick(int n = 1);
 
-// Waits (real time) until the input is handled and the other tasks' window ports are empty with their
-// owners waiting again. Fails the test after `millis`.
+// Waits (real time) until the input is handled, the other tasks' window ports are empty with their owners
+// waiting again, and no task waits with a signal it waits for already come (a message posted to any port of
+// it, a reply, a timer come due): what was posted before Settle has been handled when it returns. Fails the
+// test after `millis`.
 void Settle(unsigned millis = 5000);
 
 // Composed pixels and screenshots.
