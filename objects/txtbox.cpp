@@ -401,13 +401,67 @@ IPTR dragEnd(struct DocObject *o, struct TxtBoxData *d, struct dobDrag *msg) {
     return 0;
 }
 
+// After the fixed block the state holds the text: a private copy from the render-context pool and its length,
+// exchanged with the block's own so that an undone edit of the text brings the old text back.
+struct TextPart {
+    STRPTR tp_Text;
+    LONG   tp_Length;
+};
+
+IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct TxtBoxData *d, struct dobState *msg) {
+    if (IPTR r = dob::saveBlock(cl, o, d, TXTBOX_STATESIZE, msg)) return r;
+    struct RenderContext *rc = dob_Render(o);
+    struct TextPart part = {nullptr, 0};
+    if (d->tb_Text) {
+        part.tp_Text = rc ? static_cast<STRPTR>(rc_Alloc(rc, ULONG(d->tb_Length + 1), 0)) : nullptr;
+        if (!part.tp_Text) return 1;
+        std::memcpy(part.tp_Text, d->tb_Text, size_t(d->tb_Length) + 1);
+        part.tp_Length = d->tb_Length;
+    }
+    if (!AppendDataStream(&msg->ds_State->os_Stream, &part, sizeof part)) {
+        if (part.tp_Text) rc_Free(rc, part.tp_Text, ULONG(part.tp_Length + 1));
+        return 1;
+    }
+    return 0;
+}
+
+IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
+    const IPTR r = dob::skipBlock(cl, o, TXTBOX_STATESIZE, msg);
+    if (r) return r;
+    if (!dob_StatePart(msg->ds_State, sizeof(struct TextPart))) return 1;
+    dob_StateSkip(msg->ds_State, sizeof(struct TextPart));
+    return 0;
+}
+
 IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct TxtBoxData *d, struct dobState *msg) {
     bool swapped;
     const IPTR r = dob::exchangeBlock(cl, o, d, TXTBOX_STATESIZE, msg, &swapped);
-    if (swapped) {
-        flushCache(o, d, 4);
-        updateBounds(o, d);
+    if (!swapped) return r;
+    if (auto *at = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, sizeof(struct TextPart)))) {
+        struct TextPart part;
+        std::memcpy(&part, at, sizeof part);
+        const struct TextPart held = {d->tb_Text, d->tb_Length};
+        d->tb_Text = part.tp_Text;
+        d->tb_Length = part.tp_Text ? part.tp_Length : 0;
+        std::memcpy(at, &held, sizeof held);
+        dob_StateSkip(msg->ds_State, sizeof(struct TextPart));
     }
+    flushCache(o, d, 4);
+    updateBounds(o, d);
+    return r;
+}
+
+// Only a text part written before the state's end holds a copy to free.
+IPTR freeState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
+    const IPTR r = dob::skipBlock(cl, o, TXTBOX_STATESIZE, msg);
+    auto *at = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, sizeof(struct TextPart)));
+    if (!at) return r;
+    struct TextPart part;
+    std::memcpy(&part, at, sizeof part);
+    if (part.tp_Text) rc_Free(dob_Render(o), part.tp_Text, ULONG(part.tp_Length + 1));
+    part.tp_Text = nullptr;
+    std::memcpy(at, &part, sizeof part);
+    dob_StateSkip(msg->ds_State, sizeof(struct TextPart));
     return r;
 }
 
@@ -567,9 +621,9 @@ IPTR txtbox_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_PRINTPS: return printPS(o, d, static_cast<struct dobPrintPS *>(message));
     case DOBM_PRINTPDF: return printPDF(o, d, static_cast<struct dobPrintPDF *>(message));
     case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
-    case DOBM_SAVESTATE: return dob::saveBlock(cl, o, d, TXTBOX_STATESIZE, static_cast<struct dobState *>(message));
-    case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return dob::skipBlock(cl, o, TXTBOX_STATESIZE, static_cast<struct dobState *>(message));
+    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
+    case DOBM_SKIPSTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
+    case DOBM_FREESTATE: return freeState(cl, o, static_cast<struct dobState *>(message));
     case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
     case DOBM_USESFONT:
         return usesFont(d, reinterpret_cast<const struct FontName *>(static_cast<struct dobUsesFont *>(message)->du_Font))

@@ -27,7 +27,7 @@ struct TxtBoxData {
     struct SizedFont *tb_Font;                /* opened for this block, cached */
     WORD              tb_FontNumber;          /* in the document font table, found when printing */
 };
-/* the undo block: everything up to the end of the type spec */
+/* the undo block: everything up to the end of the type spec; the state then holds a copy of the text */
 #define TXTBOX_STATESIZE 188
 PLAT_STATIC_ASSERT(offsetof(struct TxtBoxData, tb_Type) + sizeof(struct TypePrefs) == TXTBOX_STATESIZE,
                    "the undo block ends with the type spec");

@@ -11,6 +11,7 @@
 #include "gui/toolwin.h"
 #include "objects/docobject.h"
 #include "objects/holder.h"
+#include "objects/select.h"
 #include "text/te.h"
 
 #include "plat/reqscript.h"
@@ -211,6 +212,42 @@ TEST_F(ObjectToolsProgram, ThePalettesBoxToolDrawsABox) {
     EXPECT_EQ(Seen(d.x, cy), Pen(0)) << "the left border";
     EXPECT_EQ(Seen(d.x + d.w - 1, cy), Pen(0)) << "the right border";
     EXPECT_EQ(Seen(cx, d.y + d.h + 3), 0xFFFFFFu) << "the paper below";
+    EXPECT_EQ(End(), 0);
+}
+
+// A text block made from the palette's text-block button (no selection: its content asked for on the Text Blocks
+// page), then its content changed through Object Settings and Used: Undo brings the first text back, Redo the
+// new one.
+TEST_F(ObjectToolsProgram, UndoBringsBackATextBlocksText) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
+    ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>("answer modal \"Object Settings\"\n  set 3 \"Hello block\"\n  press 2 1\n")));
+    Send(CMD_MAKETEXTBLOCK);
+    ASSERT_EQ(rt_ReqScriptPending(), 0u);
+    auto *block = reinterpret_cast<struct DocObject *>(h->doh_currentlist->mlh_TailPred);
+    ASSERT_NE(block->do_Link.mln_Pred, nullptr) << "a block was made";
+    auto text = [&] {
+        const auto *t = reinterpret_cast<const char *>(dob_Get(block, TXBA_Text));
+        return std::string(t ? t : "<none>");
+    };
+    ASSERT_EQ(text(), "Hello block");
+    const LONG wide = block->do_DevRect.w;
+    gob_app_SelectObject(ad_, block, SEL_HANDLES);
+    rt_test::Settle();
+
+    g_tabbed = "answer modal \"Object Settings\"\n  set 3 \"Hi\"\n  press 2 1\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    EXPECT_EQ(g_tabs, (std::vector<std::string>{"Text Blocks"}));
+    EXPECT_EQ(text(), "Hi");
+    EXPECT_LT(block->do_DevRect.w, wide) << "measured from the new text";
+    EXPECT_STREQ(reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label), "Undo Graphic");
+
+    Send(CMD_UNDO);
+    EXPECT_EQ(text(), "Hello block");
+    EXPECT_EQ(block->do_DevRect.w, wide);
+    Send(CMD_UNDO);   // redo
+    EXPECT_EQ(text(), "Hi");
     EXPECT_EQ(End(), 0);
 }
 
