@@ -223,9 +223,15 @@ WORD fieldCheck(struct RequesterObject *object, WORD field, WORD *value) {
     return object->ro_Id == OBJECT_ID(S_DISTANCE) ? com_EditAmtStr(object, field, value) : 1;
 }
 
+// The list's items and selected row, scrolled so that the selected row is among those shown.
 void setList(struct RequesterObject *o, struct List *items, LONG selected) {
     const struct TagItem tags[] = {{GUIA_ListItems, IPTR(items)}, {GUIA_ListSelected, IPTR(selected)}, {TAG_DONE, 0}};
     SetGuiAttrsA(o, tags);
+    IPTR visible = 0;
+    if (selected > 0 && GetGuiAttr(o, GUIA_ListVisible, &visible) && LONG(visible) > 0 && selected >= LONG(visible)) {
+        const struct TagItem top[] = {{GUIA_ListTop, IPTR(selected - LONG(visible) + 1)}, {TAG_DONE, 0}};
+        SetGuiAttrsA(o, top);
+    }
 }
 
 IPTR items(struct Hook *hook, APTR, APTR message) {

@@ -212,6 +212,19 @@ TEST_F(ObjectToolsProgram, ThePalettesBoxToolDrawsABox) {
     EXPECT_EQ(Seen(d.x, cy), Pen(0)) << "the left border";
     EXPECT_EQ(Seen(d.x + d.w - 1, cy), Pen(0)) << "the right border";
     EXPECT_EQ(Seen(cx, d.y + d.h + 3), 0xFFFFFFu) << "the paper below";
+
+    // its page shows the fill colour 7 selected among the rows the fill colour list shows
+    g_tabbed = "answer modal \"Object Settings\"\n  dump\n  press 2 2\n";
+    Send(CMD_OBJECTOPTIONS);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    std::string fill;
+    for (const std::string &l : Debug().Lines())
+        if (l.find(" 11 list ") != std::string::npos) fill = l;
+    EXPECT_NE(fill.find(" sel 7"), std::string::npos) << fill;
+    const size_t at = fill.find(" top ");
+    ASSERT_NE(at, std::string::npos) << fill;
+    const long top = std::stol(fill.substr(at + 5));
+    EXPECT_TRUE(top <= 7 && 7 < top + 6) << fill;
     EXPECT_EQ(End(), 0);
 }
 
