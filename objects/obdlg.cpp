@@ -7,6 +7,7 @@
 #include "app/window.h"
 #include "gui/measure.h"
 #include "gui/modal.h"
+#include "gui/tabblank.h"
 #include "graphics/render.h"
 #include "objects/docobject.h"
 #include "objects/drag.h"
@@ -38,26 +39,6 @@ TabBuildFunc builderOf(WORD tab) {
     static const TabBuildFunc kBuilders[OBPRF_MAXTABS] = {graphicsPage, linePage,  boxPage,     ovalPage,
                                                           shapePage,    blockPage, positionPage};
     return tab >= 0 && tab < OBPRF_MAXTABS ? kBuilders[tab] : nullptr;
-}
-
-// What a page shows until its set-up gives it objects: nothing.
-const struct TemplateEntry *emptyPage() {
-    static struct TemplateEntry e[2];
-    static const bool made = [] {
-        std::memset(e, 0, sizeof e);
-        e[0].te_Kind = OBJK_PLACEHOLDER;
-        e[1].te_Kind = OBJK_DISPLAY;
-        e[1].te_W1 = 1;
-        e[1].te_W2 = 1;
-        e[1].te_W3 = TEL_NONE;
-        e[1].te_W4 = 30;
-        e[1].te_W6 = -1;
-        e[1].te_Value = -1;
-        e[1].te_Aux1 = e[1].te_Aux2 = -1;
-        return true;
-    }();
-    (void)made;
-    return e;
 }
 
 CONST_STRPTR text(WORD index) {
@@ -208,12 +189,9 @@ LONG obprf_ObjectSettings(struct WinContext *window, ULONG command) {
     tp->tpg_Desc.rd_StringTable = titles;
     tp->tpg_Desc.rd_Section = titles[count + 1];
     tp->tpg_Desc.rd_TitleIndex = 0;
+    tpg_BlankPages(tp, count);
     for (WORD i = 0; i < count; i++) {
         struct TabPage *page = &tp->tpg_Pages[i];
-        page->tp_Template = emptyPage();
-        page->tp_Count = 2;
-        page->tp_First = 1;
-        page->tp_Main = 1;
         page->tp_Build = builderOf(tabs[i]);
         page->tp_UserData = dlg;
     }

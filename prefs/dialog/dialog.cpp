@@ -5,6 +5,7 @@
 #include "app/loctables.h"
 #include "app/window.h"
 #include "gui/modal.h"
+#include "gui/tabblank.h"
 #include "gui/tabpages.h"
 #include "prefs/prefs.h"
 #include "prefs/fontspage.h"
@@ -99,27 +100,6 @@ TabBuildFunc buildOf(PageKind kind) {
     }
 }
 
-// What a page shows until its init hook gives it objects: nothing. Built once, the first time any window's
-// dialog asks (a static's first use is made once, also when two window processes meet there).
-const struct TemplateEntry *emptyPage() {
-    static struct TemplateEntry e[2];
-    static const bool made = [] {
-        std::memset(e, 0, sizeof e);
-        e[0].te_Kind = OBJK_PLACEHOLDER;
-        e[1].te_Kind = OBJK_DISPLAY;
-        e[1].te_W1 = 1;
-        e[1].te_W2 = 1;
-        e[1].te_W3 = TEL_NONE;
-        e[1].te_W4 = 30;
-        e[1].te_W6 = -1;
-        e[1].te_Value = -1;
-        e[1].te_Aux1 = e[1].te_Aux2 = -1;
-        return true;
-    }();
-    (void)made;
-    return e;
-}
-
 PfdAllocFunc g_alloc = nullptr;
 PfdRunFunc g_run = nullptr;
 
@@ -164,13 +144,10 @@ WORD pfd_DoPrefs(struct WinContext *window, WORD command, IPTR argument) {
     tp->tpg_Desc.rd_StringTable = labels;
     tp->tpg_Desc.rd_Section = reinterpret_cast<CONST_STRPTR>("R");
     tp->tpg_Desc.rd_TitleIndex = 0;
+    tpg_BlankPages(tp, g.count);
     for (WORD i = 0; i < g.count; i++) {
         struct TabPage *p = &tp->tpg_Pages[i];
         p->tp_Build = buildOf(g.pages[i]);
-        p->tp_Template = emptyPage();
-        p->tp_Count = 2;
-        p->tp_First = 1;
-        p->tp_Main = 1;
         if (g.pages[i] == PG_COLORS) p->tp_UserData = &backup.screenEdit;
         else if (g.pages[i] == PG_DISPLAY) p->tp_UserData = &backup.placesEdit;
         else if (g.pages[i] == PG_RTF) p->tp_UserData = reinterpret_cast<APTR>(argument);

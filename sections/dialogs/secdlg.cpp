@@ -11,6 +11,7 @@
 #include "app/update.h"
 #include "app/window.h"
 #include "gui/modal.h"
+#include "gui/tabblank.h"
 #include "gui/tabpages.h"
 #include "sections/endnotes.h"
 #include "sections/index.h"
@@ -102,26 +103,6 @@ void saveDefaults(struct WinContext *docWin, struct CTAppData *ad, WORD type, UW
     prf_EndPrefsSave(&save);
 }
 
-// What a page shows until its builder gives it objects: nothing.
-const struct TemplateEntry *emptyPage() {
-    static struct TemplateEntry e[2];
-    static const bool made = [] {
-        std::memset(e, 0, sizeof e);
-        e[0].te_Kind = OBJK_PLACEHOLDER;
-        e[1].te_Kind = OBJK_DISPLAY;
-        e[1].te_W1 = 1;
-        e[1].te_W2 = 1;
-        e[1].te_W3 = TEL_NONE;
-        e[1].te_W4 = 30;
-        e[1].te_W6 = -1;
-        e[1].te_Value = -1;
-        e[1].te_Aux1 = e[1].te_Aux2 = -1;
-        return true;
-    }();
-    (void)made;
-    return e;
-}
-
 CONST_STRPTR text(WORD index) {
     CONST_STRPTR s = GetTableString(SectionSettingsStrings, reinterpret_cast<CONST_STRPTR>("R"), index);
     return s ? s : reinterpret_cast<CONST_STRPTR>("");
@@ -176,12 +157,7 @@ extern "C" LONG secdlg_SectionDialog(struct WinContext *window, struct CTAppData
     tp->tpg_Desc.rd_StringTable = titles;
     tp->tpg_Desc.rd_Section = reinterpret_cast<CONST_STRPTR>("\x7FT");
     tp->tpg_Desc.rd_TitleIndex = 0;
-    for (WORD i = 0; i < pages; i++) {
-        tp->tpg_Pages[i].tp_Template = emptyPage();
-        tp->tpg_Pages[i].tp_Count = 2;
-        tp->tpg_Pages[i].tp_First = 1;
-        tp->tpg_Pages[i].tp_Main = 1;
-    }
+    tpg_BlankPages(tp, pages);
     WORD p = 0;
     tp->tpg_Pages[p].tp_Build = secdlg::LayoutPage;
     tp->tpg_Pages[p++].tp_UserData = &state;
