@@ -2,6 +2,7 @@
 // drawing, saved by the program as a native document, opened again with Project / Open in a fresh start, shown
 // with both at their place and the text around the box, and saved once more with the drawing's bytes unchanged.
 #include "appfixture/program.h"
+#include "object_helpers.h"
 #include "program_helpers.h"
 #include "testkit/input.h"
 
@@ -28,10 +29,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using sb_test::Near;
 using sb_test::Pixels;
 
 std::string Slurp(const std::string &path) {
@@ -63,12 +66,6 @@ std::vector<std::string> Chunks(const std::string &file, const char *id) {
     return out;
 }
 
-bool Near(ULONG a, ULONG b) {
-    for (int s = 0; s < 24; s += 8)
-        if (std::abs(LONG((a >> s) & 0xFF) - LONG((b >> s) & 0xFF)) > 0x30) return false;
-    return true;
-}
-
 class ObjectDocument : public sb_test::ProgramFixture {
 protected:
     void Begin() {
@@ -77,25 +74,10 @@ protected:
         ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
         rt_test::Settle();
     }
-    APTR BodyView() const {
-        auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
-        const struct Section *s = ad_->ad_CurSection;
-        return h && s ? ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY)) : nullptr;
-    }
+    APTR BodyView() const { return sb_test::BodyView(ad_); }
     // an object of the body layer made with these tags, at the window's resolution
     struct DocObject *Add(const char *cls, std::vector<struct TagItem> tags) {
-        APTR view = BodyView();
-        if (!view) return nullptr;
-        tags.insert(tags.begin(), {{DOBA_Document, IPTR(ad_)}, {DOBA_Page, ULONG(dob_Get(view, VIEWA_PageCode))}});
-        tags.push_back({TAG_DONE, 0});
-        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, reinterpret_cast<CONST_STRPTR>(cls), tags.data()));
-        if (!o) return nullptr;
-        struct dobMember add = {DOBM_ADDMEMBER, o};
-        DoShellMethodA(view, &add);
-        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(ad_->ad_Render->rc_XRes)),
-                                   IPTR(LONG(ad_->ad_Render->rc_YRes))};
-        DoShellMethodA(o, &dev);
-        return o;
+        return sb_test::AddBodyObject(ad_, cls, std::move(tags));
     }
     // the body view's first member of this class
     struct DocObject *Find(int slot) const {
@@ -106,16 +88,7 @@ protected:
         return nullptr;
     }
     // two document colours that are neither paper nor ink
-    std::vector<LONG> Colours() const {
-        std::vector<LONG> out;
-        for (LONG n = 0; n < 16 && out.size() < 2; ++n) {
-            const ULONG c = rc_ColourRGB(ad_->ad_Render, n);
-            if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600 &&
-                (out.empty() || !Near(c, rc_ColourRGB(ad_->ad_Render, out[0]))))
-                out.push_back(n);
-        }
-        return out;
-    }
+    std::vector<LONG> Colours() const { return sb_test::DocColours(ad_, 2); }
     std::string Host(const char *name) const { return HomeDir() + "/" + name; }
 
     struct WinContext *wc_ = nullptr;

@@ -2,6 +2,7 @@
 // handles once after every redraw while it is selected, nothing of it after it is deleted, and typing beside it
 // leaving the window as a full redraw draws it.
 #include "appfixture/program.h"
+#include "object_helpers.h"
 #include "program_helpers.h"
 #include "testkit/input.h"
 
@@ -30,14 +31,9 @@
 
 namespace {
 
+using sb_test::Near;
 using sb_test::Pixels;
 using sb_test::ReadRect;
-
-bool Near(ULONG a, ULONG b) {
-    for (int s = 0; s < 24; s += 8)
-        if (std::abs(LONG((a >> s) & 0xFF) - LONG((b >> s) & 0xFF)) > 0x30) return false;
-    return true;
-}
 
 class ProgramObjectDrawing : public sb_test::ProgramFixture {
 protected:
@@ -54,32 +50,12 @@ protected:
     }
     // A filled box of document colour `colour` in the body view, 1/720 inch, drawn at the window's resolution.
     struct DocObject *Box(struct Rect32 r, LONG colour) {
-        auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
-        const struct Section *s = ad_->ad_CurSection;
-        APTR view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
-        if (!view) return nullptr;
-        const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_)},        {DOBA_Rect, IPTR(&r)},
-                                       {DOBA_Page, ULONG(dob_Get(view, VIEWA_PageCode))},
-                                       {DOBA_Filled, 1},                  {DOBA_FillColour, IPTR(colour)},
-                                       {DOBA_LineColour, IPTR(colour)},   {DOBA_LineWeight, 0},
-                                       {TAG_DONE, 0}};
-        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, tags));
-        if (!o) return nullptr;
-        struct dobMember add = {DOBM_ADDMEMBER, o};
-        DoShellMethodA(view, &add);
-        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(ad_->ad_Render->rc_XRes)),
-                                   IPTR(LONG(ad_->ad_Render->rc_YRes))};
-        DoShellMethodA(o, &dev);
-        return o;
+        return sb_test::AddBodyObject(ad_, BOX_CLASS, {{DOBA_Rect, IPTR(&r)}, {DOBA_Filled, 1},
+                                                       {DOBA_FillColour, IPTR(colour)}, {DOBA_LineColour, IPTR(colour)},
+                                                       {DOBA_LineWeight, 0}});
     }
     // a document colour that is neither paper nor ink, -1 none
-    LONG Colour() const {
-        for (LONG n = 0; n < 16; ++n) {
-            const ULONG c = rc_ColourRGB(ad_->ad_Render, n);
-            if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600) return n;
-        }
-        return -1;
-    }
+    LONG Colour() const { return sb_test::DocColour(ad_); }
     // the window point of a device point of the document
     LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
     LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }

@@ -1,5 +1,5 @@
 // What the program tests ask of a running window: its body text, a command sent to it as the tool-window
-// process sends one, and the pixels of a rectangle of it.
+// process sends one, and its pixels (one, or a rectangle of them).
 #pragma once
 
 #include "testkit/input.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,20 @@ inline void SendWindowCommand(struct WinContext *wc, ULONG command, IPTR a1 = 0)
     FreeIPCMsg(m);
     DeleteIPCPort(reply);
     rt_test::Settle();
+}
+
+// One pixel of a RastPort as 0x00RRGGBB.
+inline ULONG PixelAt(struct RastPort *rp, LONG x, LONG y) {
+    UBYTE rgb[3] = {};
+    ReadPixelArray(rgb, 0, 0, 3, rp, x, y, 1, 1, RECTFMT_RGB);
+    return ULONG(rgb[0]) << 16 | ULONG(rgb[1]) << 8 | rgb[2];
+}
+
+// Two colours within 0x30 of each other in each of red, green and blue (what a screen's pens round to).
+inline bool Near(ULONG a, ULONG b) {
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(LONG((a >> s) & 0xFF) - LONG((b >> s) & 0xFF)) > 0x30) return false;
+    return true;
 }
 
 // The pixels of a rectangle (left, top, right, bottom) of a RastPort, row by row, as 0x00RRGGBB.

@@ -2,6 +2,7 @@
 // and undone, a change-free Use, Cancel after edits on two pages, the Position page's limits, a box moved by
 // the Position page and undone, and a new text block made through command 279.
 #include "appfixture/program.h"
+#include "../../app/tests/object_helpers.h"
 #include "../../app/tests/program_helpers.h"
 #include "../../sections/dialogs/tests/tabscript.h"
 
@@ -34,12 +35,7 @@ namespace {
 
 using secdlg_test::g_tabbed;
 using secdlg_test::g_tabs;
-
-ULONG PixelAt(struct RastPort *rp, LONG x, LONG y) {
-    UBYTE rgb[3] = {};
-    ReadPixelArray(rgb, 0, 0, 3, rp, x, y, 1, 1, RECTFMT_RGB);
-    return ULONG(rgb[0]) << 16 | ULONG(rgb[1]) << 8 | rgb[2];
-}
+using sb_test::PixelAt;
 
 // Every default record of the six kinds, byte for byte.
 std::vector<UBYTE> Defaults(const struct CTAppData *ad) {
@@ -83,31 +79,12 @@ protected:
     // A box of the body view in document colour `colour` (filled, no border, no text flow), 1/720 inch.
     struct DocObject *Box(struct Rect32 r, LONG colour) {
         auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
-        const struct Section *s = ad_->ad_CurSection;
-        APTR view = ht_Lookup(h->doh_view_ht, DOB_PAGECODE(s->sec_Type, s->sec_Number, DOB_LAYER_BODY));
-        if (!view) return nullptr;
-        const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_)},      {DOBA_Rect, IPTR(&r)},
-                                       {DOBA_Page, ULONG(dob_Get(view, VIEWA_PageCode))},
-                                       {DOBA_Filled, 1},                {DOBA_FillColour, IPTR(colour)},
-                                       {DOBA_LineColour, IPTR(colour)}, {DOBA_LineWeight, 0},
-                                       {DOBA_ID, ++h->doh_LastID},      {TAG_DONE, 0}};
-        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, tags));
-        if (!o) return nullptr;
-        struct dobMember add = {DOBM_ADDMEMBER, o};
-        DoShellMethodA(view, &add);
-        struct dobSetDevice dev = {DOBM_SETDEVICE, 0, IPTR(LONG(ad_->ad_Render->rc_XRes)),
-                                   IPTR(LONG(ad_->ad_Render->rc_YRes))};
-        DoShellMethodA(o, &dev);
-        return o;
+        return sb_test::AddBodyObject(ad_, BOX_CLASS, {{DOBA_Rect, IPTR(&r)}, {DOBA_Filled, 1},
+                                                       {DOBA_FillColour, IPTR(colour)}, {DOBA_LineColour, IPTR(colour)},
+                                                       {DOBA_LineWeight, 0}, {DOBA_ID, ++h->doh_LastID}});
     }
     // a document colour that is neither paper nor ink
-    LONG Colour() const {
-        for (LONG n = 0; n < 16; ++n) {
-            const ULONG c = rc_ColourRGB(ad_->ad_Render, n);
-            if (c != 0xFFFFFF && c != 0 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600) return n;
-        }
-        return -1;
-    }
+    LONG Colour() const { return sb_test::DocColour(ad_); }
     LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
     LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
     ULONG Seen(LONG devX, LONG devY) const { return PixelAt(wc_->wc_Window->RPort, WinX(devX), WinY(devY)); }

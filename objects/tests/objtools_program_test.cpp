@@ -25,12 +25,7 @@ namespace {
 
 using secdlg_test::g_tabbed;
 using secdlg_test::g_tabs;
-
-ULONG PixelAt(struct RastPort *rp, LONG x, LONG y) {
-    UBYTE rgb[3] = {};
-    ReadPixelArray(rgb, 0, 0, 3, rp, x, y, 1, 1, RECTFMT_RGB);
-    return ULONG(rgb[0]) << 16 | ULONG(rgb[1]) << 8 | rgb[2];
-}
+using sb_test::PixelAt;
 
 // Waits (real time) until the condition holds; false after five seconds.
 template <typename F> bool WaitFor(F done) {
