@@ -35,19 +35,9 @@ using sb_test::Near;
 using sb_test::Pixels;
 using sb_test::ReadRect;
 
-class ProgramObjectDrawing : public sb_test::ProgramFixture {
+class ProgramObjectDrawing : public sb_test::ObjectWindowFixture {
 protected:
-    void Begin() {
-        Start({"-W"});
-        ASSERT_TRUE(WaitForWindows(1));
-        wc_ = Windows()[0];
-        ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
-        rt_test::Settle();
-        ASSERT_TRUE(rt_test::TypeText("Boxes"));
-        rt_test::Settle();
-        te_ = ad_->ad_CurTE;
-        ASSERT_NE(te_, nullptr);
-    }
+    void Begin() { OpenWindow("Boxes"); }
     // A filled box of document colour `colour` in the body view, 1/720 inch, drawn at the window's resolution.
     struct DocObject *Box(struct Rect32 r, LONG colour) {
         return sb_test::AddBodyObject(ad_, BOX_CLASS, {{DOBA_Rect, IPTR(&r)}, {DOBA_Filled, 1},
@@ -56,9 +46,6 @@ protected:
     }
     // a document colour that is neither paper nor ink, -1 none
     LONG Colour() const { return sb_test::DocColour(ad_); }
-    // the window point of a device point of the document
-    LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
-    LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
     Pixels Seen() const { return ReadRect(wc_->wc_Window->RPort, te_->teRect); }
     void Redraw() {
         rc_RedrawAll(ad_->ad_Render);
@@ -110,10 +97,6 @@ protected:
             }
         return n;
     }
-
-    struct WinContext *wc_ = nullptr;
-    struct CTAppData *ad_ = nullptr;
-    struct te *te_ = nullptr;
 };
 
 TEST_F(ProgramObjectDrawing, ABoxShowsBehindTheTextWithItsHandlesOnceAndGoesWhenDeleted) {

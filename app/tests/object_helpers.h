@@ -2,13 +2,16 @@
 // object made there at the window's resolution, and document colours that show against paper and ink.
 #pragma once
 
+#include "appfixture/program.h"
 #include "program_helpers.h"
+#include "testkit/input.h"
 
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/docobject.h"
 #include "objects/holder.h"
 #include "sections/section.h"
+#include "text/te.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -56,5 +59,31 @@ inline LONG DocColour(struct CTAppData *ad) {
     const std::vector<LONG> one = DocColours(ad, 1);
     return one.empty() ? -1 : one[0];
 }
+
+// The program started on one window, its document and its text engine at hand.
+class ObjectWindowFixture : public ProgramFixture {
+protected:
+    // Starts the program and waits for its window; `typed`, when given, is typed into the body first.
+    void OpenWindow(const char *typed) {
+        Start({"-W"});
+        ASSERT_TRUE(WaitForWindows(1));
+        wc_ = Windows()[0];
+        ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
+        rt_test::Settle();
+        if (typed) {
+            ASSERT_TRUE(rt_test::TypeText(typed));
+            rt_test::Settle();
+        }
+        te_ = ad_->ad_CurTE;
+        ASSERT_NE(te_, nullptr);
+    }
+    // the window point of a device point of the document
+    LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
+    LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
+
+    struct WinContext *wc_ = nullptr;
+    struct CTAppData *ad_ = nullptr;
+    struct te *te_ = nullptr;
+};
 
 } // namespace sb_test

@@ -54,28 +54,18 @@ std::vector<UBYTE> Defaults(const struct CTAppData *ad) {
     return out;
 }
 
-class ObjectSettingsProgram : public sb_test::ProgramFixture {
+class ObjectSettingsProgram : public sb_test::ObjectWindowFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ObjectWindowFixture::SetUp();
         tpg_SetOpenedSeam(secdlg_test::loadTabbed);
     }
     void TearDown() override {
         tpg_SetOpenedSeam(nullptr);
         g_tabbed.clear();
-        ProgramFixture::TearDown();
+        ObjectWindowFixture::TearDown();
     }
-    void Begin() {
-        Start({"-W"});
-        ASSERT_TRUE(WaitForWindows(1));
-        wc_ = Windows()[0];
-        ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
-        rt_test::Settle();
-        ASSERT_TRUE(rt_test::TypeText("Text beside the box runs around it when the box asks for it."));
-        rt_test::Settle();
-        te_ = ad_->ad_CurTE;
-        ASSERT_NE(te_, nullptr);
-    }
+    void Begin() { OpenWindow("Text beside the box runs around it when the box asks for it."); }
     // A box of the body view in document colour `colour` (filled, no border, no text flow), 1/720 inch.
     struct DocObject *Box(struct Rect32 r, LONG colour) {
         auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
@@ -85,8 +75,6 @@ protected:
     }
     // a document colour that is neither paper nor ink
     LONG Colour() const { return sb_test::DocColour(ad_); }
-    LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
-    LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
     ULONG Seen(LONG devX, LONG devY) const { return PixelAt(wc_->wc_Window->RPort, WinX(devX), WinY(devY)); }
     LONG FirstLineOffset() const { return reinterpret_cast<struct TextLine *>(te_->te_Lines.mlh_Head)->tlXOff; }
     void Select(struct DocObject *o) {
@@ -99,10 +87,6 @@ protected:
     }
     void Answer(const std::string &script) { ASSERT_TRUE(rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(script.c_str()))); }
     static LONG Attr(struct DocObject *o, ULONG tag) { return LONG(dob_Get(o, tag)); }
-
-    struct WinContext *wc_ = nullptr;
-    struct CTAppData *ad_ = nullptr;
-    struct te *te_ = nullptr;
 };
 
 // Slots of the Rectangles page as the scripts name them (id = slot + 2).

@@ -1,6 +1,7 @@
 // The drawing tools as a person uses them in the running program: a tool chosen in the tools palette, a drag
 // on the page, and the Object Settings dialog on what was drawn.
 #include "appfixture/program.h"
+#include "../../app/tests/object_helpers.h"
 #include "../../app/tests/program_helpers.h"
 #include "../../sections/dialogs/tests/tabscript.h"
 
@@ -39,26 +40,18 @@ template <typename F> bool WaitFor(F done) {
 // Slots of the Lines page as the scripts name them (id = slot + 2).
 const char *const kWeight = "6", *const kColour = "7";
 
-class ObjectToolsProgram : public sb_test::ProgramFixture {
+class ObjectToolsProgram : public sb_test::ObjectWindowFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ObjectWindowFixture::SetUp();
         tpg_SetOpenedSeam(secdlg_test::loadTabbed);
     }
     void TearDown() override {
         tpg_SetOpenedSeam(nullptr);
         g_tabbed.clear();
-        ProgramFixture::TearDown();
+        ObjectWindowFixture::TearDown();
     }
-    void Begin() {
-        Start({"-W"});
-        ASSERT_TRUE(WaitForWindows(1));
-        wc_ = Windows()[0];
-        ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
-        rt_test::Settle();
-        te_ = ad_->ad_CurTE;
-        ASSERT_NE(te_, nullptr);
-    }
+    void Begin() { OpenWindow(nullptr); }
     void Send(ULONG command, IPTR a1 = 0) {
         sb_test::SendWindowCommand(wc_, command, a1);
         rt_test::Settle();
@@ -73,8 +66,6 @@ protected:
         auto *h = static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder);
         return h ? h->doh_ActiveObject : nullptr;
     }
-    LONG WinX(LONG x) const { return te_->teRect[0] + x - *te_->teLftValPtr; }
-    LONG WinY(LONG y) const { return te_->teRect[1] + y - *te_->teTopValPtr; }
     ULONG Seen(LONG devX, LONG devY) const { return PixelAt(wc_->wc_Window->RPort, WinX(devX), WinY(devY)); }
     ULONG Pen(LONG colour) const { return rc_ColourRGB(ad_->ad_Render, colour); }
     static LONG Attr(struct DocObject *o, ULONG tag) { return LONG(dob_Get(o, tag)); }
@@ -114,10 +105,6 @@ protected:
         const struct Gadget *g = item->ti_Gadget;
         rt_test::Click(w->LeftEdge + g->LeftEdge + g->Width / 2, w->TopEdge + g->TopEdge + g->Height / 2);
     }
-
-    struct WinContext *wc_ = nullptr;
-    struct CTAppData *ad_ = nullptr;
-    struct te *te_ = nullptr;
 };
 
 // True when the ink of a picture is the outline of a rectangle: its bounding box's edges all ink, nothing inside.
