@@ -2,9 +2,9 @@
 // and undone, a change-free Use, Cancel after edits on two pages, the Position page's limits, a box moved by
 // the Position page and undone, and a new text block made through command 279.
 #include "appfixture/program.h"
-#include "../../app/tests/object_helpers.h"
 #include "../../app/tests/program_helpers.h"
 #include "../../sections/dialogs/tests/tabscript.h"
+#include "tabbed_window.h"
 
 #include "app/dispatch.h"
 #include "app/shared.h"
@@ -54,17 +54,8 @@ std::vector<UBYTE> Defaults(const struct CTAppData *ad) {
     return out;
 }
 
-class ObjectSettingsProgram : public sb_test::ObjectWindowFixture {
+class ObjectSettingsProgram : public obdlg_test::TabbedObjectWindow {
 protected:
-    void SetUp() override {
-        ObjectWindowFixture::SetUp();
-        tpg_SetOpenedSeam(secdlg_test::loadTabbed);
-    }
-    void TearDown() override {
-        tpg_SetOpenedSeam(nullptr);
-        g_tabbed.clear();
-        ObjectWindowFixture::TearDown();
-    }
     void Begin() { OpenWindow("Text beside the box runs around it when the box asks for it."); }
     // A box of the body view in document colour `colour` (filled, no border, no text flow), 1/720 inch.
     struct DocObject *Box(struct Rect32 r, LONG colour) {

@@ -1,9 +1,9 @@
 // The drawing tools as a person uses them in the running program: a tool chosen in the tools palette, a drag
 // on the page, and the Object Settings dialog on what was drawn.
 #include "appfixture/program.h"
-#include "../../app/tests/object_helpers.h"
 #include "../../app/tests/program_helpers.h"
 #include "../../sections/dialogs/tests/tabscript.h"
+#include "tabbed_window.h"
 
 #include "app/dispatch.h"
 #include "app/shared.h"
@@ -40,17 +40,8 @@ template <typename F> bool WaitFor(F done) {
 // Slots of the Lines page as the scripts name them (id = slot + 2).
 const char *const kWeight = "6", *const kColour = "7";
 
-class ObjectToolsProgram : public sb_test::ObjectWindowFixture {
+class ObjectToolsProgram : public obdlg_test::TabbedObjectWindow {
 protected:
-    void SetUp() override {
-        ObjectWindowFixture::SetUp();
-        tpg_SetOpenedSeam(secdlg_test::loadTabbed);
-    }
-    void TearDown() override {
-        tpg_SetOpenedSeam(nullptr);
-        g_tabbed.clear();
-        ObjectWindowFixture::TearDown();
-    }
     void Begin() { OpenWindow(nullptr); }
     void Send(ULONG command, IPTR a1 = 0) {
         sb_test::SendWindowCommand(wc_, command, a1);
