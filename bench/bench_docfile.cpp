@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "appfixture/program.h"
-#include "../app/tests/hookswap.h"
 #include "docbench.h"
+#include "windowjob.h"
 
 #include "app/cmd.h"
 #include "app/dispatch.h"
@@ -21,14 +21,10 @@
 
 namespace {
 
-class DocFileBench : public sb_test::ProgramFixture {
+class DocFileBench : public bench_jobs::ProgramWindow {
 public:
-    void TestBody() override {}
     bool Up() {
-        SetUp();
-        Start({"-W"});
-        if (!WaitForWindows(1)) return false;
-        wc_ = Windows()[0];
+        if (!StartWindow()) return false;
         std::string plain;
         bool ok = false;
         if (!OnWindow([&](struct WinContext *) {
@@ -78,42 +74,14 @@ public:
     }
 
 private:
-    static IPTR run(struct Hook *hook, APTR object, APTR message) {
-        auto *self = static_cast<DocFileBench *>(hook->h_Data);
-        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
-        self->job_(static_cast<struct WinContext *>(object));
-        self->ran_ = true;
-        return 1;
-    }
     LONG Dispatch(struct WinContext *w, ULONG cmd, IPTR a1) {
         auto *ad = static_cast<struct CTAppData *>(w->wc_Data);
         const struct Hook mine = ad->ad_CmdHook;
-        ad->ad_CmdHook = swap_.saved;
+        ad->ad_CmdHook = jobs_.SavedHook();
         const LONG result = cmd_RunNow(w, cmd, a1, 0, 0);
         ad->ad_CmdHook = mine;
         return result;
     }
-    bool OnWindow(std::function<void(struct WinContext *)> job) {
-        job_ = std::move(job);
-        ran_ = false;
-        swap_.Install(wc_, reinterpret_cast<HOOKFUNC>(&DocFileBench::run), this);
-        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
-        if (!reply) return false;
-        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc_->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_OPEN, 0, 0, 0);
-        if (m) {
-            WaitPort(reply);
-            GetMsg(reply);
-            FreeIPCMsg(m);
-        }
-        DeleteIPCPort(reply);
-        for (int i = 0; i < 600000 && !ran_; i++) rt_WaitTimeout(0, 100);
-        swap_.Restore();
-        return ran_;
-    }
-    struct WinContext *wc_ = nullptr;
-    CmdHookSwap swap_;
-    std::function<void(struct WinContext *)> job_;
-    std::atomic<bool> ran_{false};
 };
 
 void openBench(benchmark::State &state, const char *path) {

@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "appfixture/program.h"
-#include "../app/tests/hookswap.h"
 #include "textview.h"
+#include "windowjob.h"
 
 #include "app/cmd.h"
 #include "app/window.h"
@@ -55,14 +55,10 @@ double cpuSeconds() {
 }
 
 // The program with its first window, the window's process running jobs handed to it through the open command.
-class Program : public sb_test::ProgramFixture {
+class Program : public bench_jobs::ProgramWindow {
 public:
-    void TestBody() override {}
     bool Up() {
-        SetUp();
-        Start({"-W"});
-        if (!WaitForWindows(1)) return false;
-        wc_ = Windows()[0];
+        if (!StartWindow()) return false;
         // the program as a user runs it: the test kit's call log and debug capture record nothing meanwhile
         Calls().Stop();
         Debug().Stop();
@@ -75,36 +71,6 @@ public:
         End();
         TearDown();
     }
-    bool OnWindow(std::function<void(struct WinContext *)> job) {
-        job_ = std::move(job);
-        ran_ = false;
-        swap_.Install(wc_, reinterpret_cast<HOOKFUNC>(&Program::run), this);
-        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
-        if (!reply) return false;
-        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc_->wc_IPCPort, IPCCMD_RUNCOMMAND, CMD_OPEN, 0, 0, 0);
-        if (m) {
-            WaitPort(reply);
-            GetMsg(reply);
-            FreeIPCMsg(m);
-        }
-        DeleteIPCPort(reply);
-        for (int i = 0; i < 600000 && !ran_; i++) rt_WaitTimeout(0, 100);
-        swap_.Restore();
-        return ran_;
-    }
-
-private:
-    static IPTR run(struct Hook *hook, APTR object, APTR message) {
-        auto *self = static_cast<Program *>(hook->h_Data);
-        if (static_cast<struct CommandMsg *>(message)->cm_Command != CMD_OPEN) return 1;
-        self->job_(static_cast<struct WinContext *>(object));
-        self->ran_ = true;
-        return 1;
-    }
-    struct WinContext *wc_ = nullptr;
-    CmdHookSwap swap_;
-    std::function<void(struct WinContext *)> job_;
-    std::atomic<bool> ran_{false};
 };
 
 // What the jobs share: the window's data, its body text and the body layer's view.
@@ -294,14 +260,6 @@ BENCHMARK(BM_PageRedraw_Objects)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PageRedraw_TextOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // ---- typing beside them ----
-struct TextPara *MiddlePara(struct te *te) {
-    long count = 0;
-    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) ++count;
-    struct MinNode *n = te->te_Paras.mlh_Head;
-    for (long i = 0; i < count / 2; ++i) n = n->mln_Succ;
-    return reinterpret_cast<struct TextPara *>(n);
-}
-
 struct TextLine *SecondLine(struct te *te, struct TextPara *para) {
     int seen = 0;
     for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
@@ -337,7 +295,7 @@ bool TypingPrepared() {
     bool ok = false;
     program->OnWindow([&](struct WinContext *) {
         doc.Clear();
-        struct TextLine *line = SecondLine(doc.te, MiddlePara(doc.te));
+        struct TextLine *line = SecondLine(doc.te, bench_text::MiddlePara(doc.te));
         if (!line) return;
         typingPageTop = line->tlYOff / doc.te->te_PageHeight * doc.te->te_PageHeight;
         ok = doc.Page(typingPageTop) && doc.Count() == 500;

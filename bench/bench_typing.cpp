@@ -34,19 +34,12 @@
 namespace {
 
 using bench_text::Boot;
+using bench_text::MiddlePara;
 using bench_text::View;
 
 constexpr int kKeys = 1000;
 constexpr int kBurst = 32;
 constexpr long kWords = 50000;   // about 100 pages
-
-struct TextPara *MiddlePara(struct te *te) {
-    long count = 0;
-    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) ++count;
-    struct MinNode *n = te->te_Paras.mlh_Head;
-    for (long i = 0; i < count / 2; ++i) n = n->mln_Succ;
-    return reinterpret_cast<struct TextPara *>(n);
-}
 
 // an insertion caret at off of para, with the view scrolled so that its line is on screen
 void PlaceCaret(struct te *te, struct TextPara *para, LONG off) {

@@ -125,6 +125,15 @@ inline void OpenScreenWindow(LONG width, LONG height, struct Screen *&pub, struc
     }
 }
 
+// The paragraph halfway down the text edit's paragraphs.
+inline struct TextPara *MiddlePara(struct te *te) {
+    long count = 0;
+    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) ++count;
+    struct MinNode *n = te->te_Paras.mlh_Head;
+    for (long i = 0; i < count / 2; ++i) n = n->mln_Succ;
+    return reinterpret_cast<struct TextPara *>(n);
+}
+
 // `words` words of 12-point text, 100 to a paragraph, appended to the text edit (not laid out).
 inline void AddWords(struct te *te, long words, bool hyphenate) {
     static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
