@@ -9,6 +9,7 @@
 #include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -22,8 +23,10 @@ CONST_STRPTR const kButtons[] = {"B",    "OK",    "Cancel", "Save",  "Use",   "Y
                                  "x",    "x",     "x",      "x",     "Save As", "Open", nullptr};
 CONST_STRPTR const kLabels[] = {"T", "Page text", nullptr};
 
-// One display per page: slot 0 the button row, slot 1 the page's main object.
+// One display per page: slot 0 the button row, slot 1 the page's main object; g_widePage's display is 40
+// characters wide.
 struct TemplateEntry g_page[2];
+struct TemplateEntry g_widePage[2];
 
 void makeTemplate() {
     std::memset(g_page, 0, sizeof g_page);
@@ -37,6 +40,25 @@ void makeTemplate() {
     d.te_W6 = -1;
     d.te_Value = -1;
     d.te_Aux1 = d.te_Aux2 = -1;
+    std::memcpy(g_widePage, g_page, sizeof g_page);
+    g_widePage[1].te_W4 = 40;
+}
+
+// The buttons of the shown page's row as drawn: the runs of the shine pen along the row's top line.
+using Spans = std::vector<std::pair<LONG, LONG>>;
+Spans buttonSpans(struct WinContext *req, struct TabbedPages *tp) {
+    Spans out;
+    const struct TabPage &p = tp->tpg_Pages[tp->tpg_Current];
+    if (!p.tp_Group || !req->wc_DrawInfo) return out;
+    const LONG shine = req->wc_DrawInfo->pi_StdPens[STDPEN_SHINE];
+    const LONG y = p.tp_Group->og_Objects[0]->ro_Top;
+    struct Window *w = req->wc_Window;
+    for (LONG x = w->BorderLeft; x < w->Width - w->BorderRight; x++) {
+        if (ReadPixel(w->RPort, x, y) != shine) continue;
+        if (!out.empty() && out.back().second == x - 1) out.back().second = x;
+        else out.push_back({x, x});
+    }
+    return out;
 }
 
 struct Probe {
@@ -48,6 +70,7 @@ struct Probe {
     struct TabbedPages at;   // the group's copy as it opened
     std::vector<std::pair<std::string, LONG>> pixels;
     std::vector<LONG> pens;
+    std::vector<Spans> rows;   // the drawn button row of each page shown, the opening page first
 };
 Probe *g_probe = nullptr;
 
@@ -71,6 +94,7 @@ void opened(struct WinContext *req) {
     g_probe->at = *tp;
     g_probe->tabs.assign(tp->tpg_Tabs, tp->tpg_Tabs + tp->tpg_Count);
     for (int k = 0; k < 4; k++) g_probe->pens.push_back(req->wc_DrawInfo ? req->wc_DrawInfo->pi_StdPens[k] : k);
+    g_probe->rows.push_back(buttonSpans(req, tp));
     if (!g_probe->script.empty()) rt_ReqScriptLoad(reinterpret_cast<CONST_STRPTR>(fillCentres(g_probe->script, tp).c_str()));
 }
 
@@ -90,6 +114,7 @@ void shown(struct TabPage *p) {
     struct RastPort *rp = req->wc_Window->RPort;
     g_probe->tabs.assign(tp->tpg_Tabs, tp->tpg_Tabs + tp->tpg_Count);
     g_probe->at = *tp;
+    g_probe->rows.push_back(buttonSpans(req, tp));
     auto px = [&](const char *name, LONG x, LONG y) { g_probe->pixels.push_back({name, ReadPixel(rp, x, y)}); };
     for (WORD i = 0; i < tp->tpg_Count && i < 3; i++) {
         const struct TabEntry &t = tp->tpg_Tabs[i];
@@ -321,6 +346,46 @@ TEST_F(TabPages, ButtonStylesAndTheirResults) {
     EXPECT_EQ(run(tp, "  press 2 1\n"), 1);
     EXPECT_EQ(probe.log, "b0 b1 l0/1 e0 e1 ");
     tpg_Free(tp);
+}
+
+// Pages of different widths share one row: on every page the buttons sit where the opening page drew them,
+// the first at the window's left, the last at its right and the middle one between them with equal gaps.
+TEST_F(TabPages, ButtonRowKeepsItsSpreadOnEveryPage) {
+    struct Case {
+        const char *what;
+        bool firstWide;
+        WORD style;
+    };
+    const Case cases[] = {
+        {"wide first page", true, 2},
+        {"narrow first page", false, 2},
+        {"two buttons", true, 1},
+    };
+    for (const Case &c : cases) {
+        struct TabbedPages *tp = make(3, 1, 3, c.style);
+        ASSERT_NE(tp, nullptr);
+        tp->tpg_Pages[c.firstWide ? 0 : 1].tp_Template = g_widePage;
+        probe.rows.clear();
+        EXPECT_EQ(run(tp, "  mouse $1\n  mouse $2\n  esc\n"), REQ_CANCEL) << c.what;
+        ASSERT_EQ(probe.rows.size(), 3u) << c.what;
+        const Spans &first = probe.rows[0];
+        const size_t n = c.style == 2 ? 3 : 2;
+        std::string drawn;
+        for (auto &sp : first) drawn += std::to_string(sp.first) + "-" + std::to_string(sp.second) + " ";
+        ASSERT_EQ(first.size(), n) << c.what << ": " << drawn;
+        for (size_t k = 1; k < 3; k++) EXPECT_EQ(probe.rows[k], first) << c.what << ", page " << k;
+        // the row spans the window's inner width (a button's top line runs from its left to its right edge)
+        const struct TabbedPages &at = probe.at;
+        const LONG innerLeft = at.tpg_Left - 4, innerRight = innerLeft + at.tpg_RowWidth + 8;
+        EXPECT_EQ(first.front().first, innerLeft) << c.what;
+        EXPECT_EQ(first.back().second, innerRight - 1) << c.what;
+        if (n == 3) {
+            const LONG gap1 = first[1].first - first[0].second, gap2 = first[2].first - first[1].second;
+            EXPECT_GT(gap1, 8) << c.what;
+            EXPECT_LE(std::abs(gap1 - gap2), 1) << c.what;
+        }
+        tpg_Free(tp);
+    }
 }
 
 // A seam on the shell's object groups: which groups the pages made are still alive; the nth one fails.

@@ -35,7 +35,10 @@ void DrawRequester(Req &r) {
 // The kind places its elements in the box; width added left of the contents shifts them right.
 void PlaceObject(Obj &o) {
     if (!o.ops->place) return;
-    if (!o.extraLeft) {
+    // a row of buttons side by side has nothing to keep narrow: its buttons spread over the whole width, so a
+    // row widened on the left (a tabbed page's row taking the window's width) keeps its spread
+    const bool spreads = o.entry.te_Kind == OBJK_ROW && o.entry.te_W1 != 1;
+    if (!o.extraLeft || spreads) {
         o.ops->place(o);
         return;
     }
