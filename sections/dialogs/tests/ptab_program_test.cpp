@@ -41,6 +41,17 @@ protected:
         return rt_test::ScreenPixel(w->WScreen, w->LeftEdge + x, w->TopEdge + y) & 0xFFFFFF;
     }
     static LONG Mid(const struct WinBox &b) { return (b.wb_Left + b.wb_Right) / 2; }
+    // Whether the window stays busy when it is at rest. The input server's clock ticks on in real time and
+    // the speller answers when it has looked at the words: the window handles each of them with its busy bit
+    // set for that time, also right after a Settle. A bit the window leaves set is there at every rest; an
+    // event's own bit is gone once the next Settle has seen the window sleep again.
+    static bool StaysBusy(const struct CTAppData *ad) {
+        for (int rest = 0; rest < 20; rest++) {
+            rt_test::Settle();
+            if (!(__atomic_load_n(&ad->ad_Busy, __ATOMIC_ACQUIRE) & ADBUSY_BUSY)) return false;
+        }
+        return true;
+    }
     static void Click(struct WinContext *wc, const struct WinBox &b) {
         rt_test::ClickIn(wc->wc_Window, Mid(b), (b.wb_Top + b.wb_Bottom) / 2);
         rt_test::Settle();
@@ -103,7 +114,7 @@ TEST_F(StripProgram, ASectionTabShowsItsSection) {
     EXPECT_GT(Ink(wc, ad->ad_CurTE), 20) << "the first section's text is drawn";
     EXPECT_EQ(Seen(wc, Mid(t->pt_SectionTabs[first].stn_Box), f.wb_Bottom), kBack);
     EXPECT_EQ(Seen(wc, Mid(t->pt_SectionTabs[now].stn_Box), f.wb_Bottom), kShadow);
-    EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
+    EXPECT_FALSE(StaysBusy(ad));
     AnswerEasy("Save changes made to document?", 1);   // No
     EXPECT_EQ(End(), 0);
 }
@@ -135,7 +146,7 @@ TEST_F(StripProgram, APageTabScrollsToItsPage) {
         const struct WinBox f = t->pt_FrameBox;
         EXPECT_EQ(Seen(wc, Mid(t->pt_PageTabs[tab].ptn_Box), f.wb_Top), kBack);      // open towards the frame
         EXPECT_EQ(Seen(wc, Mid(t->pt_PageTabs[other].ptn_Box), f.wb_Top), kShine);   // closed
-        EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
+        EXPECT_FALSE(StaysBusy(ad));
     }
     AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
