@@ -52,6 +52,14 @@ protected:
         }
         return true;
     }
+    // The strip counts the pages on a tick. A window gets one tick at a time: while a tick of the input
+    // server's own clock waits behind keys not handled yet, a tick given now is dropped, and the waiting one
+    // counts only the lines typed before it. Ticked once the typing is handled, the strip counts every line.
+    static void AllTypedThenTick(int n = 1) {
+        rt_test::Settle();
+        rt_test::Tick(n);
+        rt_test::Settle();
+    }
     static void Click(struct WinContext *wc, const struct WinBox &b) {
         rt_test::ClickIn(wc->wc_Window, Mid(b), (b.wb_Top + b.wb_Bottom) / 2);
         rt_test::Settle();
@@ -127,8 +135,7 @@ TEST_F(StripProgram, APageTabScrollsToItsPage) {
     ASSERT_NE(t, nullptr);
     // enough lines for three pages; the caret stays on the last page, the view goes back to the first
     ASSERT_TRUE(rt_test::TypeText(std::string(130, '\n').c_str()));
-    rt_test::Tick();
-    rt_test::Settle();
+    AllTypedThenTick();
     struct te *te = ad->ad_CurTE;
     ASSERT_GE(t->pt_PageCount, 3);
     // the third page, then the first: each click scrolls the view's top to the tab's page and opens its tab
@@ -239,8 +246,7 @@ TEST_F(StripProgram, ASecondRowOfPageTabsMovesTheTextView) {
     ASSERT_EQ(t->pt_RowsShown, 1);
     const WORD oneRowTop = ad->ad_Layout.dl_EditBox.wb_Top;
     ASSERT_TRUE(rt_test::TypeText(std::string(130, '\n').c_str()));   // three pages
-    rt_test::Tick(2);
-    rt_test::Settle();
+    AllTypedThenTick(2);
     ASSERT_GE(t->pt_PageCount, 3);
     ASSERT_EQ(t->pt_RowsShown, 2);
     const struct WinBox view = sb_test::StripView(t), &edit = ad->ad_Layout.dl_EditBox;
