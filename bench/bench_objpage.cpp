@@ -308,15 +308,6 @@ bool TypingPrepared() {
 constexpr int kKeys = 400;
 const char kTyped[] = "typing goes on ";
 
-UWORD KeyCode(char ch) {
-    static const char row1[] = "qwertyuiop", row2[] = "asdfghjkl", row3[] = "zxcvbnm";
-    if (ch == ' ') return 0x40;
-    if (const char *p = std::strchr(row1, ch)) return UWORD(0x10 + (p - row1));
-    if (const char *p = std::strchr(row2, ch)) return UWORD(0x20 + (p - row2));
-    if (const char *p = std::strchr(row3, ch)) return UWORD(0x31 + (p - row3));
-    return 0x20;
-}
-
 // One key's down and up put on the window's port, taken by the typing loop: its CPU seconds.
 double TypeKey(char ch) {
     static struct IntuiMessage msgs[2];
@@ -326,7 +317,7 @@ double TypeKey(char ch) {
         std::memset(m, 0, sizeof(*m));
         m->ExecMessage.mn_Length = sizeof(*m);
         m->Class = IDCMP_RAWKEY;
-        m->Code = UWORD(KeyCode(ch) | (up ? 0x80 : 0));
+        m->Code = UWORD(bench_text::RawKeyCode(ch) | (up ? 0x80 : 0));
         m->IDCMPWindow = win;
         PutMsg(win->UserPort, &m->ExecMessage);
     }

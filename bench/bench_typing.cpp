@@ -96,14 +96,7 @@ struct Keys {
         }
     }
     // the raw codes of the keymap's letters and the space
-    static UWORD Code(char ch) {
-        static const char row1[] = "qwertyuiop", row2[] = "asdfghjkl", row3[] = "zxcvbnm";
-        if (ch == ' ') return 0x40;
-        if (const char *p = std::strchr(row1, ch)) return UWORD(0x10 + (p - row1));
-        if (const char *p = std::strchr(row2, ch)) return UWORD(0x20 + (p - row2));
-        if (const char *p = std::strchr(row3, ch)) return UWORD(0x31 + (p - row3));
-        return 0x20;
-    }
+    static UWORD Code(char ch) { return bench_text::RawKeyCode(ch); }
     void Queue(const char *text, int n) {
         for (int i = 0; i < n; ++i)
             for (int up = 0; up < 2; ++up) {

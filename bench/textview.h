@@ -125,6 +125,16 @@ inline void OpenScreenWindow(LONG width, LONG height, struct Screen *&pub, struc
     }
 }
 
+// The raw key code of a letter of the keymap or the space (a letter not found as 'a').
+inline UWORD RawKeyCode(char ch) {
+    static const char row1[] = "qwertyuiop", row2[] = "asdfghjkl", row3[] = "zxcvbnm";
+    if (ch == ' ') return 0x40;
+    if (const char *p = std::strchr(row1, ch)) return UWORD(0x10 + (p - row1));
+    if (const char *p = std::strchr(row2, ch)) return UWORD(0x20 + (p - row2));
+    if (const char *p = std::strchr(row3, ch)) return UWORD(0x31 + (p - row3));
+    return 0x20;
+}
+
 // The paragraph halfway down the text edit's paragraphs.
 inline struct TextPara *MiddlePara(struct te *te) {
     long count = 0;
