@@ -3,6 +3,7 @@
 
 #include "plat/exec.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,7 @@ struct TaskRec {
     bool adopted = false;   // a thread the layer did not start, given a record on first use
     bool isMain = false;
     unsigned gen = 0;
+    std::atomic<ULONG> sleeps {0};   // times it went to sleep in Wait (rt_TaskSleeps)
     void (*entry)(APTR) = nullptr;
     APTR arg = nullptr;
 };

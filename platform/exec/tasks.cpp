@@ -168,8 +168,11 @@ ULONG waitImpl(ULONG set, bool timed, UQUAD micros) {
     {
         std::unique_lock<std::mutex> lk(rec->sigMutex);
         std::atomic_ref<ULONG>(t->tc_SigWait).store(set);
+        bool slept = false;
         for (;;) {
             if (recvd.load() & set) break;
+            if (!slept) rec->sleeps.fetch_add(1);
+            slept = true;
             std::atomic_ref<UBYTE>(t->tc_State).store(TS_WAIT);   // only while it really sleeps
             auto until = std::min(deadline, wdFired ? Clock::time_point::max() : wdAt);
             if (until == Clock::time_point::max()) {
@@ -448,6 +451,27 @@ void rt_SetWaitWatchdog(ULONG millis, rt_WatchdogFunc func, void *data) {
     rt::g_wdMillis = millis;
     rt::g_wdFunc = millis ? func : nullptr;
     rt::g_wdData = data;
+}
+
+// While it lasts, the task waits for any signal it has not had yet (Signal's wake-up meets no waiter and does
+// nothing): a message put on one of its ports shows as one it has to run for.
+void rt_HostWait(BOOL begin) {
+    rt::TaskRec *rec = rt::CurrentRec();
+    if (!rec) return;
+    struct Task *t = &rec->proc.pr_Task;
+    if (begin) {
+        rec->sleeps.fetch_add(1);
+        std::atomic_ref<ULONG>(t->tc_SigWait).store(~rt::recvdOf(t).load());
+        std::atomic_ref<UBYTE>(t->tc_State).store(TS_WAIT);
+    } else {
+        std::atomic_ref<UBYTE>(t->tc_State).store(TS_RUN);
+        std::atomic_ref<ULONG>(t->tc_SigWait).store(0);
+    }
+}
+
+ULONG rt_TaskSleeps(struct Task *task) {
+    rt::TaskRec *rec = rt::RecOf(task);
+    return rec ? rec->sleeps.load() : 0;
 }
 
 void rt_DumpTasks(void) {

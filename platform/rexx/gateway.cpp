@@ -210,7 +210,9 @@ void gatewayMain(APTR arg) {
                 if (timeout < 0 || left < timeout) timeout = int(left);
             }
         }
+        rt_HostWait(TRUE);   // waiting for peers and the windows' answers, not at work
         int rc = poll(pfd.data(), nfds_t(pfd.size()), timeout);
+        rt_HostWait(FALSE);
         if (rc < 0 && errno != EINTR) break;
         if (g->stop.load()) break;
         if (rc > 0 && (pfd[0].revents & POLLIN)) {

@@ -129,22 +129,36 @@ void Tick(int n) {
 
 namespace {
 
-// A task asleep in Wait while a signal it waits for has come is about to run: a message was put on one of its
-// ports (a command posted to a window's process, a reply, a timer request the frozen clock made due) and it has
-// not handled it yet. The window check sees only the windows' own ports, so every task is looked at here. The
-// state is read again after the signals: a task that woke in between is running, not idle.
-bool aTaskIsSignalled(struct Task *self) {
-    bool signalled = false;
+// Every task but the caller at rest. A task asleep in Wait is at rest unless a signal it waits for has come
+// already: a message was put on one of its ports (a command another process posted to a window's process, a
+// reply, a timer request the frozen clock made due) and it has not run yet. A task that runs after it has
+// slept in Wait is at work: it was woken and has not gone back to sleep (a window's process that waits for
+// another process's answer leaves that process at work, windows or not). A task that never slept in Wait
+// blocks in a host call (the instance listener and the ARexx gateway wait on their sockets) or is still
+// starting: it is not looked at. The window check sees only the windows' own ports and their owners.
+// Each task's count of sleeps is taken before the looks and again after them: a task that slept or woke in
+// between may have handed work to one looked at before, so the pass does not count.
+bool tasksAtRest(struct Task *self) {
+    std::vector<std::pair<struct Task *, ULONG>> before;
+    bool rest = true;
     Forbid();
-    for (struct Node *n = SysBase->TaskReady.lh_Head; n->ln_Succ && !signalled; n = n->ln_Succ) {
+    for (struct Node *n = SysBase->TaskReady.lh_Head; n->ln_Succ; n = n->ln_Succ) {
         auto *t = reinterpret_cast<struct Task *>(n);
-        if (t == self || __atomic_load_n(&t->tc_State, __ATOMIC_SEQ_CST) != TS_WAIT) continue;
-        const ULONG waits = __atomic_load_n(&t->tc_SigWait, __ATOMIC_SEQ_CST);
-        const ULONG got = __atomic_load_n(&t->tc_SigRecvd, __ATOMIC_SEQ_CST);
-        signalled = (got & waits) != 0 || __atomic_load_n(&t->tc_State, __ATOMIC_SEQ_CST) != TS_WAIT;
+        if (t != self) before.emplace_back(t, rt_TaskSleeps(t));
     }
+    for (const auto &[t, sleeps] : before) {
+        if (__atomic_load_n(&t->tc_State, __ATOMIC_SEQ_CST) == TS_WAIT) {
+            const ULONG waits = __atomic_load_n(&t->tc_SigWait, __ATOMIC_SEQ_CST);
+            const ULONG got = __atomic_load_n(&t->tc_SigRecvd, __ATOMIC_SEQ_CST);
+            if ((got & waits) || __atomic_load_n(&t->tc_State, __ATOMIC_SEQ_CST) != TS_WAIT) rest = false;
+        } else if (sleeps > 0) {
+            rest = false;
+        }
+    }
+    for (const auto &[t, sleeps] : before)
+        if (rt_TaskSleeps(t) != sleeps) rest = false;
     Permit();
-    return signalled;
+    return rest;
 }
 
 } // namespace
@@ -152,10 +166,10 @@ bool aTaskIsSignalled(struct Task *self) {
 void Settle(unsigned millis) {
     const UQUAD until = rt_MonotonicMicros() + UQUAD(millis) * 1000u;
     struct Task *self = FindTask(nullptr);
-    while (!rt_IntuitionSettled(self) || aTaskIsSignalled(self)) {
+    while (!rt_IntuitionSettled(self) || !tasksAtRest(self)) {
         if (rt_MonotonicMicros() > until) {
             rt_DumpTasks();
-            ADD_FAILURE() << "Settle: input and windows did not settle within " << millis << " ms";
+            ADD_FAILURE() << "Settle: input, windows and tasks did not settle within " << millis << " ms";
             return;
         }
         rt_WaitTimeout(0, 1000);

@@ -469,6 +469,12 @@ ULONG rt_WaitTimeout(ULONG signalSet, UQUAD micros);
 typedef void (*rt_WatchdogFunc)(struct Task *task, ULONG mask, void *data);
 void  rt_SetWaitWatchdog(ULONG millis, rt_WatchdogFunc func, void *data);
 void  rt_DumpTasks(void);
+/* How many times the task has gone to sleep in Wait so far (0: it never waited). Read under Forbid, while the
+ * task is on the task list; the test kit's Settle tells a task at work from one blocked in a host call by it. */
+ULONG rt_TaskSleeps(struct Task *task);
+/* A task that blocks in a host call for outside input (a socket's poll) says so before it (TRUE) and after it
+ * (FALSE): meanwhile it shows as waiting for any signal it has not had yet, and it counts as one more sleep. */
+void  rt_HostWait(BOOL begin);
 /* While a task sleeps in Wait, its tc_State is TS_WAIT and tc_SigWait holds the mask (read them atomically;
  * a waiting task whose tc_SigRecvd already meets tc_SigWait is about to run). */
 

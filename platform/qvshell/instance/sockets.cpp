@@ -114,7 +114,9 @@ void listenerMain(APTR arg) {
     struct MsgPort *reply = CreateMsgPort();
     while (reply && !L->stopRequested.load()) {
         struct pollfd pfd[2] = {{L->fd, POLLIN, 0}, {L->wake[0], POLLIN, 0}};
+        rt_HostWait(TRUE);   // waiting for a peer, not at work
         int rc = poll(pfd, 2, -1);
+        rt_HostWait(FALSE);
         if (rc < 0 && errno == EINTR) continue;
         if (rc < 0 || L->stopRequested.load() || (pfd[1].revents & POLLIN)) break;
         if (!(pfd[0].revents & POLLIN)) continue;

@@ -243,14 +243,49 @@ TEST_F(Testkit, FileFaultFailsTheNthWriteOnce) {
 }
 
 // A window's process as the program has one: its window, a port of its own for commands other processes post
-// to it, and a timer request; it counts what it has handled.
+// to it, and a timer request; it counts what it has handled. A command can be one it hands on to a second
+// process, without a window, whose work takes a while, and waits for that one's answer.
+struct Command {
+    struct Message msg;
+    bool handOn;
+};
+
 struct WindowProcess {
     std::atomic<int> commands {0}, picks {0}, timers {0};
     struct Window *window = nullptr;
-    struct MsgPort *commandPort = nullptr;
+    struct MsgPort *commandPort = nullptr, *helperPort = nullptr;
     struct Task *tester = nullptr;
     LONG readySignal = -1;
-    struct Message quit {};
+    struct Command quit {}, quitHelper {};
+
+    // the second process: each message is 50 ms of work, then its answer
+    static void helperMain(APTR arg) {
+        auto *self = static_cast<WindowProcess *>(arg);
+        self->helperPort = CreateMsgPort();
+        Signal(self->tester, 1UL << self->readySignal);
+        if (!self->helperPort) return;
+        for (bool quit = false; !quit;) {
+            WaitPort(self->helperPort);
+            while (struct Message *m = GetMsg(self->helperPort)) {
+                if (m == &self->quitHelper.msg) {
+                    quit = true;   // answered last: the test's record goes once it has the answer
+                    continue;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ReplyMsg(m);
+            }
+        }
+        DeleteMsgPort(self->helperPort);
+        ReplyMsg(&self->quitHelper.msg);
+    }
+
+    void handOn(struct MsgPort *answers) {
+        struct Message work {};
+        work.mn_ReplyPort = answers;
+        work.mn_Length = sizeof work;
+        PutMsg(helperPort, &work);
+        while (GetMsg(answers) != &work) WaitPort(answers);
+    }
 
     static void main(APTR arg) {
         auto *self = static_cast<WindowProcess *>(arg);
@@ -258,6 +293,7 @@ struct WindowProcess {
                                        {WA_InnerHeight, 60},    {WA_IDCMP, IDCMP_MENUPICK}, {TAG_DONE, 0}};
         self->window = OpenWindowTagList(nullptr, tags);
         self->commandPort = CreateMsgPort();
+        struct MsgPort *answers = CreateMsgPort();
         struct MsgPort *timerPort = CreateMsgPort();
         auto *timer = reinterpret_cast<struct TimeRequest *>(CreateIORequest(timerPort, sizeof(struct TimeRequest)));
         const bool timerOpen = timer && OpenDevice(TIMERNAME, UNIT_MICROHZ, &timer->tr_node, 0) == 0;
@@ -267,7 +303,7 @@ struct WindowProcess {
             SendIO(&timer->tr_node);
         }
         Signal(self->tester, 1UL << self->readySignal);
-        if (!self->window || !self->commandPort || !timerOpen) return;
+        if (!self->window || !self->commandPort || !answers || !timerOpen) return;
         const ULONG windowSig = 1UL << self->window->UserPort->mp_SigBit,
                     commandSig = 1UL << self->commandPort->mp_SigBit, timerSig = 1UL << timerPort->mp_SigBit;
         for (bool quit = false; !quit;) {
@@ -278,13 +314,14 @@ struct WindowProcess {
                     ReplyMsg(&im->ExecMessage);
                 }
             if (got & commandSig)
-                while (struct Message *m = GetMsg(self->commandPort)) {
-                    if (m == &self->quit) {
-                        quit = true;   // answered last: the test's record goes once it has the answer
+                while (auto *c = reinterpret_cast<struct Command *>(GetMsg(self->commandPort))) {
+                    if (c == &self->quit) {
+                        quit = true;   // answered last, as the second process's
                         continue;
                     }
+                    if (c->handOn) self->handOn(answers);
                     self->commands++;
-                    ReplyMsg(m);
+                    ReplyMsg(&c->msg);
                 }
             if ((got & timerSig) && CheckIO(&timer->tr_node)) {
                 WaitIO(&timer->tr_node);
@@ -296,19 +333,20 @@ struct WindowProcess {
         CloseDevice(&timer->tr_node);
         DeleteIORequest(&timer->tr_node);
         DeleteMsgPort(timerPort);
+        DeleteMsgPort(answers);
         DeleteMsgPort(self->commandPort);
         CloseWindow(self->window);
-        ReplyMsg(&self->quit);
+        ReplyMsg(&self->quit.msg);
     }
 };
 
 class TestkitSettle : public rt_test::SysrootFixture {};
 
 // Settle returns once what was posted before it has been handled, by whatever way it went: a command put on
-// a port of the window's process that is not its window port, a timer request the frozen clock made due, a
-// menu pick. Each is posted inside Forbid, where the process's wake-up waits until the lock goes, and Settle
-// is called there: the process has been told but has not run yet when Settle first looks, as on a loaded
-// machine, and it can only run once Settle waits.
+// a port of the window's process that is not its window port, one that process hands on to a second process
+// and waits for, a timer request the frozen clock made due, a menu pick. Each is posted inside Forbid, where
+// the process's wake-up waits until the lock goes, and Settle is called there: the process has been told but
+// has not run yet when Settle first looks, as on a loaded machine, and it can only run once Settle waits.
 TEST_F(TestkitSettle, WhatWasPostedBeforeSettleHasRunWhenItReturns) {
     rt_test::Clock::Freeze({2026, 12, 28, 9, 0});
     WindowProcess wp;
@@ -317,21 +355,28 @@ TEST_F(TestkitSettle, WhatWasPostedBeforeSettleHasRunWhenItReturns) {
     ASSERT_GE(wp.readySignal, 0);
     struct MsgPort *replies = CreateMsgPort();
     ASSERT_NE(replies, nullptr);
+    ASSERT_NE(rt_CreateProcess("second process", &WindowProcess::helperMain, &wp, 0), nullptr);
+    Wait(1UL << wp.readySignal);
+    ASSERT_NE(wp.helperPort, nullptr);
     ASSERT_NE(rt_CreateProcess("window process", &WindowProcess::main, &wp, 0), nullptr);
     Wait(1UL << wp.readySignal);
     ASSERT_NE(wp.window, nullptr);
     ASSERT_NE(wp.commandPort, nullptr);
     rt_test::Settle();
 
-    struct Message command {};
-    command.mn_ReplyPort = replies;
-    command.mn_Length = sizeof command;
+    struct Command command {}, handed {};
+    for (struct Command *c : {&command, &handed, &wp.quit, &wp.quitHelper}) {
+        c->msg.mn_ReplyPort = replies;
+        c->msg.mn_Length = sizeof *c;
+    }
+    handed.handOn = true;
     const struct {
         const char *what;
         std::function<void()> post;
         std::atomic<int> &handled;
     } cases[] = {
-        {"a command on the process's own port", [&] { PutMsg(wp.commandPort, &command); }, wp.commands},
+        {"a command on the process's own port", [&] { PutMsg(wp.commandPort, &command.msg); }, wp.commands},
+        {"a command handed on to a second process", [&] { PutMsg(wp.commandPort, &handed.msg); }, wp.commands},
         {"a timer request come due", [] { rt_test::Clock::Advance(0, 1000); }, wp.timers},
         {"a menu pick", [&] { ASSERT_TRUE(rt_test::PostMenuPick(wp.window, MENUNULL)); }, wp.picks},
     };
@@ -345,12 +390,15 @@ TEST_F(TestkitSettle, WhatWasPostedBeforeSettleHasRunWhenItReturns) {
         Permit();
         EXPECT_EQ(after, before + 1);
     }
-    EXPECT_EQ(GetMsg(replies), &command);
+    EXPECT_EQ(GetMsg(replies), &command.msg);
+    EXPECT_EQ(GetMsg(replies), &handed.msg);
 
-    wp.quit.mn_ReplyPort = replies;
-    PutMsg(wp.commandPort, &wp.quit);
-    WaitPort(replies);
-    EXPECT_EQ(GetMsg(replies), &wp.quit);
+    PutMsg(wp.commandPort, &wp.quit.msg);
+    PutMsg(wp.helperPort, &wp.quitHelper.msg);
+    for (int answers = 0; answers < 2;) {
+        WaitPort(replies);
+        while (GetMsg(replies)) ++answers;
+    }
     DeleteMsgPort(replies);
     FreeSignal(wp.readySignal);
 }

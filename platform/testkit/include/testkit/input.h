@@ -39,9 +39,9 @@ bool PostMenuPick(struct Window *w, UWORD code);
 void Tick(int n = 1);
 
 // Waits (real time) until the input is handled, the other tasks' window ports are empty with their owners
-// waiting again, and no task waits with a signal it waits for already come (a message posted to any port of
-// it, a reply, a timer come due): what was posted before Settle has been handled when it returns. Fails the
-// test after `millis`.
+// waiting again, no task waits with a signal it waits for already come (a message posted to any port of it, a
+// reply, a timer come due) and none that waited before is running: what was posted before Settle has been
+// handled when it returns (README). Fails the test after `millis`.
 void Settle(unsigned millis = 5000);
 
 // Composed pixels and screenshots.
