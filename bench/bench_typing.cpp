@@ -7,6 +7,7 @@
 // a line, under 5 ms when the line re-wraps.
 #include "fileio/docfonts.h"
 #include "graphics/dbuf.h"
+#include "objects/holder.h"
 #include "text/edit.h"
 #include "text/tdraw.h"
 #include "text/typing.h"
@@ -136,9 +137,9 @@ struct Typist {
     Typist() {
         und_Init(&v.wc, v.ad);
         tdr_SetLineTrace(v.te, &count.trace);
-        // every window gets an object holder at set-up: typing must stay as fast with one (the typing path
-        // asks the objects only about the rows it moves, so a stand-in holder does)
-        static char holder;
+        // every window gets an object holder at set-up: typing must stay as fast with one (an empty holder:
+        // no layer, no active object)
+        static struct ObjectHolder holder{};
         v.ad->ad_ObjectHolder = &holder;
     }
     ~Typist() {
