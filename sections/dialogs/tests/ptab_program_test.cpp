@@ -35,6 +35,14 @@ protected:
     }
     static struct CTAppData *Data(struct WinContext *wc) { return static_cast<struct CTAppData *>(wc->wc_Data); }
     static const struct PageTabs *Tabs(struct WinContext *wc) { return sb_test::TabStrip(Data(wc)); }
+    // The window's edit box is the strip's text view, side for side.
+    static void ExpectEditBoxIsView(const struct CTAppData *ad, const struct PageTabs *t) {
+        const struct WinBox view = sb_test::StripView(t), &edit = ad->ad_Layout.dl_EditBox;
+        EXPECT_EQ(edit.wb_Left, view.wb_Left);
+        EXPECT_EQ(edit.wb_Top, view.wb_Top);
+        EXPECT_EQ(edit.wb_Right, view.wb_Right);
+        EXPECT_EQ(edit.wb_Bottom, view.wb_Bottom);
+    }
     // A window pixel as the screen shows it.
     static ULONG Seen(struct WinContext *wc, LONG x, LONG y) {
         struct Window *w = wc->wc_Window;
@@ -173,12 +181,8 @@ TEST_F(StripProgram, BothRowsAreDrawnInsideTheNewBox) {
         SCOPED_TRACE(d);
         ChangeWindowBox(w, w->LeftEdge, w->TopEdge, WORD(w->Width + d), WORD(w->Height + d));
         rt_test::Settle();
-        const struct WinBox room = ad->ad_Layout.dl_EditBox, box = t->pt_Box, f = t->pt_FrameBox;
-        const struct WinBox view = sb_test::StripView(t);
-        EXPECT_EQ(room.wb_Left, view.wb_Left);
-        EXPECT_EQ(room.wb_Top, view.wb_Top);
-        EXPECT_EQ(room.wb_Right, view.wb_Right);
-        EXPECT_EQ(room.wb_Bottom, view.wb_Bottom);
+        const struct WinBox box = t->pt_Box, f = t->pt_FrameBox;
+        ExpectEditBoxIsView(ad, t);
         EXPECT_LE(box.wb_Right, w->Width - w->BorderRight - 1);
         EXPECT_LE(box.wb_Bottom, w->Height - w->BorderBottom - 1);
         ASSERT_GE(t->pt_TabsShown, 1);
@@ -221,11 +225,8 @@ TEST_F(StripProgram, TheSmallestWindowLeavesTheStripItsRoom) {
     EXPECT_GE(t->pt_Box.wb_Bottom - t->pt_Box.wb_Top + 1, tabH);
     EXPECT_GE(t->pt_TabsShown, 1);
     EXPECT_GE(t->pt_SectionTabsShown, 1);
-    const struct WinBox view = sb_test::StripView(t), &edit = ad->ad_Layout.dl_EditBox;
-    EXPECT_EQ(edit.wb_Left, view.wb_Left);
-    EXPECT_EQ(edit.wb_Top, view.wb_Top);
-    EXPECT_EQ(edit.wb_Right, view.wb_Right);
-    EXPECT_EQ(edit.wb_Bottom, view.wb_Bottom);
+    ExpectEditBoxIsView(ad, t);
+    const struct WinBox &edit = ad->ad_Layout.dl_EditBox;
     EXPECT_GT(edit.wb_Right, edit.wb_Left);
     EXPECT_GT(edit.wb_Bottom, edit.wb_Top);
     EXPECT_EQ(End(), 0);
