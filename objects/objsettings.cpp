@@ -60,14 +60,46 @@ constexpr int64_t kPlaceLimit = 0x3FFFFFFF;
 // One step of a drag on the active object (and the others selected with it) as the pointer's release runs it:
 // the move step works the outline out in document units and the end step applies it. Nothing draws the
 // feedback in between, so the points stay in document units (the drawing of it leaves them in pixels).
-void dragStep(struct RenderContext *rc, struct MinList *list, struct DragState *drag, UBYTE mode, LONG dx, LONG dy) {
+void dragStep(struct RenderContext *rc, struct MinList *list, struct DragState *drag, UBYTE mode,
+              struct GeoPoint from, struct GeoPoint to) {
     struct GeoTransform &t = drag->ds_Transform;
     t.mode = mode;
     t.constraint = DTC_NONE;
-    t.newX = t.oldX + dx;
-    t.newY = t.oldY + dy;
+    t.oldX = from.x;
+    t.oldY = from.y;
+    t.newX = to.x;
+    t.newY = to.y;
     ptr_DragMove(list, drag);
     ptr_EndDrag(rc, drag, 0, drag->ds_Handle);
+}
+
+// A turned object's angle set: it turns about its corner at (left, top), which stays. The damage holds its
+// place on either side.
+void turnTo(struct DragState *drag, struct DocObject *o, LONG angle) {
+    ptr_AddDamage(drag, &o->do_Rect);
+    const struct TagItem tags[] = {{DOBA_Rotation, IPTR(angle)}, {TAG_DONE, 0}};
+    SetShellAttrsA(o, tags);
+    ptr_AddDamage(drag, &o->do_Rect);
+}
+
+// A drawing's size is the extent of its points grown by the line weight and the run-around distance, and a
+// resize scales the points: the step runs from the extent to the size asked less that growth, so the size
+// read back is the one asked. Asked no larger than the growth, the points are left one unit across; a size
+// below 1 (a macro's) scales the whole size as before, and a drawing without extent on an axis keeps it.
+void pointExtent(struct DocObject *drawing, LONG width, LONG height, const struct ObjectSettings *os,
+                 struct GeoPoint *from, struct GeoPoint *to) {
+    auto *pa = reinterpret_cast<struct PointArray *>(dob_Get(drawing, DOBA_Outline));
+    if (!pa || pa->pa_Count < 2) return;
+    struct Rect32 extent;
+    geo_BoundPoints(pa->pa_Doc + 1, pa->pa_Count - 1, &extent);   // element 0 is the origin, not a vertex
+    auto axis = [](LONG span, LONG size, LONG asked, LONG *f, LONG *t) {
+        if (asked < 1) return;
+        const int64_t less = int64_t(asked) - (int64_t(size) - span);
+        *f = span;
+        *t = less > 1 ? LONG(less) : 1;
+    };
+    axis(extent.w, width, os->os_Width, &from->x, &to->x);
+    axis(extent.h, height, os->os_Height, &from->y, &to->y);
 }
 
 // The record's place and size for the active object, through the pointer tool's drag so that it is undone,
@@ -97,17 +129,21 @@ void placeActive(struct CTAppData *ad, struct ObjectHolder *h, struct DocObject 
     drag->ds_Transform = {};
     drag->ds_Transform.anchorX = left;
     drag->ds_Transform.anchorY = top;
-    drag->ds_Transform.oldX = left + width;
-    drag->ds_Transform.oldY = top + height;
     struct MinList *list = h->doh_currentlist;
     if (resize) {
         const LONG kind = LONG(dob_Get(active, DOBA_SettingsKind));
         if (kind == SK_LINE) drag->ds_Handle = HDL_LINEEND;
         else if (kind == SK_STORY) drag->ds_Handle = HDL_BOTRIGHT;
-        dragStep(rc, list, drag, DTM_RESIZE, os->os_Width - width, os->os_Height - height);
+        struct GeoPoint from = {width, height}, to = {os->os_Width, os->os_Height};
+        if (dob_Get(active, DOBA_Type) == OT_DRAW) pointExtent(active, width, height, os, &from, &to);
+        // A turned object takes the size along its own sides: it is turned straight about its corner for the
+        // resize and back after it. The others selected go along as before, along the page.
+        const LONG angle = (active->do_Flags & DOBF_LOCKED) ? 0 : LONG(dob_Get(active, DOBA_Rotation));
+        if (angle) turnTo(drag, active, 0);
+        dragStep(rc, list, drag, DTM_RESIZE, {left + from.x, top + from.y}, {left + to.x, top + to.y});
+        if (angle && drag->ds_Object) turnTo(drag, drag->ds_Object, angle);
     }
-    if (move)
-        dragStep(rc, list, drag, DTM_MOVE, os->os_Left - left, os->os_Top - top);
+    if (move) dragStep(rc, list, drag, DTM_MOVE, {left, top}, {os->os_Left, os->os_Top});
     ptr_DrawOutline(rc, drag, nullptr, nullptr);
     rc->rc_WrapCache.wsc_Valid = 0;   // the objects' shapes changed under the run-around's last answer
     drag->ds_Object = object;

@@ -10,6 +10,7 @@
 #include "objects/drawing.h"
 #include "objects/illustration.h"
 #include "objects/line.h"
+#include "objects/objundo.h"
 #include "objects/select.h"
 #include "objects/settings.h"
 #include "objects/txtbox.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -385,10 +387,42 @@ struct Rect32 Place(struct DocObject *o) {
 
 bool Same(const struct Rect32 &a, const struct Rect32 &b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+// A drawing at an origin through three points relative to it, with a border of 20 and a run-around distance of
+// 30: its size reads 80 more than its points' extent either way.
+struct DocObject *Drawn(struct CTAppData *ad, struct RenderContext *rc, LONG x, LONG y, const struct GeoPoint *p) {
+    struct PathBuffer path = {};
+    path_InitBuffer(rc, &path);
+    path_MoveTo(rc, &path, p[0].x, p[0].y);
+    path_LineTo(rc, &path, p[1].x, p[1].y);
+    path_LineTo(rc, &path, p[2].x, p[2].y);
+    const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_Left, IPTR(x)},         {DOBA_Top, IPTR(y)},
+                                   {DRAWA_Path, IPTR(&path)}, {DOBA_LineWeight, 20},        {DOBA_WrapMode, DOBWRAP_LEFT},
+                                   {DOBA_WrapDistance, 30},   {TAG_DONE, 0}};
+    auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, DRAW_CLASS, tags));
+    path_FreeBuffer(rc, &path);
+    if (!o) return nullptr;
+    auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
+    struct dobList add = {DOBM_ADDTAIL, h->doh_currentlist};
+    DoShellMethodA(o, &add);
+    return o;
+}
+
+void Turn(struct DocObject *o, LONG angle) {
+    const struct TagItem tags[] = {{DOBA_Rotation, IPTR(angle)}, {TAG_DONE, 0}};
+    SetShellAttrsA(o, tags);
+}
+
+struct Rect32 Normal(struct Rect32 r) {
+    geo_NormaliseRect(&r);
+    return r;
+}
+
 // The record's rectangle (read back from the object, then edited) reaches the object as a drag would make it, in
 // document units at the window's 72 dpi: boxes resized about their top left corner and moved, a line by its end
-// point; a locked object stays, and so does one given a place past 32 bits. The drag's damage holds the old and the new place; the ruler marks are gone and
-// the drag state keeps its object, handle and transform.
+// point; a locked object stays, and so does one given a place past 32 bits. A drawing's size grown by its border
+// and run-around and a turned box's own sides read back as asked (within a unit where points scale about an
+// origin inside them). The drag's damage holds the old and the new place; the ruler marks are gone and the drag
+// state keeps its object, handle and transform.
 TEST_F(Settings, ThePlaceOfTheRecordGoesThroughTheDrag) {
     struct DragState *drag = Drag();
     struct ObjectSettings os {};
@@ -397,10 +431,14 @@ TEST_F(Settings, ThePlaceOfTheRecordGoesThroughTheDrag) {
     EXPECT_FALSE(mft_SetObjectParams(ad_.get(), &os)) << "no active object";
     EXPECT_EQ(drag->ds_Flags & DSF_DAMAGE, 0);
 
+    static const struct GeoPoint corner[3] = {{0, 0}, {720, 0}, {0, 360}};           // the origin at the top left
+    static const struct GeoPoint about[3] = {{-360, -180}, {360, -180}, {0, 180}};   // the origin inside
     struct Row {
         const char *what, *cls;
         struct Rect32 from, to, expect;
         bool locked, damage;
+        const struct GeoPoint *points = nullptr;   // a drawing through these
+        LONG angle = 0, slack = 0;
     } const rows[] = {
         {"move only", BOX_CLASS, {1000, 2000, 700, 400}, {1500, 2600, 700, 400}, {1500, 2600, 700, 400}, false, true},
         {"resize only", BOX_CLASS, {1000, 2000, 700, 400}, {1000, 2000, 1400, 200}, {1000, 2000, 1400, 200}, false, true},
@@ -413,11 +451,21 @@ TEST_F(Settings, ThePlaceOfTheRecordGoesThroughTheDrag) {
         {"locked", BOX_CLASS, {1000, 2000, 700, 400}, {1500, 2600, 900, 400}, {1000, 2000, 700, 400}, true, true},
         {"past 32 bits", BOX_CLASS, {1000, 2000, 700, 400}, {0x7FFFFF00, 2000, 0x7FFFFF00, 400},
          {1000, 2000, 700, 400}, false, false},
+        {"a drawing resized", DRAW_CLASS, {1000, 2000, 800, 440}, {1000, 2000, 1600, 1000}, {1000, 2000, 1600, 1000},
+         false, true, corner},
+        {"a drawing about its origin resized and moved", DRAW_CLASS, {1000, 2000, 800, 440}, {1500, 2500, 1000, 333},
+         {1500, 2500, 1000, 333}, false, true, about, 0, 1},
+        {"a drawing asked narrower than its border", DRAW_CLASS, {1000, 2000, 800, 440}, {1000, 2000, 50, 440},
+         {1000, 2000, 81, 440}, false, true, corner},
+        {"a turned box resized and moved", BOX_CLASS, {1000, 2000, 700, 400}, {1500, 2600, 1400, 300},
+         {1500, 2600, 1400, 300}, false, true, nullptr, 30},
     };
     for (const Row &r : rows) {
-        struct DocObject *o = Made(ad_.get(), r.cls, r.from);
+        struct DocObject *o = r.points ? Drawn(ad_.get(), RC(), r.from.x, r.from.y, r.points) : Made(ad_.get(), r.cls, r.from);
         ASSERT_NE(o, nullptr) << r.what;
+        if (r.angle) Turn(o, r.angle);
         if (r.locked) o->do_Flags |= DOBF_LOCKED;
+        const struct Rect32 drawn = Normal(o->do_Rect);
         gob_app_SelectObject(ad_.get(), o, 0);
         ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
         ASSERT_TRUE(Same({os.os_Left, os.os_Top, os.os_Width, os.os_Height}, r.from)) << r.what;
@@ -432,14 +480,19 @@ TEST_F(Settings, ThePlaceOfTheRecordGoesThroughTheDrag) {
         RC()->rc_WrapCache.wsc_Valid = 1;
         ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os)) << r.what;
         const struct Rect32 now = Place(o);
-        EXPECT_TRUE(Same(now, r.expect)) << r.what << ": " << now.x << "," << now.y << " " << now.w << "x" << now.h;
+        const bool near = std::abs(now.x - r.expect.x) <= r.slack && std::abs(now.y - r.expect.y) <= r.slack &&
+                          std::abs(now.w - r.expect.w) <= r.slack && std::abs(now.h - r.expect.h) <= r.slack;
+        EXPECT_TRUE(near) << r.what << ": " << now.x << "," << now.y << " " << now.w << "x" << now.h;
+        EXPECT_EQ(LONG(dob_Get(o, DOBA_Rotation)), r.angle) << r.what;
         EXPECT_EQ((drag->ds_Flags & DSF_DAMAGE) != 0, r.damage) << r.what;
         if (r.damage && !r.locked) {
-            struct Rect32 from = r.from, to = r.expect;
-            geo_NormaliseRect(&from);
-            geo_NormaliseRect(&to);
-            EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &from)) << r.what << ": the old place is redrawn";
-            EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &to)) << r.what << ": the new place is drawn";
+            const struct Rect32 from = Normal(r.from), to = Normal(r.expect), after = Normal(o->do_Rect);
+            if (!r.points && !r.angle) {   // the record's rectangle is the drawn one
+                EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &from)) << r.what << ": the old place is redrawn";
+                EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &to)) << r.what << ": the new place is drawn";
+            }
+            EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &drawn)) << r.what << ": the old place is redrawn";
+            EXPECT_TRUE(geo_RectContainsRect(&drag->ds_Damage, &after)) << r.what << ": the new place is drawn";
         }
         EXPECT_EQ(RC()->rc_WrapCache.wsc_Valid, r.damage ? 0 : 1) << r.what;
         for (const struct GeoPoint &m : drag->ds_Marks) EXPECT_TRUE(m.x == -1 && m.y == -1) << r.what << ": marks cleared";
@@ -479,6 +532,53 @@ TEST_F(Settings, ADrawingMovesByItsOrigin) {
     const auto *now = reinterpret_cast<const UBYTE *>(dob_Get(o, DRAWA_Points));
     ASSERT_EQ(dob_Get(o, DRAWA_PointsSize), points.size());
     EXPECT_TRUE(std::equal(points.begin(), points.end(), now)) << "the points relative to the origin are the same";
+}
+
+// A box turned by 30 degrees, resized and moved through the record inside the undo step the dialog opens first:
+// it keeps its angle and takes the width and height along its own sides from its turning corner at the new
+// place (not a stretch along the page); the damage holds the old and the new place; one undo brings back the old
+// corner, sides and angle exactly, and redo the new ones.
+TEST_F(Settings, ATurnedBoxTakesItsOwnSidesAndUndoPutsItBack) {
+    struct DocObject *o = Made(ad_.get(), BOX_CLASS, {1000, 2000, 700, 400});
+    ASSERT_NE(o, nullptr);
+    Turn(o, 30);
+    gob_app_SelectObject(ad_.get(), o, 0);
+    struct ObjectSettings os {};
+    ASSERT_TRUE(mft_GetObjectParams(ad_.get(), &os));
+    ASSERT_TRUE(Same({os.os_Left, os.os_Top, os.os_Width, os.os_Height}, {1000, 2000, 700, 400}));
+    const struct Rect32 was = o->do_Rect;
+    ASSERT_EQ(gundo_BeginObjectChange(ad_.get()), 2) << "recorded";
+    Drag()->ds_Flags = 0;
+    os.os_Left = 1500;
+    os.os_Top = 2600;
+    os.os_Width = 1400;
+    os.os_Height = 300;
+    ASSERT_TRUE(mft_SetObjectParams(ad_.get(), &os));
+    EXPECT_TRUE(Same(Place(o), {1500, 2600, 1400, 300}));
+    EXPECT_EQ(LONG(dob_Get(o, DOBA_Rotation)), 30);
+    auto *pa = reinterpret_cast<struct PointArray *>(dob_Get(o, DOBA_Outline));
+    ASSERT_TRUE(pa && pa->pa_Count == 4);
+    const double c = geo_Cos(30) / 4096.0, sn = geo_Sin(30) / 4096.0;
+    EXPECT_NEAR(pa->pa_Doc[0].x, 1500, 0);
+    EXPECT_NEAR(pa->pa_Doc[0].y, 2600, 0);
+    EXPECT_NEAR(pa->pa_Doc[1].x, 1500 + 1400 * c, 1) << "along the first side";
+    EXPECT_NEAR(pa->pa_Doc[1].y, 2600 + 1400 * sn, 1);
+    EXPECT_NEAR(pa->pa_Doc[3].x, 1500 - 300 * sn, 1) << "along the second side";
+    EXPECT_NEAR(pa->pa_Doc[3].y, 2600 + 300 * c, 1);
+    const struct Rect32 now = o->do_Rect;
+    EXPECT_TRUE(geo_RectContainsRect(&Drag()->ds_Damage, &was)) << "the old place is redrawn";
+    EXPECT_TRUE(geo_RectContainsRect(&Drag()->ds_Damage, &now)) << "the new place is drawn";
+
+    ad_->ad_CurTE = nullptr;   // no text to redraw the band of
+    und_UndoRedo(ad_.get());
+    EXPECT_TRUE(Same(Place(o), {1000, 2000, 700, 400}));
+    EXPECT_EQ(LONG(dob_Get(o, DOBA_Rotation)), 30);
+    EXPECT_TRUE(Same(o->do_Rect, was));
+    EXPECT_TRUE(geo_RectContainsRect(&Drag()->ds_Damage, &was) && geo_RectContainsRect(&Drag()->ds_Damage, &now))
+        << "undo redraws both places";
+    und_UndoRedo(ad_.get());
+    EXPECT_TRUE(Same(Place(o), {1500, 2600, 1400, 300}));
+    EXPECT_TRUE(Same(o->do_Rect, now));
 }
 
 // A record with the place flag and two objects selected (a macro's): the other one goes along with the move, as
