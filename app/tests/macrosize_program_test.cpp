@@ -4,6 +4,7 @@
 #include "appfixture/program.h"
 #include "appfixture/tabstrip.h"
 #include "hookswap.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/cmd.h"
@@ -131,7 +132,7 @@ TEST_F(MacroSize, PrepareThenChangeBoxLaysTheWindowOutOnceAtItsNewSize) {
         EXPECT_EQ(ad->ad_Attached, attached);
         EXPECT_EQ(ad->ad_WinState & WINSTATE_SIZEPREPARED, 0);
         EXPECT_EQ(ad->ad_Banded, 0);
-        EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
+        EXPECT_FALSE(sb_test::StaysBusy(ad));
         EXPECT_EQ(tabs->pt_Box.wb_Right, room.wb_Right + s.right);
         EXPECT_EQ(tabs->pt_Box.wb_Bottom, room.wb_Bottom + s.bottom);
         const struct WinBox view = sb_test::StripView(tabs);

@@ -1,5 +1,5 @@
-// What the program tests ask of a running window: its body text, a command sent to it as the tool-window
-// process sends one, and its pixels (one, or a rectangle of them).
+// What the program tests ask of a running window: its body text, whether it stays busy, a command sent to it
+// as the tool-window process sends one, and its pixels (one, or a rectangle of them).
 #pragma once
 
 #include "testkit/input.h"
@@ -33,6 +33,19 @@ inline std::string BodyText(struct CTAppData *ad) {
         out.append(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p)));
     }
     return out;
+}
+
+// Whether the window stays busy when it is at rest. The input server's clock ticks on in real time and the
+// speller answers when it has looked at the words: the window handles each of them with its busy bit set for
+// that time, also right after a Settle, so one read from the test's thread may catch such an event. A bit the
+// window leaves set is there at every rest; an event's own bit is gone once a later Settle has seen the window
+// sleep again.
+inline bool StaysBusy(const struct CTAppData *ad) {
+    for (int rest = 0; rest < 20; rest++) {
+        rt_test::Settle();
+        if (!(__atomic_load_n(&ad->ad_Busy, __ATOMIC_ACQUIRE) & ADBUSY_BUSY)) return false;
+    }
+    return true;
 }
 
 // Sends the command and returns once the window has run it. The window answers when it has queued the

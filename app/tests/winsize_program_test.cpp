@@ -2,6 +2,7 @@
 // layout and the text view follow the new size, and the text is still typed into.
 #include "appfixture/program.h"
 #include "appfixture/tabstrip.h"
+#include "program_helpers.h"
 #include "testkit/input.h"
 
 #include "app/attach.h"
@@ -46,7 +47,7 @@ TEST_F(ProgramSize, ASmallerWindowKeepsItsGadgetsOnceAndLaysItsTextOut) {
     EXPECT_EQ(ad->ad_Attached, attached);
     EXPECT_EQ(ad->ad_WinState & WINSTATE_SIZEPREPARED, 0);
     EXPECT_EQ(ad->ad_Banded, 0);
-    EXPECT_EQ(ad->ad_Busy & ADBUSY_BUSY, 0);
+    EXPECT_FALSE(sb_test::StaysBusy(ad));
     EXPECT_EQ(tabs->pt_Box.wb_Right, room.wb_Right - 200);
     EXPECT_EQ(tabs->pt_Box.wb_Bottom, room.wb_Bottom - 150);
     const struct WinBox view = sb_test::StripView(tabs), &edit = ad->ad_Layout.dl_EditBox;

@@ -49,17 +49,6 @@ protected:
         return rt_test::ScreenPixel(w->WScreen, w->LeftEdge + x, w->TopEdge + y) & 0xFFFFFF;
     }
     static LONG Mid(const struct WinBox &b) { return (b.wb_Left + b.wb_Right) / 2; }
-    // Whether the window stays busy when it is at rest. The input server's clock ticks on in real time and
-    // the speller answers when it has looked at the words: the window handles each of them with its busy bit
-    // set for that time, also right after a Settle. A bit the window leaves set is there at every rest; an
-    // event's own bit is gone once the next Settle has seen the window sleep again.
-    static bool StaysBusy(const struct CTAppData *ad) {
-        for (int rest = 0; rest < 20; rest++) {
-            rt_test::Settle();
-            if (!(__atomic_load_n(&ad->ad_Busy, __ATOMIC_ACQUIRE) & ADBUSY_BUSY)) return false;
-        }
-        return true;
-    }
     // The strip counts the pages on a tick. A window gets one tick at a time: while a tick of the input
     // server's own clock waits behind keys not handled yet, a tick given now is dropped, and the waiting one
     // counts only the lines typed before it. Ticked once the typing is handled, the strip counts every line.
@@ -130,7 +119,7 @@ TEST_F(StripProgram, ASectionTabShowsItsSection) {
     EXPECT_GT(Ink(wc, ad->ad_CurTE), 20) << "the first section's text is drawn";
     EXPECT_EQ(Seen(wc, Mid(t->pt_SectionTabs[first].stn_Box), f.wb_Bottom), kBack);
     EXPECT_EQ(Seen(wc, Mid(t->pt_SectionTabs[now].stn_Box), f.wb_Bottom), kShadow);
-    EXPECT_FALSE(StaysBusy(ad));
+    EXPECT_FALSE(sb_test::StaysBusy(ad));
     AnswerEasy("Save changes made to document?", 1);   // No
     EXPECT_EQ(End(), 0);
 }
@@ -161,7 +150,7 @@ TEST_F(StripProgram, APageTabScrollsToItsPage) {
         const struct WinBox f = t->pt_FrameBox;
         EXPECT_EQ(Seen(wc, Mid(t->pt_PageTabs[tab].ptn_Box), f.wb_Top), kBack);      // open towards the frame
         EXPECT_EQ(Seen(wc, Mid(t->pt_PageTabs[other].ptn_Box), f.wb_Top), kShine);   // closed
-        EXPECT_FALSE(StaysBusy(ad));
+        EXPECT_FALSE(sb_test::StaysBusy(ad));
     }
     AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
