@@ -60,8 +60,9 @@ namespace {
 struct ObjectHolder *holderOf(const struct DocObject *o) { return dob_Holder(o); }
 
 void recomputeDevice(struct DocObject *o) {
-    o->do_DevRect = o->do_Rect;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
+    struct Rect32 dev = o->do_Rect;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
+    dob_SetDevRect(o, &dev);
 }
 
 void setName(struct DocObject *o, CONST_STRPTR name) {
@@ -94,7 +95,7 @@ void set(struct DocObject *o, struct TagItem *tags) {
         switch (t->ti_Tag) {
         case DOBA_Document: o->do_Document = reinterpret_cast<struct CTAppData *>(t->ti_Data); break;
         case DOBA_ID: setId(o, ULONG(t->ti_Data)); break;
-        case DOBA_Page: o->do_Page = ULONG(t->ti_Data); break;
+        case DOBA_Page: dob_SetPage(o, ULONG(t->ti_Data)); break;
         case DOBA_Name: setName(o, reinterpret_cast<CONST_STRPTR>(t->ti_Data)); break;
         case DOBA_Left: r.x = LONG(t->ti_Data); break;
         case DOBA_Top: r.y = LONG(t->ti_Data); break;

@@ -3,6 +3,8 @@
 // number of bytes written: a walk reads a class's part only when it lies before that end.
 #include "docroot.h"
 
+#include "objects/memberindex.h"
+
 #include "graphics/render.h"
 
 #include "plat/stubs/qvshell.h"
@@ -51,7 +53,7 @@ IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct dobState *
     ULONG stored;
     std::memcpy(&stored, part, kRootPart);
     std::memcpy(part, &o->do_Page, kRootPart);
-    o->do_Page = stored;
+    dob_SetPage(o, stored);
     docobject_FlushCache(o, 4);
     dob_StateSkip(msg->ds_State, kRootPart);
     return r;
@@ -83,6 +85,7 @@ IPTR exchangeBlock(struct ShellClass *cl, struct DocObject *o, void *block, ULON
     }
     dob_StateSkip(msg->ds_State, size);
     *swapped = true;
+    dob_PlaceChanged();   // what the class keeps (a wrap setting among it) came back from the state
     return r;
 }
 

@@ -74,8 +74,8 @@ LONG set(struct DocObject *o, struct DrawData *d, struct TagItem *tags) {
                 d->dr_Y = r->y;
             }
             break;
-        case DOBA_WrapMode: d->dr_WrapMode = WORD(v & 0xFFFF); break;
-        case DOBA_WrapDistance: d->dr_WrapDistance = WORD(v & 0xFFFF); break;
+        case DOBA_WrapMode: d->dr_WrapMode = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
+        case DOBA_WrapDistance: d->dr_WrapDistance = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
         case DOBA_LineColour: d->dr_LineColour = LONG(v); break;
         case DOBA_FillColour: d->dr_FillColour = LONG(v); break;
         case DOBA_LineColourName:
@@ -254,12 +254,13 @@ void updateBounds(struct DocObject *o, struct DrawData *d) {
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
     dob_SetRect(o, &r);
-    o->do_DevRect = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
-    o->do_DevRect.x -= 1;
-    o->do_DevRect.y -= 1;
-    o->do_DevRect.w += 2;
-    o->do_DevRect.h += 2;
+    struct Rect32 dev = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
+    dev.x -= 1;
+    dev.y -= 1;
+    dev.w += 2;
+    dev.h += 2;
+    dob_SetDevRect(o, &dev);
 }
 
 void installPoints(struct DocObject *o, struct DrawData *d, const UBYTE *records, ULONG length) {

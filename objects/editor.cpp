@@ -41,12 +41,13 @@ void updateBounds(struct DocObject *o, struct EditorData *d) {
     // nothing answers an editor's run-around, but the frame grows by it as every object does
     if (dob_Get(o, DOBA_WrapMode)) geo_InflateRect(&r, 2 * LONG(dob_Get(o, DOBA_WrapDistance)));
     dob_SetRect(o, &r);
-    o->do_DevRect = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
-    o->do_DevRect.x -= 1;
-    o->do_DevRect.y -= 1;
-    o->do_DevRect.w += 2;
-    o->do_DevRect.h += 2;
+    struct Rect32 dev = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
+    dev.x -= 1;
+    dev.y -= 1;
+    dev.w += 2;
+    dev.h += 2;
+    dob_SetDevRect(o, &dev);
 }
 
 void set(struct DocObject *o, struct EditorData *d, struct TagItem *tags) {

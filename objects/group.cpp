@@ -60,8 +60,9 @@ void recompute(struct DocObject *o, struct GroupData *g) {
     r.x += g->gd_Origin.x;
     r.y += g->gd_Origin.y;
     dob_SetRect(o, &r);
-    o->do_DevRect = r;
-    if (rc) rc_DocToDevice(rc, &o->do_DevRect);
+    struct Rect32 dev = r;
+    if (rc) rc_DocToDevice(rc, &dev);
+    dob_SetDevRect(o, &dev);
     docobject_FlushCache(o, 4);
 }
 
@@ -354,36 +355,36 @@ IPTR dobgroup_ForwardReverse(struct MinList *list, APTR message) {
 
 namespace {
 
-// What a member can run text around, read from its own fields without asking it: nothing for a line, shape,
-// drawing or text block that does not wrap; for a wrapping line, shape or drawing, and for a group, nothing
-// outside its rectangle (grown by twice the distance when it wraps; a group's is the union of its members).
-// A line that misses that rectangle by more than a rounding margin is narrowed by none of them, so they are
-// not asked. A text block that wraps, and every other class, is always asked.
-
-// The classes that keep whatever they may run text around inside their rectangles.
-BOOL keptInRect(const struct DocObject *m) {
-    const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
-    return cl == gob_Classes[GOB_GROUP] || cl == gob_Classes[GOB_LINE] || cl == gob_Classes[GOB_BOX] ||
-           cl == gob_Classes[GOB_ELLIPSE] || cl == gob_Classes[GOB_DRAW];
-}
-
-bool outOfReach(const struct DocObject *m, const struct Rect32 &near) {
-    const struct Rect32 &r = m->do_Rect;
-    const bool apart = r.y > near.y + near.h || r.y + r.h < near.y || r.x > near.x + near.w || r.x + r.w < near.x;
+// What a member can run text around, read from its own fields: nothing for a line, shape, drawing or text block
+// that does not wrap; for a wrapping line, shape or drawing, and for a group, nothing outside its rectangle
+// (grown by twice the distance when it wraps; a group's is the union of its members). A line that misses that
+// rectangle by more than a rounding margin is narrowed by none of them, so they are not asked. A text block that
+// wraps, and every other class, is always asked.
+UBYTE reachOf(const struct DocObject *m) {
     const struct ShellClass *cl = SHELL_OBJECT_CLASS(m);
     APTR data = SHELL_INST_DATA(cl, m);
-    if (cl == gob_Classes[GOB_GROUP]) return apart;
-    if (cl == gob_Classes[GOB_LINE]) return apart || !static_cast<struct LineData *>(data)->ld_WrapMode;
+    auto wraps = [](bool on) { return UBYTE(on ? DOBIDX_INRECT : DOBIDX_NEVER); };
+    if (cl == gob_Classes[GOB_GROUP]) return DOBIDX_INRECT;
+    if (cl == gob_Classes[GOB_LINE]) return wraps(static_cast<struct LineData *>(data)->ld_WrapMode != 0);
     if (cl == gob_Classes[GOB_BOX] || cl == gob_Classes[GOB_ELLIPSE])
-        return apart || !static_cast<struct ShapeData *>(data)->sd_WrapMode;
-    if (cl == gob_Classes[GOB_DRAW]) return apart || !static_cast<struct DrawData *>(data)->dr_WrapMode;
-    if (cl == gob_Classes[GOB_TXTBOX]) return !static_cast<struct TxtBoxData *>(data)->tb_WrapMode;
-    return false;
+        return wraps(static_cast<struct ShapeData *>(data)->sd_WrapMode != 0);
+    if (cl == gob_Classes[GOB_DRAW]) return wraps(static_cast<struct DrawData *>(data)->dr_WrapMode != 0);
+    if (cl == gob_Classes[GOB_TXTBOX])
+        return static_cast<struct TxtBoxData *>(data)->tb_WrapMode ? DOBIDX_ALWAYS : DOBIDX_NEVER;
+    return DOBIDX_ALWAYS;
 }
 
-// A member the line is to be asked of: not deleted, within reach.
-BOOL asked(const struct DocObject *m, const void *near) {
-    return !deleted(m) && !outOfReach(m, *static_cast<const struct Rect32 *>(near));
+// A member the line is to be asked of: not deleted, within reach (the walk without an index).
+bool asked(const struct DocObject *m, const struct Rect32 &near) {
+    if (deleted(m)) return false;
+    switch (reachOf(m)) {
+    case DOBIDX_NEVER: return false;
+    case DOBIDX_ALWAYS: return true;
+    default: {
+        const struct Rect32 &r = m->do_Rect;
+        return !(r.y > near.y + near.h || r.y + r.h < near.y || r.x > near.x + near.w || r.x + r.w < near.x);
+    }
+    }
 }
 
 } // namespace
@@ -399,19 +400,24 @@ IPTR dobgroup_WrapMembers(APTR group, const struct GeoPoint *origin, struct dobW
     IPTR result = 0;
     LONG count = 0;
     if (struct DocObject *const *m = dobidx_Near(&g->gd_Index, dob_Render(static_cast<struct DocObject *>(group)),
-                                                 &g->gd_Members, keptInRect, near.y, near.y + near.h, asked, &near,
-                                                 &count)) {
+                                                 &g->gd_Members, reachOf, &near, &count)) {
         for (LONG i = 0; i < count && msg->dw_Left < msg->dw_Right; ++i)
             if (send(m[i], msg)) result = 1;
     } else {   // no memory for the index: every member
         for (struct DocObject *m = first(&g->gd_Members); m && msg->dw_Left < msg->dw_Right; m = next(m))
-            if (asked(m, &near) && send(m, msg)) result = 1;
+            if (asked(m, near) && send(m, msg)) result = 1;
     }
     msg->dw_Line.x += origin->x;
     msg->dw_Line.y += origin->y;
     msg->dw_Left += origin->x;
     msg->dw_Right += origin->x;
     return result;
+}
+
+const struct MemberPlace *dobgroup_Places(APTR group, LONG *count) {
+    struct GroupData *g = dataOf(gob_Classes[GOB_GROUP], group);
+    return dobidx_Places(&g->gd_Index, dob_Render(static_cast<struct DocObject *>(group)), &g->gd_Members, reachOf,
+                         count);
 }
 
 struct ShellClass *dobgroup_MakeClass(struct QvShellBase *base) {

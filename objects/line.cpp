@@ -75,12 +75,13 @@ void updateBounds(struct DocObject *o, struct LineData *d) {
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
     dob_SetRect(o, &r);
-    o->do_DevRect = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
-    o->do_DevRect.x -= 3;
-    o->do_DevRect.y -= 3;
-    o->do_DevRect.w += 7;
-    o->do_DevRect.h += 7;
+    struct Rect32 dev = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
+    dev.x -= 3;
+    dev.y -= 3;
+    dev.w += 7;
+    dev.h += 7;
+    dob_SetDevRect(o, &dev);
 }
 
 void set(struct DocObject *o, struct LineData *d, struct TagItem *tags) {
@@ -101,8 +102,8 @@ void set(struct DocObject *o, struct LineData *d, struct TagItem *tags) {
                 d->ld_Height = r->h;
             }
             break;
-        case DOBA_WrapMode: d->ld_WrapMode = WORD(v & 0xFFFF); break;
-        case DOBA_WrapDistance: d->ld_WrapDistance = WORD(v & 0xFFFF); break;
+        case DOBA_WrapMode: d->ld_WrapMode = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
+        case DOBA_WrapDistance: d->ld_WrapDistance = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
         case DOBA_LineColour: d->ld_Colour = LONG(v); break;
         case DOBA_LineColourName: {
             struct RenderContext *rc = dob_Render(o);

@@ -4,6 +4,8 @@
 
 #include "objects/docobject.h"
 #include "objects/drag.h"
+#include "objects/group.h"
+#include "objects/memberindex.h"
 #include "objects/rcontext.h"
 
 #include "app/window.h"
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -96,8 +99,29 @@ void gob_app_DrawSelection(struct te *te, LONG x, LONG y, LONG destX, LONG destY
     if (!h || !h->doh_currentlist || !rc || !rc->rc_XorRP) return;
     struct dobDrawHandles msg = {DOBM_DRAWHANDLES, static_cast<struct DragState *>(rc->rc_DragState), rc->rc_XorRP,
                                  {x, y, width, height}, {destX, destY}};
-    for (struct MinNode *n = h->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ)
-        if (reinterpret_cast<struct DocObject *>(n)->do_Flags & DOBF_SELECTED) DoShellMethodA(n, &msg);
+    // Through the active view's copies, a member is looked at only when its handles can reach the area (each
+    // class draws them only where its device rectangle grown by 7 meets it); the ones found are drawn after.
+    auto *view = static_cast<struct DocObject *>(viewOf(ad, h->doh_ActivePage));
+    LONG count = 0;
+    const struct MemberPlace *p = view && reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members)) ==
+                                              h->doh_currentlist
+                                      ? dobgroup_Places(view, &count)
+                                      : nullptr;
+    if (!p) {
+        for (struct MinNode *n = h->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+            if (reinterpret_cast<struct DocObject *>(n)->do_Flags & DOBF_SELECTED) DoShellMethodA(n, &msg);
+        return;
+    }
+    std::vector<struct DocObject *> selected;
+    const QUAD top = y, bottom = QUAD(y) + height - 1;
+    for (LONG i = 0; i < count; ++i) {
+        struct Rect32 grown, meet;
+        if (!dobidx_RowsMeet(&p[i], top, bottom, 8)) continue;   // wider than the handles' reach
+        geo_InflatedCopy(&grown, &p[i].mp_DevRect, 7);
+        if (geo_IntersectRect(&grown, &msg.dh_Visible, &meet) && (p[i].mp_Member->do_Flags & DOBF_SELECTED))
+            selected.push_back(p[i].mp_Member);
+    }
+    for (struct DocObject *o : selected) DoShellMethodA(o, &msg);
 }
 
 BOOL gob_app_ObjectsInRows(struct te *te, LONG top, LONG rows) {
@@ -121,12 +145,21 @@ BOOL gob_app_ObjectsInRows(struct te *te, LONG top, LONG rows) {
     // window rows as device rows of the document, one row of margin each way
     const LONG y0 = *te->teTopValPtr + top - te->teRect[1] - 1;
     const struct Rect32 band = {-0x3FFFFFFF, y0, 0x7FFFFFFE, rows + 2};
+    auto inBand = [&](const struct Rect32 &dev) {
+        struct Rect32 r = dev, meet;
+        r.y += dy;
+        return geo_IntersectRect(&r, &band, &meet) != 0;
+    };
+    LONG count = 0;
+    if (const struct MemberPlace *p = dobgroup_Places(view, &count)) {
+        const QUAD top = QUAD(band.y) - dy, bottom = top + band.h - 1;
+        for (LONG i = 0; i < count; ++i)
+            if (!p[i].mp_Deleted && dobidx_RowsMeet(&p[i], top, bottom, 0) && inBand(p[i].mp_DevRect)) return TRUE;
+        return FALSE;
+    }
     for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
-        if (o->do_Page == DOB_PAGE_DELETED) continue;
-        struct Rect32 r = o->do_DevRect, meet;
-        r.y += dy;
-        if (geo_IntersectRect(&r, &band, &meet)) return TRUE;
+        if (o->do_Page != DOB_PAGE_DELETED && inBand(o->do_DevRect)) return TRUE;
     }
     return FALSE;
 }

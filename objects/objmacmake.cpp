@@ -6,6 +6,7 @@
 #include "objects/box.h"
 #include "objects/create.h"
 #include "objects/docobject.h"
+#include "objects/memberindex.h"
 #include "objects/holder.h"
 #include "objects/line.h"
 #include "objects/txtbox.h"
@@ -105,7 +106,7 @@ extern "C" void mft_PlaceObject(struct CTAppData *ad, struct DocObject *o, LONG 
 }
 
 extern "C" void mft_AddToPage(struct CTAppData *ad, struct DocObject *o) {
-    o->do_Page = rc_CurrentPage(ad->ad_Render);
+    dob_SetPage(o, rc_CurrentPage(ad->ad_Render));
     rc_ApplyDefaults(ad->ad_Render, o, 0);
     gob_app_SelectObject(ad, o, MFT_SELECT_HANDLES);
 }

@@ -3,6 +3,7 @@
 #include "objects/select.h"
 
 #include "docroot.h"
+#include "objects/memberindex.h"
 
 #include "app/handlers.h"
 #include "app/window.h"
@@ -99,7 +100,7 @@ void gob_app_DeleteSelection(struct CTAppData *ad) {
             DoShellMethodA(o, &end);
         }
         o->do_Flags &= UWORD(~DOBF_SELECTED);
-        o->do_Page = DOB_PAGE_DELETED;
+        dob_SetPage(o, DOB_PAGE_DELETED);
         struct ShellMsg invalidate = {STORYM_INVALIDATE};
         if (DoShellMethodA(o, &invalidate)) reflow = true;
     }

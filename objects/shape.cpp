@@ -94,8 +94,8 @@ void set(struct DocObject *o, struct ShapeData *d, struct TagItem *tags, Kind ki
                 d->sd_Height = r->h;
             }
             break;
-        case DOBA_WrapMode: d->sd_WrapMode = WORD(v & 0xFFFF); break;
-        case DOBA_WrapDistance: d->sd_WrapDistance = WORD(v & 0xFFFF); break;
+        case DOBA_WrapMode: d->sd_WrapMode = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
+        case DOBA_WrapDistance: d->sd_WrapDistance = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
         case DOBA_LineColour: d->sd_LineColour = LONG(v); break;
         case DOBA_LineColourName: d->sd_LineColour = colourNamed(o, v, d->sd_LineColour); break;
         case DOBA_LineWeight: d->sd_Weight = WORD(v & 0xFFFF); break;

@@ -114,8 +114,9 @@ void updateBounds(struct DocObject *o, struct TxtBoxData *d) {
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
     dob_SetRect(o, &r);
-    o->do_DevRect = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &o->do_DevRect);
+    struct Rect32 dev = r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
+    dob_SetDevRect(o, &dev);
 }
 
 struct PointArray *outline(struct DocObject *o, struct TxtBoxData *d) {
@@ -202,8 +203,8 @@ void set(struct DocObject *o, struct TxtBoxData *d, struct TagItem *tags) {
             d->tb_Rotation = a;
             break;
         }
-        case DOBA_WrapMode: d->tb_WrapMode = UWORD(v); break;
-        case DOBA_WrapDistance: d->tb_WrapDistance = WORD(v); break;
+        case DOBA_WrapMode: d->tb_WrapMode = UWORD(v); dob_PlaceChanged(); break;
+        case DOBA_WrapDistance: d->tb_WrapDistance = WORD(v); dob_PlaceChanged(); break;
         case DOBA_LineColour: d->tb_Type.tp_Colour = UWORD(v); break;
         case DOBA_LineColourName: {
             struct RenderContext *rc = dob_Render(o);

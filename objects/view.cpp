@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/group.h"
+#include "objects/memberindex.h"
 #include "objects/registry.h"
 #include "pending/guides.h"
 #include "objects/select.h"
@@ -18,6 +19,9 @@
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,15 +59,33 @@ IPTR draw(struct DocObject *o, struct ViewData *v, struct dobDraw *msg) {
     struct Rect32 &area = msg->dd_Area;
     area.x -= dx;
     area.y -= dy;
-    for (struct MinNode *n = v->vd_Members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
-        auto *m = reinterpret_cast<struct DocObject *>(n);
-        struct Rect32 meet;
-        if (m->do_Page == DOB_PAGE_DELETED || !geo_IntersectRect(&m->do_DevRect, &area, &meet)) continue;
+    auto drawOne = [&](struct DocObject *m, const struct Rect32 &meet) {
         send(m, msg);
         if (msg->dd_Band) {
             auto *extent = static_cast<ULONG *>(msg->dd_Band);
             const ULONG reach = ULONG(meet.x + meet.w - area.x);
             if (reach > *extent) *extent = reach;
+        }
+    };
+    LONG count = 0;
+    if (const struct MemberPlace *p = dobgroup_Places(o, &count)) {
+        // the ones meeting the area first: drawing a member may change the copies
+        std::vector<std::pair<struct DocObject *, struct Rect32>> meeting;
+        const QUAD top = area.h >= 0 ? area.y : QUAD(area.y) + area.h + 1;
+        const QUAD bottom = area.h >= 0 ? QUAD(area.y) + area.h - 1 : area.y;
+        for (LONG i = 0; i < count; ++i) {
+            struct Rect32 meet;
+            if (!p[i].mp_Deleted && dobidx_RowsMeet(&p[i], top, bottom, 0) &&
+                geo_IntersectRect(&p[i].mp_DevRect, &area, &meet))
+                meeting.emplace_back(p[i].mp_Member, meet);
+        }
+        for (const auto &[m, meet] : meeting) drawOne(m, meet);
+    } else {
+        for (struct MinNode *n = v->vd_Members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *m = reinterpret_cast<struct DocObject *>(n);
+            struct Rect32 meet;
+            if (m->do_Page == DOB_PAGE_DELETED || !geo_IntersectRect(&m->do_DevRect, &area, &meet)) continue;
+            drawOne(m, meet);
         }
     }
     area.x += dx;

@@ -3,6 +3,8 @@
 #include "objects/wrap.h"
 
 #include "objects/docobject.h"
+#include "objects/group.h"
+#include "objects/memberindex.h"
 
 #include "app/window.h"
 #include "graphics/render.h"
@@ -62,13 +64,21 @@ LONG gob_app_WrapBottom(struct CTAppData *ad, LONG y, LONG left, LONG *right) {
     const LONG ox = LONG(dob_Get(view, DOBA_Left)), oy = LONG(dob_Get(view, DOBA_Top));
     LONG bottom = 0;
     const LONG r0 = *right;
-    for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
-        auto *o = reinterpret_cast<struct DocObject *>(n);
-        if (o->do_Page == DOB_PAGE_DELETED) continue;
-        const LONG x0 = o->do_Rect.x + ox, x1 = x0 + o->do_Rect.w, b = o->do_Rect.y + oy + o->do_Rect.h;
-        if (b < y || x1 < left || x0 > r0) continue;
+    auto consider = [&](const struct Rect32 &r) {
+        const LONG x0 = r.x + ox, x1 = x0 + r.w, b = r.y + oy + r.h;
+        if (b < y || x1 < left || x0 > r0) return;
         if (b > bottom) bottom = b;
         if (x1 > *right) *right = x1;
+    };
+    LONG count = 0;
+    if (const struct MemberPlace *p = dobgroup_Places(view, &count)) {
+        for (LONG i = 0; i < count; ++i)
+            if (!p[i].mp_Deleted) consider(p[i].mp_Rect);
+        return bottom;
+    }
+    for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *o = reinterpret_cast<struct DocObject *>(n);
+        if (o->do_Page != DOB_PAGE_DELETED) consider(o->do_Rect);
     }
     return bottom;
 }

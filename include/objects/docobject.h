@@ -27,10 +27,11 @@ struct DocObject {
     UWORD              do_Flags;     /* DOBF_ */
     struct IdNode      do_IdLink;    /* the id table's node: next, then the id */
     struct CTAppData  *do_Document;
-    ULONG              do_Page;      /* DOB_PAGE_DELETED while deleted */
+    ULONG              do_Page;      /* DOB_PAGE_DELETED while deleted; written through dob_SetPage */
     struct Rect32      do_Rect;      /* 1/720 inch; a member's relative to its group's origin; written
                                         through dob_SetRect (objects/memberindex.h) */
-    struct Rect32      do_DevRect;   /* the rectangle at the render context's resolution */
+    struct Rect32      do_DevRect;   /* the rectangle at the render context's resolution; written through
+                                        dob_SetDevRect */
     struct PointArray *do_Outline;   /* built on demand, freed when the geometry changes */
     struct MinList    *do_List;      /* the list do_Link is in, NULL while in none (the dob_List edits) */
 };

@@ -49,6 +49,11 @@ IPTR dobgroup_ForwardReverse(struct MinList *list, APTR message);
  * (the group's index). 1 when a member narrowed it. */
 struct dobWrapSpan;
 IPTR dobgroup_WrapMembers(APTR group, const struct GeoPoint *origin, struct dobWrapSpan *msg);
+/* The copies of a group's or view's members (objects/memberindex.h), in their order, *count of them: what the
+ * band drawing, the selection's handles and the objects' bottom look through instead of the members. NULL
+ * without memory: walk the members. */
+struct MemberPlace;
+const struct MemberPlace *dobgroup_Places(APTR group, LONG *count);
 
 /* The view of a page code, made (id the holder's last id + 1) and added to the top list when missing. */
 APTR view_New(struct CTAppData *ad, ULONG pageCode);

@@ -1,11 +1,12 @@
-/* A group's or view's members indexed by their tops, so a question about one line of text meets only the
- * members near it instead of every member.
+/* A group's or view's members kept in one compact array, so the questions asked while text is typed, drawn and
+ * laid out (which members meet a band, which may narrow a line, how far down they reach) read no member.
  *
- * The index is a copy of two things only: which members a list holds, in which order, and the rectangles of
- * the members kept inside their rectangles. It is trusted while the place count is what it was when it was
- * built; every dob_List edit and every change of an object's do_Rect moves the count (write the rectangle
- * through dob_SetRect, never directly). Everything else the question depends on (deleted or not, wrap mode
- * and distance) is read from the member itself each time. */
+ * The index is a copy of each member's rectangle, device rectangle, page code (deleted or not) and what it can
+ * do to a line (its class and wrap setting), in the list's order, with the members that keep what they can do
+ * inside their rectangles sorted by top. It is trusted while the place count is what it was when it was built.
+ * Every change to those copies moves the count: the dob_List edits, dob_SetRect, dob_SetDevRect, dob_SetPage, a
+ * wrap mode or distance set on an object, and a class's state exchanged back from an undo state. So write those
+ * fields through the setters, never directly. */
 #ifndef SB_OBJECTS_MEMBERINDEX_H
 #define SB_OBJECTS_MEMBERINDEX_H
 
@@ -18,25 +19,47 @@ struct DocObject;
 struct MemberIndex;
 struct RenderContext;
 
-/* The count of changes to object lists and rectangles, in every document. */
+/* The count of changes to object lists, rectangles, page codes and wrap settings, in every document. */
 UQUAD dob_PlaceCount(void);
 void dob_PlaceChanged(void);
-/* The object's rectangle set to *rect; the count moves when it differs. */
+/* The object's rectangle, device rectangle or page code set; the count moves when it differs. */
 void dob_SetRect(struct DocObject *object, const struct Rect32 *rect);
+void dob_SetDevRect(struct DocObject *object, const struct Rect32 *rect);
+void dob_SetPage(struct DocObject *object, ULONG page);
 
-/* Whether the class keeps all that the member can do to a line inside its rectangle; whether the member is to
- * be asked about the rows (with the caller's data). */
-typedef BOOL (*MemberInRect)(const struct DocObject *member);
-typedef BOOL (*MemberAsked)(const struct DocObject *member, const void *data);
+/* What a member can do to a line of text, as its class and settings say. */
+#define DOBIDX_NEVER  0   /* nothing: it is never asked */
+#define DOBIDX_INRECT 1   /* nothing outside its rectangle: asked when the line meets it */
+#define DOBIDX_ALWAYS 2   /* anything: always asked */
+typedef UBYTE (*MemberReach)(const struct DocObject *member);
 
-/* The members of list to ask about the rows top..bottom (the members' coordinates, 1/720 inch), in the list's
- * order, *count of them: of those inRect says are kept inside their rectangles, the ones whose rectangles
- * reach into the rows, and every other member; each only when asked says so. The index is built or built
- * again, from the render context's pool, when the place count has moved. NULL without a context or memory:
- * the caller walks the list itself. */
+/* One member's copy, in the list's order. */
+struct MemberPlace {
+    struct Rect32     mp_Rect;      /* do_Rect */
+    struct Rect32     mp_DevRect;   /* do_DevRect */
+    QUAD              mp_DevTop;    /* the device rectangle's first and last rows (first > last: no rows), */
+    QUAD              mp_DevBottom; /* for a quick look before the rectangle is met */
+    struct DocObject *mp_Member;
+    UBYTE             mp_Deleted;   /* do_Page is DOB_PAGE_DELETED */
+    UBYTE             mp_Reach;     /* DOBIDX_ */
+    UWORD             mp_Pad;
+};
+
+/* Whether the place's device rows, widened by margin each way, can meet the rows top..bottom. */
+static inline BOOL dobidx_RowsMeet(const struct MemberPlace *p, QUAD top, QUAD bottom, LONG margin) {
+    return p->mp_DevTop - margin <= bottom && p->mp_DevBottom + margin >= top;
+}
+
+/* The copies of every member of list, in its order, *count of them; the index built or built again, from the
+ * render context's pool, when the place count has moved or it was made for another list. NULL without a context
+ * or memory: the caller walks the list itself. */
+const struct MemberPlace *dobidx_Places(struct MemberIndex **index, struct RenderContext *rc, struct MinList *list,
+                                        MemberReach reachOf, LONG *count);
+/* The members to ask about a line whose rectangle grown by a margin is near (the members' coordinates, 1/720
+ * inch, edges included), in the list's order, *count of them: the ones not deleted that can do anything to it
+ * and, when they keep that inside their rectangles, whose rectangles meet near. NULL as dobidx_Places. */
 struct DocObject *const *dobidx_Near(struct MemberIndex **index, struct RenderContext *rc, struct MinList *list,
-                                     MemberInRect inRect, LONG top, LONG bottom, MemberAsked asked,
-                                     const void *data, LONG *count);
+                                     MemberReach reachOf, const struct Rect32 *near, LONG *count);
 /* The index freed (NULL afterwards), before its render context goes; NULL is allowed. */
 void dobidx_Free(struct MemberIndex **index);
 

@@ -10,6 +10,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/box.h"
+#include "objects/memberindex.h"
 #include "objects/docobject.h"
 #include "objects/drag.h"
 #include "objects/editor.h"
@@ -137,7 +138,7 @@ private:
         return o;
     }
     void Place(struct DocObject *o) {
-        o->do_Page = rc_CurrentPage(ad_->ad_Render);
+        dob_SetPage(o, rc_CurrentPage(ad_->ad_Render));
         o->do_Flags |= DOBF_SELECTED;   // the steps take objects out of the selection and back
         struct dobList add = {DOBM_ADDTAIL, List()};
         DoShellMethodA(o, &add);

@@ -4,6 +4,7 @@
 
 #include "graphics/path.h"
 #include "objects/box.h"
+#include "objects/memberindex.h"
 #include "objects/drawing.h"
 #include "objects/group.h"
 #include "objects/line.h"
@@ -439,6 +440,28 @@ std::vector<Answer> AskedAsEveryMember(APTR view) {
     return got;
 }
 
+// The view's copies of its members (what its bands, the selection's handles and the objects' bottom are found
+// through) are the members' own fields, in the view's order.
+void PlacesAsTheMembers(APTR view) {
+    auto *members = reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members));
+    LONG count = -1;
+    const struct MemberPlace *p = dobgroup_Places(view, &count);
+    ASSERT_NE(p, nullptr);
+    LONG i = 0;
+    for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ, ++i) {
+        auto *m = reinterpret_cast<struct DocObject *>(n);
+        ASSERT_LT(i, count);
+        const struct Rect32 &r = p[i].mp_Rect, &d = p[i].mp_DevRect;
+        EXPECT_EQ(p[i].mp_Member, m) << "member " << i;
+        EXPECT_TRUE(r.x == m->do_Rect.x && r.y == m->do_Rect.y && r.w == m->do_Rect.w && r.h == m->do_Rect.h)
+            << "member " << i << " rectangle";
+        const struct Rect32 &md = m->do_DevRect;
+        EXPECT_TRUE(d.x == md.x && d.y == md.y && d.w == md.w && d.h == md.h) << "member " << i << " device rectangle";
+        EXPECT_EQ(p[i].mp_Deleted, m->do_Page == DOB_PAGE_DELETED) << "member " << i;
+    }
+    EXPECT_EQ(i, count);
+}
+
 TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
     APTR v = view_New(ad_.get(), 0);
     ASSERT_NE(v, nullptr);
@@ -502,11 +525,12 @@ TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
     (void)b;
 
     struct dobList toFront = {DOBM_ADDHEAD, members}, toBack = {DOBM_ADDTAIL, members};
-    struct ObjectState *state = nullptr;
+    struct ObjectState *state = nullptr, *wrapState = nullptr;
     const struct Rect32 resized = {1800, 1200, 2500, 900};
     struct Change {
         const char *what;
         std::function<void()> apply;
+        bool narrows = true;   // the change shows in some line's answer
     };
     const Change changes[] = {
         {"moved", [&] { Set(grid[5], {{DOBA_Left, 3000}, {DOBA_Top, 4000}}); }},
@@ -516,8 +540,8 @@ TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
         {"wrapping no longer", [&] { Set(grid[0], {{DOBA_WrapMode, 0}}); }},
         {"wrapping now", [&] { Set(grid[3], {{DOBA_WrapMode, DOBWRAP_RIGHT}}); }},
         {"further off", [&] { Set(grid[2], {{DOBA_WrapDistance, 400}}); }},
-        {"deleted", [&] { grid[10]->do_Page = DOB_PAGE_DELETED; }},   // as deletion marks it
-        {"deleted no longer", [&] { grid[10]->do_Page = 0; }},
+        {"deleted", [&] { dob_SetPage(grid[10], DOB_PAGE_DELETED); }},   // as deletion marks it
+        {"deleted no longer", [&] { dob_SetPage(grid[10], 0); }},
         {"taken out", [&] { Send(grid[12], &rem); }},
         {"put in after another", [&] { dob_ListInsert(members, grid[12], &grid[30]->do_Link); }},
         {"disposed", [&] { Send(grid[37], &rem), Send(grid[37], &dispose); }},
@@ -544,6 +568,27 @@ TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
              struct dobState restore = {DOBM_RESTORESTATE, DOBSTATE_CHANGE, state};
              Send(grid[25], &restore);
          }},
+        {"unwrapped with its state kept",
+         [&] {
+             struct dobState ns = {DOBM_NEWSTATE, DOBSTATE_CHANGE, nullptr};
+             wrapState = reinterpret_cast<struct ObjectState *>(Send(block, &ns));
+             ASSERT_NE(wrapState, nullptr);
+             Set(block, {{DOBA_WrapMode, 0}});
+         }},
+        {"wrapping again from its state",
+         [&] {
+             struct dobState restore = {DOBM_RESTORESTATE, DOBSTATE_CHANGE, wrapState};
+             Send(block, &restore);
+         }},
+        {"shown at another resolution",
+         [&] {
+             const WORD x = RC()->rc_XRes, y = RC()->rc_YRes;
+             RC()->rc_XRes = RC()->rc_YRes = 144;
+             struct dobSetDevice dev = {DOBM_SETDEVICE, 0, 144, 144};
+             Send(grid[7], &dev);
+             RC()->rc_XRes = x, RC()->rc_YRes = y;
+         },
+         false},
         {"tall one moved", [&] { Set(tall, {{DOBA_Left, 800}}); }},
         {"text block moved", [&] { Set(block, {{DOBA_Top, 900}}); }},
         {"group moved", [&] { Set(group, {{DOBA_Left, 2500}, {DOBA_Top, 300}}); }},
@@ -555,18 +600,21 @@ TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
     EXPECT_EQ(G(v)->gd_Index, nullptr);
     std::vector<Answer> before = AskedAsEveryMember(v);
     EXPECT_NE(G(v)->gd_Index, nullptr);
+    PlacesAsTheMembers(v);
     ASSERT_FALSE(HasFailure());
     for (const Change &change : changes) {
         SCOPED_TRACE(change.what);
         change.apply();
         const std::vector<Answer> after = AskedAsEveryMember(v);
+        PlacesAsTheMembers(v);
         if (HasFailure()) break;
-        EXPECT_TRUE(after != before) << "the change shows in the answers";
+        if (change.narrows) EXPECT_TRUE(after != before) << "the change shows in the answers";
         before = after;
     }
-    if (state) {
-        struct dobState done = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
-        Send(grid[25], &done);
+    for (auto [o, kept] : {std::pair{grid[25], state}, std::pair{block, wrapState}}) {
+        if (!kept) continue;
+        struct dobState done = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, kept};
+        Send(o, &done);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "graphics/dbuf.h"
 #include "objects/objdraw.h"
+#include "objects/memberindex.h"
 #include "objects/select.h"
 #include "print/psjob.h"
 #include "text/tdraw.h"
@@ -39,7 +40,7 @@ TEST_F(LayerDrawing, ABandDrawsTheMembersOfItsTextEditsLayerThatMeetIt) {
     struct DocObject *below = Member(DOB_LAYER_BODY, {720, 7200, 720, 720});
     struct DocObject *deleted = Member(DOB_LAYER_BODY, {720, 720, 720, 720});
     struct DocObject *master = Member(DOB_LAYER_RIGHT, {0, 0, 720, 720});
-    deleted->do_Page = DOB_PAGE_DELETED;
+    dob_SetPage(deleted, DOB_PAGE_DELETED);
     gob_app_DrawObjects(&body_, 0, 50, 0, 0, 400, 100);
     EXPECT_EQ(P(inBand)->draws, 1);
     EXPECT_EQ(P(inBand)->area.y, 50);

@@ -5,6 +5,7 @@
 
 #include "app/macrotable.h"
 #include "objects/select.h"
+#include "objects/memberindex.h"
 #include "objects/box.h"
 #include "objects/group.h"
 #include "objects/line.h"
@@ -54,7 +55,7 @@ protected:
         auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, cls, tags.data()));
         EXPECT_NE(o, nullptr);
         if (!o) return nullptr;
-        o->do_Page = rc_CurrentPage(RC());
+        dob_SetPage(o, rc_CurrentPage(RC()));
         struct dobList add = {DOBM_ADDTAIL, List()};
         Send(o, &add);
         struct dobAssignId id = {DOBM_ASSIGNID, &Holder()->doh_LastID, nullptr};
@@ -83,7 +84,7 @@ TEST_F(ObjMacros, WalkingTheCurrentListWithAndWithoutTheSelection) {
     b->do_Flags |= DOBF_SELECTED;
     c->do_Flags |= DOBF_SELECTED;
     struct DocObject *away = Add(BOX_CLASS);   // on another page
-    away->do_Page = rc_CurrentPage(RC()) + 1;
+    dob_SetPage(away, rc_CurrentPage(RC()) + 1);
     const std::string before = Order();
     struct Row {
         ULONG id;
@@ -242,7 +243,7 @@ TEST_F(ObjMacros, OnlyATextFrameIsMadeActiveWithTheTextTool) {
 TEST_F(ObjMacros, ChoosingNeedsAnObjectOfTheCurrentList) {
     struct DocObject *a = Add(BOX_CLASS);
     struct DocObject *away = Add(BOX_CLASS);
-    away->do_Page = rc_CurrentPage(RC()) + 1;
+    dob_SetPage(away, rc_CurrentPage(RC()) + 1);
     const std::string before = Order();
     ad_->ad_ObjectMode = 0;
     for (ULONG id : {away->do_ID, ULONG(999), view_->do_ID}) EXPECT_FALSE(T()->mft_SelectObject(ad_.get(), id, 0)) << id;

@@ -4,6 +4,7 @@
 
 #include "app/loc.h"
 #include "objects/line.h"
+#include "objects/memberindex.h"
 #include "objects/objundo.h"
 #include "text/undo.h"
 
@@ -36,7 +37,7 @@ protected:
         auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, LINE_CLASS, const_cast<struct TagItem *>(tags)));
         EXPECT_NE(o, nullptr);
         if (!o) return nullptr;
-        o->do_Page = 0x01000100;
+        dob_SetPage(o, 0x01000100);
         if (selected) o->do_Flags |= DOBF_SELECTED;
         Append(o);
         return o;
@@ -44,7 +45,7 @@ protected:
     struct DocObject *ListedProbe(struct Rect32 r, std::initializer_list<struct TagItem> more = {}) {
         struct DocObject *o = Probe(r, more);
         Forget(o);
-        o->do_Page = 0x01000100;
+        dob_SetPage(o, 0x01000100);
         o->do_Flags |= DOBF_SELECTED;
         Append(o);
         return o;
@@ -57,7 +58,7 @@ protected:
     // what a deletion does to the selection after its step was begun
     static void Delete(struct DocObject *o) {
         o->do_Flags &= ~DOBF_SELECTED;
-        o->do_Page = DOB_PAGE_DELETED;
+        dob_SetPage(o, DOB_PAGE_DELETED);
     }
     std::string Label() const { return reinterpret_cast<const char *>(ad_->ad_Undo.uc_Label); }
     size_t Listed() const {

@@ -6,6 +6,7 @@
 
 #include "app/cmd.h"
 #include "objects/box.h"
+#include "objects/memberindex.h"
 #include "objects/group.h"
 #include "objects/pointer.h"
 #include "text/mouse.h"
@@ -59,7 +60,7 @@ protected:
         auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, tags.data()));
         EXPECT_NE(o, nullptr);
         if (!o) return nullptr;
-        o->do_Page = rc_CurrentPage(RC());
+        dob_SetPage(o, rc_CurrentPage(RC()));
         o->do_Flags |= flags;
         struct dobList add = {DOBM_ADDTAIL, List()};
         Send(o, &add);
@@ -145,7 +146,7 @@ TEST_F(Pointer, DragsMoveAndResizeAndAreUndone) {
         EXPECT_EQ(RectOf(o), "1000,1000 1000x500");
         und_UndoRedo(ad_.get());
         EXPECT_EQ(RectOf(o), c.after);
-        o->do_Page = DOB_PAGE_DELETED;   // out of the next case's way
+        dob_SetPage(o, DOB_PAGE_DELETED);   // out of the next case's way
         o->do_Flags &= ~DOBF_SELECTED;
     }
 }
@@ -174,7 +175,7 @@ TEST_F(Pointer, TheSelectionMovesTogether) {
     APTR turned = NewShellObjectA(nullptr, BOX_CLASS, const_cast<struct TagItem *>(bt));
     struct dobMember add = {DOBM_ADDMEMBER, turned};
     Send(group, &add);
-    group->do_Page = rc_CurrentPage(RC());
+    dob_SetPage(group, rc_CurrentPage(RC()));
     group->do_Flags |= DOBF_SELECTED;
     struct dobList tail = {DOBM_ADDTAIL, List()};
     Send(group, &tail);
@@ -223,7 +224,7 @@ TEST_F(Pointer, DoubleClicks) {
         EXPECT_EQ(RectOf(o), c.rect) << c.qual;
         EXPECT_EQ(dob_Get(o, DOBA_LineWeight), c.weight) << c.qual;
         while (struct Node *n = RemHead(&ad_->DeferredCmdQueue)) FreeNode(n);
-        o->do_Page = DOB_PAGE_DELETED;
+        dob_SetPage(o, DOB_PAGE_DELETED);
         o->do_Flags &= ~DOBF_SELECTED;
     }
 }
@@ -236,7 +237,7 @@ TEST_F(Pointer, HitOrderAndAltCycling) {
     struct DocObject *mid = Box({1100, 1100, 1000, 1000});
     struct DocObject *front = Box({1200, 1200, 1000, 1000});
     struct DocObject *elsewhere = Box({1000, 1000, 2000, 2000});
-    elsewhere->do_Page = rc_CurrentPage(RC()) + 1;
+    dob_SetPage(elsewhere, rc_CurrentPage(RC()) + 1);
     struct DragState *d = RootFixture::Drag();
     auto hit = [&](UWORD qual) {
         d->ds_Object = nullptr;
@@ -259,7 +260,7 @@ TEST_F(Pointer, HitOrderAndAltCycling) {
     }
     for (struct DocObject *o : {back, mid, front}) o->do_Flags |= DOBF_SELECTED;
     EXPECT_EQ(hit(PTRQ_LALT), front);   // nothing behind the back-most: the front again
-    for (struct DocObject *o : {back, mid, front}) o->do_Page = DOB_PAGE_DELETED;
+    for (struct DocObject *o : {back, mid, front}) dob_SetPage(o, DOB_PAGE_DELETED);
     for (struct DocObject *o : {back, mid, front}) o->do_Flags &= ~DOBF_SELECTED;
     struct DocObject *none = hit(0);   // only the other page's object is there: at most the tool's pending object
     EXPECT_TRUE(none == nullptr || (none->do_Flags & DOBF_PENDING)) << none;
@@ -361,7 +362,7 @@ TEST_F(Pointer, ToolsDrawTheirObjects) {
         EXPECT_EQ(o->do_Page, DOB_PAGE_DELETED) << t.tool;
         und_UndoRedo(ad_.get());
         EXPECT_NE(o->do_Page, DOB_PAGE_DELETED) << t.tool;
-        o->do_Page = DOB_PAGE_DELETED;   // out of the next tool's way
+        dob_SetPage(o, DOB_PAGE_DELETED);   // out of the next tool's way
         o->do_Flags &= ~DOBF_SELECTED;
     }
 }
@@ -373,7 +374,7 @@ TEST_F(Pointer, RubberBandSelectsWhatItEncloses) {
     struct DocObject *touched = Box({2500, 1000, 1000, 500});   // reaches past the band's right edge
     struct DocObject *wrapped = Box({1000, 2200, 700, 700}, 0, {{DOBA_WrapMode, 1}, {DOBA_WrapDistance, 100}});
     struct DocObject *other = Box({1200, 1200, 100, 100});
-    other->do_Page = rc_CurrentPage(RC()) + 1;
+    dob_SetPage(other, rc_CurrentPage(RC()) + 1);
     Drag({50, 50}, {300, 300});
     EXPECT_TRUE(inside->do_Flags & DOBF_SELECTED);
     EXPECT_FALSE(touched->do_Flags & DOBF_SELECTED);

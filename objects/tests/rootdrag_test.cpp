@@ -3,6 +3,7 @@
 
 #include "app/handlers.h"
 #include "objects/handles.h"
+#include "objects/memberindex.h"
 #include "text/mouse.h"
 
 #include "plat/graphics.h"
@@ -147,7 +148,7 @@ TEST_F(RootState, RestoringTwiceIsUndoAndRedo) {
     struct ObjectState *s = New(o, DOBSTATE_CHANGE);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->os_End, 4u + sizeof(APTR));
-    o->do_Page = DOB_PAGE_DELETED;
+    dob_SetPage(o, DOB_PAGE_DELETED);
     EXPECT_EQ(Walk(o, DOBM_CHECKSTATE, s), 0u);
     EXPECT_EQ(Walk(o, DOBM_RESTORESTATE, s), 0u);
     EXPECT_EQ(o->do_Page, 0x01000100u);
@@ -157,7 +158,7 @@ TEST_F(RootState, RestoringTwiceIsUndoAndRedo) {
     EXPECT_EQ(g_stateBlocksFreed, 1);
     // a creation's state holds "not there yet": undoing it deletes the object
     struct ObjectState *c = New(o, DOBSTATE_CREATED);
-    o->do_Page = 0x01000100;
+    dob_SetPage(o, 0x01000100);
     Walk(o, DOBM_RESTORESTATE, c, DOBSTATE_CREATED);
     EXPECT_EQ(o->do_Page, DOB_PAGE_DELETED);
     Walk(o, DOBM_DISPOSESTATE, c);
