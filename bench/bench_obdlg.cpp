@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/box.h"
+#include "objects/memberindex.h"
 #include "objects/docobject.h"
 #include "objects/group.h"
 #include "objects/holder.h"
@@ -63,7 +64,7 @@ struct Page {
             const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_Rect, IPTR(&r)},
                                            {DOBA_WrapMode, DOBWRAP_LEFT}, {TAG_DONE, 0}};
             auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, const_cast<struct TagItem *>(tags)));
-            o->do_Page = rc_CurrentPage(ad->ad_Render);
+            dob_SetPage(o, rc_CurrentPage(ad->ad_Render));
             struct dobList add = {DOBM_ADDTAIL, h->doh_currentlist};
             DoShellMethodA(o, &add);
             gob_app_SelectObject(ad, o, i ? SEL_KEEP : 0);

@@ -1,5 +1,8 @@
 // Objects on the pages of a running program (the program fixture; every step runs on the window's process, its
-// CPU time measured there), each against the same text with the body layer's objects taken out of their view:
+// CPU time measured there), each against the same text with the body layer's objects taken out of their view.
+// The page redraw and the typing take the two cases in turn (a redraw each, runs of 20 keys each), after a
+// warm-up, so that both meet the same text, caches and machine; one after the other, the first paid for what the
+// program warms up on its first steps and the machine's drift between them:
 // - a letter page of 500 objects of every drawing class (lines plain and arrowed, boxes square and rounded,
 //   ellipses, arcs, drawings, text blocks; filled and stroked) behind a page of text, by a full view redraw,
 //   against the same page's text redraw. Goal: the objects add at most the text redraw's own time (with objects
@@ -235,29 +238,43 @@ bool PagePrepared() {
     return ok;
 }
 
-void Redraw(benchmark::State &state, bool objects) {
+double Seconds(const std::function<void()> &step) {
+    const double t0 = cpuSeconds();
+    step();
+    return cpuSeconds() - t0;
+}
+
+// The view's copies of its members made again after the objects came back, as a program that has shown them has.
+void Settled() {
+    LONG n = 0;
+    dobgroup_Places(doc.view, &n);
+}
+
+void BM_PageRedraw_Objects_VsTextOnly(benchmark::State &state) {
     if (!Ready(state)) return;
     if (!PagePrepared()) {
         state.SkipWithError("the page could not be made");
         return;
     }
+    double with = 0, without = 0;
+    program->OnWindow([&](struct WinContext *) { doc.Redraw(); });   // warm
     for (auto _ : state) {
         double secs = 0;
         program->OnWindow([&](struct WinContext *) {
-            if (!objects) doc.TakeOut();
-            const double t0 = cpuSeconds();
-            doc.Redraw();
-            secs = cpuSeconds() - t0;
-            if (!objects) doc.PutBack();
+            doc.TakeOut();
+            without += Seconds([] { doc.Redraw(); });
+            doc.PutBack();
+            Settled();
+            secs = Seconds([] { doc.Redraw(); });
+            with += secs;
         });
         state.SetIterationTime(secs);
     }
-    state.counters["objects"] = objects ? 500 : 0;
+    state.counters["objects"] = 500;
+    state.counters["text_ms"] = without * 1e3 / double(state.iterations());
+    state.counters["ratio"] = without > 0 ? with / without : 0;
 }
-void BM_PageRedraw_Objects(benchmark::State &state) { Redraw(state, true); }
-void BM_PageRedraw_TextOnly(benchmark::State &state) { Redraw(state, false); }
-BENCHMARK(BM_PageRedraw_Objects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_PageRedraw_TextOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_PageRedraw_Objects_VsTextOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // ---- typing beside them ----
 struct TextLine *SecondLine(struct te *te, struct TextPara *para) {
@@ -326,44 +343,67 @@ double TypeKey(char ch) {
     return cpuSeconds() - t0;
 }
 
-std::map<std::string, double> means;
+struct KeyTimes {
+    std::vector<double> us;
+    double secs = 0;
+    void Add(double s) {
+        us.push_back(s * 1e6);
+        secs += s;
+    }
+    double At(double q) {
+        std::sort(us.begin(), us.end());
+        return us.empty() ? 0 : us[std::min(us.size() - 1, size_t(double(us.size()) * q))];
+    }
+    double Mean() const { return us.empty() ? 0 : secs * 1e6 / double(us.size()); }
+};
 
-void Typing(benchmark::State &state, bool objects) {
+constexpr int kRun = 20;   // keys typed in one case before the other's turn
+
+void BM_Typing_BesideObjects_VsTextOnly(benchmark::State &state) {
     if (!Ready(state)) return;
     if (!TypingPrepared()) {
         state.SkipWithError("the typing page could not be made");
         return;
     }
-    std::vector<double> us;
+    KeyTimes with, without;
+    auto type = [](KeyTimes *into, int keys) {
+        for (int k = 0; k < keys; ++k) {
+            const double s = TypeKey(kTyped[k % (sizeof kTyped - 1)]);
+            if (into) into->Add(s);
+        }
+    };
+    program->OnWindow([&](struct WinContext *) {   // warm
+        PlaceCaret(doc.te, doc.te->te_CaretFrom.Line);
+        type(nullptr, kKeys);
+    });
     for (auto _ : state) {
         double secs = 0;
         program->OnWindow([&](struct WinContext *) {
-            if (!objects) doc.TakeOut();
             PlaceCaret(doc.te, doc.te->te_CaretFrom.Line);
-            for (int k = 0; k < kKeys; ++k) {
-                const double s = TypeKey(kTyped[k % (sizeof kTyped - 1)]);
-                us.push_back(s * 1e6);
-                secs += s;
+            for (int r = 0; r < kKeys / kRun; ++r) {
+                doc.TakeOut();
+                type(&without, kRun);
+                doc.PutBack();
+                Settled();
+                const double before = with.secs;
+                type(&with, kRun);
+                secs += with.secs - before;
             }
-            if (!objects) doc.PutBack();
         });
         state.SetIterationTime(secs / kKeys);   // per key
     }
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    double sum = 0;
-    for (double v : us) sum += v;
-    state.counters["mean_us"] = sum / double(us.size());
-    state.counters["p50_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, size_t(double(us.size()) * 0.99))];
-    state.counters["max_us"] = us.back();
+    if (with.us.empty()) return;
+    state.counters["mean_us"] = with.Mean();
+    state.counters["p50_us"] = with.At(0.5);
+    state.counters["p99_us"] = with.At(0.99);
+    state.counters["max_us"] = with.At(1);
+    state.counters["text_mean_us"] = without.Mean();
+    state.counters["text_p99_us"] = without.At(0.99);
+    state.counters["ratio"] = without.secs > 0 ? with.secs / without.secs : 0;
     state.counters["pages"] = double(te_PageCount(doc.te));
     state.SetLabel("goal: p99 < 2 ms per key");
 }
-void BM_Typing_BesideObjects(benchmark::State &state) { Typing(state, true); }
-void BM_Typing_TextOnly(benchmark::State &state) { Typing(state, false); }
-BENCHMARK(BM_Typing_BesideObjects)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
-BENCHMARK(BM_Typing_TextOnly)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_Typing_BesideObjects_VsTextOnly)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 // ---- re-flow around 2,000 objects ----
 bool ReflowPrepared() {
@@ -426,9 +466,9 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n");
-        ratio("page redraw, 500 objects / text only", "BM_PageRedraw_Objects", "BM_PageRedraw_TextOnly", 2.0);
-        ratio("typing beside 500 objects / without", "BM_Typing_BesideObjects", "BM_Typing_TextOnly", 1.2);
-        const std::string p99 = "BM_Typing_BesideObjects/iterations:5/manual_time.p99_us";
+        counted("page redraw, 500 objects / text only", "BM_PageRedraw_Objects_VsTextOnly", 2.0);
+        counted("typing beside 500 objects / without", "BM_Typing_BesideObjects_VsTextOnly", 1.2);
+        const std::string p99 = "BM_Typing_BesideObjects_VsTextOnly/iterations:5/manual_time.p99_us";
         if (counters_.count(p99))
             std::printf("  %-44s %7.0f us  %s\n", "typing beside objects, p99 per key (2 ms)", counters_[p99],
                         counters_[p99] < 2000 ? "met" : "missed");
@@ -437,6 +477,14 @@ public:
     }
 
 private:
+    // the ratio a benchmark taking both cases in turn counted
+    void counted(const char *what, const std::string &name, double goal) {
+        for (const auto &c : counters_) {
+            if (c.first.compare(0, name.size() + 1, name + "/") != 0) continue;
+            if (c.first.size() < 6 || c.first.compare(c.first.size() - 6, 6, ".ratio") != 0) continue;
+            std::printf("  %-44s %7.2f (goal %.1f)  %s\n", what, c.second, goal, c.second <= goal ? "met" : "missed");
+        }
+    }
     void ratio(const char *what, const std::string &a, const std::string &b, double goal) {
         const double ta = find(a), tb = find(b);
         if (ta <= 0 || tb <= 0) return;

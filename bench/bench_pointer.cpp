@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "graphics/render.h"
 #include "objects/box.h"
+#include "objects/memberindex.h"
 #include "objects/docobject.h"
 #include "objects/drag.h"
 #include "objects/group.h"
@@ -76,7 +77,7 @@ struct Layer {
             const struct Rect32 r = {1000 + (i % 100) * 100, 1000 + (i / 100) * 100, 60, 60};
             const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_Rect, IPTR(&r)}, {TAG_DONE, 0}};
             auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, const_cast<struct TagItem *>(tags)));
-            o->do_Page = rc_CurrentPage(ad->ad_Render);
+            dob_SetPage(o, rc_CurrentPage(ad->ad_Render));
             struct dobList add = {DOBM_ADDTAIL, list};
             DoShellMethodA(o, &add);
             boxes.push_back(o);
