@@ -368,6 +368,9 @@ struct TextLine *te_ShiftFollowingLines(struct te *te, struct TextLine *last, st
     fs->fsY = last->tlYOff + last->tlLineHt;
     fs->fsLine->tlColumn = last->tlColumn;
     fs->fsLine->tlFrame = last->tlFrame;
+    // what is answered: the last line that moved; the ones looked at below objects that stayed where they were
+    // did not change (without objects the walk stops at the first of them, so the two are the same)
+    struct TextLine *changed = last;
     for (struct TextLine *L = nextLine(last); L; L = nextLine(L)) {
         fs->fsPrevLine = prevLine(L);
         fs->fsLine->tlLineHt = L->tlLineHt;
@@ -381,8 +384,10 @@ struct TextLine *te_ShiftFollowingLines(struct te *te, struct TextLine *last, st
         if (fs->fsY == L->tlYOff && fs->fsLine->tlColumn == L->tlColumn) {
             const WORD col = L->tlColumn < TE_MAXCOLUMNS ? WORD(L->tlColumn) : 0;
             if (!objects || (objBottom < fs->fsY && (te->teColumns == 1 || objRight < te->te_ColLeft[col])))
-                return prevLine(L);
+                return changed;
         }
+        if (L->tlYOff != fs->fsY || L->tlColumn != fs->fsLine->tlColumn || L->tlFrame != fs->fsLine->tlFrame)
+            changed = L;
         L->tlYOff = fs->fsY;
         L->tlColumn = fs->fsLine->tlColumn;
         L->tlFrame = fs->fsLine->tlFrame;
@@ -398,7 +403,7 @@ struct TextLine *te_ShiftFollowingLines(struct te *te, struct TextLine *last, st
         }
         fs->fsY += L->tlLineHt;
     }
-    return lastLine(te);
+    return changed;
 }
 
 void te_UpdateTextHeight(struct te *te, LONG newHeight, LONG oldHeight) {
