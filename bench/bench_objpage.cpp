@@ -244,11 +244,8 @@ double Seconds(const std::function<void()> &step) {
     return cpuSeconds() - t0;
 }
 
-// The view's copies of its members made again after the objects came back, as a program that has shown them has.
-void Settled() {
-    LONG n = 0;
-    dobgroup_Places(doc.view, &n);
-}
+// The objects back in their view and shown, as a program shows them after they changed.
+void Settled() { doc.Redraw(); }
 
 void BM_PageRedraw_Objects_VsTextOnly(benchmark::State &state) {
     if (!Ready(state)) return;
@@ -307,6 +304,17 @@ void PlaceCaret(struct te *te, struct TextLine *line) {
 
 LONG typingPageTop = 0;
 
+// The line the keys go into: a full one at the middle of the page of objects, wherever the typing so far has
+// pushed the text, so that every key is typed beside them.
+struct TextLine *TypingLine(struct te *te) {
+    const LONG y = typingPageTop + te->te_PageHeight / 2;
+    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *l = reinterpret_cast<struct TextLine *>(n);
+        if (l->tlYOff + l->tlLineHt > y && l->tlBytes > 40) return l;
+    }
+    return nullptr;
+}
+
 bool TypingPrepared() {
     if (stage == Stage::typing) return true;
     bool ok = false;
@@ -315,8 +323,8 @@ bool TypingPrepared() {
         struct TextLine *line = SecondLine(doc.te, bench_text::MiddlePara(doc.te));
         if (!line) return;
         typingPageTop = line->tlYOff / doc.te->te_PageHeight * doc.te->te_PageHeight;
-        ok = doc.Page(typingPageTop) && doc.Count() == 500;
-        PlaceCaret(doc.te, line);
+        ok = doc.Page(typingPageTop) && doc.Count() == 500 && (line = TypingLine(doc.te)) != nullptr;
+        if (ok) PlaceCaret(doc.te, line);
     });
     stage = ok ? Stage::typing : Stage::none;
     return ok;
@@ -373,14 +381,14 @@ void BM_Typing_BesideObjects_VsTextOnly(benchmark::State &state) {
         }
     };
     program->OnWindow([&](struct WinContext *) {   // warm
-        PlaceCaret(doc.te, doc.te->te_CaretFrom.Line);
+        PlaceCaret(doc.te, TypingLine(doc.te));
         type(nullptr, kKeys);
     });
     for (auto _ : state) {
         double secs = 0;
         program->OnWindow([&](struct WinContext *) {
-            PlaceCaret(doc.te, doc.te->te_CaretFrom.Line);
             for (int r = 0; r < kKeys / kRun; ++r) {
+                PlaceCaret(doc.te, TypingLine(doc.te));
                 doc.TakeOut();
                 type(&without, kRun);
                 doc.PutBack();
