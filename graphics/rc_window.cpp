@@ -24,6 +24,7 @@ LONG value(const LONG *p) { return p ? *p : 0; }
 
 void emptyCaches(struct RenderContext *rc) {
     rc->rc_CachedArea.h = 0;
+    ++rc->rc_CacheEpoch;
     rc->rc_WrapCache.wsc_Valid = 0;
 }
 } // namespace

@@ -85,6 +85,7 @@ void setId(struct DocObject *o, ULONG id) {
 }
 
 void set(struct DocObject *o, struct TagItem *tags) {
+    dob_LookChanged();
     // the document first, wherever it stands: names, ids and the device rectangle need its render context
     struct TagItem *cursor = tags;
     while (struct TagItem *t = NextTagEntry(&cursor))
@@ -184,6 +185,7 @@ IPTR dob_Get(APTR object, ULONG attr) {
 }
 
 void docobject_FlushCache(struct DocObject *o, LONG level) {
+    dob_LookChanged();
     if (ULONG(level) > 3 && o->do_Outline) {
         rc_FreePointArray(dob_Render(o), o->do_Outline);
         o->do_Outline = nullptr;

@@ -11,6 +11,7 @@
 namespace {
 
 std::atomic<UQUAD> places{1};   // an index built at 0 is never current
+std::atomic<UQUAD> looks{1};
 
 // Members taller than this are not kept by their tops: one of them would widen every look-up's window.
 constexpr LONG kTall = 2880;
@@ -37,6 +38,10 @@ struct MemberIndex {
 extern "C" UQUAD dob_PlaceCount(void) { return places.load(std::memory_order_relaxed); }
 
 extern "C" void dob_PlaceChanged(void) { places.fetch_add(1, std::memory_order_relaxed); }
+
+extern "C" UQUAD dob_LookCount(void) { return looks.load(std::memory_order_relaxed); }
+
+extern "C" void dob_LookChanged(void) { looks.fetch_add(1, std::memory_order_relaxed); }
 
 namespace {
 bool same(const struct Rect32 &a, const struct Rect32 &b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }

@@ -5,6 +5,7 @@
 #include "objects/docobject.h"
 #include "objects/drag.h"
 #include "objects/group.h"
+#include "objects/layercache.h"
 #include "objects/memberindex.h"
 #include "objects/rcontext.h"
 
@@ -77,9 +78,16 @@ void gob_app_DrawObjects(struct te *te, LONG x, LONG y, LONG destX, LONG destY, 
         band.pb_Extent = geo_MulDivRound(main->te_PrintExtent, rc->rc_YRes, 720);
         msg.dd_Band = &band;
     }
-    // a printer band not made yet has no bitmap: nothing is drawn into it
+    // a printer band not made yet has no bitmap: nothing is drawn into it; a band of the current view whose
+    // look under its text is kept is taken from there
     APTR view = viewOf(ad, code);
-    if (view && rp->BitMap) DoShellMethodA(view, &msg);
+    if (view && rp->BitMap) {
+        const bool kept = !printing && destX == 0 && destY == 0;
+        if (!kept || !olc_Take(rc, te, rp, x, y, width, height)) {
+            DoShellMethodA(view, &msg);
+            if (kept) olc_Keep(rc, te, rp, x, y, width, height);
+        }
+    }
     if (!printing) {
         rc_SetBusy(rc, FALSE);
         if (te == ad->ad_CurTE && te->te_DrawMode == DBUF_CACHEMODE)

@@ -18,6 +18,7 @@ struct ObjectHolder *holderOf(struct CTAppData *ad) {
 
 void emptyCaches(struct RenderContext *rc) {
     rc->rc_CachedArea.h = 0;
+    ++rc->rc_CacheEpoch;
     rc->rc_WrapCache.wsc_Valid = 0;
 }
 

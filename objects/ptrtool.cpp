@@ -209,6 +209,7 @@ LONG ptr_HandleTool(struct WinContext *wc, struct ObjectHandlerData *data, struc
     ptr_RestorePointer(wc, drag);
     rc->rc_WrapCache.wsc_Valid = 0;
     rc->rc_CachedArea.h = 0;
+    ++rc->rc_CacheEpoch;
     LONG r = 0;
     bool declined = false;
     struct DocObject *o = drag->ds_Object;

@@ -1,6 +1,7 @@
 // The render context's life: made at the window's set-up, its resolution set at every layout, freed with the
 // window's data. What draws through it lives in graphics/.
 #include "objects/rcontext.h"
+#include "objects/layercache.h"
 #include "objects/band.h"
 
 #include "app/window.h"
@@ -88,6 +89,7 @@ void gob_app_FreeRenderContext(struct WinContext *, struct CTAppData *ad) {
     rc_FreeScratchRow(rc);
     rc_FreeScratch2(rc);
     rc_FreeEdgeTable(rc);
+    olc_Free(rc);
     dbuf_Free(rc);
     gob_app_FreeBand(ad);
     eps_CloseInterpreterIO(rc);
@@ -106,6 +108,7 @@ void gob_app_SetResolution(struct WinContext *wc, struct CTAppData *ad, WORD xdp
     // what was cached was drawn at the old resolution, or for another layout
     rc->rc_WrapCache.wsc_Valid = 0;
     rc->rc_CachedArea.h = 0;
+    ++rc->rc_CacheEpoch;
     if (rc->rc_XRes == xdpi && rc->rc_YRes == ydpi) return;
     stroke_FreePenShapes(rc);   // the pen shapes were made for the old resolution
     rc->rc_XRes = xdpi;

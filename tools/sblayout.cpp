@@ -11,6 +11,7 @@
 #include "fileio/docfonts.h"
 #include "sections/section.h"
 #include "graphics/dbuf.h"
+#include "objects/layercache.h"
 #include "text/tdraw.h"
 
 #include "pixstore/pixstore.h"
@@ -71,6 +72,7 @@ bool writePicture(struct te *te, struct WinContext *wc, const std::string &path)
         tei_CalcColumns(te);
         tdr_UpdateRect(te, rect, TDM_NORMAL);
         ok = rt_SaveWindowPNG(win, path.c_str());
+        olc_Free(&rc);
         dbuf_Free(&rc);
         ad->ad_Render = nullptr;
         te->te_RastPort = nullptr;

@@ -13,6 +13,7 @@
 #include "objects/box.h"
 #include "objects/docobject.h"
 #include "objects/group.h"
+#include "objects/layercache.h"
 #include "objects/select.h"
 #include "sections/section.h"
 #include "text/tdraw.h"
@@ -71,6 +72,7 @@ protected:
         rc.rc_Cache = nullptr;
         rc.rc_CachedArea = {};
         rc.rc_WrapCache.wsc_Valid = 0;
+        rc.rc_LayerCache = nullptr;
         rc.rc_MarkHeld = FALSE;
         rc.rc_MarkPen = -1;
         struct RastPort *windowRP = te_->te_RastPort;
@@ -79,6 +81,7 @@ protected:
         tdr_UpdateRect(te_, te_->teRect, TDM_NORMAL);
         te_->te_RastPort = windowRP;
         ad_->ad_Render = windowRC;
+        olc_Free(&rc);
         dbuf_Free(&rc);
         rc_ReleaseMarkPen(&rc);
         Pixels p = ReadRect(&target, te_->teRect);
@@ -188,6 +191,63 @@ TEST_F(ProgramObjectDrawing, TextRunsAroundABoxAndBackAfterItsDeletion) {
     rt_test::Settle();
     EXPECT_EQ(box->do_Page, DOB_PAGE_DELETED);
     EXPECT_EQ(firstLine()->tlXOff, 0) << "back over the band the box left";
+    EXPECT_EQ(End(), 0);
+}
+
+// Typing above an object that does not wrap redraws the lines typing changed and no more, and the lines drawn
+// again beside objects (their look under the text kept from the drawing before) leave the window as a full
+// redraw draws it.
+TEST_F(ProgramObjectDrawing, TypingAboveAnObjectRedrawsWhatChangedAndNoMore) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_TRUE(rt_test::TypeText("\nthe second\nthe third\nthe fourth\nthe fifth"));
+    rt_test::Settle();
+    for (int up = 0; up < 4; ++up) {   // back to the end of the first line
+        rt_test::KeyDown(0x4C);
+        rt_test::KeyUp(0x4C);
+    }
+    rt_test::Settle();
+    auto *first = reinterpret_cast<struct TextLine *>(te_->te_Lines.mlh_Head);
+    ASSERT_EQ(te_->te_CaretFrom.Line, first);
+    struct Lines {
+        int drawn = 0;
+        static void Count(void *data, struct te *, struct TextLine *) { ++static_cast<Lines *>(data)->drawn; }
+    } lines;
+    struct TELineTrace trace = {&Lines::Count, &lines};
+    auto typed = [&](const char *text) {
+        rt_test::Settle();
+        lines.drawn = 0;
+        tdr_SetLineTrace(te_, &trace);
+        EXPECT_TRUE(rt_test::TypeText(text));
+        rt_test::Settle();
+        tdr_SetLineTrace(te_, nullptr);
+        return lines.drawn;
+    };
+    const int alone = typed("a");
+    // a box below the text on the same page, and one beside the first line, right of its text
+    const LONG colour = Colour();
+    ASSERT_GE(colour, 0);
+    ASSERT_NE(Box({720, 2880, 720, 720}, colour), nullptr);
+    struct DocObject *beside = Box({te_->te_ColLeft[0] + 2880, first->tlYOff, 1440, first->tlLineHt}, colour);
+    ASSERT_NE(beside, nullptr);
+    Redraw();
+    EXPECT_EQ(typed("b"), alone) << "no more lines drawn with an object below them";
+    // words that wrap the first paragraph over new lines, drawn again beside the box; then the box deleted as a
+    // user deletes it, and more typed where it was
+    bool deleted = false;
+    for (const char *more : {" and a few more words to make the first paragraph run over the width of its column",
+                             " and on"}) {
+        SCOPED_TRACE(more);
+        typed(more);
+        std::string at;
+        EXPECT_EQ(Differences(Seen(), FullRedraw(), &at), 0) << at;
+        if (deleted) break;
+        gob_app_SelectObject(ad_, beside, SEL_HANDLES);
+        rt_test::Settle();
+        sb_test::SendWindowCommand(wc_, CMD_DELETEOBJECT);
+        rt_test::Settle();
+        ASSERT_EQ(beside->do_Page, DOB_PAGE_DELETED);   // it may go with the next step
+        deleted = true;
+    }
     EXPECT_EQ(End(), 0);
 }
 

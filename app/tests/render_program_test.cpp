@@ -8,6 +8,7 @@
 #include "app/winproc.h"
 #include "app/window.h"
 #include "graphics/dbuf.h"
+#include "objects/layercache.h"
 #include "graphics/render.h"
 #include "plat/cybergraphics.h"
 #include "plat/graphics.h"
@@ -64,6 +65,7 @@ protected:
         tdr_UpdateRect(te, te->teRect, TDM_NORMAL);
         te->te_RastPort = windowRP;
         ad->ad_Render = windowRC;
+        olc_Free(&rc);
         dbuf_Free(&rc);
         rc_ReleaseMarkPen(&rc);
         Pixels p = ReadRect(&target, te->teRect);

@@ -63,6 +63,9 @@ struct RenderContext {
     struct OffscreenBitmap *rc_Buffer;               /* the band double buffer */
     struct OffscreenBitmap *rc_Cache;                /* the cached area bitmap */
     struct Rect32           rc_CachedArea;           /* h 0: nothing cached */
+    ULONG                   rc_CacheEpoch;           /* moves whenever what was drawn may look otherwise now
+                                                        (every emptying of the caches) */
+    APTR                    rc_LayerCache;           /* the view's look under its text (objects/layercache.cpp) */
     struct RastPort        *rc_DrawRP;               /* its bitmap is the buffer's */
     struct RastPort        *rc_XorRP;
     struct PathBuffer       rc_Path2;                /* the object classes' working path */

@@ -22,6 +22,10 @@ struct RenderContext;
 /* The count of changes to object lists, rectangles, page codes and wrap settings, in every document. */
 UQUAD dob_PlaceCount(void);
 void dob_PlaceChanged(void);
+/* The count of changes to how objects look, in every document: every attribute set on an object and every
+ * flush of what an object keeps drawn (objects/docobject.cpp) move it. */
+UQUAD dob_LookCount(void);
+void dob_LookChanged(void);
 /* The object's rectangle, device rectangle or page code set; the count moves when it differs. */
 void dob_SetRect(struct DocObject *object, const struct Rect32 *rect);
 void dob_SetDevRect(struct DocObject *object, const struct Rect32 *rect);

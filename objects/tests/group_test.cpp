@@ -608,7 +608,9 @@ TEST_F(Views, RunAroundFollowsEveryChangeOfTheMembers) {
         const std::vector<Answer> after = AskedAsEveryMember(v);
         PlacesAsTheMembers(v);
         if (HasFailure()) break;
-        if (change.narrows) EXPECT_TRUE(after != before) << "the change shows in the answers";
+        if (change.narrows) {
+            EXPECT_TRUE(after != before) << "the change shows in the answers";
+        }
         before = after;
     }
     for (auto [o, kept] : {std::pair{grid[25], state}, std::pair{block, wrapState}}) {
