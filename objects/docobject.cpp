@@ -60,9 +60,7 @@ namespace {
 struct ObjectHolder *holderOf(const struct DocObject *o) { return dob_Holder(o); }
 
 void recomputeDevice(struct DocObject *o) {
-    struct Rect32 dev = o->do_Rect;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
-    dob_SetDevRect(o, &dev);
+    dob_SetDevRectFrom(o, &o->do_Rect, 0, 0);
 }
 
 void setName(struct DocObject *o, CONST_STRPTR name) {

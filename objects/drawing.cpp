@@ -254,13 +254,7 @@ void updateBounds(struct DocObject *o, struct DrawData *d) {
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
     dob_SetRect(o, &r);
-    struct Rect32 dev = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
-    dev.x -= 1;
-    dev.y -= 1;
-    dev.w += 2;
-    dev.h += 2;
-    dob_SetDevRect(o, &dev);
+    dob_SetDevRectFrom(o, &r, 1, 2);
 }
 
 void installPoints(struct DocObject *o, struct DrawData *d, const UBYTE *records, ULONG length) {

@@ -41,13 +41,7 @@ void updateBounds(struct DocObject *o, struct EditorData *d) {
     // nothing answers an editor's run-around, but the frame grows by it as every object does
     if (dob_Get(o, DOBA_WrapMode)) geo_InflateRect(&r, 2 * LONG(dob_Get(o, DOBA_WrapDistance)));
     dob_SetRect(o, &r);
-    struct Rect32 dev = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
-    dev.x -= 1;
-    dev.y -= 1;
-    dev.w += 2;
-    dev.h += 2;
-    dob_SetDevRect(o, &dev);
+    dob_SetDevRectFrom(o, &r, 1, 2);
 }
 
 void set(struct DocObject *o, struct EditorData *d, struct TagItem *tags) {

@@ -60,9 +60,7 @@ void recompute(struct DocObject *o, struct GroupData *g) {
     r.x += g->gd_Origin.x;
     r.y += g->gd_Origin.y;
     dob_SetRect(o, &r);
-    struct Rect32 dev = r;
-    if (rc) rc_DocToDevice(rc, &dev);
-    dob_SetDevRect(o, &dev);
+    dob_SetDevRectFrom(o, &r, 0, 0);
     docobject_FlushCache(o, 4);
 }
 

@@ -75,13 +75,7 @@ void updateBounds(struct DocObject *o, struct LineData *d) {
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
     dob_SetRect(o, &r);
-    struct Rect32 dev = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
-    dev.x -= 3;
-    dev.y -= 3;
-    dev.w += 7;
-    dev.h += 7;
-    dob_SetDevRect(o, &dev);
+    dob_SetDevRectFrom(o, &r, 3, 7);
 }
 
 void set(struct DocObject *o, struct LineData *d, struct TagItem *tags) {

@@ -59,6 +59,16 @@ extern "C" void dob_SetDevRect(struct DocObject *o, const struct Rect32 *r) {
     dob_PlaceChanged();
 }
 
+extern "C" void dob_SetDevRectFrom(struct DocObject *o, const struct Rect32 *r, LONG out, LONG grow) {
+    struct Rect32 dev = *r;
+    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
+    dev.x -= out;
+    dev.y -= out;
+    dev.w += grow;
+    dev.h += grow;
+    dob_SetDevRect(o, &dev);
+}
+
 extern "C" void dob_SetPage(struct DocObject *o, ULONG page) {
     if (o->do_Page == page) return;
     o->do_Page = page;

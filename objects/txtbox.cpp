@@ -114,9 +114,7 @@ void updateBounds(struct DocObject *o, struct TxtBoxData *d) {
     if (!r.w) r.w = 1;
     if (!r.h) r.h = 1;
     dob_SetRect(o, &r);
-    struct Rect32 dev = r;
-    if (struct RenderContext *rc = dob_Render(o)) rc_DocToDevice(rc, &dev);
-    dob_SetDevRect(o, &dev);
+    dob_SetDevRectFrom(o, &r, 0, 0);
 }
 
 struct PointArray *outline(struct DocObject *o, struct TxtBoxData *d) {

@@ -29,6 +29,9 @@ void dob_LookChanged(void);
 /* The object's rectangle, device rectangle or page code set; the count moves when it differs. */
 void dob_SetRect(struct DocObject *object, const struct Rect32 *rect);
 void dob_SetDevRect(struct DocObject *object, const struct Rect32 *rect);
+/* The device rectangle set from a rectangle in 1/720 inch at the render context's resolution, moved up and left
+ * by `out` pixels and grown by `grow` (the document rectangle itself without a context). */
+void dob_SetDevRectFrom(struct DocObject *object, const struct Rect32 *rect, LONG out, LONG grow);
 void dob_SetPage(struct DocObject *object, ULONG page);
 
 /* What a member can do to a line of text, as its class and settings say. */
