@@ -378,10 +378,7 @@ bool asked(const struct DocObject *m, const struct Rect32 &near) {
     switch (reachOf(m)) {
     case DOBIDX_NEVER: return false;
     case DOBIDX_ALWAYS: return true;
-    default: {
-        const struct Rect32 &r = m->do_Rect;
-        return !(r.y > near.y + near.h || r.y + r.h < near.y || r.x > near.x + near.w || r.x + r.w < near.x);
-    }
+    default: return dobidx_Meets(&m->do_Rect, &near);
     }
 }
 

@@ -145,12 +145,6 @@ struct MemberIndex *current(struct MemberIndex **index, struct RenderContext *rc
     return *index;
 }
 
-// The rectangle meets near, edges included.
-bool meets(const struct Rect32 &r, const struct Rect32 &near) {
-    return !(QUAD(r.y) > QUAD(near.y) + near.h || QUAD(r.y) + r.h < QUAD(near.y) ||
-             QUAD(r.x) > QUAD(near.x) + near.w || QUAD(r.x) + r.w < QUAD(near.x));
-}
-
 } // namespace
 
 extern "C" const struct MemberPlace *dobidx_Places(struct MemberIndex **index, struct RenderContext *rc,
@@ -172,12 +166,12 @@ extern "C" struct DocObject *const *dobidx_Near(struct MemberIndex **index, stru
                                       [pl](ULONG a, QUAD y) { return pl[a].mp_Rect.y < y; });
     ULONG found = 0;
     for (const ULONG *end = x->mi_TopOrder + x->mi_ByTop; e < end && pl[*e].mp_Rect.y <= bottom; ++e)
-        if (meets(pl[*e].mp_Rect, *near)) x->mi_Near[found++] = *e;
+        if (dobidx_Meets(&pl[*e].mp_Rect, near)) x->mi_Near[found++] = *e;
     std::sort(x->mi_Near, x->mi_Near + found);
     // merged with the others by their places in the list
     const ULONG *a = x->mi_Near, *aEnd = a + found;
     const ULONG *b = x->mi_OtherOrder, *bEnd = b + x->mi_Others;
-    auto asked = [&](ULONG i) { return pl[i].mp_Reach == DOBIDX_ALWAYS || meets(pl[i].mp_Rect, *near); };
+    auto asked = [&](ULONG i) { return pl[i].mp_Reach == DOBIDX_ALWAYS || dobidx_Meets(&pl[i].mp_Rect, near); };
     LONG k = 0;
     for (;;) {
         while (b < bEnd && !asked(*b)) ++b;

@@ -52,6 +52,12 @@ struct MemberPlace {
     UWORD             mp_Pad;
 };
 
+/* Whether the rectangle meets near, edges included (what a line's question looks at). */
+static inline BOOL dobidx_Meets(const struct Rect32 *r, const struct Rect32 *near) {
+    return !((QUAD)r->y > (QUAD)near->y + near->h || (QUAD)r->y + r->h < (QUAD)near->y ||
+             (QUAD)r->x > (QUAD)near->x + near->w || (QUAD)r->x + r->w < (QUAD)near->x);
+}
+
 /* Whether the place's device rows, widened by margin each way, can meet the rows top..bottom. */
 static inline BOOL dobidx_RowsMeet(const struct MemberPlace *p, QUAD top, QUAD bottom, LONG margin) {
     return p->mp_DevTop - margin <= bottom && p->mp_DevBottom + margin >= top;
