@@ -165,7 +165,7 @@ extern "C" LONG cmd_ApplyParaCmd(struct WinContext *wc, struct CTAppData *ad, WO
     rt_ReportCall("cmd_ApplyParaCmd", 0, IPTR(wc), IPTR(ad), IPTR(part));
     struct te *te = ad->ad_CurTE;
     if (!te) return 0;
-    struct TextPara *para = pf_CurrentPara(wc);
+    struct TextPara *para = pf_CurrentPara(ad, nullptr);
     if (!para) return 0;
     struct ParPrefs format = ad->ad_Prefs.dp_ParPrefs;
     format.pp_Spacing = ad->ad_ParaSpacing;
@@ -201,7 +201,7 @@ extern "C" LONG cmd_MakeTextBlock(struct WinContext *wc, struct CTAppData *ad) {
             std::memcpy(rq.os_Text, TP_TEXT(para) + from->DataOff, size_t(n));
             rq.os_Text[n] = 0;
             if (struct TextAttr *run = tf_GetAttr(para, from->DataOff, nullptr, nullptr))
-                cf_AttrToFormat(run, &rq.os_Type);
+                cf_AttrToFormat(run, te, &rq.os_Type);
             LONG x = 0, top = 0, bottom = 0;
             tcr_CaretToPoint(te, from, &x, &top, &bottom);
             x += wc->wc_Left - te->teRect[0];

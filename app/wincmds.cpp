@@ -54,8 +54,8 @@ extern "C" LONG cmd_OpenSettingsDialog(struct WinContext *wc, WORD kind) {
     LONG r;
     switch (kind) {
     case 3: r = pgs_DoPageSetup(wc); break;
-    case 4: r = pf_DoParagraphDialog(wc, 0); break;
-    case 10: r = cf_DoTypeSpecsDialog(wc, 0, 1); break;
+    case 4: r = pf_DoParagraphDialog(wc, nullptr); break;
+    case 10: r = cf_DoTypeSpecsDialog(wc, nullptr, 1); break;
     default: return 0;
     }
     return r != -1;

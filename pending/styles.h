@@ -1,12 +1,13 @@
 // Stand-ins for the paragraph styles: no style is found, so a split paragraph keeps its style and format.
 #pragma once
 #include "plat/exec.h"
+#include "styles/formats.h"   /* sty_OpenStyleFont, cf_FormatToAttr, cf_StyleFlagsToMask */
+#include "styles/tabs.h"      /* rul_CopyParaFormat */
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct TextPara;
 APTR sty_FindStyle(struct WinContext *window, WORD id);                 /* NULL: no such style */
 WORD sty_NextStyle(APTR style);                                           /* 0: keep the style */
-BOOL sty_OpenStyleFont(struct WinContext *window, APTR style);            /* TRUE */
 BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* TRUE: nothing applied */
 struct CTAppData;
 void bp_DrawRulerMarkers(struct CTAppData *ad);
@@ -25,11 +26,6 @@ LONG sty_ReapplyChanged(struct WinContext *window, WORD kind);                  
 LONG sty_AskStyle(struct WinContext *window, WORD *position);                             /* 0: none chosen */
 LONG sty_ApplyStyle(struct WinContext *window, WORD value, WORD how);                     /* 0 */
 void sty_StyleFromPara(struct WinContext *window, APTR style, ULONG command);
-void cf_FormatToAttr(struct te *te, APTR style, struct TextAttr *attr);
-WORD cf_StyleFlagsToMask(struct CTAppData *ad, UWORD flags);                              /* 0: no part */
-/* copies a part of src's format to the paragraphs after it up to last: *failed set, NULL (nothing copied) */
-struct TextPara *rul_CopyParaFormat(struct te *te, struct TextPara *src, struct TextPara *last, WORD *failed,
-                                    WORD part);
 void rul_DrawRulers(struct WinContext *window, struct CTAppData *ad);
 void ssf_LoadStyles(struct WinContext *window);
 void ssf_SaveStyles(struct WinContext *window);

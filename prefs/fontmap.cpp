@@ -260,7 +260,7 @@ UWORD fmap_CheckStyleFonts(struct WinContext *wc, struct CTAppData *ad, WORD mod
             auto *node = reinterpret_cast<struct Node *>(n);
             if (!node->ln_Name || SHELLNODE_PAYLOAD_SIZE(node) < sizeof(struct NewStyle)) continue;
             auto *style = reinterpret_cast<struct NewStyle *>(node->ln_Name);
-            if (mode == 1) ok = sty_OpenStyleFont(wc, style) != 0;
+            if (mode == 1) ok = sty_OpenStyleFont(wc, ad, &style->ns_Type) != 0;
             else vlio_MarkFont(ad, style->ns_Type.tp_Font.fn_ID);
         }
     }

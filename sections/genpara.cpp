@@ -67,7 +67,7 @@ extern "C" WORD gen_ApplyLook(struct WinContext *wc, struct TextPara *para, UBYT
     struct NewStyle *style =
         ad && ad->ad_CurSection ? sect_StyleByNumber(sect_StyleList(ad, ad->ad_CurSection->sec_Type), code) : nullptr;
     if (!style) return GENLOOK_MISSING;
-    if (!sty_OpenStyleFont(wc, style)) return GENLOOK_FAILED;
+    if (!sty_OpenStyleFont(wc, ad, &style->ns_Type)) return GENLOOK_FAILED;
     if (!sty_ApplyToPara(wc, para, code)) return GENLOOK_FAILED;
     return GENLOOK_APPLIED;
 }

@@ -49,7 +49,7 @@ WORD nextStyleFor(struct te *te, struct TextPara *p, WORD *keep) {
     const WORD n = sty_NextStyle(style);
     if (n > 1) {
         APTR next = sty_FindStyle(te->te_Window, WORD(n - 1));
-        if (next) sty_OpenStyleFont(te->te_Window, next);
+        if (next) sty_OpenStyleFont(te->te_Window, te_AppData(te), &static_cast<struct NewStyle *>(next)->ns_Type);
         return WORD(n - 1);
     }
     if (n == 1) {
