@@ -19,6 +19,9 @@ struct OffscreenBitmap *obm_Obtain(struct RenderContext *rc, LONG depth, LONG wi
     struct BitMap *friendBm = nullptr;
     if (flags & OBM_SCREEN) depth = rc_ScreenDepth(rc, &friendBm);
     if (depth < 1 || depth > 32) return nullptr;
+    // At most 256 MiB of planes (the mask plane counted), decided before pixstore is asked for anything.
+    const UQUAD planeBytes = UQUAD(RASSIZE(width, height));
+    if ((UQUAD(depth) + ((flags & OBM_MASK) ? 1 : 0)) * planeBytes > OBM_MAX_PLANE_BYTES) return nullptr;
 
     APTR object = CreateBitmapObject(UWORD(width), UWORD(height), UBYTE(depth), sizeof(struct OffscreenBitmap),
                                      memKind, friendBm);
@@ -73,5 +76,8 @@ void obm_FreeMask(struct OffscreenBitmap *obm) {
 void obm_Release(struct OffscreenBitmap *obm) {
     if (!obm) return;
     obm_FreeMask(obm);
+    if (obm->obm_RawData) FreeVec(obm->obm_RawData);   // the picture file's bytes go with the bitmap
+    obm->obm_RawData = nullptr;
+    obm->obm_RawSize = 0;
     FreeBitmapObject(obm->obm_Object);   // the record lies inside the object: nothing of it is read after this
 }

@@ -1,6 +1,8 @@
 // Off-screen bitmaps on palette and true-colour screens and while printing, masks, and row pens.
 #include "render_fixture.h"
 
+#include "pixstore/stubs/purge.h"
+
 #include <random>
 #include <vector>
 
@@ -77,6 +79,50 @@ TEST_F(Offscreen, RefusesSizesPixstoreCannotHold) {
     EXPECT_EQ(obm_Obtain(&rc_, 1, 70000, 10, 0), nullptr);   // would wrap to 4464 pixels
     EXPECT_EQ(obm_Obtain(&rc_, 0, 10, 10, 0), nullptr);
     EXPECT_EQ(obm_Obtain(&rc_, 1, 10, 10, OBM_SCREEN), nullptr);   // no window: no screen depth
+}
+
+// At most 256 MiB of planes, the mask plane counted and the product taken in 64 bits: a picture header cannot
+// ask for gigabytes (65535 x 65535 x 32 planes would be 16 GiB, and wraps to 0 in 32 bits).
+TEST_F(Offscreen, PlaneMemoryIsCappedBeforePixstoreIsAsked) {
+    struct Case {
+        LONG depth, width, height;
+        ULONG flags;
+        bool made;
+    } cases[] = {
+        {8, 16384, 16384, OBM_ANYMEM, true},              // 8 x 32 MiB: at the cap
+        {9, 16384, 16384, OBM_ANYMEM, false},             // one plane more
+        {7, 16384, 16384, OBM_ANYMEM | OBM_MASK, true},   // 7 planes and the mask
+        {8, 16384, 16384, OBM_ANYMEM | OBM_MASK, false},  // the mask counts
+        {32, 65535, 65535, OBM_ANYMEM, false},
+        {32, 65535, 8192, OBM_ANYMEM, false},             // 32 x 2^32 bytes: 0 in 32 bits
+    };
+    for (const Case &c : cases) {
+        struct OffscreenBitmap *obm = obm_Obtain(&rc_, c.depth, c.width, c.height, c.flags);
+        EXPECT_EQ(obm != nullptr, c.made) << c.depth << " planes of " << c.width << " x " << c.height;
+        obm_Release(obm);
+    }
+}
+
+TEST_F(Offscreen, PurgedBitmapFailsItsNextLockAndReleasesCleanly) {
+    struct OffscreenBitmap *obm = obm_Obtain(&rc_, 2, 64, 8, OBM_ANYMEM | OBM_MASK);
+    ASSERT_NE(obm, nullptr);
+    APTR object = obm->obm_Object;
+    EXPECT_FALSE(PurgeBitmapObject(object));   // handed out locked: pixstore keeps it
+    EXPECT_NE(obm_BitMapOf(obm), nullptr);
+    obm_Unlock(obm);
+    ASSERT_TRUE(PurgeBitmapObject(object));
+    EXPECT_FALSE(obm_Lock(obm));               // the picture code releases it and loads again
+    EXPECT_EQ(obm_BitMapOf(obm), nullptr);
+    obm_Release(obm);                          // mask and object freed; the leak checker watches
+}
+
+TEST_F(Offscreen, ReleaseFreesThePictureFileBytes) {
+    struct OffscreenBitmap *obm = obm_Obtain(&rc_, 1, 16, 16, OBM_ANYMEM);
+    ASSERT_NE(obm, nullptr);
+    obm->obm_RawData = AllocVec(4096, MEMF_ANY);   // as the raster loader keeps the file's bytes
+    ASSERT_NE(obm->obm_RawData, nullptr);
+    obm->obm_RawSize = 4096;
+    obm_Release(obm);   // a leak here fails the binary under the leak checker
 }
 
 TEST_F(Offscreen, PutRowPensWritesWholeBytesAndKeepsPixelsPastTheRow) {

@@ -35,13 +35,17 @@ PLAT_STATIC_ASSERT(sizeof(struct OffscreenBitmap) == 104, "user area of the obje
 #define OBM_SCREEN 0x2   /* depth and friend from the window's screen (depth 12, no friend, while printing) */
 #define OBM_MASK   0x4   /* add a cleared one-plane mask */
 
-/* A locked bitmap of the size, or NULL with nothing left allocated. */
+/* The most plane memory one bitmap may have: depth x plane bytes, a mask plane counted. */
+#define OBM_MAX_PLANE_BYTES (256ULL << 20)
+
+/* A locked bitmap of the size, or NULL with nothing left allocated: sizes outside 1..65535, depths outside 1..32
+ * and more than OBM_MAX_PLANE_BYTES of planes are refused before pixstore is asked. */
 struct OffscreenBitmap *obm_Obtain(struct RenderContext *rc, LONG depth, LONG width, LONG height, ULONG flags);
 BOOL  obm_Lock(struct OffscreenBitmap *obm);
 void  obm_Unlock(struct OffscreenBitmap *obm);
 BOOL  obm_HasMask(const struct OffscreenBitmap *obm);
 void  obm_FreeMask(struct OffscreenBitmap *obm);
-void  obm_Release(struct OffscreenBitmap *obm);   /* NULL is ignored */
+void  obm_Release(struct OffscreenBitmap *obm);   /* NULL is ignored; frees obm_RawData (AllocVec) too */
 /* The object's drawing bitmap (pixstore keeps its pointer right after the user area). */
 struct BitMap *obm_BitMapOf(const struct OffscreenBitmap *obm);
 

@@ -23,7 +23,7 @@ struct BitmapObject {
     UWORD bo_Depth;
     ULONG bo_PlaneSize;         /* bytes per row x rows of a standard bitmap, else 0 */
     ULONG bo_CallerValue;
-    ULONG bo_Reserved2;
+    ULONG bo_Flags;             /* PXSF_ */
     /* user area (bo_UserSize bytes), then struct BitMap * */
 };
 PLAT_STATIC_ASSERT(offsetof(struct BitmapObject, bo_TotalSize) == 16, "total size");
@@ -32,7 +32,11 @@ PLAT_STATIC_ASSERT(offsetof(struct BitmapObject, bo_LockCount) == 24, "lock coun
 PLAT_STATIC_ASSERT(offsetof(struct BitmapObject, bo_Depth) == 26, "depth");
 PLAT_STATIC_ASSERT(offsetof(struct BitmapObject, bo_PlaneSize) == 28, "plane size");
 PLAT_STATIC_ASSERT(offsetof(struct BitmapObject, bo_CallerValue) == 32, "caller value");
+PLAT_STATIC_ASSERT(offsetof(struct BitmapObject, bo_Flags) == 36, "flags");
 PLAT_STATIC_ASSERT(sizeof(struct BitmapObject) == PXS_HEADER_SIZE, "header is 40 bytes");
+
+/* bo_Flags */
+#define PXSF_PURGED 0x1   /* the bitmap was dropped (the purge seam of the tests): locks answer NULL */
 
 #define PXS_USERDATA(obj) ((APTR)((UBYTE *)(obj) + PXS_HEADER_SIZE))
 #define PXS_BITMAPSLOT(obj) ((UBYTE *)(obj) + PXS_HEADER_SIZE + ((struct BitmapObject *)(obj))->bo_UserSize)

@@ -6,6 +6,7 @@
 #include "plat/library.h"
 #include "pixstore_slots.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -63,7 +64,9 @@ APTR pxs_SlotBitmapObjectData(APTR object, struct Library *) { return object ? P
 
 APTR pxs_SlotLockBitmapObject(APTR object, struct Library *) {
     if (!object) return nullptr;
-    static_cast<struct BitmapObject *>(object)->bo_LockCount++;
+    auto *obj = static_cast<struct BitmapObject *>(object);
+    if (obj->bo_Flags & PXSF_PURGED) return nullptr;   // its bitmap is gone: the caller makes it again
+    obj->bo_LockCount++;
     return PXS_USERDATA(object);
 }
 
@@ -78,6 +81,7 @@ ULONG pxs_SlotBitmapObjectPlaneSize(APTR object, struct Library *) {
 void pxs_SlotFillBitmapObject(APTR object, ULONG pen, struct Library *) {
     if (!object) return;
     struct BitMap *bm = pxs_GetBitMap(static_cast<struct BitmapObject *>(object));
+    if (!bm) return;   // purged
     auto *rp = static_cast<struct RastPort *>(AllocMem(sizeof(struct RastPort), MEMF_PUBLIC | MEMF_CLEAR));
     if (!rp) return;
     InitRastPort(rp);
@@ -86,6 +90,29 @@ void pxs_SlotFillBitmapObject(APTR object, ULONG pen, struct Library *) {
     SetAPen(rp, pen);
     RectFill(rp, 0, 0, w - 1, h - 1);
     pxs_FreeRastPort(rp);
+}
+
+// The test seam: what memory pressure would do to one object. Only an unlocked object is purged (the lock
+// protocol's promise); its planes are cleared and dropped, the user area stays.
+BOOL pxs_SlotPurgeBitmapObject(APTR object, struct Library *) {
+    auto *obj = static_cast<struct BitmapObject *>(object);
+    if (!obj || obj->bo_LockCount > 0) return FALSE;
+    if (obj->bo_Flags & PXSF_PURGED) return TRUE;
+    if (struct BitMap *bm = pxs_GetBitMap(obj)) {
+        if (GetBitMapAttr(bm, BMA_FLAGS) & BMF_STANDARD)
+            for (UBYTE p = 0; p < bm->Depth; ++p) {
+                PLANEPTR plane;
+                std::memcpy(&plane, reinterpret_cast<UBYTE *>(bm) + offsetof(struct BitMap, Planes) + p * sizeof plane,
+                            sizeof plane);   // deep bitmaps keep their plane pointers past Planes[7]
+                if (plane) std::memset(plane, 0, size_t(bm->BytesPerRow) * bm->Rows);
+            }
+        else if (bm->Planes[0])
+            std::memset(bm->Planes[0], 0, size_t(bm->BytesPerRow) * bm->Rows);
+        FreeBitMap(bm);
+    }
+    pxs_SetBitMap(obj, nullptr);
+    obj->bo_Flags |= PXSF_PURGED;
+    return TRUE;
 }
 
 void pxs_SlotBitmapObjectNop(APTR, APTR, WORD, WORD, struct Library *) {}

@@ -5,6 +5,7 @@
 
 #include "plat/graphics.h"
 #include "plat/stubs/pixstore.h"
+#include "pixstore/stubs/purge.h"
 
 #include <cstring>
 
@@ -105,6 +106,34 @@ TEST_F(PixStore, FillSetsExactlyTheBitmap) {
     DeinitRastPort(&rp);
     BitmapObjectNop(o, nullptr, 1, 2);
     FreeBitmapObject(o);
+}
+
+// The test seam stands for memory pressure: an unlocked object loses its planes, a locked one keeps them.
+TEST_F(PixStore, PurgeDropsOnlyUnlockedObjects) {
+    for (const bool standard : {true, false}) {
+        struct BitMap *friendBm = standard ? nullptr : AllocBitMap(8, 8, 0, BMF_SPECIALFMT | SHIFT_PIXFMT(PIXFMT_XRGB8888), nullptr);
+        APTR o = CreateBitmapObject(40, 10, 3, 104, 0, friendBm);
+        ASSERT_NE(o, nullptr);
+        APTR user = LockBitmapObject(o);
+        ASSERT_NE(user, nullptr);
+        static_cast<UBYTE *>(user)[0] = 0x5A;
+        EXPECT_FALSE(PurgeBitmapObject(o)) << standard;   // locked: refused and still usable
+        ASSERT_NE(BitMapOf(o), nullptr);
+        FillBitmapObject(o, 1);
+        UnlockBitmapObject(o);
+
+        EXPECT_TRUE(PurgeBitmapObject(o)) << standard;
+        EXPECT_EQ(BitMapOf(o), nullptr);
+        EXPECT_EQ(LockBitmapObject(o), nullptr);   // the owner learns it must make the picture again
+        EXPECT_EQ(Obj(o)->bo_LockCount, 0);
+        EXPECT_EQ(BitmapObjectData(o), user);      // the user area stays, with its contents
+        EXPECT_EQ(static_cast<UBYTE *>(user)[0], 0x5A);
+        EXPECT_TRUE(PurgeBitmapObject(o));         // twice is harmless
+        FillBitmapObject(o, 1);                    // nothing to fill
+        FreeBitmapObject(o);                       // frees cleanly (the leak checker watches)
+        FreeBitMap(friendBm);
+    }
+    EXPECT_FALSE(PurgeBitmapObject(nullptr));
 }
 
 TEST_F(PixStore, RefusalsAndNull) {
