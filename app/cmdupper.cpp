@@ -105,8 +105,13 @@ LONG ParagraphDialog(Call &c) {
     com_FixGUI(c.wc, 15, 1);
     WORD failed = 0;
     struct TextPara *last = te->te_CaretFrom.Para;
-    if (te->te_CaretMode == TCM_SELECT)
-        last = rul_CopyParaFormat(te, te->te_CaretFrom.Para, te->te_CaretTo.Para, &failed, -100);
+    if (te->te_CaretMode == TCM_SELECT) {
+        // what the dialog edits: the indents, the hot zone, alignment, spacing and hyphenation; every
+        // paragraph keeps its own tab stops
+        static const WORD kParts[] = {-1, -2, -3, -4, 0, 1, 3};
+        for (WORD part : kParts)
+            if (!failed) last = rul_CopyParaFormat(te, te->te_CaretFrom.Para, te->te_CaretTo.Para, &failed, part);
+    }
     dw_UpdateView(c.ad, te, te->te_CaretFrom.Para, last, 1, 2);
     BusyOff(c);
     return failed == 0;

@@ -8,6 +8,7 @@
 #include "gui/valuereq.h"
 #include "objects/objmacros.h"
 #include "objects/settings.h"
+#include "prefs/prefs.h"
 #include "pending/macrotable.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"
@@ -19,8 +20,14 @@
 
 extern "C" {
 
-const WORD mft_PaperWidths[MFT_PAPER_SIZES] = {6120, 6120, 5953, 4989, 6120, 8419, 4195, 0};
-const WORD mft_PaperHeights[MFT_PAPER_SIZES] = {7920, 10080, 8419, 7086, 7920, 11905, 5953, 0};
+// the page settings' paper table, as the two columns the macro library reads
+static_assert(MFT_PAPER_SIZES == sizeof prf_PaperSizes / sizeof prf_PaperSizes[0], "one entry per paper kind");
+#define PAPER_COLUMN(c)                                                                                            \
+    {prf_PaperSizes[0][c], prf_PaperSizes[1][c], prf_PaperSizes[2][c], prf_PaperSizes[3][c],                       \
+     prf_PaperSizes[4][c], prf_PaperSizes[5][c], prf_PaperSizes[6][c], prf_PaperSizes[7][c]}
+const WORD mft_PaperWidths[MFT_PAPER_SIZES] = PAPER_COLUMN(0);
+const WORD mft_PaperHeights[MFT_PAPER_SIZES] = PAPER_COLUMN(1);
+#undef PAPER_COLUMN
 
 const struct MacroFunctionTable MacroFunctionTable = {
     ctm_DocStatus,          ctm_SizePrepare,     mft_GetPageSize,     ctf_SetFontFromPath, tcb_InsertString,

@@ -1,4 +1,4 @@
-// Stand-ins for the paragraph and character formats and their dialogs (declared in styles/): the dialogs are
+// Stand-ins for the character formats, their dialog and the tab-stop insert (declared in styles/): the dialog is
 // cancelled, nothing is set.
 #pragma once
 #include "styles/formats.h"

@@ -18,6 +18,7 @@
 #include "sections/fields.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
+#include "styles/formats.h"
 
 #include "plat/calllog.h"
 #include "plat/intuition.h"
@@ -188,14 +189,6 @@ void teda_ChangeTE2(struct WinContext *wc, WORD part, WORD clear, WORD refresh) 
 // ---- a section's three tes ---------------------------------------------------------------------------------
 
 namespace {
-UWORD paraFlags(const struct ParPrefs &pp) {
-    static const UWORD align[4] = {TPF_LEFT, TPF_RIGHT, TPF_CENTER, TPF_JUSTIFY};
-    static const UWORD spacing[4] = {TPF_SINGLE, TPF_ONEHALF, TPF_DOUBLE, TPF_VARIABLE};
-    UWORD f = UWORD(align[pp.pp_Align & 3] | spacing[pp.pp_Spacing & 3]);
-    if (pp.pp_Hyphenate) f |= TPF_HYPHEN;
-    return f;
-}
-
 void docDirty(struct WinContext *wc) { ctm_DocStatus(wc, DOCSTATUS_MODIFIED); }
 
 void scrollerToggle(struct ShellScroller *s) {
@@ -249,7 +242,7 @@ LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Sectio
     ci.ci_DefLeft = p.dp_ParPrefs.pp_Left;
     ci.ci_DefRight = p.dp_ParPrefs.pp_Right;
     ci.ci_DefFirst = p.dp_ParPrefs.pp_First;
-    ci.ci_DefFlags = paraFlags(p.dp_ParPrefs);
+    ci.ci_DefFlags = pf_FormatFlags(0, &p.dp_ParPrefs);
     ci.ci_DefHotZone = p.dp_ParPrefs.pp_HotZone;
     ci.ci_DefSpare = p.dp_ParPrefs.pp_Reserved;
     ci.ci_TabInterval = p.dp_DocPrefs.dp_TabInterval;

@@ -46,8 +46,13 @@ void prf_defBibPrefs(struct BibPrefs *rec);
 void prf_defOutlinePrefs(struct OutlinePrefs *rec);
 void prf_defGrammarPrefs(struct GrammarPrefs *rec);
 
-/* paper sizes by PAPER_ kind (the table ends with a zero entry) */
-extern const WORD prf_PaperSizes[8][2];
+/* Paper sizes by PAPER_ kind, width and height tall (the table ends with a zero entry). A constant here, so
+ * that the macro library's paper tables are made from it when the program is compiled. */
+PLAT_EXTERN_C_END
+inline constexpr WORD prf_PaperSizes[8][2] = {
+    {6120, 7920}, {6120, 10080}, {5953, 8419}, {4989, 7086}, {6120, 7920}, {8419, 11905}, {4195, 5953}, {0, 0},
+};
+PLAT_EXTERN_C_BEGIN
 
 /* ---- lists and styles ---- */
 void prf_InitPrefList(struct PrefList *list);      /* count 0, empty list (no nodes freed) */

@@ -67,6 +67,11 @@ LONG cf_DoTypeSpecsDialog(struct WinContext *wc, struct TypePrefs *target, WORD 
 extern const UWORD pf_AlignFlags[4];
 extern const UWORD pf_SpacingFlags[4];
 #define PF_KEPTFLAGS 0xFC30
+/* The flags of a paragraph of this format: flags & PF_KEPTFLAGS with the format's alignment, spacing and
+ * hyphenation bits (the window set-up's first paragraph takes pf_FormatFlags (0, default format)). */
+UWORD pf_FormatFlags(UWORD flags, const struct ParPrefs *format);
+/* The largest measurement the dialogs take: the formats keep indents, the hot zone and the page size in 16 bits. */
+#define PF_MAX_UNITS 32767
 
 /* The caret paragraph of ad_CurTE (NULL: none); *last (when given) the same one, or te_CaretTo's paragraph
  * while a selection is made. */

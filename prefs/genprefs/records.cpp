@@ -4,10 +4,6 @@
 
 using prf::OldWord;
 
-const WORD prf_PaperSizes[8][2] = {
-    {6120, 7920}, {6120, 10080}, {5953, 8419}, {4989, 7086}, {6120, 7920}, {8419, 11905}, {4195, 5953}, {0, 0},
-};
-
 void prf_defTypePrefs(struct TypePrefs *rec) {
     PRF_LOG_FN();
     // the name and path are written as strings; the rest of their buffers and the id stay as they are
