@@ -40,6 +40,12 @@ BPTR askForDocument(struct WinContext *wc, LONG templ, bool *cancelled) {
         const BPTR old = CurrentDir(dir);
         lock = Lock(name, SHARED_LOCK);
         CurrentDir(old);
+        char path[256];
+        if (!lock && GetLockName(dir, reinterpret_cast<STRPTR>(path), sizeof path) &&
+            AddPart(reinterpret_cast<STRPTR>(path), name, sizeof path)) {
+            freq_TellNotOpened(wc, reinterpret_cast<CONST_STRPTR>(path));
+            *cancelled = true;   // told: no beep after it
+        }
     }
     if (request) DisposeGuiObject(request);
     if (dir) UnLock(dir);

@@ -5,6 +5,7 @@
 
 #include "fileio/docfonts.h"
 #include "fileio/docread.h"
+#include "fileio/filereq.h"
 #include "fileio/filetypes.h"
 #include "fileio/filter.h"
 #include "fileio/initdoc.h"
@@ -50,6 +51,13 @@ void tellOpenError(struct WinContext *wc, WORD line) {
     d.md_LineSection = key("FOPENERR");
     d.md_LineIndex[0] = line;
     DoMessageRequester(wc, &d);
+}
+
+// A name the program gives its own documents.
+bool nativeName(CONST_STRPTR path) {
+    const char *p = reinterpret_cast<const char *>(path);
+    const size_t n = std::strlen(p);
+    return n >= 3 && p[n - 3] == '.' && (p[n - 2] | 0x20) == 's' && (p[n - 1] | 0x20) == 'b';
 }
 
 constexpr WORD kLineUnknownType = 2;
@@ -118,6 +126,21 @@ struct FrozenWindow {
     }
 };
 
+// A document's name kept over a step that empties it.
+struct DocName {
+    char name[sizeof(CTAppData::DocName)], dir[sizeof(CTAppData::DocDir)], path[sizeof(CTAppData::DocPath)];
+    explicit DocName(const struct CTAppData *ad) {
+        std::memcpy(name, ad->DocName, sizeof name);
+        std::memcpy(dir, ad->DocDir, sizeof dir);
+        std::memcpy(path, ad->DocPath, sizeof path);
+    }
+    void Restore(struct CTAppData *ad) const {
+        std::memcpy(ad->DocName, name, sizeof name);
+        std::memcpy(ad->DocDir, dir, sizeof dir);
+        std::memcpy(ad->DocPath, path, sizeof path);
+    }
+};
+
 } // namespace
 
 extern "C" LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *wc, CONST_STRPTR *filterLib) {
@@ -128,7 +151,9 @@ extern "C" LONG ctf_DetectFileType(CONST_STRPTR path, struct WinContext *wc, CON
     if (!fh) return -1;
     const LONG got = Read(fh, head, DETECT_BYTES);
     Close(fh);
-    if (got <= 0) return -1;
+    if (got < 0) return -1;
+    // an empty file is an empty document: of the program's own under a name of its own, else a text
+    if (got == 0) return nativeName(path) ? FTYPE_NATIVE : FTYPE_ASCII;
     // the FORM's length is not looked at
     if (isId(head, "FORM") && isId(head + 8, "QVRT")) return FTYPE_NATIVE;
     // the file-type library knows the others; without it, or when it knows nothing, the file is plain text
@@ -176,12 +201,17 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
     if (w) SetBusyPointer(w);
     ad->ad_FileSize = ctf_FileSize(key(ad->DocPath));
     BOOL ok = FALSE;
+    bool emptyNative = false;
     {
         FrozenWindow frozen(w);
         if (filterLib) {
             const int read = importWithFilter(wc, ad, type, filterLib);
             if (read < 0) type = FTYPE_UNKNOWN;
             ok = read > 0;
+        } else if (type == FTYPE_NATIVE && ad->ad_FileSize == 0) {
+            // an empty file of the program's own: an empty document, begun as an empty text's is
+            emptyNative = true;
+            ok = asc_ImportFile(wc);
         } else if (type == FTYPE_NATIVE) {
             ok = vlio_OpenDoc(wc);
         } else if (type == FTYPE_ASCII) {
@@ -194,7 +224,14 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
         args.ur_Words[3] = IPTR(&ad->ad_Prefs.dp_DocPrefs);
         args.ur_Words[5] = IPTR(&oldHy);
         upd_Dispatch(wc, PP_DOC, 0, &args);
-        ok = ctf_InitDoc(wc, ad, WORD(type), INITDOC_OLDFILE);
+        const DocName named(ad);
+        ok = ctf_InitDoc(wc, ad, WORD(emptyNative ? FTYPE_ASCII : type), INITDOC_OLDFILE);
+        if (ok && emptyNative) {
+            // saved, it is written back where it came from
+            named.Restore(ad);
+            ad->ad_DocFormat = FTYPE_NATIVE;
+            ad->ad_DocStatus = DOCSTATUS_LOADED;
+        }
         // a stored document's markers may be out of step with its texts: numbered 1… again, texts to match
         if (ok && type == FTYPE_NATIVE) en_BringInStep(ad);
         if (!ok) {
@@ -213,7 +250,9 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
         rt_Debug("[Scribora] %s: unknown file type %d\n", "ctf_OpenDocPath", int(type));
         tellOpenError(wc, kLineUnknownType);
     } else if (!ok) {
-        tellOpenError(wc, kLineCannotConvert);
+        // a file that is not there or no file at all is named; one that is there could not be read
+        if (type < 0) freq_TellNotOpened(wc, key(ad->DocPath));
+        else tellOpenError(wc, kLineCannotConvert);
         dw_CloseDocument(wc);
     }
     ad->ad_WinState &= ~ULONG(WINSTATE_NOREDRAW);

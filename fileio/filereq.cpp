@@ -3,11 +3,13 @@
 #include "fileio/filereq.h"
 
 #include "app/loc.h"
+#include "app/loctables.h"
 #include "app/shared.h"
 #include "app/window.h"
 #include "app/winproc.h"
 #include "gui/msgreq.h"
 #include "plat/asl.h"
+#include "plat/dos.h"
 #include "plat/intuition.h"
 #include "prefs/records.h"
 #include "plat/stubs/qvshell.h"
@@ -74,6 +76,46 @@ IPTR refreshHook(struct Hook *hook, APTR object, APTR) {
     return 0;
 }
 
+// The line of "FOPENERR" for a path that could not be opened, and what the message names.
+constexpr WORD kLineCannotOpen = 1;
+constexpr WORD kLineNoFile = 5;
+constexpr WORD kLineNoDrawer = 6;
+constexpr WORD kLineIsDrawer = 7;
+
+WORD whatIsMissing(CONST_STRPTR path, char *shown, size_t size) {
+    std::strncpy(shown, reinterpret_cast<const char *>(path), size - 1);
+    shown[size - 1] = 0;
+    if (const BPTR lock = Lock(path, SHARED_LOCK)) {
+        struct FileInfoBlock fib;
+        std::memset(&fib, 0, sizeof fib);
+        const bool drawer = Examine(lock, &fib) && fib.fib_DirEntryType > 0;
+        UnLock(lock);
+        return drawer ? kLineIsDrawer : kLineCannotOpen;
+    }
+    // the nearest part of the path that is missing: its drawer, else the file
+    char drawer[FREQ_PATH_SIZE];
+    std::strncpy(drawer, shown, sizeof drawer - 1);
+    drawer[sizeof drawer - 1] = 0;
+    *PathPart(reinterpret_cast<STRPTR>(drawer)) = 0;
+    if (!drawer[0]) return kLineNoFile;
+    if (const BPTR lock = Lock(reinterpret_cast<CONST_STRPTR>(drawer), SHARED_LOCK)) {
+        UnLock(lock);
+        return kLineNoFile;
+    }
+    std::strncpy(shown, drawer, size - 1);
+    return kLineNoDrawer;
+}
+
+// The nearest drawer of path or above it that is there; 0 when none is.
+BPTR nearestDrawer(char *path) {
+    for (;;) {
+        if (const BPTR lock = Lock(reinterpret_cast<CONST_STRPTR>(path), SHARED_LOCK)) return lock;
+        STRPTR cut = PathPart(reinterpret_cast<STRPTR>(path));
+        if (!*cut) return 0;
+        *cut = 0;
+    }
+}
+
 BOOL runAsl(struct WinContext *doc, struct CTAppData *ad, BPTR start, CONST_STRPTR title, CONST_STRPTR button,
             BPTR *lock, STRPTR *name) {
     auto *fr = static_cast<struct FileRequester *>(ad->ad_AslRequest);
@@ -101,7 +143,15 @@ BOOL runAsl(struct WinContext *doc, struct CTAppData *ad, BPTR start, CONST_STRP
     if (chosen) {
         *lock = Lock(fr->fr_Drawer, SHARED_LOCK);
         *name = fr->fr_File;
-        if (!*lock) chosen = FALSE;
+        char missing[FREQ_PATH_SIZE];
+        std::strncpy(missing, reinterpret_cast<const char *>(fr->fr_Drawer), sizeof missing - 1);
+        missing[sizeof missing - 1] = 0;
+        if (!*lock) {
+            // the drawer is what is missing: named as the nearest part of the path that is not there
+            AddPart(reinterpret_cast<STRPTR>(missing), fr->fr_File, sizeof missing);
+            freq_TellNotOpened(doc, reinterpret_cast<CONST_STRPTR>(missing));
+            chosen = FALSE;
+        }
     }
     freq_PutBox(doc, fr);
     return chosen;
@@ -130,6 +180,36 @@ BOOL runShellRequester(struct WinContext *doc, BPTR start, CONST_STRPTR title, C
 }
 
 } // namespace
+
+void freq_TellNotOpened(struct WinContext *window, CONST_STRPTR path) {
+    if (!path) return;
+    char shown[FREQ_PATH_SIZE + 2];
+    const WORD line = whatIsMissing(path, shown + 1, FREQ_PATH_SIZE);
+    // the name in quotes on a line of its own, shortened for the display only
+    shown[0] = '\'';
+    std::strcat(shown, "'");
+    CONST_STRPTR table[] = {reinterpret_cast<CONST_STRPTR>("T"),
+                            GetTableString(const_cast<CONST_STRPTR const *>(AppStrings),
+                                           reinterpret_cast<CONST_STRPTR>("FOPENERR"), 0),
+                            reinterpret_cast<CONST_STRPTR>("B"),
+                            GetTableString(const_cast<CONST_STRPTR const *>(AppStrings),
+                                           reinterpret_cast<CONST_STRPTR>("BUTTONTEXT"), 0),
+                            reinterpret_cast<CONST_STRPTR>("M"),
+                            GetTableString(const_cast<CONST_STRPTR const *>(AppStrings),
+                                           reinterpret_cast<CONST_STRPTR>("FOPENERR"), line),
+                            reinterpret_cast<CONST_STRPTR>(shown),
+                            nullptr};
+    struct MessageDesc d;
+    std::memset(&d, 0, sizeof d);
+    d.md_Buttons = 1;
+    d.md_Lines = 2;
+    d.md_Table = table;
+    d.md_TitleSection = table[0];
+    d.md_ButtonSection = table[2];
+    d.md_LineSection = table[4];
+    d.md_LineIndex[1] = 1;
+    DoMessageRequester(window, &d);
+}
 
 void freq_InitRefreshHook(struct Hook *hook, struct WinContext *doc) {
     std::memset(hook, 0, sizeof *hook);
@@ -332,12 +412,18 @@ void ctf_SaveLastDirLock(struct WinContext *window, BPTR lock, WORD kind) {
 BPTR ctf_GetLastDirLock(struct WinContext *window, WORD kind) {
     struct AppShared *shared = sharedOf(window);
     BPTR lock = 0;
+    char path[FREQ_PATH_SIZE] = "";
     if (shared && kindSlot(shared, kind)) {
         LockShellApp(window->wc_App);
         BPTR stored = *kindSlot(shared, kind);
-        if (stored) lock = DupLock(stored);
+        if (stored) {
+            lock = DupLock(stored);
+            if (!lock && !GetLockName(stored, reinterpret_cast<STRPTR>(path), sizeof path)) path[0] = 0;
+        }
         UnlockShellApp(window->wc_App);
     }
+    // a drawer removed since it was remembered: the nearest one above it
+    if (!lock && path[0]) lock = nearestDrawer(path);
     if (!lock) lock = Lock(reinterpret_cast<CONST_STRPTR>(""), SHARED_LOCK);
     return lock;
 }

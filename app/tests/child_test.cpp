@@ -100,6 +100,27 @@ TEST_F(Child, RefusedConversions) {
     EXPECT_FALSE(prefsWritten());
 }
 
+// An empty file converts as the empty document it opens as; a drawer named as the document is told as one.
+TEST_F(Child, EmptyFilesConvertAndADrawerIsNamed) {
+    WriteFile(HomeDir() + "/empty.sb", "");
+    WriteFile(HomeDir() + "/empty.txt", "");
+    sb_test::ChildResult r = RunChild({"-A", "Home:out.txt", "Home:empty.sb"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_LE(std::filesystem::file_size(HomeDir() + "/out.txt"), 1u);   // its one empty paragraph
+    r = RunChild({"-A", "Home:out.sb", "Home:empty.txt"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream out(HomeDir() + "/out.sb", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(out), {});
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes.substr(0, 4) + bytes.substr(8, 4), "FORMQVRT");
+
+    std::filesystem::create_directories(HomeDir() + "/drawer");
+    r = RunChild({"-A", "Home:out.txt", "Home:drawer"});
+    EXPECT_NE(r.out.find("This is a drawer, not a file:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'Home:drawer'"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 10);
+}
+
 TEST_F(Child, StartUpFailuresEndWithTwenty) {
     // no qvshell anywhere: the console says so and the start ends before any instance
     std::filesystem::remove(SysDir() + "/Libs/qvshell.library");

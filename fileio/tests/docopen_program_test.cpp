@@ -19,8 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +71,9 @@ TEST_F(DocOpen, ADocumentNamedAtTheStartComesInByItsType) {
         {"plain text", "notes.txt", "one\ntwo", "", DOCSTATUS_MODIFIED, "one|two", false},
         // a FORM of another kind is no document of ours: its bytes come in as text
         {"other form", "pic.iff", std::string("FORM\0\0\0\4ILBM", 12), "", DOCSTATUS_MODIFIED, "", false},
-        {"empty", "empty.sb", "", "", DOCSTATUS_NEW, "", true},
+        // an empty file is an empty document: a native one keeps its name, anything else comes in as text does
+        {"empty", "empty.sb", "", "empty.sb", DOCSTATUS_LOADED, "", false},
+        {"empty text", "empty.txt", "", "", DOCSTATUS_MODIFIED, "", false},
         {"damaged native", "bad.sb", std::string("FORM\0\0\0\x40QVRT", 12), "", DOCSTATUS_NEW, "", true},
     };
     for (const Case &c : cases) {
@@ -242,7 +247,7 @@ TEST_F(OpenOnWindow, TheFirstBytesDecideTheType) {
         {"rich text head", "{\\rtf1\\ansi hello}", FTYPE_ASCII},
         {"binary", std::string("\x80\x80\0\0", 4), FTYPE_ASCII},
         {"native id too late", std::string("FORM\0\0\0\4\0QVRT", 13), FTYPE_ASCII},
-        {"empty", "", -1},
+        {"empty", "", FTYPE_ASCII},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,8 +257,84 @@ TEST_F(OpenOnWindow, TheFirstBytesDecideTheType) {
         EXPECT_EQ(lib, nullptr);
     }
     CONST_STRPTR lib = nullptr;
+    WriteFile(SysDir() + "/empty.SB", "");
+    EXPECT_EQ(ctf_DetectFileType(reinterpret_cast<CONST_STRPTR>("SYS:empty.SB"), nullptr, &lib), FTYPE_NATIVE);
     EXPECT_EQ(ctf_DetectFileType(reinterpret_cast<CONST_STRPTR>("SYS:missing"), nullptr, &lib), -1);
+    EXPECT_EQ(ctf_DetectFileType(reinterpret_cast<CONST_STRPTR>("SYS:"), nullptr, &lib), -1) << "a drawer";
     EXPECT_EQ(ctf_FileSize(reinterpret_cast<CONST_STRPTR>("SYS:missing")), 0);
+}
+
+class ProjectOpen : public sb_test::ProgramFixture {
+protected:
+    // Project / Open with the file requester answered by `file` (and its steps before): waits until the
+    // requesters queued were all taken and the window is idle again.
+    void Open(struct WinContext *wc, const std::string &file, const std::string &before = "") {
+        const std::string script = "answer file \"Open Document\"\n" + before + "  file \"" + file + "\"\nend\n";
+        ASSERT_TRUE(rt_ReqScriptLoad(script.c_str()));
+        ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 0, 1));
+        for (int i = 0; i < 400 && rt_ReqScriptPending() > 0; i++) rt_WaitTimeout(0, 5000);
+        rt_test::Settle();
+        EXPECT_EQ(rt_ReqScriptPending(), 0u) << "a requester was not shown";
+    }
+    // The "File Open Error." message to come, its lines dumped into the debug output.
+    void ExpectMessage() {
+        ASSERT_TRUE(rt_ReqScriptLoad("answer message \"File Open Error.\"\n  dump\n  ok\nend\n"));
+    }
+    std::string Dumped() {
+        std::string out;
+        for (const std::string &l : Debug().RequesterDump()) out += l + "\n";
+        return out;
+    }
+    bool Shown(const std::string &line) const {
+        for (const std::string &l : const_cast<ProjectOpen *>(this)->Debug().RequesterDump())
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// What Project / Open cannot open is named: a file that is not there, a drawer that is not there, a drawer
+// where a file was asked for; the window stays an empty untitled one. An empty file opens as an empty
+// document, and the requester starts in the drawer last used, or the nearest one above it that is still there.
+TEST_F(ProjectOpen, WhatCannotBeOpenedIsNamed) {
+    WriteFile(HomeDir() + "/docs/deep/empty.sb", "");
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    struct Case {
+        const char *what, *file, *line, *named;
+    } const cases[] = {
+        {"no file", "Home:docs/nosuch.sb", "No such file:", "'Home:docs/nosuch.sb'"},
+        {"no drawer", "Home:gone/nosuch.sb", "No such drawer:", "'Home:gone'"},
+        {"a drawer", "Home:docs/deep", "This is a drawer, not a file:", "'Home:docs/deep'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Debug().Clear();
+        ExpectMessage();
+        Open(wc, c.file);
+        EXPECT_TRUE(Shown(c.line)) << "not said: " << Dumped();
+        EXPECT_TRUE(Shown(c.named)) << "not named";
+        EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_NEW);
+        EXPECT_STREQ(ad->DocName, "");
+    }
+
+    Open(wc, "Home:docs/deep/empty.sb");
+    EXPECT_STREQ(ad->DocName, "empty.sb");
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_LOADED);
+    EXPECT_EQ(Text(ad->ad_CurSection->sec_main), "");
+
+    // the drawer last used is gone: the requester (in a new window, the document is open) starts above it
+    const std::string deep = HomeDir() + "/docs/deep";
+    ASSERT_EQ(std::remove((deep + "/empty.sb").c_str()), 0);
+    ASSERT_EQ(::rmdir(deep.c_str()), 0);
+    Debug().Clear();
+    ExpectMessage();
+    Open(wc, "Home:docs/nosuch.sb", "  expect 3 text \"Home:docs\"\n");
+    EXPECT_TRUE(Shown("'Home:docs/nosuch.sb'")) << "not named from a window with a document";
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(End(), 0);
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(Filters, DetectionAsksTheFileTypeLibrary) {
         {"two bytes 0x80", std::string("\x80\x80\0\0", 4), FTYPE_WORDPERFECT, "sbwpreader.library"},
         {"alpha at 12", std::string(12, ' ') + "alpha", FTYPE_MARROWBY, "sbmbreader.library"},
         {"plain words", "dear Ann", FTYPE_ASCII, nullptr},
-        {"empty", "", -1, nullptr},
+        {"empty", "", FTYPE_ASCII, nullptr},   // an empty document, never asked of the library
         {"missing", "", -1, nullptr},
     };
     ASSERT_FALSE(Loaded("sbfiletype.library"));

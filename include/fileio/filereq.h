@@ -66,8 +66,13 @@ BOOL ctf_PSFileName(struct WinContext *window, STRPTR path);
 /* Remembers a duplicate of the lock for kinds 0-3, 5 and 6 (the lock stays the caller's); other kinds are
  * ignored. */
 void ctf_SaveLastDirLock(struct WinContext *window, BPTR lock, WORD kind);
-/* A new lock (the caller unlocks it) on the kind's remembered directory, else on the current directory. */
+/* A new lock (the caller unlocks it) on the kind's remembered directory, or on the nearest drawer above it
+ * that still exists, else on the current directory. */
 BPTR ctf_GetLastDirLock(struct WinContext *window, WORD kind);
+
+/* "File Open Error." naming what a path that could not be opened lacks: the file, its drawer, or a file at all
+ * (the path is a drawer); "Could not open file." with the path when it is there but cannot be read. */
+void freq_TellNotOpened(struct WinContext *window, CONST_STRPTR path);
 
 /* One requester run for the document window of `window` (requesters lead to their parent): the ASL
  * requester, else the shell's file requester object (left in *object for the caller to dispose of after

@@ -130,17 +130,20 @@ bool runFile(FileReq *r) {
     BPTR lock = 0;
     STRPTR name = nullptr;
     const IPTR msg[4] = {FRQM_REQUEST, 0, IPTR(&lock), IPTR(&name)};
-    const bool chosen = DoShellMethodA(o, const_cast<IPTR *>(msg)) != 0;
+    bool chosen = DoShellMethodA(o, const_cast<IPTR *>(msg)) != 0;
     IPTR v = 0;
+    // a name chosen in a drawer that is not there is handed back as it stands: the caller tells what is missing
+    if (!chosen && GetGuiAttr(o, FRQA_File, &v) && v && *reinterpret_cast<const char *>(v)) chosen = true;
     if (GetGuiAttr(o, FRQA_Left, &v)) r->pub.fr_LeftEdge = WORD(v);
     if (GetGuiAttr(o, FRQA_Top, &v)) r->pub.fr_TopEdge = WORD(v);
     if (GetGuiAttr(o, FRQA_Width, &v)) r->pub.fr_Width = WORD(v);
     if (GetGuiAttr(o, FRQA_Height, &v)) r->pub.fr_Height = WORD(v);
     if (chosen) {
         r->file = name ? reinterpret_cast<const char *>(name) : "";
+        if (!name && GetGuiAttr(o, FRQA_File, &v) && v) r->file = reinterpret_cast<const char *>(v);
         IPTR drawer = 0;
         if (GetGuiAttr(o, FRQA_Drawer, &drawer) && drawer) r->drawer = reinterpret_cast<const char *>(drawer);
-        UnLock(lock);
+        if (lock) UnLock(lock);
     }
     DisposeGuiObject(o);
     publishFile(r);
