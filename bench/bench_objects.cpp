@@ -184,7 +184,7 @@ void bareDraw(benchmark::State &state, int k, LONG dpi) {
     const bool fill = line || c.filled;
     for (auto _ : state) {
         if (fill) {
-            if (struct EdgeTable *table = rc_EdgeTable(rc, area.y, area.y + area.h)) {
+            if (struct EdgeTable *table = rc_EdgeTableFor(rc, &area)) {
                 table->et_FillPen = pen;
                 path_ToEdges(rc, table, words, count);
                 ras_FillSpans(table, &t.rp, &area, &dest);

@@ -120,7 +120,7 @@ void ours(benchmark::State &st, int shape, int kind) {
     const struct Rect32 clip = {0, 0, kSize, kSize};
     const struct GeoPoint at = {0, 0};
     for (auto _ : st) {
-        struct EdgeTable *e = rc_EdgeTable(&w.rc, clip.y, clip.y + clip.h);
+        struct EdgeTable *e = rc_EdgeTableFor(&w.rc, &clip);
         e->et_FillPen = 1;
         path_ToEdges(&w.rc, e, s.words.data(), LONG(s.words.size()));
         ras_FillSpans(e, &t.rp, &clip, &at);

@@ -283,7 +283,7 @@ BOOL ras_PathExtent(struct RenderContext *rc, const UWORD *words, LONG count, st
     const LONG y = band->y, h = band->h;
     band->x = -1;
     band->w = 0;
-    struct EdgeTable *t = rc_EdgeTable(rc, y, LONG(int64_t(y) + h));
+    struct EdgeTable *t = rc_EdgeTableFor(rc, band);
     if (!t) return FALSE;
     path_ToEdges(rc, t, words, count);
     BOOL met = FALSE;
@@ -311,6 +311,11 @@ struct EdgeTable *rc_EdgeTable(struct RenderContext *rc, LONG top, LONG bottom) 
     rc_FreeEdgeTable(rc);
     rc->rc_EdgeTable = ras_NewEdgeTable(rc, top, bottom);
     return rc->rc_EdgeTable;
+}
+
+struct EdgeTable *rc_EdgeTableFor(struct RenderContext *rc, const struct Rect32 *area) {
+    const int64_t end = int64_t(area->y) + area->h;
+    return rc_EdgeTable(rc, area->y, LONG(end > INT32_MAX ? INT32_MAX : end));
 }
 
 void rc_FreeEdgeTable(struct RenderContext *rc) {

@@ -153,7 +153,7 @@ IPTR draw(struct DocObject *o, struct DrawData *d, struct dobDraw *msg) {
     area.y -= oy;
     const LONG words = d->dr_PathSize / 2;
     if (d->dr_Filled) {
-        if (struct EdgeTable *table = rc_EdgeTable(rc, area.y, area.y + area.h - 1)) {
+        if (struct EdgeTable *table = rc_EdgeTableFor(rc, &area)) {
             table->et_FillPen = penOf(rc, d->dr_FillColour);
             path_ToEdges(rc, table, d->dr_Path, words);
             ras_FillSpans(table, msg->dd_RPort, &area, &msg->dd_Dest);

@@ -256,7 +256,7 @@ IPTR draw(struct DocObject *o, struct LineData *d, struct dobDraw *msg) {
     struct Rect32 &area = msg->dd_Area;
     area.x -= sx;
     area.y -= sy;
-    if (struct EdgeTable *table = rc_EdgeTable(rc, area.y, area.y + area.h - 1)) {
+    if (struct EdgeTable *table = rc_EdgeTableFor(rc, &area)) {
         table->et_FillPen = (rc->rc_Flags & RC_PRINTING) ? rc_Colour12(rc, d->ld_Colour)
                                                           : ULONG(ctm_GetPen(rc->rc_Window, d->ld_Colour));
         path_ToEdges(rc, table, d->ld_Path, d->ld_PathSize / 2);

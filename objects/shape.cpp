@@ -172,7 +172,7 @@ IPTR draw(struct DocObject *o, struct ShapeData *d, struct dobDraw *msg, Kind ki
     area.y -= sy;
     const LONG words = d->sd_PathSize / 2;
     if (d->sd_Filled && !(kind == ELLIPSE && d->sd_Variant)) {
-        if (struct EdgeTable *table = rc_EdgeTable(rc, area.y, area.y + area.h)) {
+        if (struct EdgeTable *table = rc_EdgeTableFor(rc, &area)) {
             table->et_FillPen = pen(rc, d->sd_FillColour);
             path_ToEdges(rc, table, d->sd_Path, words);
             ras_FillSpans(table, msg->dd_RPort, &area, &msg->dd_Dest);

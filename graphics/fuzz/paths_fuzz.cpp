@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const struct Rect32 clip = {h.clipX, h.clipY, 1 + h.clipW % 64, 1 + h.clipH % 64};
     const struct GeoPoint origin = {8 + h.originX % 32, 8 + h.originY % 32};
-    const LONG end = LONG(std::min<int64_t>(int64_t(clip.y) + clip.h, INT32_MAX));
     const UWORD *w = count ? words.data() : nullptr;
-    if (struct EdgeTable *t = rc_EdgeTable(&rc, clip.y, end)) {
+    if (struct EdgeTable *t = rc_EdgeTableFor(&rc, &clip)) {
         t->et_FillPen = 1;
         path_ToEdges(&rc, t, w, count);
         ras_FillSpans(t, &rp, &clip, &origin);

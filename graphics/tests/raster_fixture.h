@@ -51,7 +51,7 @@ protected:
     }
     // Fills the render context's path into the bitmap: table for the clip's rows, pen 1.
     void Fill(const struct Rect32 &clip, struct GeoPoint origin = {0, 0}) {
-        struct EdgeTable *t = rc_EdgeTable(&rc_, clip.y, clip.y + clip.h);
+        struct EdgeTable *t = rc_EdgeTableFor(&rc_, &clip);
         ASSERT_NE(t, nullptr);
         t->et_FillPen = 1;
         path_ToEdges(&rc_, t, rc_.rc_Path.pb_Words, rc_.rc_Path.pb_Length);

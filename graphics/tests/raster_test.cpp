@@ -238,6 +238,16 @@ TEST_F(Raster, TheTableIsKeptBetweenFills) {
     rc_.rc_FailAlloc = 2;
     ASSERT_NE(rc_EdgeTable(&rc_, 0, 50), nullptr);
     EXPECT_EQ(rc_.rc_EdgeTable->et_RowCapacity, 51u);
+    rc_.rc_FailAlloc = 0;
+    // an area's table covers its end row; an area reaching past 32 bits ends at the last row there is
+    const struct Rect32 areas[] = {{0, 7, W, 20}, {0, INT32_MAX - 4, W, 100}};
+    const LONG bottoms[] = {27, INT32_MAX};
+    for (int i = 0; i < 2; i++) {
+        struct EdgeTable *e = rc_EdgeTableFor(&rc_, &areas[i]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->et_Top, areas[i].y);
+        EXPECT_EQ(e->et_Bottom, bottoms[i]);
+    }
 }
 
 TEST_F(Raster, ATableThatLostNodesDrawsNothing) {

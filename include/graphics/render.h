@@ -162,6 +162,9 @@ APTR rc_Scratch2(struct RenderContext *rc);
 void rc_FreeScratch2(struct RenderContext *rc);
 /* The cached edge table emptied for rows top..bottom (raster.h), NULL when none can be had. */
 struct EdgeTable *rc_EdgeTable(struct RenderContext *rc, LONG top, LONG bottom);
+/* The table for a fill clipped to area: rows area.y .. area.y + area.h, the end row included (the bottom kept
+ * within 32 bits). Every fill of a band takes its table here. */
+struct EdgeTable *rc_EdgeTableFor(struct RenderContext *rc, const struct Rect32 *area);
 void rc_FreeEdgeTable(struct RenderContext *rc);
 /* The render context's path buffer, emptied. */
 struct PathBuffer *rc_ResetPath(struct RenderContext *rc);
