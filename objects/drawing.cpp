@@ -58,90 +58,50 @@ bool buildPath(struct DocObject *o, struct DrawData *d) {
     return true;
 }
 
-LONG set(struct DocObject *o, struct DrawData *d, struct TagItem *tags) {
-    struct RenderContext *rc = dob_Render(o);
-    LONG answer = 1;
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        const IPTR v = t->ti_Data;
-        switch (t->ti_Tag) {
-        case DOBA_Left: d->dr_X = LONG(v); break;
-        case DOBA_Top: d->dr_Y = LONG(v); break;
-        case DOBA_Rect:
-            if (v) {
-                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
-                d->dr_X = r->x;
-                d->dr_Y = r->y;
-            }
-            break;
-        case DOBA_WrapMode: d->dr_WrapMode = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
-        case DOBA_WrapDistance: d->dr_WrapDistance = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
-        case DOBA_LineColour: d->dr_LineColour = LONG(v); break;
-        case DOBA_FillColour: d->dr_FillColour = LONG(v); break;
-        case DOBA_LineColourName:
-        case DOBA_FillColourName: {
-            const LONG n = rc && v ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(v)) : -1;
-            if (n >= 0) (t->ti_Tag == DOBA_LineColourName ? d->dr_LineColour : d->dr_FillColour) = n;
-            break;
-        }
-        case DOBA_LineWeight: d->dr_Weight = WORD(v & 0xFFFF); break;
-        case DOBA_Filled: d->dr_Filled = WORD(BYTE(v & 0xFF)); break;
-        case DRAWA_Closed:
-            if (v) d->dr_Flags |= DRAWF_CLOSED;
-            else d->dr_Flags &= ~ULONG(DRAWF_CLOSED);
-            break;
-        case DRAWA_Path: {
-            if (!rc || !v) break;
-            freePoints(rc, d);
-            struct DataStream s;
-            InitDataStream(&rc->rc_Pool, &s);
-            const bool ok = draw_PointsFromPath(rc, &s, reinterpret_cast<const struct PathBuffer *>(v)) == 0;
-            if (!installStream(o, d, &s, ok)) answer = 0;
-            break;
-        }
-        default: break;
-        }
-    }
-    flushCache(o, d, 4);
-    updateBounds(o, d);
-    return answer;
+struct dob::CommonFields fields(void *data) {
+    auto *d = static_cast<struct DrawData *>(data);
+    return {&d->dr_X,        &d->dr_Y,          nullptr,            nullptr,
+            &d->dr_WrapMode, &d->dr_WrapDistance, &d->dr_LineColour, &d->dr_FillColour};
 }
 
-IPTR get(struct DocObject *o, struct DrawData *d, struct TagItem *tags) {
-    struct RenderContext *rc = dob_Render(o);
-    IPTR served = 0;
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
-        if (!store) continue;
-        ++served;
-        switch (t->ti_Tag) {
-        case DOBA_Left: *store = UQUAD(QUAD(d->dr_X)); break;
-        case DOBA_Top: *store = UQUAD(QUAD(d->dr_Y)); break;
-        case DOBA_Rect: {
-            // the root wrote the bounding rectangle: its size stays, the origin replaces its corner
-            const LONG xy[2] = {d->dr_X, d->dr_Y};
-            std::memcpy(store, xy, sizeof xy);
-            break;
-        }
-        case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); break;
-        case DOBA_WrapMode: *store = UWORD(d->dr_WrapMode); break;
-        case DOBA_WrapDistance: *store = UQUAD(QUAD(d->dr_WrapDistance)); break;
-        case DOBA_LineColour: *store = ULONG(d->dr_LineColour); break;
-        case DOBA_FillColour: *store = ULONG(d->dr_FillColour); break;
-        case DOBA_LineColourName: *store = UQUAD(IPTR(rc ? rc_ColourName(rc, d->dr_LineColour) : nullptr)); break;
-        case DOBA_FillColourName: *store = UQUAD(IPTR(rc ? rc_ColourName(rc, d->dr_FillColour) : nullptr)); break;
-        case DOBA_LineWeight: *store = UQUAD(QUAD(d->dr_Weight)); break;
-        case DOBA_Filled: *store = UQUAD(QUAD(d->dr_Filled)); break;
-        case DRAWA_Points: *store = UQUAD(IPTR(d->dr_Points)); break;
-        case DRAWA_PointsSize: *store = UQUAD(QUAD(d->dr_PointsSize)); break;
-        case DRAWA_Closed: *store = (d->dr_Flags & DRAWF_CLOSED) ? 1 : 0; break;
-        case DOBA_SettingsKind: *store = SK_SHAPE; break;
-        case DOBA_Type: *store = OT_DRAW; break;
-        default: --served; break;
-        }
+ULONG setOwn(struct DocObject *o, void *data, const struct TagItem *t) {
+    auto *d = static_cast<struct DrawData *>(data);
+    const IPTR v = t->ti_Data;
+    switch (t->ti_Tag) {
+    case DOBA_LineWeight: d->dr_Weight = WORD(v & 0xFFFF); break;
+    case DOBA_Filled: d->dr_Filled = WORD(BYTE(v & 0xFF)); break;
+    case DRAWA_Closed:
+        if (v) d->dr_Flags |= DRAWF_CLOSED;
+        else d->dr_Flags &= ~ULONG(DRAWF_CLOSED);
+        break;
+    case DRAWA_Path: {
+        struct RenderContext *rc = dob_Render(o);
+        if (!rc || !v) break;
+        freePoints(rc, d);
+        struct DataStream s;
+        InitDataStream(&rc->rc_Pool, &s);
+        const bool ok = draw_PointsFromPath(rc, &s, reinterpret_cast<const struct PathBuffer *>(v)) == 0;
+        if (!installStream(o, d, &s, ok)) return dob::SET_FAILED;
+        break;
     }
-    return served;
+    default: break;
+    }
+    return 0;
+}
+
+bool getOwn(struct DocObject *o, void *data, ULONG tag, UQUAD *store) {
+    auto *d = static_cast<struct DrawData *>(data);
+    switch (tag) {
+    case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); return true;
+    case DOBA_LineWeight: *store = UQUAD(QUAD(d->dr_Weight)); return true;
+    case DOBA_Filled: *store = UQUAD(QUAD(d->dr_Filled)); return true;
+    case DRAWA_Points: *store = UQUAD(IPTR(d->dr_Points)); return true;
+    case DRAWA_PointsSize: *store = UQUAD(QUAD(d->dr_PointsSize)); return true;
+    case DRAWA_Closed: *store = (d->dr_Flags & DRAWF_CLOSED) ? 1 : 0; return true;
+    case DOBA_SettingsKind: *store = SK_SHAPE; return true;
+    case DOBA_Type: *store = OT_DRAW; return true;
+    default: return false;
+    }
 }
 
 IPTR draw(struct DocObject *o, struct DrawData *d, struct dobDraw *msg) {
@@ -198,7 +158,8 @@ IPTR contourSpan(struct ShellClass *cl, struct DocObject *o, struct DrawData *d,
 
 } // namespace
 
-void flushCache(struct DocObject *o, struct DrawData *d, SIPTR level) {
+void flushCache(struct DocObject *o, void *data, SIPTR level) {
+    auto *d = static_cast<struct DrawData *>(data);
     if (ULONG(level) <= 3) return;
     struct RenderContext *rc = dob_Render(o);
     if (o->do_Outline) {
@@ -213,7 +174,8 @@ void flushCache(struct DocObject *o, struct DrawData *d, SIPTR level) {
     if (level == -1) freePoints(rc, d);
 }
 
-struct PointArray *outline(struct DocObject *o, struct DrawData *d) {
+struct PointArray *outline(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct DrawData *>(data);
     struct PointArray *pa = o->do_Outline;
     if (pa && (pa->pa_Flags & DRAW_PA_OWN)) return pa;
     struct RenderContext *rc = dob_Render(o);
@@ -244,7 +206,8 @@ struct PointArray *outline(struct DocObject *o, struct DrawData *d) {
     return pa;
 }
 
-void updateBounds(struct DocObject *o, struct DrawData *d) {
+void updateBounds(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct DrawData *>(data);
     struct PointArray *pa = outline(o, d);
     if (!pa || pa->pa_Count < 2) return;
     struct Rect32 r;
@@ -285,41 +248,18 @@ struct ShellClass *draw_MakeClass(struct QvShellBase *base) {
     return gob_MakeClass(DRAW_CLASS, DOCOBJECT_CLASS, sizeof(struct DrawData), draw_DoMethod, base);
 }
 
+namespace {
+// a drawing turns as a whole; its undo states hold a copy of the point data (drawedit.cpp)
+const struct dob::ClassFrame kFrame = {true, fields, setOwn, getOwn, nullptr, flushCache, updateBounds, outline, 0};
+} // namespace
+
 IPTR draw_DoMethod(struct Hook *hook, APTR object, APTR message) {
     struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
-    auto *msg = static_cast<struct ShellMsg *>(message);
-    if (msg->MethodID == OM_NEW) {
-        const IPTR made = super(cl, object, message);
-        if (!made) return 0;
-        auto *o = reinterpret_cast<struct DocObject *>(made);
-        o->do_Flags |= DOBF_TURNS;
-        if (!set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList)) {
-            struct ShellMsg dispose = {OM_DISPOSE};
-            DoShellMethodA(o, &dispose);
-            return 0;
-        }
-        return made;
-    }
+    IPTR result;
+    if (dob::runFrame(kFrame, cl, object, message, &result)) return result;
     auto *o = static_cast<struct DocObject *>(object);
     struct DrawData *d = dataOf(cl, object);
-    switch (msg->MethodID) {
-    case OM_DISPOSE:
-        flushCache(o, d, -1);
-        return super(cl, object, message);
-    case OM_SET:
-        super(cl, object, message);
-        return IPTR(set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList));
-    case OM_GET: {
-        struct TagItem *tags = static_cast<struct ShellOpGet *>(message)->opg_AttrList;
-        if (FindTagItem(DOBA_Outline, tags)) outline(o, d);
-        super(cl, object, message);
-        return get(o, d, tags);
-    }
-    case DOBM_SETDEVICE:
-        super(cl, object, message);
-        flushCache(o, d, 4);
-        updateBounds(o, d);
-        return 0;
+    switch (static_cast<struct ShellMsg *>(message)->MethodID) {
     case DOBM_READ: {
         const LONG r = draw_ReadChunk(o, d, static_cast<struct dobRead *>(message)->dr_IFF);
         flushCache(o, d, 4);
@@ -330,10 +270,6 @@ IPTR draw_DoMethod(struct Hook *hook, APTR object, APTR message) {
         if (IPTR r = super(cl, object, message)) return r;
         return IPTR(SIPTR(draw_WriteChunk(o, d, static_cast<struct dobWrite *>(message)->dw_IFF)));
     }
-    case DOBM_FLUSHCACHE:
-        super(cl, object, message);
-        flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
-        return 0;
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
     case DOBM_PRINTPS:
         if (buildPath(o, d)) psp_DrawObject(o, static_cast<struct dobPrintPS *>(message), d->dr_Path, d->dr_PathSize / 2);

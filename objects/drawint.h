@@ -11,11 +11,12 @@ struct PointArray;
 namespace drawcls {
 
 struct DrawData *dataOf(struct ShellClass *cl, APTR object);
-// the outline of origin and points, built when missing (NULL without points, or memory)
-struct PointArray *outline(struct DocObject *o, struct DrawData *d);
-// a level above 3 (unsigned) frees the outline and the path; -1 the point data too
-void flushCache(struct DocObject *o, struct DrawData *d, SIPTR level);
-void updateBounds(struct DocObject *o, struct DrawData *d);
+// The class frame's steps, over the drawing's DrawData: the outline of origin and points, built when missing
+// (NULL without points, or memory); a level above 3 (unsigned) frees the outline and the path, -1 the point
+// data too; the bounds from the outline.
+struct PointArray *outline(struct DocObject *o, void *data);
+void flushCache(struct DocObject *o, void *data, SIPTR level);
+void updateBounds(struct DocObject *o, void *data);
 // the point data replaced by a pool copy of exactly length bytes (none without memory)
 void installPoints(struct DocObject *o, struct DrawData *d, const UBYTE *records, ULONG length);
 // the records of a stream on the render context's pool, made exact and installed; FALSE when the stream failed

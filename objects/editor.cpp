@@ -19,11 +19,9 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
-using dob::send;
 using dob::super;
 
 constexpr ULONG kStateSize = sizeof(struct EditorData);
@@ -32,11 +30,12 @@ struct EditorData *dataOf(struct ShellClass *cl, APTR o) {
     return static_cast<struct EditorData *>(SHELL_INST_DATA(cl, o));
 }
 
-void flushCache(struct DocObject *o, SIPTR level) {
+void flushCache(struct DocObject *o, void *, SIPTR level) {
     if (ULONG(level) > 3) docobject_FlushCache(o, 4);
 }
 
-void updateBounds(struct DocObject *o, struct EditorData *d) {
+void updateBounds(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct EditorData *>(data);
     struct Rect32 r = {d->ed_X, d->ed_Y, d->ed_Width, d->ed_Height};
     // nothing answers an editor's run-around, but the frame grows by it as every object does
     if (dob_Get(o, DOBA_WrapMode)) geo_InflateRect(&r, 2 * LONG(dob_Get(o, DOBA_WrapDistance)));
@@ -44,50 +43,18 @@ void updateBounds(struct DocObject *o, struct EditorData *d) {
     dob_SetDevRectFrom(o, &r, 1, 2);
 }
 
-void set(struct DocObject *o, struct EditorData *d, struct TagItem *tags) {
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        const IPTR v = t->ti_Data;
-        switch (t->ti_Tag) {
-        case DOBA_Left: d->ed_X = LONG(v); break;
-        case DOBA_Top: d->ed_Y = LONG(v); break;
-        case DOBA_Width: d->ed_Width = LONG(v); break;
-        case DOBA_Height: d->ed_Height = LONG(v); break;
-        case DOBA_Rect:
-            if (v) {
-                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
-                d->ed_X = r->x;
-                d->ed_Y = r->y;
-                d->ed_Width = r->w;
-                d->ed_Height = r->h;
-            }
-            break;
-        default: break;
-        }
-    }
-    flushCache(o, 4);
-    updateBounds(o, d);
+// only the rectangle is the frame's own
+struct dob::CommonFields fields(void *data) {
+    auto *d = static_cast<struct EditorData *>(data);
+    return {&d->ed_X, &d->ed_Y, &d->ed_Width, &d->ed_Height, nullptr, nullptr, nullptr, nullptr};
 }
 
-IPTR get(struct EditorData *d, struct TagItem *tags) {
-    IPTR served = 0;
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
-        if (!store) continue;
-        switch (t->ti_Tag) {
-        case DOBA_Left: *store = UQUAD(QUAD(d->ed_X)); break;
-        case DOBA_Top: *store = UQUAD(QUAD(d->ed_Y)); break;
-        case DOBA_Width: *store = UQUAD(QUAD(d->ed_Width)); break;
-        case DOBA_Height: *store = UQUAD(QUAD(d->ed_Height)); break;
-        case DOBA_Rect: std::memcpy(store, d, sizeof *d); break;
-        case DOBA_SettingsKind: *store = SK_RECTANGLE; break;
-        case DOBA_Type: *store = OT_BOX; break;
-        default: continue;
-        }
-        ++served;
+bool getOwn(struct DocObject *, void *, ULONG tag, UQUAD *store) {
+    switch (tag) {
+    case DOBA_SettingsKind: *store = SK_RECTANGLE; return true;
+    case DOBA_Type: *store = OT_BOX; return true;
+    default: return false;
     }
-    return served;
 }
 
 IPTR draw(struct DocObject *o, struct EditorData *d, struct dobDraw *msg) {
@@ -138,29 +105,9 @@ IPTR handleInput(struct ShellClass *cl, struct DocObject *o, struct dobActivate 
     return r == 1 && im->Class == IDCMP_GADGETUP ? IPTR(-1) : r;
 }
 
-IPTR saveState(struct ShellClass *cl, struct DocObject *o, struct EditorData *d, struct dobState *msg) {
-    if (IPTR r = super(cl, o, msg)) return r;
-    return AppendDataStream(&msg->ds_State->os_Stream, d, kStateSize) ? 0 : 1;
-}
-
-IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct EditorData *d, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    auto *part = static_cast<UBYTE *>(dob_StatePart(msg->ds_State, kStateSize));
-    if (!part) return 1;
-    struct EditorData held = *d;
-    std::memcpy(d, part, kStateSize);
-    std::memcpy(part, &held, kStateSize);
-    flushCache(o, 4);
-    updateBounds(o, d);
-    dob_StateSkip(msg->ds_State, kStateSize);
-    return r;
-}
-
-IPTR skipState(struct ShellClass *cl, struct DocObject *o, struct dobState *msg) {
-    const IPTR r = super(cl, o, msg);
-    if (dob_StatePart(msg->ds_State, kStateSize)) dob_StateSkip(msg->ds_State, kStateSize);
-    return r;
-}
+// a frame that does not turn; its undo block is the whole rectangle
+const struct dob::ClassFrame kFrame = {false, fields, nullptr, getOwn, nullptr, flushCache, updateBounds, nullptr,
+                                       kStateSize};
 
 } // namespace
 
@@ -170,33 +117,10 @@ struct ShellClass *editor_MakeClass(struct QvShellBase *base) {
 
 IPTR editor_DoMethod(struct Hook *hook, APTR object, APTR message) {
     struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
-    auto *msg = static_cast<struct ShellMsg *>(message);
-    if (msg->MethodID == OM_NEW) {
-        const IPTR made = super(cl, object, message);
-        if (!made) return 0;
-        auto *o = reinterpret_cast<struct DocObject *>(made);
-        o->do_Flags &= ~DOBF_TURNS;
-        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList);
-        return made;
-    }
+    IPTR result;
+    if (dob::runFrame(kFrame, cl, object, message, &result)) return result;
     auto *o = static_cast<struct DocObject *>(object);
-    struct EditorData *d = dataOf(cl, object);
-    switch (msg->MethodID) {
-    case OM_DISPOSE:
-        flushCache(o, -1);
-        return super(cl, object, message);
-    case OM_SET:
-        super(cl, object, message);
-        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
-        return 1;
-    case OM_GET:
-        super(cl, object, message);
-        return get(d, static_cast<struct ShellOpGet *>(message)->opg_AttrList);
-    case DOBM_SETDEVICE:
-        super(cl, object, message);
-        flushCache(o, 4);
-        updateBounds(o, d);
-        return 0;
+    switch (static_cast<struct ShellMsg *>(message)->MethodID) {
     case DOBM_RENUMBERED:
     case DOBM_READ:
     case DOBM_WRITE:
@@ -206,17 +130,9 @@ IPTR editor_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_OBTAINPENS:
     case DOBM_RELEASEPENS:
     case DOBM_PRINTPDF: return 0;   // never written, numbered, given pens or printed
-    case DOBM_FLUSHCACHE:
-        super(cl, object, message);
-        flushCache(o, static_cast<struct dobFlushCache *>(message)->df_Level);
-        return 0;
-    case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
+    case DOBM_DRAW: return draw(o, dataOf(cl, object), static_cast<struct dobDraw *>(message));
     case DOBM_PRINTPS: return 0;
     case DOBM_HANDLEINPUT: return handleInput(cl, o, static_cast<struct dobActivate *>(message));
-    case DOBM_SAVESTATE: return saveState(cl, o, d, static_cast<struct dobState *>(message));
-    case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return skipState(cl, o, static_cast<struct dobState *>(message));
-    case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
     default: return super(cl, object, message);
     }
 }

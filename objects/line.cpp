@@ -23,11 +23,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
-using dob::send;
 using dob::super;
 
 // the undo block: the fields from the start point to the run-around distance
@@ -46,7 +44,9 @@ void turn(struct GeoPoint *p, LONG count, LONG width, LONG height, LONG len) {
     }
 }
 
-void flushCache(struct DocObject *o, struct LineData *d, SIPTR level) {
+// the frame's steps take the instance data as it hands it
+void flushCache(struct DocObject *o, void *data, SIPTR level) {
+    auto *d = static_cast<struct LineData *>(data);
     if (ULONG(level) <= 3) return;
     struct RenderContext *rc = dob_Render(o);
     if (o->do_Outline) {
@@ -60,7 +60,8 @@ void flushCache(struct DocObject *o, struct LineData *d, SIPTR level) {
     }
 }
 
-void updateBounds(struct DocObject *o, struct LineData *d) {
+void updateBounds(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct LineData *>(data);
     const LONG len = line_Length(d->ld_Width, d->ld_Height);
     LONG t = d->ld_Weight;
     if (d->ld_Arrow && t) t = 3 * (t > 15 ? t : 15);
@@ -78,43 +79,25 @@ void updateBounds(struct DocObject *o, struct LineData *d) {
     dob_SetDevRectFrom(o, &r, 3, 7);
 }
 
-void set(struct DocObject *o, struct LineData *d, struct TagItem *tags) {
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        const IPTR v = t->ti_Data;
-        switch (t->ti_Tag) {
-        case DOBA_Left: d->ld_X = LONG(v); break;
-        case DOBA_Top: d->ld_Y = LONG(v); break;
-        case DOBA_Width: d->ld_Width = LONG(v); break;
-        case DOBA_Height: d->ld_Height = LONG(v); break;
-        case DOBA_Rect:
-            if (v) {
-                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
-                d->ld_X = r->x;
-                d->ld_Y = r->y;
-                d->ld_Width = r->w;
-                d->ld_Height = r->h;
-            }
-            break;
-        case DOBA_WrapMode: d->ld_WrapMode = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
-        case DOBA_WrapDistance: d->ld_WrapDistance = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
-        case DOBA_LineColour: d->ld_Colour = LONG(v); break;
-        case DOBA_LineColourName: {
-            struct RenderContext *rc = dob_Render(o);
-            const LONG n = rc && v ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(v)) : -1;
-            if (n >= 0) d->ld_Colour = n;
-            break;
-        }
-        case DOBA_LineWeight: d->ld_Weight = WORD(v & 0xFFFF); break;
-        case DOBA_ShapeVariant: d->ld_Arrow = v ? 1 : 0; break;
-        default: break;
-        }
-    }
-    flushCache(o, d, 4);
-    updateBounds(o, d);
+struct dob::CommonFields fields(void *data) {
+    auto *d = static_cast<struct LineData *>(data);
+    return {&d->ld_X, &d->ld_Y, &d->ld_Width, &d->ld_Height, &d->ld_WrapMode, &d->ld_WrapDistance, &d->ld_Colour,
+            nullptr};
 }
 
-struct PointArray *outline(struct DocObject *o, struct LineData *d) {
+ULONG setOwn(struct DocObject *, void *data, const struct TagItem *t) {
+    auto *d = static_cast<struct LineData *>(data);
+    const IPTR v = t->ti_Data;
+    switch (t->ti_Tag) {
+    case DOBA_LineWeight: d->ld_Weight = WORD(v & 0xFFFF); break;
+    case DOBA_ShapeVariant: d->ld_Arrow = v ? 1 : 0; break;
+    default: break;
+    }
+    return 0;
+}
+
+struct PointArray *outline(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct LineData *>(data);
     struct RenderContext *rc = dob_Render(o);
     if (o->do_Outline && o->do_Outline->pa_Count == 2) return o->do_Outline;
     if (o->do_Outline) {
@@ -130,41 +113,17 @@ struct PointArray *outline(struct DocObject *o, struct LineData *d) {
     return pa;
 }
 
-IPTR get(struct DocObject *o, struct LineData *d, struct TagItem *tags) {
-    IPTR served = 0;
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
-        if (!store) continue;
-        ++served;
-        switch (t->ti_Tag) {
-        case DOBA_Left: *store = UQUAD(QUAD(d->ld_X)); break;
-        case DOBA_Top: *store = UQUAD(QUAD(d->ld_Y)); break;
-        case DOBA_Width: *store = UQUAD(QUAD(d->ld_Width)); break;
-        case DOBA_Height: *store = UQUAD(QUAD(d->ld_Height)); break;
-        case DOBA_Rect: {
-            const struct Rect32 r = {d->ld_X, d->ld_Y, d->ld_Width, d->ld_Height};
-            std::memcpy(store, &r, sizeof r);
-            break;
-        }
-        case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); break;
-        case DOBA_WrapMode: *store = UWORD(d->ld_WrapMode); break;
-        case DOBA_WrapDistance: *store = UQUAD(QUAD(d->ld_WrapDistance)); break;
-        case DOBA_LineColour: *store = ULONG(d->ld_Colour); break;
-        case DOBA_LineColourName: {
-            struct RenderContext *rc = dob_Render(o);
-            *store = UQUAD(IPTR(rc ? rc_ColourName(rc, d->ld_Colour) : nullptr));
-            break;
-        }
-        case DOBA_LineWeight: *store = UWORD(d->ld_Weight); break;
-        case DOBA_ShapeVariant:
-        case LINEA_Arrow: *store = d->ld_Arrow; break;
-        case DOBA_SettingsKind: *store = SK_LINE; break;
-        case DOBA_Type: *store = OT_LINE; break;
-        default: --served; break;
-        }
+bool getOwn(struct DocObject *o, void *data, ULONG tag, UQUAD *store) {
+    auto *d = static_cast<struct LineData *>(data);
+    switch (tag) {
+    case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); return true;
+    case DOBA_LineWeight: *store = UWORD(d->ld_Weight); return true;
+    case DOBA_ShapeVariant:
+    case LINEA_Arrow: *store = d->ld_Arrow; return true;
+    case DOBA_SettingsKind: *store = SK_LINE; return true;
+    case DOBA_Type: *store = OT_LINE; return true;
+    default: return false;
     }
-    return served;
 }
 
 // The outline polygon relative to the start point: eighths of a device pixel on screen and on the printer
@@ -396,16 +355,8 @@ IPTR dragEnd(struct DocObject *o, struct LineData *d, struct dobDrag *msg) {
     return 0;
 }
 
-IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct LineData *d, struct dobState *msg) {
-    bool swapped;
-    const IPTR r = dob::exchangeBlock(cl, o, d, kStateSize, msg, &swapped);
-    if (swapped) {
-        flushCache(o, d, 4);
-        updateBounds(o, d);
-    }
-    return r;
-}
-
+const struct dob::ClassFrame kFrame = {false, fields, setOwn, getOwn, nullptr, flushCache, updateBounds, outline,
+                                       kStateSize};
 
 } // namespace
 
@@ -430,39 +381,11 @@ struct ShellClass *line_MakeClass(struct QvShellBase *base) {
 
 IPTR line_DoMethod(struct Hook *hook, APTR object, APTR message) {
     struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
-    auto *msg = static_cast<struct ShellMsg *>(message);
-    if (msg->MethodID == OM_NEW) {
-        const IPTR made = super(cl, object, message);
-        if (!made) return 0;
-        auto *o = reinterpret_cast<struct DocObject *>(made);
-        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList);
-        return made;
-    }
+    IPTR result;
+    if (dob::runFrame(kFrame, cl, object, message, &result)) return result;
     auto *o = static_cast<struct DocObject *>(object);
     struct LineData *d = dataOf(cl, object);
-    switch (msg->MethodID) {
-    case OM_DISPOSE:
-        flushCache(o, d, -1);
-        return super(cl, object, message);
-    case OM_SET:
-        super(cl, object, message);
-        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
-        return 1;
-    case OM_GET: {
-        struct TagItem *tags = static_cast<struct ShellOpGet *>(message)->opg_AttrList;
-        if (FindTagItem(DOBA_Outline, tags)) outline(o, d);
-        super(cl, object, message);
-        return get(o, d, tags);
-    }
-    case DOBM_SETDEVICE:
-        super(cl, object, message);
-        flushCache(o, d, 4);
-        updateBounds(o, d);
-        return 0;
-    case DOBM_FLUSHCACHE:
-        super(cl, object, message);
-        flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
-        return 0;
+    switch (static_cast<struct ShellMsg *>(message)->MethodID) {
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
     case DOBM_PRINTPS: return printPS(o, d, static_cast<struct dobPrintPS *>(message));
     case DOBM_PRINTPDF: return printPDF(o, d, static_cast<struct dobPrintPDF *>(message));
@@ -472,10 +395,6 @@ IPTR line_DoMethod(struct Hook *hook, APTR object, APTR message) {
     case DOBM_DRAGMOVE: return dragMove(o, d, static_cast<struct dobDrag *>(message));
     case DOBM_DRAWDRAG: return drawDrag(o, d, static_cast<struct dobDrawHandles *>(message));
     case DOBM_DRAGEND: return dragEnd(o, d, static_cast<struct dobDrag *>(message));
-    case DOBM_SAVESTATE: return dob::saveBlock(cl, o, d, kStateSize, static_cast<struct dobState *>(message));
-    case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return dob::skipBlock(cl, o, kStateSize, static_cast<struct dobState *>(message));
-    case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message));
     default: return super(cl, object, message);
     }
 }

@@ -19,7 +19,6 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace shape {
 namespace {
@@ -29,7 +28,8 @@ using dob::super;
 // the undo block: the fields from the corner to the run-around distance
 constexpr ULONG kStateSize = offsetof(struct ShapeData, sd_Path);
 
-void flushCache(struct DocObject *o, struct ShapeData *d, SIPTR level) {
+void flushCache(struct DocObject *o, void *data, SIPTR level) {
+    auto *d = static_cast<struct ShapeData *>(data);
     if (ULONG(level) <= 3) return;
     struct RenderContext *rc = dob_Render(o);
     if (o->do_Outline) {
@@ -70,81 +70,40 @@ void updateBounds(struct DocObject *o, struct ShapeData *d, Kind kind) {
     o->do_DevRect = {dev.x - 1, dev.y - 1, dev.w + 2, dev.h + 2};
 }
 
-LONG colourNamed(struct DocObject *o, IPTR name, LONG keep) {
-    struct RenderContext *rc = dob_Render(o);
-    const LONG n = rc && name ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(name)) : -1;
-    return n >= 0 ? n : keep;
+struct dob::CommonFields fields(void *data) {
+    auto *d = static_cast<struct ShapeData *>(data);
+    return {&d->sd_X,        &d->sd_Y,          &d->sd_Width,       &d->sd_Height,
+            &d->sd_WrapMode, &d->sd_WrapDistance, &d->sd_LineColour, &d->sd_FillColour};
 }
 
-void set(struct DocObject *o, struct ShapeData *d, struct TagItem *tags, Kind kind) {
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        const IPTR v = t->ti_Data;
-        switch (t->ti_Tag) {
-        case DOBA_Left: d->sd_X = LONG(v); break;
-        case DOBA_Top: d->sd_Y = LONG(v); break;
-        case DOBA_Width: d->sd_Width = LONG(v); break;
-        case DOBA_Height: d->sd_Height = LONG(v); break;
-        case DOBA_Rect:
-            if (v) {
-                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
-                d->sd_X = r->x;
-                d->sd_Y = r->y;
-                d->sd_Width = r->w;
-                d->sd_Height = r->h;
-            }
-            break;
-        case DOBA_WrapMode: d->sd_WrapMode = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
-        case DOBA_WrapDistance: d->sd_WrapDistance = WORD(v & 0xFFFF); dob_PlaceChanged(); break;
-        case DOBA_LineColour: d->sd_LineColour = LONG(v); break;
-        case DOBA_LineColourName: d->sd_LineColour = colourNamed(o, v, d->sd_LineColour); break;
-        case DOBA_LineWeight: d->sd_Weight = WORD(v & 0xFFFF); break;
-        case DOBA_FillColour: d->sd_FillColour = LONG(v); break;
-        case DOBA_FillColourName: d->sd_FillColour = colourNamed(o, v, d->sd_FillColour); break;
-        case DOBA_Filled: d->sd_Filled = UBYTE(v & 0xFF); break;
-        case DOBA_ShapeVariant: d->sd_Variant = UBYTE(v & 0xFF); break;
-        case DOBA_Rotation: d->sd_Rotation = WORD(geo_NormAngle(LONG(v))); break;
-        default: break;
-        }
+ULONG setOwn(struct DocObject *, void *data, const struct TagItem *t) {
+    auto *d = static_cast<struct ShapeData *>(data);
+    const IPTR v = t->ti_Data;
+    switch (t->ti_Tag) {
+    case DOBA_LineWeight: d->sd_Weight = WORD(v & 0xFFFF); break;
+    case DOBA_Filled: d->sd_Filled = UBYTE(v & 0xFF); break;
+    case DOBA_ShapeVariant: d->sd_Variant = UBYTE(v & 0xFF); break;
+    case DOBA_Rotation: d->sd_Rotation = WORD(geo_NormAngle(LONG(v))); break;
+    default: break;
     }
-    flushCache(o, d, 4);
-    updateBounds(o, d, kind);
+    return 0;
 }
 
-IPTR get(struct DocObject *o, struct ShapeData *d, struct TagItem *tags, Kind kind) {
-    IPTR served = 0;
-    struct RenderContext *rc = dob_Render(o);
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
-        if (!store) continue;
-        ++served;
-        switch (t->ti_Tag) {
-        case DOBA_Left: *store = UQUAD(QUAD(d->sd_X)); break;
-        case DOBA_Top: *store = UQUAD(QUAD(d->sd_Y)); break;
-        case DOBA_Width: *store = UQUAD(QUAD(d->sd_Width)); break;
-        case DOBA_Height: *store = UQUAD(QUAD(d->sd_Height)); break;
-        case DOBA_Rect: {
-            const struct Rect32 r = {d->sd_X, d->sd_Y, d->sd_Width, d->sd_Height};
-            std::memcpy(store, &r, sizeof r);
-            break;
-        }
-        case DOBA_WrapMode: *store = UWORD(d->sd_WrapMode); break;
-        case DOBA_WrapDistance: *store = UQUAD(QUAD(d->sd_WrapDistance)); break;
-        case DOBA_LineColour: *store = ULONG(d->sd_LineColour); break;
-        case DOBA_LineColourName: *store = UQUAD(IPTR(rc ? rc_ColourName(rc, d->sd_LineColour) : nullptr)); break;
-        case DOBA_LineWeight: *store = UQUAD(QUAD(d->sd_Weight)); break;
-        case DOBA_FillColour: *store = ULONG(d->sd_FillColour); break;
-        case DOBA_FillColourName: *store = UQUAD(IPTR(rc ? rc_ColourName(rc, d->sd_FillColour) : nullptr)); break;
-        case DOBA_Filled: *store = d->sd_Filled; break;
-        case DOBA_ShapeVariant: *store = d->sd_Variant; break;
-        case DOBA_Rotation: *store = UQUAD(QUAD(d->sd_Rotation)); break;
-        case DOBA_SettingsKind: *store = kind == BOX ? SK_RECTANGLE : SK_OVAL; break;
-        case DOBA_Type: *store = kind == BOX ? OT_BOX : OT_ELLIPSE; break;
-        default: --served; break;
-        }
+template <Kind kind> bool getOwn(struct DocObject *, void *data, ULONG tag, UQUAD *store) {
+    auto *d = static_cast<struct ShapeData *>(data);
+    switch (tag) {
+    case DOBA_LineWeight: *store = UQUAD(QUAD(d->sd_Weight)); return true;
+    case DOBA_Filled: *store = d->sd_Filled; return true;
+    case DOBA_ShapeVariant: *store = d->sd_Variant; return true;
+    case DOBA_Rotation: *store = UQUAD(QUAD(d->sd_Rotation)); return true;
+    case DOBA_SettingsKind: *store = kind == BOX ? SK_RECTANGLE : SK_OVAL; return true;
+    case DOBA_Type: *store = kind == BOX ? OT_BOX : OT_ELLIPSE; return true;
+    default: return false;
     }
-    return served;
+}
+
+template <Kind kind> void boundsOf(struct DocObject *o, void *data) {
+    updateBounds(o, static_cast<struct ShapeData *>(data), kind);
 }
 
 bool build(struct RenderContext *rc, const struct ShapeData *d, struct PathBuffer *path, Kind kind, bool docUnits) {
@@ -207,16 +166,11 @@ void convert(struct DocObject *o, struct ShapeData *d, struct dobDrag *msg, Kind
     if (struct ObjectHolder *holder = dob_Holder(o)) holder->doh_PendingObject = static_cast<struct DocObject *>(drawing);
 }
 
-IPTR exchangeState(struct ShellClass *cl, struct DocObject *o, struct ShapeData *d, struct dobState *msg, Kind kind) {
-    bool swapped;
-    const IPTR r = dob::exchangeBlock(cl, o, d, kStateSize, msg, &swapped);
-    if (swapped) {
-        flushCache(o, d, 4);
-        updateBounds(o, d, kind);
-    }
-    return r;
-}
-
+// the box's and the ellipse's frame (the root's outline: four turned corners)
+const struct dob::ClassFrame kFrames[2] = {
+    {true, fields, setOwn, getOwn<BOX>, nullptr, flushCache, boundsOf<BOX>, nullptr, kStateSize},
+    {true, fields, setOwn, getOwn<ELLIPSE>, nullptr, flushCache, boundsOf<ELLIPSE>, nullptr, kStateSize},
+};
 
 IPTR contourSpan(struct ShellClass *cl, struct DocObject *o, struct ShapeData *d, struct dobContourSpan *msg) {
     if (!(d->sd_WrapMode & 0x4)) return super(cl, o, msg);
@@ -250,38 +204,11 @@ bool cachedPath(struct DocObject *o, struct ShapeData *d, Kind kind) {
 }
 
 IPTR dispatch(struct ShellClass *cl, APTR object, APTR message, Kind kind) {
-    auto *msg = static_cast<struct ShellMsg *>(message);
-    if (msg->MethodID == OM_NEW) {
-        const IPTR made = super(cl, object, message);
-        if (!made) return 0;
-        auto *o = reinterpret_cast<struct DocObject *>(made);
-        o->do_Flags |= DOBF_TURNS;
-        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList, kind);
-        return made;
-    }
+    IPTR result;
+    if (dob::runFrame(kFrames[kind], cl, object, message, &result)) return result;
     auto *o = static_cast<struct DocObject *>(object);
     struct ShapeData *d = dataOf(cl, object);
-    switch (msg->MethodID) {
-    case OM_DISPOSE:
-        flushCache(o, d, -1);
-        return super(cl, object, message);
-    case OM_SET:
-        super(cl, object, message);
-        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList, kind);
-        return 1;
-    case OM_GET: {
-        super(cl, object, message);
-        return get(o, d, static_cast<struct ShellOpGet *>(message)->opg_AttrList, kind);
-    }
-    case DOBM_SETDEVICE:
-        super(cl, object, message);
-        flushCache(o, d, 4);
-        updateBounds(o, d, kind);
-        return 0;
-    case DOBM_FLUSHCACHE:
-        super(cl, object, message);
-        flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
-        return 0;
+    switch (static_cast<struct ShellMsg *>(message)->MethodID) {
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message), kind);
     case DOBM_PRINTPS:
         if (cachedPath(o, d, kind)) psp_DrawObject(o, static_cast<struct dobPrintPS *>(message), d->sd_Path, d->sd_PathSize / 2);
@@ -298,10 +225,6 @@ IPTR dispatch(struct ShellClass *cl, APTR object, APTR message, Kind kind) {
         convert(o, d, static_cast<struct dobDrag *>(message), kind);
         return r;
     }
-    case DOBM_SAVESTATE: return dob::saveBlock(cl, o, d, kStateSize, static_cast<struct dobState *>(message));
-    case DOBM_SKIPSTATE:
-    case DOBM_FREESTATE: return dob::skipBlock(cl, o, kStateSize, static_cast<struct dobState *>(message));
-    case DOBM_EXCHANGESTATE: return exchangeState(cl, o, d, static_cast<struct dobState *>(message), kind);
     default: return super(cl, object, message);
     }
 }

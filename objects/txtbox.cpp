@@ -74,7 +74,9 @@ struct SizedFont *openFont(struct DocObject *o, struct TxtBoxData *d) {
 
 // ---- geometry ------------------------------------------------------------------------------------------------
 
-void flushCache(struct DocObject *o, struct TxtBoxData *d, SIPTR level) {
+// the frame's steps take the instance data as it hands it
+void flushCache(struct DocObject *o, void *data, SIPTR level) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
     if (ULONG(level) > 3) {
         docobject_FlushCache(o, 4);
         closeFont(d);
@@ -92,7 +94,8 @@ struct GeoRotation turnAbout(const struct TxtBoxData *d) {
     return {d->tb_Left, d->tb_Top, geo_Cos(d->tb_Rotation), geo_Sin(d->tb_Rotation)};
 }
 
-void updateBounds(struct DocObject *o, struct TxtBoxData *d) {
+void updateBounds(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
     const LONG a = ascent(d), h = d->tb_Height;
     const LONG x0 = d->tb_Left, x1 = d->tb_Left + d->tb_Width;
     const LONG yt = d->tb_Top - h;
@@ -117,7 +120,8 @@ void updateBounds(struct DocObject *o, struct TxtBoxData *d) {
     dob_SetDevRectFrom(o, &r, 0, 0);
 }
 
-struct PointArray *outline(struct DocObject *o, struct TxtBoxData *d) {
+struct PointArray *outline(struct DocObject *o, void *data) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
     struct RenderContext *rc = dob_Render(o);
     if (o->do_Outline && o->do_Outline->pa_Count == 5) return o->do_Outline;
     if (o->do_Outline) {   // the root's four corners: the block has its own five points
@@ -169,105 +173,74 @@ bool setText(struct DocObject *o, struct TxtBoxData *d, CONST_STRPTR text) {
     return true;
 }
 
-void set(struct DocObject *o, struct TxtBoxData *d, struct TagItem *tags) {
-    bool changed = false, format = false;
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        const IPTR v = t->ti_Data;
-        switch (t->ti_Tag) {
-        case DOBA_Left: d->tb_Left = LONG(v); break;
-        case DOBA_Top: d->tb_Top = LONG(v); break;
-        case DOBA_Width:
-            changed |= d->tb_Width != LONG(v);
-            d->tb_Width = LONG(v);
-            break;
-        case DOBA_Height:
-            changed |= d->tb_Height != LONG(v);
-            d->tb_Height = LONG(v);
-            break;
-        case DOBA_Rect:
-            if (v) {
-                const auto *r = reinterpret_cast<const struct Rect32 *>(v);
-                changed |= d->tb_Width != r->w || d->tb_Height != r->h;
-                d->tb_Left = r->x;
-                d->tb_Top = r->y;
-                d->tb_Width = r->w;
-                d->tb_Height = r->h;
-            }
-            break;
-        case DOBA_Rotation: {
-            const WORD a = WORD(geo_NormAngle(LONG(v)));
-            changed |= a != d->tb_Rotation;
-            d->tb_Rotation = a;
-            break;
-        }
-        case DOBA_WrapMode: d->tb_WrapMode = UWORD(v); dob_PlaceChanged(); break;
-        case DOBA_WrapDistance: d->tb_WrapDistance = WORD(v); dob_PlaceChanged(); break;
-        case DOBA_LineColour: d->tb_Type.tp_Colour = UWORD(v); break;
-        case DOBA_LineColourName: {
-            struct RenderContext *rc = dob_Render(o);
-            const LONG n = rc && v ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(v)) : -1;
-            if (n >= 0) d->tb_Type.tp_Colour = UWORD(n);
-            break;
-        }
-        case TXBA_TypeSpec:
-            if (v) {
-                std::memcpy(&d->tb_Type, reinterpret_cast<const void *>(v), sizeof d->tb_Type);
-                changed = format = true;
-            }
-            break;
-        case TXBA_Text:
-            setText(o, d, reinterpret_cast<CONST_STRPTR>(v));
-            changed = format = true;
-            break;
-        default: break;
-        }
+// The common tags but the colour, which is the type spec's; a set of the rectangle's size, the rotation or the
+// format lets go of the font.
+constexpr ULONG kChanged = dob::SET_OWN, kFormat = dob::SET_OWN << 1;
+
+struct dob::CommonFields fields(void *data) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
+    return {&d->tb_Left, &d->tb_Top, &d->tb_Width, &d->tb_Height, reinterpret_cast<WORD *>(&d->tb_WrapMode),
+            &d->tb_WrapDistance, nullptr, nullptr};
+}
+
+ULONG setOwn(struct DocObject *o, void *data, const struct TagItem *t) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
+    const IPTR v = t->ti_Data;
+    switch (t->ti_Tag) {
+    case DOBA_Rotation: {
+        const WORD a = WORD(geo_NormAngle(LONG(v)));
+        const ULONG bits = a != d->tb_Rotation ? kChanged : 0;
+        d->tb_Rotation = a;
+        return bits;
     }
-    if (changed) flushCache(o, d, 4);
-    if (format && (!d->tb_Width || !d->tb_Height)) measure(o, d);
+    case DOBA_LineColour: d->tb_Type.tp_Colour = UWORD(v); break;
+    case DOBA_LineColourName: {
+        struct RenderContext *rc = dob_Render(o);
+        const LONG n = rc && v ? rc_FindColour(rc, reinterpret_cast<CONST_STRPTR>(v)) : -1;
+        if (n >= 0) d->tb_Type.tp_Colour = UWORD(n);
+        break;
+    }
+    case TXBA_TypeSpec:
+        if (!v) break;
+        std::memcpy(&d->tb_Type, reinterpret_cast<const void *>(v), sizeof d->tb_Type);
+        return kChanged | kFormat;
+    case TXBA_Text:
+        setText(o, d, reinterpret_cast<CONST_STRPTR>(v));
+        return kChanged | kFormat;
+    default: break;
+    }
+    return 0;
+}
+
+void afterSet(struct DocObject *o, void *data, ULONG bits) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
+    if (bits & (kChanged | dob::SET_RESIZED)) flushCache(o, d, 4);
+    if ((bits & kFormat) && (!d->tb_Width || !d->tb_Height)) measure(o, d);
     updateBounds(o, d);
 }
 
-IPTR get(struct DocObject *o, struct TxtBoxData *d, struct TagItem *tags) {
-    IPTR served = 0;
-    struct TagItem *cursor = tags;
-    while (struct TagItem *t = NextTagEntry(&cursor)) {
-        auto *store = reinterpret_cast<UQUAD *>(t->ti_Data);
-        if (!store) continue;
-        ++served;
-        switch (t->ti_Tag) {
-        case DOBA_Left: *store = UQUAD(QUAD(d->tb_Left)); break;
-        case DOBA_Top: *store = UQUAD(QUAD(d->tb_Top)); break;
-        case DOBA_Width: *store = UQUAD(QUAD(d->tb_Width)); break;
-        case DOBA_Height: *store = UQUAD(QUAD(d->tb_Height)); break;
-        case DOBA_Rect: {
-            const struct Rect32 r = {d->tb_Left, d->tb_Top, d->tb_Width, d->tb_Height};
-            std::memcpy(store, &r, sizeof r);
-            break;
-        }
-        case DOBA_Size: {
-            const LONG pair[2] = {d->tb_Width, d->tb_Height};
-            std::memcpy(store, pair, sizeof pair);
-            break;
-        }
-        case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); break;
-        case DOBA_Rotation: *store = UQUAD(QUAD(d->tb_Rotation)); break;
-        case DOBA_WrapMode: *store = d->tb_WrapMode; break;
-        case DOBA_WrapDistance: *store = UQUAD(QUAD(d->tb_WrapDistance)); break;
-        case DOBA_LineColour: *store = d->tb_Type.tp_Colour; break;
-        case DOBA_LineColourName: {
-            struct RenderContext *rc = dob_Render(o);
-            *store = UQUAD(IPTR(rc ? rc_ColourName(rc, WORD(d->tb_Type.tp_Colour)) : nullptr));
-            break;
-        }
-        case TXBA_Text: *store = UQUAD(IPTR(d->tb_Text)); break;
-        case TXBA_TypeSpec: std::memcpy(store, &d->tb_Type, sizeof d->tb_Type); break;
-        case DOBA_SettingsKind: *store = SK_TEXTBLOCK; break;
-        case DOBA_Type: *store = OT_TEXTBLOCK; break;
-        default: --served; break;
-        }
+bool getOwn(struct DocObject *o, void *data, ULONG tag, UQUAD *store) {
+    auto *d = static_cast<struct TxtBoxData *>(data);
+    switch (tag) {
+    case DOBA_Size: {
+        const LONG pair[2] = {d->tb_Width, d->tb_Height};
+        std::memcpy(store, pair, sizeof pair);
+        return true;
     }
-    return served;
+    case DOBA_Outline: *store = UQUAD(IPTR(outline(o, d))); return true;
+    case DOBA_Rotation: *store = UQUAD(QUAD(d->tb_Rotation)); return true;
+    case DOBA_LineColour: *store = d->tb_Type.tp_Colour; return true;
+    case DOBA_LineColourName: {
+        struct RenderContext *rc = dob_Render(o);
+        *store = UQUAD(IPTR(rc ? rc_ColourName(rc, WORD(d->tb_Type.tp_Colour)) : nullptr));
+        return true;
+    }
+    case TXBA_Text: *store = UQUAD(IPTR(d->tb_Text)); return true;
+    case TXBA_TypeSpec: std::memcpy(store, &d->tb_Type, sizeof d->tb_Type); return true;
+    case DOBA_SettingsKind: *store = SK_TEXTBLOCK; return true;
+    case DOBA_Type: *store = OT_TEXTBLOCK; return true;
+    default: return false;
+    }
 }
 
 // ---- drawing -------------------------------------------------------------------------------------------------
@@ -575,47 +548,23 @@ struct ShellClass *txtbox_MakeClass(struct QvShellBase *base) {
     return gob_MakeClass(TXTBOX_CLASS, DOCOBJECT_CLASS, sizeof(struct TxtBoxData), txtbox_DoMethod, base);
 }
 
+namespace {
+// a block turns as a whole; its undo states hold a copy of the text
+const struct dob::ClassFrame kFrame = {true, fields, setOwn, getOwn, afterSet, flushCache, updateBounds, outline, 0};
+} // namespace
+
 IPTR txtbox_DoMethod(struct Hook *hook, APTR object, APTR message) {
     struct ShellClass *cl = SHELLCLASS_FROM_HOOK(hook);
-    auto *msg = static_cast<struct ShellMsg *>(message);
-    if (msg->MethodID == OM_NEW) {
-        const IPTR made = super(cl, object, message);
-        if (!made) return 0;
-        auto *o = reinterpret_cast<struct DocObject *>(made);
-        o->do_Flags = UWORD(o->do_Flags | DOBF_TURNS);
-        set(o, dataOf(cl, o), static_cast<struct ShellOpSet *>(message)->ops_AttrList);
-        return made;
-    }
+    IPTR result;
+    if (dob::runFrame(kFrame, cl, object, message, &result)) return result;
     auto *o = static_cast<struct DocObject *>(object);
     struct TxtBoxData *d = dataOf(cl, object);
-    switch (msg->MethodID) {
-    case OM_DISPOSE:
-        flushCache(o, d, -1);
-        return super(cl, object, message);
-    case OM_SET:
-        super(cl, object, message);
-        set(o, d, static_cast<struct ShellOpSet *>(message)->ops_AttrList);
-        return 1;
-    case OM_GET: {
-        struct TagItem *tags = static_cast<struct ShellOpGet *>(message)->opg_AttrList;
-        if (FindTagItem(DOBA_Outline, tags)) outline(o, d);
-        super(cl, object, message);
-        return get(o, d, tags);
-    }
-    case DOBM_SETDEVICE:
-        super(cl, object, message);
-        flushCache(o, d, 4);
-        updateBounds(o, d);
-        return 0;
+    switch (static_cast<struct ShellMsg *>(message)->MethodID) {
     case DOBM_READ: return readChunk(o, d, static_cast<struct dobRead *>(message)->dr_IFF);
     case DOBM_WRITE: {
         if (const IPTR r = super(cl, object, message)) return r;
         return writeChunk(o, d, static_cast<struct dobWrite *>(message)->dw_IFF);
     }
-    case DOBM_FLUSHCACHE:
-        super(cl, object, message);
-        flushCache(o, d, static_cast<struct dobFlushCache *>(message)->df_Level);
-        return 0;
     case DOBM_DRAW: return draw(o, d, static_cast<struct dobDraw *>(message));
     case DOBM_PRINTPS: return printPS(o, d, static_cast<struct dobPrintPS *>(message));
     case DOBM_PRINTPDF: return printPDF(o, d, static_cast<struct dobPrintPDF *>(message));

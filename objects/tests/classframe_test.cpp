@@ -1,7 +1,7 @@
 // What the drawing classes share through the root's class frame: the common rectangle, run-around and colour
 // tags set and read back the same in every class that keeps them (and left to the root in those that do not),
-// a device change giving the rectangle a new object would get, and every filled class taking an edge table
-// that covers its area's end row.
+// a device change giving the rectangle a new object would get, an undo state cut short objected to by every
+// class, and every filled class taking an edge table that covers its area's end row.
 #include "probe_class.h"
 
 #include "graphics/path.h"
@@ -133,6 +133,31 @@ TEST_F(ClassFrame, ADeviceChangeGivesTheRectangleOfAnObjectMadeThere) {
         EXPECT_EQ(told->do_DevRect.w, fresh->do_DevRect.w);
         EXPECT_EQ(told->do_DevRect.h, fresh->do_DevRect.h);
         EXPECT_NE(told->do_DevRect.w, before.w);
+    }
+}
+
+TEST_F(ClassFrame, AStateCutAfterTheRootsPartIsObjectedToByEveryClass) {
+    for (const ClassCase &c : kClasses) {
+        SCOPED_TRACE(c.cls);
+        struct DocObject *o = Make(c.cls, {{DOBA_Left, 100}, {DOBA_Top, 200}, {DOBA_Width, 300}, {DOBA_Height, 400}});
+        ASSERT_NE(o, nullptr);
+        struct dobState make = {DOBM_NEWSTATE, DOBSTATE_CHANGE, nullptr};
+        auto *state = reinterpret_cast<struct ObjectState *>(Send(o, &make));
+        ASSERT_NE(state, nullptr);
+        Set(o, {{DOBA_Left, 150}});
+        const ULONG end = state->os_End;
+        state->os_End = 4;
+        struct dobState check = {DOBM_CHECKSTATE, DOBSTATE_CHANGE, state};
+        EXPECT_EQ(Send(o, &check), 1u);
+        struct dobState restore = {DOBM_RESTORESTATE, DOBSTATE_CHANGE, state};
+        EXPECT_EQ(Send(o, &restore), 1u);
+        EXPECT_EQ(LONG(dob_Get(o, DOBA_Left)), 150);   // nothing taken from a part never written
+        state->os_End = end;
+        EXPECT_EQ(Send(o, &check), 0u);
+        EXPECT_EQ(Send(o, &restore), 0u);
+        EXPECT_EQ(LONG(dob_Get(o, DOBA_Left)), 100);
+        struct dobState dispose = {DOBM_DISPOSESTATE, DOBSTATE_CHANGE, state};
+        Send(o, &dispose);
     }
 }
 
