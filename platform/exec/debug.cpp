@@ -1,11 +1,19 @@
 // The debug output: off by default, stderr with SCRIBORA_DEBUG=1 or "stderr", else the file it names.
-// Each line goes out whole under one mutex; the test kit's capture sees every line.
+// Each line goes out whole under one mutex; the test kit's capture sees every line. rt_DebugWanted says
+// whether a line goes anywhere: 1 until SCRIBORA_DEBUG is read, then set again whenever the sink or the
+// capture changes, so a line while debug output is off costs the macro's one load.
 #include "exec/internal.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#undef rt_Debug
+
+extern "C" {
+int rt_DebugWanted = 1;
+}
 
 namespace rt {
 namespace {
@@ -16,6 +24,7 @@ bool g_ownSink = false;
 rt_DebugCaptureFunc g_capture = nullptr;
 void *g_captureData = nullptr;
 thread_local bool tl_inCapture = false;
+int g_configuredFlag = 0;   // g_configured for a read outside the mutex
 
 void configure() {
     g_configured = true;
@@ -27,6 +36,13 @@ void configure() {
     }
     g_sink = std::fopen(env, "a");
     g_ownSink = g_sink != nullptr;
+}
+
+// Under g_mutex: after every change of the sink or the capture.
+void publish() {
+    __atomic_store_n(&g_configuredFlag, g_configured ? 1 : 0, __ATOMIC_RELEASE);
+    const int wanted = !g_configured || g_sink || g_capture;
+    __atomic_store_n(&rt_DebugWanted, wanted, __ATOMIC_RELAXED);
 }
 
 void emitLine(const char *line, size_t len) {
@@ -52,12 +68,22 @@ void DebugReset() {
     g_configured = false;
     g_capture = nullptr;
     g_captureData = nullptr;
+    publish();
 }
 
 } // namespace rt
 
 extern "C" void rt_VDebug(const char *format, va_list args) {
     if (!format) return;
+    if (!rt_DebugOn()) return;
+    if (!__atomic_load_n(&rt::g_configuredFlag, __ATOMIC_ACQUIRE)) {   // the first line reads SCRIBORA_DEBUG
+        std::lock_guard<std::mutex> g(rt::g_mutex);
+        if (!rt::g_configured) {
+            rt::configure();
+            rt::publish();
+        }
+        if (!rt::g_sink && !rt::g_capture) return;
+    }
     char small[512];
     va_list copy;
     va_copy(copy, args);
@@ -72,7 +98,10 @@ extern "C" void rt_VDebug(const char *format, va_list args) {
         text = big.data();
     }
     std::lock_guard<std::mutex> g(rt::g_mutex);
-    if (!rt::g_configured) rt::configure();
+    if (!rt::g_configured) {
+        rt::configure();
+        rt::publish();
+    }
     if (!rt::g_sink && !rt::g_capture) return;
     const char *p = text;
     const char *end = text + n;
@@ -95,4 +124,5 @@ extern "C" void rt_SetDebugCapture(rt_DebugCaptureFunc func, void *data) {
     std::lock_guard<std::mutex> g(rt::g_mutex);
     rt::g_capture = func;
     rt::g_captureData = data;
+    rt::publish();
 }

@@ -469,6 +469,26 @@ TEST_F(Exec, DebugLinesStayWholeAcrossThreads) {
     EXPECT_EQ(seconds, 800);
 }
 
+// With neither a sink nor a capture a debug line is one load of a flag: its arguments are not evaluated.
+// The capture turns the flag on again, and the lines come in order as before.
+TEST_F(Exec, DebugLineWhileOffFormatsNothing) {
+    if (std::getenv("SCRIBORA_DEBUG")) GTEST_SKIP() << "debug output is on in this environment";
+    int evaluated = 0;
+    auto arg = [&evaluated] { return ++evaluated; };
+    rt_Debug("on %d\n", arg());
+    Debug().Stop();
+    EXPECT_FALSE(rt_DebugOn());
+    rt_Debug("off %d\n", arg());
+    Debug().Start();
+    EXPECT_TRUE(rt_DebugOn());
+    rt_Debug("again %d\n", arg());
+    EXPECT_EQ(evaluated, 2);
+    std::vector<std::string> mine;
+    for (const auto &l : Debug().Lines())
+        if (l.rfind("on ", 0) == 0 || l.rfind("off ", 0) == 0 || l.rfind("again ", 0) == 0) mine.push_back(l);
+    EXPECT_EQ(mine, (std::vector<std::string> {"on 1", "again 2"}));
+}
+
 struct WatchState {
     struct Task *task = nullptr;
     ULONG mask = 0;

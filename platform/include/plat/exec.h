@@ -447,11 +447,17 @@ APTR  NewRawDoFmt(CONST_STRPTR formatString, RawDoFmtPutCh putChProc, APTR putCh
 /* ---- the layer's own calls -------------------------------------------------------------------- */
 
 /* The debug output: one line per call (or per "\n"), written whole even when threads write at once.
- * The sink is off, stderr, or the file named by SCRIBORA_DEBUG; the test kit captures it. */
+ * The sink is off, stderr, or the file named by SCRIBORA_DEBUG; the test kit captures it.
+ * rt_DebugWanted is nonzero while a line can go anywhere (a sink or a capture), and before the layer has
+ * read SCRIBORA_DEBUG; the rt_Debug macro tests it first, so a line costs one load when debug output is
+ * off: its arguments are not evaluated then (they must have no effects of their own). */
+extern int rt_DebugWanted;
 void  rt_Debug(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void  rt_VDebug(const char *format, va_list args);
 typedef void (*rt_DebugCaptureFunc)(const char *line, void *data);
 void  rt_SetDebugCapture(rt_DebugCaptureFunc func, void *data);
+#define rt_DebugOn() (__atomic_load_n(&rt_DebugWanted, __ATOMIC_RELAXED) != 0)
+#define rt_Debug(...) (rt_DebugOn() ? rt_Debug(__VA_ARGS__) : (void)0)
 
 /* The exit set: run by rt_Shutdown, newest first. */
 void  rt_AtExit(void (*func)(void));
