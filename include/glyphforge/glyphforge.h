@@ -33,11 +33,15 @@ struct GlyphImage {
     UBYTE          *gi_Coverage;    /* modulo x rows bytes, or NULL: draw as 1-bit */
 };
 
+/* gs_Measured is 0 until the glyph's advance is known, then 0x10000 | the advance (a 16-bit value): stored once
+ * with release order, so a width is read without a lock; the glyph itself may be freed and built again. */
 struct GlyphSlot {
     WORD               gs_LockCount;
+    LONG               gs_Measured;
     struct GlyphImage *gs_Glyph;    /* NULL until first needed */
 };
 PLAT_STATIC_ASSERT(sizeof(struct GlyphSlot) == 16, "GlyphSlot is 16 bytes");
+PLAT_STATIC_ASSERT(offsetof(struct GlyphSlot, gs_Glyph) == 8, "GlyphSlot glyph");
 
 struct Typeface;
 

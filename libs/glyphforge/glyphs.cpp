@@ -1,6 +1,7 @@
 // The glyph cache: each instance's 256 slots fill on first use from the instance's engine. The engine
 // conversation runs under the registry semaphore (one task per engine handle); slots change under Forbid,
-// and of two tasks that built the same glyph the second frees its copy.
+// and of two tasks that built the same glyph the second frees its copy. The first glyph of a slot also
+// publishes its advance in gs_Measured (release order), which widths then read without Forbid.
 #include "gf_base.h"
 
 #include "plat/stubs/fontengine.h"
@@ -172,6 +173,8 @@ struct GlyphImage *gf_ObtainGlyph(struct SizedFont *sf, UBYTE code) {
         slot->gs_Glyph = made;
         result = made;
     }
+    if (result && !slot->gs_Measured)   // the advance, for gf_CharWidth's lock-free read
+        __atomic_store_n(&slot->gs_Measured, LONG(0x10000) | LONG(UWORD(result->gi_Advance)), __ATOMIC_RELEASE);
     if (result) slot->gs_LockCount++;
     Permit();
     gf_FreeGlyphImage(extra);

@@ -2,8 +2,11 @@
 // description.
 #include "gf_base.h"
 
+// A width measured once is read from the slot without a lock; the first one builds the glyph.
 WORD gf_CharWidth(struct SizedFont *sf, UBYTE code) {
     if (!sf) return 1;
+    if (const LONG known = __atomic_load_n(&sf->sf_Slots[code].gs_Measured, __ATOMIC_ACQUIRE))
+        return WORD(UWORD(known & 0xFFFF));
     if (!gf_IsEngineFont(sf->sf_Typeface->ty_FontInfo)) return 0;   // driver fonts have no widths here
     struct GlyphImage *gi = gf_ObtainGlyph(sf, code);
     if (!gi) return 0;

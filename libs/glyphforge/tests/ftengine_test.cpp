@@ -2,7 +2,10 @@
 // conventions agree with glyphforge's formulas end to end.
 #include "gf_test.h"
 
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace gf_test {
 namespace {
@@ -72,6 +75,58 @@ TEST_F(RealEngine, DrawsInkWhereTheGlyphIs) {
     EXPECT_GT(ink, 60);
     EXPECT_GT(grey, 0);   // anti-aliased edges
     CloseSizedFont(sf);
+}
+
+// Every width of three faces at three sizes: the first answer (which builds the glyph), the glyph's own
+// advance and the later answers read from the slot agree, and a text's width is the sum of its characters'.
+TEST_F(RealEngine, WidthsReadWithoutLockEqualTheGlyphsAdvances) {
+    for (const char *face : {kVera, "FONTS:Vera Serif.font", "FONTS:Vera Sans Mono.font"})
+        for (const WORD size : {WORD(80), WORD(120), WORD(240)}) {
+            struct SizedFont *sf = Open(face, size);
+            ASSERT_NE(sf, nullptr) << face;
+            for (int c = 0; c < 256; ++c) {
+                const WORD first = FontCharWidth(sf, UBYTE(c));
+                const struct GlyphImage *gi = sf->sf_Slots[c].gs_Glyph;
+                ASSERT_NE(gi, nullptr) << face << " " << size << " code " << c;
+                EXPECT_EQ(first, gi->gi_Advance) << face << " " << size << " code " << c;
+                EXPECT_EQ(FontCharWidth(sf, UBYTE(c)), first) << face << " " << size << " code " << c;
+            }
+            char text[95];
+            LONG sum = 0;
+            for (int c = 32; c < 127; ++c) sum += FontCharWidth(sf, UBYTE(text[c - 32] = char(c)));
+            EXPECT_EQ(FontTextWidth(sf, text, 95, 0), UWORD(sum)) << face << " " << size;
+            CloseSizedFont(sf);
+        }
+}
+
+// Two threads measure the same fresh instances at once from opposite ends; every answer equals the width
+// measured alone at another resolution (widths do not depend on it).
+TEST_F(RealEngine, TwoThreadsMeasuringAtOnceAgree) {
+    for (const WORD size : {WORD(80), WORD(100), WORD(120), WORD(140), WORD(180), WORD(240)}) {
+        struct SizedFont *alone = Open(kVera, size, 100, 0, {3000, 3000});
+        ASSERT_NE(alone, nullptr);
+        std::array<WORD, 256> want {};
+        for (int c = 0; c < 256; ++c) want[size_t(c)] = FontCharWidth(alone, UBYTE(c));
+        struct SizedFont *sf = Open(kVera, size);
+        ASSERT_NE(sf, nullptr);
+        std::atomic<bool> go {false};
+        std::atomic<int> wrong {0};
+        auto measure = [&](bool down) {
+            while (!go.load()) std::this_thread::yield();
+            for (int pass = 0; pass < 4; ++pass)
+                for (int i = 0; i < 256; ++i) {
+                    const int c = down ? 255 - i : i;
+                    if (FontCharWidth(sf, UBYTE(c)) != want[size_t(c)]) ++wrong;
+                }
+        };
+        std::thread up(measure, false), down(measure, true);
+        go = true;
+        up.join();
+        down.join();
+        EXPECT_EQ(wrong.load(), 0) << "size " << size;
+        CloseSizedFont(sf);
+        CloseSizedFont(alone);
+    }
 }
 
 } // namespace
