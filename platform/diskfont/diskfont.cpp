@@ -1,7 +1,9 @@
 // diskfont: bitmap TextFonts rendered through the outline engine that a font's .otag names, cached by
 // path, size and style and kept until shutdown. "topaz.font" is rendered on first use from the host font
-// SB_TOPAZ_FONT without any .font file.
+// SB_TOPAZ_FONT without any .font file. A font opens with its rows and baseline; its glyphs are rendered
+// when graphics first needs them (plat/fontglyphs.h), so a run that draws no text renders none.
 #include "plat/diskfont.h"
+#include "plat/fontglyphs.h"
 
 #include "plat/dos.h"
 #include "plat/fontengine.h"
@@ -28,6 +30,7 @@
 
 // graphics gives OpenFont a supplier for fonts that are not on its list; weak so diskfont links alone.
 #pragma weak rt_SetFontProvider
+#pragma weak rt_SetFontGlyphBuilder
 #pragma weak AddFont
 #pragma weak RemFont
 
@@ -39,6 +42,26 @@ constexpr size_t kGlyphs = kHi - kLo + 2;   // the last entry stands for codes o
 constexpr UWORD kMaxYSize = 512;
 constexpr UBYTE kInk = 80;   // coverage from which a pixel of a bitmap font is set
 
+struct Render {
+    struct Library *lib = nullptr;
+    GlyphEngine *ge = nullptr;
+    ~Render() {
+        if (ge) CloseEngine(ge, lib);
+        if (lib) CloseLibrary(lib);
+    }
+};
+
+// What a font's glyphs are rendered from, kept from the open until they are: the engine set up for the face.
+struct Pending {
+    std::unique_ptr<Render> engine = std::make_unique<Render>();
+    OTag ot;                  // the tag list the engine was given (its indirect values point into ot.raw)
+    std::vector<TagItem> tags;
+    std::string otagPath;
+    double emPx = 0;
+    int ascRows = 0, descRows = 0;
+    bool bold = false, fixed = false;
+};
+
 struct DiskFont {
     TextFont tf{};
     std::string name;          // ln_Name
@@ -46,12 +69,19 @@ struct DiskFont {
     std::vector<UWORD> data;   // tf_CharData, word-aligned rows
     std::vector<ULONG> loc;
     std::vector<WORD> space, kern;
+    std::mutex building;       // held while the glyphs are rendered
+    std::unique_ptr<Pending> pending;   // until they are
+    // The engine stays open until shutdown: the glyphs may be built under another lock (OpenWindow's), where
+    // closing a library would wait for the exec lock.
+    std::unique_ptr<Render> engine;
 };
 
 struct State {
     std::mutex m;
     std::map<std::string, std::unique_ptr<DiskFont>> fonts;
+    std::map<const TextFont *, DiskFont *> unbuilt;   // fonts whose glyphs are not rendered yet
     int topazRenders = 0;
+    int glyphBuilds = 0;
 };
 
 State &S() {
@@ -95,19 +125,12 @@ struct Glyph {
     std::vector<uint8_t> px;   // width * ysize, 0/1
 };
 
-struct Render {
-    struct Library *lib = nullptr;
-    GlyphEngine *ge = nullptr;
-    ~Render() {
-        if (ge) CloseEngine(ge, lib);
-        if (lib) CloseLibrary(lib);
-    }
-};
-
-std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, const std::string &otagPath,
-                                const std::string &name, UWORD ysize, UBYTE style, bool fixed, UBYTE flags) {
+// Opens the font: the engine set up for the face, the rows and the baseline from its metrics. The glyphs
+// wait in `pending` for Complete.
+std::unique_ptr<DiskFont> Prepare(const std::string &engine, std::unique_ptr<Pending> pending, const std::string &name,
+                                  UWORD ysize, UBYTE style, bool fixed, UBYTE flags) {
     if (ysize == 0 || ysize > kMaxYSize) return nullptr;
-    Render r;
+    Render &r = *pending->engine;
     r.lib = OpenLibrary((engine + ".library").c_str(), 0);
     if (!r.lib) {
         rt_Debug("diskfont: no engine %s.library for %s\n", engine.c_str(), name.c_str());
@@ -116,8 +139,9 @@ std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, co
     r.ge = OpenEngine(r.lib);
     if (!r.ge) return nullptr;
     const bool bold = style & FSF_BOLD, italic = style & FSF_ITALIC;
+    TagItem *otagList = pending->tags.empty() ? pending->ot.tags.data() : pending->tags.data();
     TagItem setup[] = {{OT_OTagList, (IPTR)otagList},
-                       {OT_OTagPath, (IPTR)otagPath.c_str()},
+                       {OT_OTagPath, (IPTR)pending->otagPath.c_str()},
                        {OT_SetFactor, 0x10000},
                        {OT_ShearSin, italic ? 22414u : 0u},
                        {OT_ShearCos, italic ? 61583u : 65536u},
@@ -135,7 +159,39 @@ std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, co
     }
     const double emPx = double(ysize) * 65536.0 / double(asc + desc);
     const int ascRows = std::clamp(int(std::lround(double(asc) / 65536.0 * emPx)), 1, int(ysize));
-    const int descRows = int(ysize) - ascRows;
+    pending->emPx = emPx;
+    pending->ascRows = ascRows;
+    pending->descRows = int(ysize) - ascRows;
+    pending->bold = bold;
+    pending->fixed = fixed;
+
+    auto f = std::make_unique<DiskFont>();
+    f->name = name;
+    TextFont &tf = f->tf;
+    tf.tf_Message.mn_Node.ln_Name = f->name.data();
+    tf.tf_Message.mn_Node.ln_Type = NT_FONT;
+    tf.tf_Message.mn_Length = sizeof(TextFont);
+    tf.tf_YSize = ysize;
+    tf.tf_Style = UBYTE(style & (FSF_BOLD | FSF_ITALIC));
+    tf.tf_Flags = UBYTE(flags | (fixed ? 0 : FPF_PROPORTIONAL));
+    tf.tf_Baseline = UWORD(ascRows - 1);
+    tf.tf_BoldSmear = 1;
+    tf.tf_LoChar = kLo;
+    tf.tf_HiChar = kHi;
+    f->pending = std::move(pending);
+    return f;
+}
+
+// Renders the glyphs of a prepared font into its strike; tf_CharLoc is set last (release order), which is
+// what graphics reads to know that they are there.
+void RenderGlyphs(DiskFont &font) {
+    Pending &p = *font.pending;
+    Render &r = *p.engine;
+    const UWORD ysize = font.tf.tf_YSize;
+    const std::string &name = font.name;
+    const double emPx = p.emPx;
+    const int ascRows = p.ascRows, descRows = p.descRows;
+    const bool bold = p.bold, fixed = p.fixed;
 
     struct Raw {
         bool ok = false;
@@ -226,7 +282,7 @@ std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, co
                  clippedCodes.c_str());
     glyphs[kGlyphs - 1].advance = glyphs[0].advance;   // outside the range: a blank of the space's width
 
-    auto f = std::make_unique<DiskFont>();
+    DiskFont *f = &font;
     int xsize = 1;
     for (const Glyph &g : glyphs) xsize = std::max(xsize, g.advance);
     // columns of each glyph image in the strike
@@ -269,25 +325,13 @@ std::unique_ptr<DiskFont> Build(const std::string &engine, TagItem *otagList, co
         std::memcpy(&w, b, 2);
     }
 
-    f->name = name;
     TextFont &tf = f->tf;
-    tf.tf_Message.mn_Node.ln_Name = f->name.data();
-    tf.tf_Message.mn_Node.ln_Type = NT_FONT;
-    tf.tf_Message.mn_Length = sizeof(TextFont);
-    tf.tf_YSize = ysize;
-    tf.tf_Style = UBYTE(style & (FSF_BOLD | FSF_ITALIC));
-    tf.tf_Flags = UBYTE(flags | (fixed ? 0 : FPF_PROPORTIONAL));
     tf.tf_XSize = UWORD(xsize);
-    tf.tf_Baseline = UWORD(ascRows - 1);
-    tf.tf_BoldSmear = 1;
-    tf.tf_LoChar = kLo;
-    tf.tf_HiChar = kHi;
     tf.tf_CharData = f->data.data();
     tf.tf_Modulo = UWORD(modWords * 2);
-    tf.tf_CharLoc = f->loc.data();
     tf.tf_CharSpace = fixed ? nullptr : f->space.data();
     tf.tf_CharKern = fixed ? nullptr : f->kern.data();
-    return f;
+    __atomic_store_n(&tf.tf_CharLoc, static_cast<APTR>(f->loc.data()), __ATOMIC_RELEASE);
 }
 
 std::string Key(const std::string &path, UWORD ysize, UBYTE style) {
@@ -317,6 +361,7 @@ TextFont *Store(const std::string &key, std::unique_ptr<DiskFont> f, bool topaz)
         f->key = key;
         it->second = std::move(f);
         if (topaz) ++s.topazRenders;
+        s.unbuilt[&it->second->tf] = it->second.get();
         // on the system font list, so that OpenFont (a screen's font attribute) finds it as on the platform
         if (&AddFont) AddFont(&it->second->tf);
     }
@@ -326,8 +371,9 @@ TextFont *Store(const std::string &key, std::unique_ptr<DiskFont> f, bool topaz)
 TextFont *OpenTopaz(UWORD ysize, UBYTE style) {
     const std::string key = Key("topaz.font", ysize, style);
     if (TextFont *tf = Cached(key)) return tf;
-    TagItem otag[] = {{OT_FileIdent, 0}, {OT_Spec1_FontFile, (IPTR)SB_TOPAZ_FONT}, {TAG_DONE, 0}};
-    auto f = Build("ftengine", otag, "", "topaz.font", ysize, style, true, FPF_ROMFONT | FPF_DESIGNED);
+    auto p = std::make_unique<Pending>();
+    p->tags = {{OT_FileIdent, 0}, {OT_Spec1_FontFile, (IPTR)SB_TOPAZ_FONT}, {TAG_DONE, 0}};
+    auto f = Prepare("ftengine", std::move(p), "topaz.font", ysize, style, true, FPF_ROMFONT | FPF_DESIGNED);
     if (!f) return nullptr;
     return Store(key, std::move(f), true);
 }
@@ -346,16 +392,40 @@ TextFont *OpenPath(std::string path, const FontAttr *ta) {
         rt_Debug("diskfont: %s is no outline font\n", path.c_str());
         return nullptr;
     }
-    const std::string otagPath = path.substr(0, path.size() - 5) + OTSUFFIX;
-    OTag ot;
-    if (!ReadPlatformFile(otagPath, bytes) || !ParseOTag(bytes.data(), bytes.size(), ot)) {
-        rt_Debug("diskfont: %s is no tag file\n", otagPath.c_str());
+    auto p = std::make_unique<Pending>();
+    p->otagPath = path.substr(0, path.size() - 5) + OTSUFFIX;
+    if (!ReadPlatformFile(p->otagPath, bytes) || !ParseOTag(bytes.data(), bytes.size(), p->ot)) {
+        rt_Debug("diskfont: %s is no tag file\n", p->otagPath.c_str());
         return nullptr;
     }
-    auto f = Build(ot.engine, ot.tags.data(), otagPath, BaseName(path), ysize, ta->ta_Style, ot.fixed,
-                   FPF_DISKFONT | FPF_DESIGNED);
+    const std::string engine = p->ot.engine;
+    const bool fixed = p->ot.fixed;
+    auto f = Prepare(engine, std::move(p), BaseName(path), ysize, ta->ta_Style, fixed, FPF_DISKFONT | FPF_DESIGNED);
     if (!f) return nullptr;
     return Store(key, std::move(f), false);
+}
+
+// graphics' builder: the glyphs of one of our fonts, rendered once; the font lock is not held meanwhile
+// (the engine opens libraries, which takes the exec lock), the font's own lock keeps a second task waiting.
+void BuildGlyphs(TextFont *tf) {
+    State &s = S();
+    DiskFont *f = nullptr;
+    {
+        std::lock_guard<std::mutex> g(s.m);
+        auto it = s.unbuilt.find(tf);
+        if (it == s.unbuilt.end()) return;
+        f = it->second;
+    }
+    {
+        std::lock_guard<std::mutex> g(f->building);
+        if (!f->pending) return;
+        RenderGlyphs(*f);
+        f->engine = std::move(f->pending->engine);
+        f->pending.reset();
+    }
+    std::lock_guard<std::mutex> g(s.m);
+    s.unbuilt.erase(tf);
+    ++s.glyphBuilds;
 }
 
 TextFont *Provider(const FontAttr *ta) {
@@ -375,17 +445,25 @@ bool DiskfontInit(int, char **) {
     gBase.lib_IdString = gId;
     rt_RegisterBuiltinLibrary(&gBase);
     if (&rt_SetFontProvider) rt_SetFontProvider(Provider);
+    if (&rt_SetFontGlyphBuilder) rt_SetFontGlyphBuilder(BuildGlyphs);
     return true;
 }
 
 void DiskfontShutdown() {
     if (&rt_SetFontProvider) rt_SetFontProvider(nullptr);
+    if (&rt_SetFontGlyphBuilder) rt_SetFontGlyphBuilder(nullptr);
     State &s = S();
-    std::lock_guard<std::mutex> g(s.m);
-    if (&RemFont)
-        for (auto &[key, f] : s.fonts) RemFont(&f->tf);
-    s.fonts.clear();
-    s.topazRenders = 0;
+    std::map<std::string, std::unique_ptr<DiskFont>> gone;   // freed after the lock: unbuilt ones close engines
+    {
+        std::lock_guard<std::mutex> g(s.m);
+        if (&RemFont)
+            for (auto &[key, f] : s.fonts) RemFont(&f->tf);
+        s.unbuilt.clear();
+        gone.swap(s.fonts);
+        s.topazRenders = 0;
+        s.glyphBuilds = 0;
+    }
+    gone.clear();
     gBase = {};
 }
 
@@ -398,10 +476,15 @@ std::vector<std::pair<std::string, UWORD>> CachedFonts() {
     return out;
 }
 
-// For tests: how often topaz was rendered since boot.
+// For tests: how often topaz was rendered since boot, and how many fonts had their glyphs rendered.
 int TopazRenders() {
     std::lock_guard<std::mutex> g(S().m);
     return S().topazRenders;
+}
+
+int GlyphBuilds() {
+    std::lock_guard<std::mutex> g(S().m);
+    return S().glyphBuilds;
 }
 
 } // namespace rt::diskfont

@@ -1,6 +1,8 @@
 // Bitmap fonts: the font list, OpenFont with the provider hook, drawing and measuring text with soft styles.
 #include "graphics/gfx_state.h"
 
+#include "plat/fontglyphs.h"
+
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -75,6 +77,14 @@ void drawGlyph(Surface &s, const Ink &ink, const Clip &c, const TextFont *f, con
 
 List &fontList() { return base().TextFonts; }
 
+// The font's glyph builder (diskfont's), read without the font lock on every text call.
+rt_FontGlyphBuilder g_glyphBuilder = nullptr;
+
+// A font opened without its glyphs gets them before anything reads them.
+inline void ready(const TextFont *f) {
+    if (f && !__atomic_load_n(&f->tf_CharLoc, __ATOMIC_ACQUIRE)) rt_FontGlyphs(const_cast<TextFont *>(f));
+}
+
 } // namespace
 } // namespace rt::gfx
 
@@ -83,6 +93,7 @@ using namespace rt::gfx;
 extern "C" {
 
 LONG Text(struct RastPort *rp, CONST_STRPTR string, ULONG count) {
+    if (rp) ready(rp->Font);   // before the layer lock: building a font opens the engine
     LayerLock lk(rp);
     if (!rp || !string || !count) return 0;
     TextFont *f = rp->Font;
@@ -129,6 +140,7 @@ LONG Text(struct RastPort *rp, CONST_STRPTR string, ULONG count) {
 
 WORD TextLength(struct RastPort *rp, CONST_STRPTR string, ULONG count) {
     if (!rp || !rp->Font || !string) return 0;
+    ready(rp->Font);
     const long long w = measure(rp, rp->Font, reinterpret_cast<const UBYTE *>(string), count).width;
     return static_cast<WORD>(std::clamp<long long>(w, -32768, 32767));
 }
@@ -138,6 +150,7 @@ void TextExtent(struct RastPort *rp, CONST_STRPTR string, ULONG count, struct Te
     std::memset(te, 0, sizeof(*te));
     if (!rp || !rp->Font) return;
     const TextFont *f = rp->Font;
+    ready(f);
     const Measure m = string ? measure(rp, f, reinterpret_cast<const UBYTE *>(string), count) : Measure{};
     te->te_Width = static_cast<UWORD>(std::clamp<long long>(m.width, 0, 0xFFFF));
     te->te_Height = f->tf_YSize;
@@ -153,6 +166,7 @@ ULONG TextFit(struct RastPort *rp, CONST_STRPTR string, ULONG strLen, struct Tex
     if (te) std::memset(te, 0, sizeof(*te));
     if (!rp || !rp->Font || !string) return 0;
     const TextFont *f = rp->Font;
+    ready(f);
     unsigned long long maxW = constrainingBitWidth, maxH = constrainingBitHeight;
     if (constrainingExtent) {
         const long long cw = static_cast<long long>(constrainingExtent->te_Extent.MaxX) - constrainingExtent->te_Extent.MinX + 1;
@@ -181,6 +195,7 @@ ULONG TextFit(struct RastPort *rp, CONST_STRPTR string, ULONG strLen, struct Tex
 
 LONG SetFont(struct RastPort *rp, struct TextFont *font) {
     if (!rp || !font) return FALSE;
+    ready(font);
     rp->Font = font;
     rp->TxHeight = font->tf_YSize;
     rp->TxWidth = font->tf_XSize;
@@ -282,6 +297,15 @@ void RemFont(struct TextFont *tf) {
             }
     }
     tf->tf_Flags |= FPF_REMOVED;
+}
+
+void rt_SetFontGlyphBuilder(rt_FontGlyphBuilder builder) {
+    __atomic_store_n(&g_glyphBuilder, builder, __ATOMIC_RELEASE);
+}
+
+void rt_FontGlyphs(struct TextFont *tf) {
+    if (!tf || __atomic_load_n(&tf->tf_CharLoc, __ATOMIC_ACQUIRE)) return;
+    if (rt_FontGlyphBuilder b = __atomic_load_n(&g_glyphBuilder, __ATOMIC_ACQUIRE)) b(tf);
 }
 
 void rt_SetFontProvider(rt_FontProvider provider) {

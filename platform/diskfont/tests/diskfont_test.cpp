@@ -2,6 +2,7 @@
 #include "plat/diskfont.h"
 #include "plat/dos.h"
 #include "plat/fontengine.h"
+#include "plat/fontglyphs.h"
 #include "testkit/fixture.h"
 
 #include "diskfont/fontfiles.h"
@@ -12,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rt::diskfont {
 int TopazRenders();
+int GlyphBuilds();
 }
 
 namespace {
@@ -26,6 +29,7 @@ struct Ink {
 };
 
 Ink InkOf(const TextFont *tf, UBYTE c) {
+    rt_FontGlyphs(const_cast<TextFont *>(tf));
     const auto *loc = static_cast<const ULONG *>(tf->tf_CharLoc);
     const ULONG l = loc[c - tf->tf_LoChar];
     const int off = int(l >> 16), w = int(l & 0xFFFF);
@@ -90,6 +94,8 @@ TEST_F(Diskfont, SizesAndStylesAreSeparateFonts) {
         ASSERT_NE(tf, nullptr) << size;
         EXPECT_EQ(tf->tf_YSize, size);
         EXPECT_LT(tf->tf_Baseline, size);
+        rt_FontGlyphs(tf);
+        EXPECT_NE(tf->tf_CharLoc, nullptr) << size;
     }
     EXPECT_FALSE(Debug().Contains("outside the rows"));
     FontAttr huge{const_cast<STRPTR>("Vera Sans.font"), 5000, FS_NORMAL, 0};
@@ -200,6 +206,44 @@ TEST_F(Diskfont, GraphicsOpensAndDrawsTheFonts) {
     CloseFont(tf);
 }
 
+// A font opens with its rows and baseline; its glyphs are rendered once, when graphics first needs them (two
+// tasks measuring at once included), and a font never drawn renders none.
+TEST_F(Diskfont, GlyphsAreRenderedOnFirstUse) {
+    FontAttr ruler{const_cast<STRPTR>("QVRuler.font"), 9, FS_NORMAL, FPF_DISKFONT | FPF_DESIGNED};
+    FontAttr scr{const_cast<STRPTR>("QVScrFont.font"), 8, FS_NORMAL, FPF_DISKFONT | FPF_DESIGNED};
+    RastPort first;
+    InitRastPort(&first);   // the default font (topaz) is drawn with from here on
+    DeinitRastPort(&first);
+    const int before = rt::diskfont::GlyphBuilds();
+    TextFont *tf = rt_OpenFontInDir("PROGDIR:Fonts/", &ruler);
+    TextFont *unused = rt_OpenFontInDir("PROGDIR:Fonts/", &scr);
+    ASSERT_TRUE(tf && unused);
+    EXPECT_EQ(tf->tf_YSize, 9);
+    EXPECT_GT(tf->tf_Baseline, 0);
+    EXPECT_EQ(tf->tf_CharLoc, nullptr);
+    EXPECT_EQ(rt::diskfont::GlyphBuilds(), before);
+
+    WORD widths[2] = {0, 0};
+    auto measure = [tf, &widths](int i) {
+        RastPort rp;
+        InitRastPort(&rp);
+        SetFont(&rp, tf);
+        widths[i] = TextLength(&rp, "Ruler 12", 8);
+        DeinitRastPort(&rp);
+    };
+    std::thread other(measure, 1);
+    measure(0);
+    other.join();
+    EXPECT_GT(widths[0], 20);
+    EXPECT_EQ(widths[0], widths[1]);
+    EXPECT_NE(tf->tf_CharLoc, nullptr);
+    EXPECT_GT(tf->tf_XSize, 0);
+    EXPECT_EQ(rt::diskfont::GlyphBuilds(), before + 1);
+    EXPECT_EQ(unused->tf_CharLoc, nullptr);
+    CloseFont(unused);
+    CloseFont(tf);
+}
+
 // What mkfontfiles wrote for the program's fonts.
 TEST_F(Diskfont, TagFilesOfTheSysroot) {
     auto read = [](const std::string &path) {
@@ -254,6 +298,7 @@ TEST_F(DiskfontNoFiles, Topaz8OpensWithoutAnyFontFile) {
     EXPECT_EQ(tf->tf_YSize, 8);
     EXPECT_TRUE(tf->tf_Flags & FPF_ROMFONT);
     EXPECT_FALSE(tf->tf_Flags & FPF_PROPORTIONAL);
+    rt_FontGlyphs(tf);
     EXPECT_EQ(tf->tf_CharSpace, nullptr);          // a fixed font: one cell per glyph
     EXPECT_GT(tf->tf_XSize, 2);
     EXPECT_GE(InkOf(tf, 'A').top, 0);
