@@ -94,23 +94,6 @@ UBYTE decimalMark(struct te *te) {
 
 } // namespace
 
-LONG sah_split(CONST_STRPTR word, STRPTR head, STRPTR tail, LONG pos, LONG, APTR) {
-    rt_Debug("[Speller] sah_split()\n");
-    const LONG len = LONG(std::strlen(reinterpret_cast<const char *>(word)));
-    LONG at = pos > 0 ? pos - 1 : pos;
-    if (at > len) at = len;
-    if (at < 0) at = 0;
-    std::memcpy(head, word, size_t(at));
-    head[at] = 0;
-    std::memcpy(tail, word + at, size_t(len - at) + 1);
-    return 0;
-}
-
-LONG hy_split(CONST_STRPTR word, STRPTR head, STRPTR tail, LONG pos, LONG unused, LONG *, APTR rec) {
-    rt_Debug("[Speller] hy_split()\n");
-    return sah_split(word, head, tail, pos, unused, rec);
-}
-
 WORD tfl_HyphSplit(CONST_STRPTR word, STRPTR head, STRPTR tail, WORD pos, WORD mode, APTR rec) {
     rt_Debug("[Scribora] %s()\n", "tfl_HyphSplit");
     LONG result;
@@ -122,9 +105,8 @@ WORD tfl_HyphSplit(CONST_STRPTR word, STRPTR head, STRPTR tail, WORD pos, WORD m
         if (mode == 1 && !flag) head[0] = 0;
     }
     if (result) head[0] = tail[0] = 0;
-    if (!head[0] || !rec) return 0;
-    const WORD lang = static_cast<struct HyphRec *>(rec)->hr_Language;
-    if (lang != 1 && lang != 2) return 0;
+    if (!head[0]) return 0;
+    // the kind of a non-standard break of the patterns, whatever their language
     const size_t hl = std::strlen(reinterpret_cast<const char *>(head));
     const size_t tl = std::strlen(reinterpret_cast<const char *>(tail));
     const size_t wl = std::strlen(reinterpret_cast<const char *>(word));

@@ -124,6 +124,55 @@ TEST_F(ProgramRendering, TypedTextIsDrawnAsTheEngineDrawsItOnWhitePaper) {
     EXPECT_EQ(End(), 0);
 }
 
+// A sentence typed into a new document breaks between words or at a legal hyphenation point: "the" and
+// "trial" are never cut (hyphenation is on as a new document comes), and the window shows what the engine draws.
+TEST_F(ProgramRendering, ATypedSentenceBreaksOnlyAtLegalPoints) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    ASSERT_EQ(te->teHyphInit, 1) << "hyphenation is on for a new document";
+    const std::string sentence = "This is the first paragraph of the trial. ";
+
+
+
+    std::string text = "So ";   // in the test window the old split cut "tri-al" at the line ends
+    for (int i = 0; i < 6; ++i) text += sentence;
+    ASSERT_TRUE(rt_test::TypeText(text.c_str()));
+    rt_test::Settle();
+
+    // the lines as the reader sees them: each one's characters, and a hyphen where its head was split off
+    std::vector<std::string> lines;
+    for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        const auto *l = reinterpret_cast<const struct TextLine *>(n);
+        std::string text(reinterpret_cast<const char *>(TP_TEXT(l->tlPara)) + l->tlDataOff, size_t(l->tlBytes));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (l->tlHyChrs) text += '-';
+        lines.push_back(text);
+    }
+    std::string joined;
+    for (const std::string &l : lines) joined += l + "|";
+    ASSERT_GE(lines.size(), 2u) << joined;
+    EXPECT_EQ(lines[1].rfind("trial. ", 0), 0u) << "\"trial\" whole on the next line: " << joined;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string &l = lines[i];
+        if (l.back() == '-') {
+            // a head at a point of the patterns: of the sentence's words only "para-graph" may be split
+            EXPECT_TRUE(l.size() >= 5 && l.compare(l.size() - 5, 5, "para-") == 0) << joined;
+            EXPECT_EQ(lines[i + 1].rfind("graph", 0), 0u) << joined;
+        }
+    }
+
+    const Pixels ref = EngineDrawing(wc, te);
+    const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
+    ASSERT_EQ(seen.rgb.size(), ref.rgb.size());
+    std::string first;
+    EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;
+    EXPECT_EQ(End(), 0);
+}
+
 // Editing and zooming leave no old caret or highlight behind: after each step the window is what the engine
 // draws for its text, and the page is still paper.
 // With the tab strip's options on (as they come), the section code leaves the text's redraw to the strip's

@@ -12,7 +12,9 @@ struct SpellEngine {
     struct HyphRec  se_Hyph;       /* hr_Language: the document's speller language */
     UWORD           se_Pad[3];
     struct MemPool *se_Pool;       /* the window's pool (ctm_ProxGlbInit) */
-    APTR            se_Words[2];   /* the engine's own */
+    APTR            se_Words[2];   /* the engine's own: [0] the hyphenation patterns (sbspell's handle, NULL
+                                      without them), [1] the document's 8-byte language code that sah_init
+                                      picks the patterns by */
 };
 PLAT_STATIC_ASSERT(sizeof(struct SpellEngine) == 32, "the engine record is 32 bytes");
 

@@ -190,6 +190,7 @@ void SysrootFixture::SetUp() {
     ASSERT_NO_FATAL_FAILURE(makeDir(prog_ + "/Libs", 0755));
     ASSERT_NO_FATAL_FAILURE(linkEntries(buildProg + "/Libs", prog_ + "/Libs"));
     ASSERT_NO_FATAL_FAILURE(linkTree(buildProg + "/Fonts", prog_ + "/Fonts"));
+    ASSERT_NO_FATAL_FAILURE(linkTree(buildProg + "/SBSpell", prog_ + "/SBSpell"));
     ASSERT_NO_FATAL_FAILURE(makeDir(run_, 0700));
     ASSERT_NO_FATAL_FAILURE(makeDir(tmp_, 0700));
     ASSERT_NO_FATAL_FAILURE(makeDir(home_ + "/.config", 0700));

@@ -1,6 +1,14 @@
 // Line fitting with the square font: 20-point characters are 100 units wide, so every break is exact.
 #include "text_fixture.h"
 
+#include "app/bases.h"
+#include "app/prox.h"
+#include "plat/dos.h"
+#include "plat/sbspell.h"
+#include "plat/stubs/sbspell.h"
+
+#include <fstream>
+
 using namespace txt_test;
 
 namespace {
@@ -148,6 +156,36 @@ TEST_F(Fit, VariableSpacingUsesLeading) {
 
 class Hyphen : public Fit {
 protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Fit::SetUp());
+        SbSpellBase = OpenLibrary(SBSPELL_NAME, 0);
+        ASSERT_NE(SbSpellBase, nullptr);
+        english_.se_Words[0] = HyphOpen(reinterpret_cast<CONST_STRPTR>("PROGDIR:SBSpell/hyph_en_US.dic"));
+        ASSERT_NE(english_.se_Words[0], nullptr) << "the English hyphenation patterns are missing (scripts/bootstrap)";
+    }
+    void TearDown() override {
+        for (struct SpellEngine *e : {&english_, &own_})
+            if (e->se_Words[0]) HyphClose(e->se_Words[0]);
+        if (SbSpellBase) CloseLibrary(SbSpellBase);
+        SbSpellBase = nullptr;
+        Fit::TearDown();
+    }
+    // Patterns of the test's own: written to a file and opened into their own engine record.
+    struct SpellEngine *OwnPatterns(const std::string &text) {
+        const std::string host = TmpDir() + "/own.dic";
+        std::ofstream(host, std::ios::binary) << text;
+        char path[512];
+        EXPECT_TRUE(rt_PlatformPath(host.c_str(), reinterpret_cast<STRPTR>(path), LONG(sizeof(path))));
+        own_.se_Words[0] = HyphOpen(reinterpret_cast<CONST_STRPTR>(path));
+        EXPECT_NE(own_.se_Words[0], nullptr);
+        return &own_;
+    }
+    struct te *HyphTE(WORD width, struct SpellEngine *engine) {
+        struct te *te = MakeTE(Column(width));
+        te->teHyphInit = 1;
+        te->te_HyphRec = engine;
+        return te;
+    }
     // The previous line: fitted from "xx " with the given free room; this line starts with the word.
     struct TextLine Prev(struct TextPara *p, WORD mps, WORD bytes) {
         struct TextLine prev{};
@@ -159,16 +197,65 @@ protected:
         prev.tlSpMps = 100;
         return prev;
     }
+    // The head that the line after "xx " pulls up of the word, given the previous line's room.
+    std::string Head(struct SpellEngine *engine, const std::string &word, WORD room) {
+        struct te *te = HyphTE(9999, engine);
+        struct TextPara *p = AddText(te, "xx " + word, TPF_LEFT | TPF_SINGLE | TPF_HYPHEN);
+        p->tpHotZone = 0;
+        struct TextLine prev = Prev(p, WORD(room + 100), 3);
+        FitOne(te, p, 3, &prev);
+        return word.substr(0, size_t(prev.tlHyChrs));
+    }
+    struct SpellEngine english_ {}, own_ {};
 };
 
-TEST_F(Hyphen, TriesShrinkByTwo) {
+// Each character and the hyphen are 100 wide, so a head of n letters needs a room of (n + 1) * 100.
+TEST_F(Hyphen, HeadsAtLegalPointsOnly) {
     struct {
-        WORD room;      // previous line's room (after its trailing blank)
-        WORD moved;     // characters of the head pulled up
-    } cases[] = {{700, 5}, {500, 3}, {300, 1}, {150, 0}};
+        const char *word;
+        WORD room;
+        const char *head;   // by the dictionary's syllables, two letters before the break, three after
+    } cases[] = {
+        {"paragraph", 9000, "para"},             // para-graph
+        {"paragraph", 400, ""},                  // "para-" is 500 wide
+        {"dressmaking", 9000, "dressmak"},       // dress-mak-ing
+        {"dressmaking", 800, "dress"},
+        {"tenderhearted", 9000, "tender"},       // ten-der-heart-ed: "ed" is too short a tail
+        {"tenderhearted", 500, "ten"},
+        {"Paragraph", 9000, "Para"},
+        {"PARAGRAPH", 9000, "PARA"},
+        {"paragraph.", 9000, "para"},            // the full stop is no part of the word
+        {"paragraph's", 9000, "para"},           // the possessive goes with the tail
+        {"don't", 9000, ""},
+        {"the", 9000, ""},
+        {"some", 9000, ""},
+        {"into", 9000, ""},
+        {"trial", 9000, ""},                     // tri-al: "al" too short
+        {"first", 9000, ""},
+        {"across", 9000, ""},                    // a-cross: "a" too short
+        {"paragraph2", 9000, ""},                // a word with a digit is not split
+        {"mp3player", 9000, ""},
+        {"r\xe9sum\xe9", 9000, "r\xe9"},          // ré-su-mé in ISO-8859-1
+        {"prot\xe9g\xe9", 9000, "pro"},           // pro-té-gé
+    };
+    for (const auto &c : cases) EXPECT_EQ(Head(&english_, c.word, c.room), c.head) << c.word << " in " << c.room;
+}
+
+TEST_F(Hyphen, NoPatternsNoSplit) {
+    struct SpellEngine none {};
+    EXPECT_EQ(Head(&none, "paragraph", 9000), "");
+    EXPECT_EQ(Head(nullptr, "paragraph", 9000), "");
+}
+
+TEST_F(Hyphen, TriesShrinkToTheNextLegalPoint) {
+    // a break after every letter: the heads of "abcdefg" are "abcd" and "ab" (three letters stay after)
+    struct SpellEngine *every = OwnPatterns("ISO8859-1\na1\nb1\nc1\nd1\ne1\nf1\ng1\n");
+    struct {
+        WORD room;
+        WORD moved;
+    } cases[] = {{700, 4}, {500, 4}, {400, 2}, {300, 2}, {250, 0}};
     for (const auto &c : cases) {
-        struct te *te = MakeTE(Column(999));
-        te->teHyphInit = 1;
+        struct te *te = HyphTE(999, every);
         struct TextPara *p = AddText(te, "xx abcdefg", TPF_LEFT | TPF_SINGLE | TPF_HYPHEN);
         p->tpHotZone = 0;
         struct TextLine prev = Prev(p, WORD(c.room + 100), 3);
@@ -183,6 +270,30 @@ TEST_F(Hyphen, TriesShrinkByTwo) {
     }
 }
 
+// Non-standard breaks of the patterns give the split kinds, in any language: "Schiff-" and "fahrt" (kind 2,
+// the head one letter longer), "Zuk-" and "ker" (kind 1, its last letter changed).
+TEST_F(Hyphen, NonStandardBreaksGiveTheSplitKinds) {
+    struct SpellEngine *own = OwnPatterns("ISO8859-1\nf1f/ff=f,1,2\nc1k/k=,1,1\n");
+    struct {
+        const char *word;
+        WORD chars, kind;
+        UBYTE added;
+        WORD width;
+    } cases[] = {{"Schiffahrt", 5, 2, 'f', 700}, {"Zucker", 3, 1, 'k', 400}};
+    for (const auto &c : cases) {
+        struct te *te = HyphTE(9999, own);
+        struct TextPara *p = AddText(te, std::string("xx ") + c.word, TPF_LEFT | TPF_SINGLE | TPF_HYPHEN);
+        p->tpHotZone = 0;
+        struct TextLine prev = Prev(p, 3000, 3);
+        struct TextLine l = FitOne(te, p, 3, &prev);
+        EXPECT_EQ(prev.tlHyChrs, c.chars) << c.word;
+        EXPECT_EQ(prev.tlHyKind, c.kind) << c.word;
+        EXPECT_EQ(prev.tlHyChar, c.added) << c.word;
+        EXPECT_EQ(prev.tlHyMps, c.width) << c.word;
+        EXPECT_EQ(l.tlDataOff, 3 + c.chars) << c.word;
+    }
+}
+
 TEST_F(Hyphen, LimitsAndMethod) {
     struct {
         const char *word;
@@ -190,17 +301,17 @@ TEST_F(Hyphen, LimitsAndMethod) {
         WORD hotZone;
         WORD moved;
     } cases[] = {
-        {"abcdefg", 0, 0, 5},
-        {"abcdefg", 2, 0, 5},
-        {"abcdefg", 1, 0, 0},                     // method 1 never hyphenates
-        {"abcdefghijklmnopqrstu", 0, 0, 0},       // 21 characters
-        {"ab", 0, 0, 0},                          // fewer than 3
-        {"abcdefg", 0, 2900, 0},                  // room not above the hot zone
+        {"paragraph", 0, 0, 4},
+        {"paragraph", 2, 0, 4},
+        {"paragraph", 1, 0, 0},                   // method 1 never hyphenates
+        {"counterrevolutionary", 0, 0, 17},       // 20 characters: coun-ter-rev-o-lu-tion-ar-y
+        {"institutionalization", 0, 0, 16},       // 20: in-sti-tu-tion-al-i-za-tion
+        {"institutionalizations", 0, 0, 0},       // 21 characters
+        {"paragraph", 0, 2900, 0},                // room not above the hot zone
     };
     for (const auto &c : cases) {
         ad_->ad_Prefs.dp_HyPrefs.hy_Method = c.method;
-        struct te *te = MakeTE(Column(9999));
-        te->teHyphInit = 1;
+        struct te *te = HyphTE(9999, &english_);
         struct TextPara *p = AddText(te, std::string("xx ") + c.word, TPF_LEFT | TPF_SINGLE | TPF_HYPHEN);
         p->tpHotZone = c.hotZone;
         struct TextLine prev = Prev(p, 3000, 3);
@@ -208,9 +319,8 @@ TEST_F(Hyphen, LimitsAndMethod) {
         EXPECT_EQ(prev.tlHyChrs, c.moved) << c.word << " method " << int(c.method);
     }
     // the start of a paragraph's first line is never split
-    struct te *te = MakeTE(Column(999));
-    te->teHyphInit = 1;
-    struct TextPara *p = AddText(te, "abcdefg", TPF_LEFT | TPF_SINGLE | TPF_HYPHEN);
+    struct te *te = HyphTE(999, &english_);
+    struct TextPara *p = AddText(te, "paragraph", TPF_LEFT | TPF_SINGLE | TPF_HYPHEN);
     struct TextLine prev = Prev(p, 3000, 0);
     FitOne(te, p, 0, &prev);
     EXPECT_EQ(prev.tlHyChrs, 0);
