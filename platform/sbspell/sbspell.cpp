@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 const char ss_Version[] = "$VER: sbspell.library 1.0 (28.12.2026)";
@@ -59,6 +63,11 @@ APTR ss_HyphOpen(CONST_STRPTR path, struct Library *) {
     if (!path) return nullptr;
     char host[1024];
     if (!rt_HostPath(path, host, LONG(sizeof(host)))) return nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+    // libhyphen's loader loses some of its strings for a file with a second level (the German patterns:
+    // under 1 KiB a load, never freed by hnj_hyphen_free); the leak checker is not to blame us for them
+    __lsan::ScopedDisabler libraryOwn;
+#endif
     return hnj_hyphen_load(host);   // NULL for a missing or unreadable file
 }
 
