@@ -222,8 +222,7 @@ TEST_F(LocTest, EverySectionOfTheTables) {
     } sections[] = {
         {"ScreenModeStrings", ScreenModeStrings, "T", 12, "Scribora 7.0", "Number of Colours", "<NULL>"},
         {"AppStrings", AppStrings, "BUTTONTEXT", 4, "OK", "No", "FOPENERR"},
-        {"AppStrings", AppStrings, "FOPENERR", 5, "File Open Error.", "Not enough free memory to open another window.",
-         "APPLTEXT"},
+        {"AppStrings", AppStrings, "FOPENERR", 8, "File Open Error.", "This is a drawer, not a file:", "APPLTEXT"},
         {"AppStrings", AppStrings, "APPLTEXT", 9, "Scribora 7.0", "Untitled.PS", "APPINITERR"},
         {"AppStrings", AppStrings, "APPINITERR", 3, "OK", "Could not allocate screen buffer.", "INVMACRO"},
         {"AppStrings", AppStrings, "INVMACRO", 4, "OK", "Could not start ARexx macro.", "SAVEREQ"},
