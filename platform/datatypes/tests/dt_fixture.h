@@ -8,7 +8,11 @@
 #include "plat/dos.h"
 #include "testkit/fixture.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,9 +88,10 @@ protected:
         for (int s = 0; s < 32; s += 8) m = std::max(m, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
         return m;
     }
-    // The RGB pixels netpbm's converter makes of a host file (empty when it fails).
+    // The RGB pixels netpbm's converter makes of a host file (empty when it fails); `tool` reads the file named
+    // after it ("bmptoppm") or on its input ("ppmtoppm <").
     static std::vector<uint32_t> Netpbm(const std::string &tool, const std::string &hostFile, uint32_t &w, uint32_t &h) {
-        const std::string cmd = tool + " '" + hostFile + "' 2>/dev/null";
+        const std::string cmd = tool + " '" + hostFile + "' 2>/dev/null | ppmtoppm 2>/dev/null";
         FILE *p = popen(cmd.c_str(), "r");
         std::vector<uint8_t> b;
         if (!p) return {};
@@ -121,6 +126,19 @@ protected:
             out[i] = c;
         }
         return out;
+    }
+    // The folder of real files nobody here wrote (../shared/external beside the repository), or "".
+    static std::string ExternalDir() {
+        if (const char *e = std::getenv("SB_EXTERNAL_DIR")) return e;
+        for (const char *up : {"/../shared/external", "/../../shared/external"}) {
+            const std::string d = std::string(SB_SOURCE_DIR) + up;
+            if (std::ifstream(d + "/README.md").good()) return d;
+        }
+        return "";
+    }
+    static dtw::Bytes Slurp(const std::string &hostPath) {
+        std::ifstream f(hostPath, std::ios::binary);
+        return dtw::Bytes(std::istreambuf_iterator<char>(f), {});
     }
 };
 
