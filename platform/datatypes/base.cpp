@@ -28,6 +28,8 @@ void datatypesShutdown() {
 
 }  // namespace
 
-extern "C" struct Library *DataTypesBase = nullptr;
+extern "C" {
+struct Library *DataTypesBase = nullptr;
+}
 
 RT_BOOT_PART(datatypes, rt::BOOT_DATATYPES, datatypesInit, datatypesShutdown);

@@ -372,7 +372,9 @@ TEST_F(Pictures, EveryFormatAndVariantInTheFilesOwnColours) {
             EXPECT_EQ(h->bmh_Height, c.h) << what;
             EXPECT_EQ(h->bmh_Depth, c.depth) << what;
             EXPECT_EQ(h->bmh_Masking, c.masking) << what;
-            if (c.masking == mskHasTransparentColor) EXPECT_EQ(h->bmh_Transparent, c.transparent) << what;
+            if (c.masking == mskHasTransparentColor) {
+                EXPECT_EQ(h->bmh_Transparent, c.transparent) << what;
+            }
             EXPECT_EQ(h->bmh_XAspect, c.xAspect) << what;
             EXPECT_EQ(h->bmh_YAspect, c.yAspect) << what;
             if (c.name.rfind("ilbm", 0) == 0) {   // an ILBM answers its own header

@@ -12,6 +12,7 @@ namespace dtw {
 using Bytes = std::vector<uint8_t>;
 
 struct PngSpec {
+    PngSpec(uint32_t w, uint32_t h, int type, int bits) : width(w), height(h), colourType(type), bitDepth(bits) {}
     uint32_t width = 0, height = 0;
     int colourType = 0;   // PNG_COLOR_TYPE_*
     int bitDepth = 8;
@@ -30,6 +31,8 @@ Bytes Jpeg(uint32_t width, uint32_t height, const std::vector<uint32_t> &rgb, in
            int xDensity = 1, int yDensity = 1);
 
 struct GifSpec {
+    GifSpec(uint32_t w, uint32_t h, std::vector<uint32_t> pal, std::vector<uint8_t> idx)
+        : width(w), height(h), palette(std::move(pal)), index(std::move(idx)) {}
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> palette;   // power of two entries
     std::vector<uint8_t> index;
