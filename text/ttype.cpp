@@ -35,6 +35,7 @@ struct Loop {
     bool taken = false, changed = false, again = false, tabDone = false, armed = false, corrected = false;
 
     bool selection() const { return te->te_CaretMode == TCM_SELECT; }
+    bool control() const { return (msg->Qualifier & IEQUALIFIER_CONTROL) != 0; }
     State afterKey() const { return taken ? S_REPLY : S_NEXT; }
     LONG mapKey() { return MapKeyMsg(msg, reinterpret_cast<STRPTR>(wc->wc_KeyBuf + pending), kBuf - pending); }
     bool correctOn() { return !corrected && ad && ad->ad_Prefs.dp_ACFlags != 0; }
@@ -55,6 +56,18 @@ void redrawCaretLine(struct te *te) {
     } else {
         tg_RedrawFromLine(te, line, 1, 1, 0);
     }
+}
+
+// What Control with a key maps to that is never typed: a control character, or a letter (the letter keys
+// give control codes with Control held; another keymap may give the letter itself). Control with the cursor
+// keys, Return and Backspace are handled before a key is mapped, as editing keys.
+bool controlCode(const UBYTE *chars, LONG n) {
+    for (LONG i = 0; i < n; ++i) {
+        const UBYTE c = chars[i];
+        if (c < 32 || c == 127 || (c >= 128 && c < 160)) return true;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7)) return true;
+    }
+    return false;
 }
 
 void key(Loop &L) {
@@ -84,8 +97,9 @@ void key(Loop &L) {
             }
         }
         return;
-    case 0x42:   // Tab: inserted alone
+    case 0x42:   // Tab: inserted alone (with Control it is no text)
         if (L.pending) L.state = S_GROW;
+        else if (L.control()) return;
         else if (L.tabDone) L.tabDone = false;
         else {
             const LONG n = L.mapKey();
@@ -150,6 +164,7 @@ void key(Loop &L) {
     if ((code >= 0x50 && code <= 0x59) || code == 0x5F) return;   // function keys are menu commands
     const LONG n = L.mapKey();
     if (n < 0) L.state = S_GROW;   // no room: the key is handled after the batch
+    else if (L.control() && controlCode(L.wc->wc_KeyBuf + L.pending, n)) return;   // mapped, but never text
     else L.pending += n;
 }
 

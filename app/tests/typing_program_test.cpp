@@ -74,6 +74,26 @@ TEST_F(ProgramTyping, KeysReachTheNewDocumentAndUndoTakesThemBack) {
     EXPECT_EQ(End(), 0);
 }
 
+// Control with a letter in a new document: no character goes in, the document stays new and unmodified, and
+// Undo has nothing to take back.
+TEST_F(ProgramTyping, ControlLettersNeverBecomeText) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_NE(ad->ad_CurTE, nullptr);
+    for (UWORD raw : {UWORD(0x35), UWORD(0x20), UWORD(0x17), UWORD(0x37), UWORD(0x12)}) {   // B A I M E
+        rt_test::KeyDown(RAWKEY_CONTROL);
+        rt_test::KeyDown(raw, IEQUALIFIER_CONTROL);
+        rt_test::KeyUp(raw, IEQUALIFIER_CONTROL);
+        rt_test::KeyUp(RAWKEY_CONTROL);
+        rt_test::Settle();
+        EXPECT_EQ(Text(ad), "") << std::hex << raw;
+        EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_NEW) << std::hex << raw;
+    }
+    EXPECT_EQ(End(), 0);
+}
+
 // An Amiga key is never text: with its item ghosted (nothing to undo, nothing selected) or with no item at all
 // the text and the undo step stay as they were; with its item enabled the command runs.
 TEST_F(ProgramTyping, AmigaKeysThatPickNothingTypeNothing) {

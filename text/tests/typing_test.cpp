@@ -536,6 +536,68 @@ TEST_F(Typing, DeleteEscapeAndKeysWithoutText) {
     EXPECT_EQ(Check(), 0);
 }
 
+// Control with a letter (or Tab) is never text: at the caret and over a selection the text, the undo step and
+// the answer (nothing changed) stay as they were. Control with the cursor keys and Return still edit.
+TEST_F(Typing, ControlWithALetterTypesNothing) {
+    struct Case {
+        const char *what;
+        UWORD raw;
+        bool select;
+        const char *text;   // the paragraphs after the key, "|" between them
+        LONG caret;         // the caret's offset after it (at the caret cases)
+    } cases[] = {
+        {"Control-B at the caret", 0x35, false, "one two three", 8},
+        {"Control-B over a selection", 0x35, true, "one two three", -1},
+        {"Control-A", 0x20, false, "one two three", 8},
+        {"Control-Z over a selection", 0x31, true, "one two three", -1},
+        {"Control-M (a carriage return's code)", 0x37, false, "one two three", 8},
+        {"Control-I (a tab's code)", 0x17, true, "one two three", -1},
+        {"Control-H (a backspace's code)", 0x25, false, "one two three", 8},
+        {"Control-Tab", 0x42, false, "one two three", 8},
+        {"Control-Left: a word back", 0x4F, false, "one two three", 4},
+        {"Control-Right: a word on", 0x4E, false, "one two three", 13},
+        {"Control-Return: a new paragraph", 0x44, false, "one two |three", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc({"one two three"});
+        if (c.select) Select(0, 4, 0, 7);
+        else Caret(0, 8);
+        und_Flush(ad_);
+        const struct UndoCtx before = ad_->ad_Undo;
+        StripWindowMsgs(window_, 0xFFFFFFFFu);
+        rt_test::KeyDown(RAWKEY_CONTROL);
+        rt_test::KeyDown(c.raw, IEQUALIFIER_CONTROL);
+        rt_test::Settle();
+        // the window's loop hands the key over as it came; the Control press itself is no text
+        struct IntuiMessage *im = nullptr;
+        while (auto *m = reinterpret_cast<struct IntuiMessage *>(GetMsg(window_->UserPort))) {
+            if (m->Class == IDCMP_RAWKEY && m->Code == c.raw) im = m;
+            else ReplyMsg(&m->ExecMessage);
+        }
+        ASSERT_NE(im, nullptr);
+        const bool edits = c.raw == 0x44;
+        EXPECT_EQ(te_KeyInput(&wc_, te_, im), edits ? 1 : 0);
+        ReplyMsg(&im->ExecMessage);
+        rt_test::KeyUp(c.raw, IEQUALIFIER_CONTROL);
+        rt_test::KeyUp(RAWKEY_CONTROL);
+        rt_test::Settle();
+        StripWindowMsgs(window_, 0xFFFFFFFFu);
+        std::string text;
+        for (struct TextPara *p : Paras(te_)) text += (text.empty() ? "" : "|") + Text(p);
+        EXPECT_EQ(text, c.text);
+        if (c.caret >= 0) EXPECT_EQ(te_->te_CaretFrom.DataOff, c.caret);
+        else EXPECT_EQ(te_->te_CaretMode, TCM_SELECT);
+        if (!edits) {
+            EXPECT_EQ(ad_->ad_Undo.uc_State, before.uc_State);
+            EXPECT_EQ(ad_->ad_Undo.uc_Action, before.uc_Action);
+            EXPECT_EQ(ad_->ad_Undo.uc_Label, before.uc_Label);
+            EXPECT_EQ(ad_->ad_Undo.uc_Enabled, before.uc_Enabled);
+        }
+        EXPECT_EQ(Check(), 0);
+    }
+}
+
 // Backspace with a selection deletes only the selection; Backspace after a field deletes the whole field.
 TEST_F(Typing, BackspaceDeletesTheSelectionOrAWholeField) {
     te_ = MakeTE();
