@@ -21,7 +21,7 @@ namespace {
 // slots (id = slot + 2)
 enum : WORD {
     S_PAPER = 1, S_DIMENSIONS, S_ORIENTATION, S_PAGES, S_PAGESIZE, S_MARGINSLR, S_MARGINSTB, S_MARGINS, S_PRINTER,
-    S_PRINTAREA, S_GRID
+    S_PRINTAREA, S_GRID, S_DIMFRAME, S_ORIENTFRAME, S_PAGESFRAME   // the frames the shell draws around 2, 3 and 4
 };
 // section "T" of the page setup table
 enum : WORD {
@@ -41,7 +41,7 @@ struct PageDialog {
     WORD errField, errFirst, errSecond;
     bool ready;
     struct ObjectGroup *group;
-    struct LayoutSpec specs[8];
+    struct LayoutSpec specs[11];
     struct LayoutSpec pairs[3][2];   // the field labels of Dimensions and the two margin columns
 };
 
@@ -284,23 +284,22 @@ bool fields(PageDialog *d, WORD label, WORD first, struct LayoutSpec *specs) {
 }
 
 bool build(PageDialog *d, const struct PgePrefs &pg) {
-    static const WORD kPageSize[] = {S_PAPER, S_DIMENSIONS, LS_END};
+    static const WORD kPageSize[] = {S_PAPER, S_DIMFRAME, LS_END};
     static const WORD kMargins[] = {S_MARGINSLR, S_MARGINSTB, LS_END};
     static const WORD kPrintArea[] = {S_PRINTER, S_MARGINS, LS_END};
-    static const WORD kGrid[] = {S_PAGESIZE, LS_NEXTROW, S_ORIENTATION, S_PAGES, LS_NEXTROW, S_PRINTAREA, LS_END};
+    static const WORD kGrid[] = {S_PAGESIZE, LS_NEXTROW, S_ORIENTFRAME, S_PAGESFRAME, LS_NEXTROW, S_PRINTAREA, LS_END};
+    static const WORD kDims[] = {S_DIMENSIONS, LS_END}, kOrient[] = {S_ORIENTATION, LS_END}, kPages[] = {S_PAGES, LS_END};
     struct TemplateEntry e;
     entry(e, OBJK_CYCLE, 0, 0, TEL_NONE, paperChanged);
     texts(e, d->specs[0], T_PAPER, kPaperKinds);
     e.te_Value = pg.pg_Paper < kPaperKinds ? pg.pg_Paper : PAPER_CUSTOM;
     if (!AddGroupObject(d->group, &e)) return false;
-    if (!fields(d, T_DIMENSIONS, T_WIDTH, d->pairs[0])) return false;
-    entry(e, OBJK_RADIO, 1, 2, T_ORIENTATION, orientationChanged);
-    e.te_W5 = TEF_FRAMED;
+    if (!fields(d, TEL_NONE, T_WIDTH, d->pairs[0])) return false;
+    entry(e, OBJK_RADIO, 1, 2, TEL_NONE, orientationChanged);
     texts(e, d->specs[1], T_TALL, 2);
     e.te_Value = pg.pg_Orientation ? 1 : 0;
     if (!AddGroupObject(d->group, &e)) return false;
-    entry(e, OBJK_RADIO, 1, 2, T_PAGES);
-    e.te_W5 = TEF_FRAMED;
+    entry(e, OBJK_RADIO, 1, 2, TEL_NONE);
     texts(e, d->specs[2], T_RIGHTONLY, 2);
     e.te_Value = pg.pg_Pages ? 1 : 0;
     if (!AddGroupObject(d->group, &e)) return false;
@@ -320,7 +319,17 @@ bool build(PageDialog *d, const struct PgePrefs &pg) {
     if (!AddGroupObject(d->group, &e)) return false;
     entry(e, OBJK_GRID, 1, 1, TEL_NONE);
     members(e, d->specs[7], kGrid);
-    return AddGroupObject(d->group, &e) != nullptr;
+    if (!AddGroupObject(d->group, &e)) return false;
+    const struct {
+        WORD label;
+        const WORD *members;
+    } frames[] = {{T_DIMENSIONS, kDims}, {T_ORIENTATION, kOrient}, {T_PAGES, kPages}};
+    for (WORD i = 0; i < 3; i++) {
+        entry(e, OBJK_FRAME, 1, 1, frames[i].label);
+        members(e, d->specs[8 + i], frames[i].members);
+        if (!AddGroupObject(d->group, &e)) return false;
+    }
+    return true;
 }
 
 UWORD endCheck(struct EndCheckMsg *msg);

@@ -17,7 +17,10 @@
 namespace {
 
 // slots (id = slot + 2)
-enum : WORD { S_DEFAULT = 1, S_INDENTS, S_SPACING, S_ALIGN, S_HYPHEN, S_HOTZONE, S_HYPHFRAME, S_GRID };
+enum : WORD {
+    S_DEFAULT = 1, S_INDENTS, S_SPACING, S_ALIGN, S_HYPHEN, S_HOTZONE, S_HYPHFRAME, S_GRID,
+    S_INDENTSFRAME, S_SPACINGFRAME, S_ALIGNFRAME   // the frames the shell draws around 2, 3 and 4
+};
 // the dialog's labels, section "T" of the paragraph dialogs' table
 enum : WORD {
     T_TITLE = 0, T_SETDEFAULT = 1, T_INDENTS = 2, T_LEFT = 3, T_RIGHT = 4, T_FIRST = 5, T_SPACING = 6,
@@ -33,7 +36,7 @@ struct ParaDialog {
     struct ParPrefs format;
     bool ready;
     struct ObjectGroup *group;
-    struct LayoutSpec specs[8];
+    struct LayoutSpec specs[9];
 };
 
 ParaDialog *dialogOf(struct WinContext *req) {
@@ -104,7 +107,8 @@ LONG offered(LONG v, LONG count) { return v >= 0 && v < count ? v : 0; }
 
 bool build(ParaDialog *d) {
     static const WORD kHyphenation[] = {S_HYPHEN, S_HOTZONE, LS_END};
-    static const WORD kGrid[] = {S_INDENTS, LS_NEXTROW, S_SPACING, S_ALIGN, LS_NEXTROW, S_HYPHFRAME, LS_END};
+    static const WORD kGrid[] = {S_INDENTSFRAME, LS_NEXTROW, S_SPACINGFRAME, S_ALIGNFRAME, LS_NEXTROW, S_HYPHFRAME, LS_END};
+    static const WORD kIndents[] = {S_INDENTS, LS_END}, kSpacing[] = {S_SPACING, LS_END}, kAlign[] = {S_ALIGN, LS_END};
     struct TemplateEntry e;
     struct LayoutSpec indents[3];
 
@@ -114,22 +118,19 @@ bool build(ParaDialog *d) {
     if (d->mode == MODE_RECORD) e.te_W5 = TEF_HIDDEN;   // Set Default is for the paragraph at the caret only
     if (!AddGroupObject(d->group, &e)) return false;
 
-    entry(e, OBJK_FIELDS, FIELDF_TEXT, 3, T_INDENTS);
+    entry(e, OBJK_FIELDS, FIELDF_TEXT, 3, TEL_NONE);
     e.te_W4 = kFieldChars;
-    e.te_W5 = TEF_FRAMED;
     e.te_W6 = kFieldMax;
     for (WORD i = 0; i < 3; i++) SetLayoutSpec(&indents[i], i, T_LEFT + i, 0);
     e.te_Spec = indents;
     if (!AddGroupObject(d->group, &e)) return false;
 
-    entry(e, OBJK_RADIO, 1, 4, T_SPACING);
-    e.te_W5 = TEF_FRAMED;
+    entry(e, OBJK_RADIO, 1, 4, TEL_NONE);
     texts(e, d->specs[1], T_SINGLE, 4);
     e.te_Value = offered(d->format.pp_Spacing, 4);
     if (!AddGroupObject(d->group, &e)) return false;
 
-    entry(e, OBJK_RADIO, 1, 4, T_ALIGN);
-    e.te_W5 = TEF_FRAMED;
+    entry(e, OBJK_RADIO, 1, 4, TEL_NONE);
     texts(e, d->specs[2], T_ALIGNLEFT, 4);
     e.te_Value = offered(d->format.pp_Align, 4);
     if (!AddGroupObject(d->group, &e)) return false;
@@ -150,7 +151,18 @@ bool build(ParaDialog *d) {
 
     entry(e, OBJK_GRID, 1, 1, TEL_NONE);
     members(e, d->specs[5], kGrid);
-    return AddGroupObject(d->group, &e) != nullptr;
+    if (!AddGroupObject(d->group, &e)) return false;
+
+    const struct {
+        WORD label;
+        const WORD *members;
+    } frames[] = {{T_INDENTS, kIndents}, {T_SPACING, kSpacing}, {T_ALIGN, kAlign}};
+    for (WORD i = 0; i < 3; i++) {
+        entry(e, OBJK_FRAME, 1, 1, frames[i].label);
+        members(e, d->specs[6 + i], frames[i].members);
+        if (!AddGroupObject(d->group, &e)) return false;
+    }
+    return true;
 }
 
 UWORD endCheck(struct EndCheckMsg *msg);
