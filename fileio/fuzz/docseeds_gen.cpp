@@ -23,6 +23,11 @@ int main(int argc, char **argv) {
         {"objects", Form(Join({head, {Marker("TBDY")}, Para({{"t"}}),
                                {{"GINF", Bytes(20, 0)}, {"TABL", Bytes(8, 0)}, {"CELL", {}}}, Para({{"cell"}}),
                                {{"CLLE", {}}, Nested("ILBM", {{"BODY", Bytes(4, 1)}}), {"PDF ", Bytes(1797, 0)}}}))},
+        // every alignment and spacing the paragraph formats write, indents and hyphenation on and off
+        {"formats", Form(Join({head, {Marker("TBDY")}, Para({{"left"}}, Rule(0, 0, 0, 0x0201)),
+                               Para({{"right"}}, Rule(720, 360, 1440, 0x8082)),
+                               Para({{"centre"}}, Rule(32767, 0, 360, 0x0104)),
+                               Para({{"full"}}, Rule(360, 720, 0, 0x8048))}))},
         {"damaged", Form(Join({head, {Marker("TBDY"), Tabs(1, 9)}, Para({{"ab", 9, 999, 99, 40, 0x33, 7}}),
                                {Rule(), Chrs("no run"), Attr({"", 0, 1})}}))},
     };
