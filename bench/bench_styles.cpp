@@ -1,0 +1,130 @@
+// The formats over a whole document: Paste Ruler (command 21) and Justify (command 66) over a selection of
+// 2,500 paragraphs (100 pages), each with the re-layout and the undo step it makes, against laying the same
+// body out (tei_Rebuild) in the same run. Goal for the report: each at most 1.2 times the rebuild. The view's
+// drawing is held (te_RedrawLock) as the rebuild draws nothing; the Draw variants show what it adds.
+#include "textview.h"
+
+#include "app/dispatch.h"
+#include "text/edit.h"
+#include "text/te.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const long kParagraphs = 2500;
+
+struct Doc {
+    bench_text::View view{0};
+    Doc() {
+        struct CTAppData *ad = view.ad;
+        for (long i = 0; i < kParagraphs; ++i) {
+            struct TextPara *p = bench_text::AddParagraph(
+                view.te, "Paragraph " + std::to_string(i) + " of the formats benchmark, two lines of twelve-point "
+                         "text in one run, so that twenty-five of them fill a page of the letter-sized body.", 12);
+            p->tpFlags = TPF_LEFT | TPF_SINGLE;
+        }
+        tei_Relayout(view.te);
+        und_Init(&view.wc, ad);
+        ad->ad_CmdHook.h_Entry = rt_HookEntry;
+        ad->ad_CmdHook.h_SubEntry = cmd_Dispatch;
+        NewList(&ad->DeferredCmdQueue);
+        // the ruler clip: the first paragraph's format, centred, with a stop
+        struct TextPara *first = reinterpret_cast<struct TextPara *>(view.te->te_Paras.mlh_Head);
+        first->tpFlags = TPF_CENTER | TPF_ONEHALF;
+        first->tpLeft = 360;
+        tcr_SetSelection(view.te, first, 0, 0, 0);
+        cmd_RunNow(&view.wc, CMD_COPYRULER, 0, 0, 0);
+        first->tpFlags = TPF_LEFT | TPF_SINGLE;
+        first->tpLeft = 0;
+        tcr_SelectAll(view.te);
+        view.te->te_RedrawLock = 1;
+    }
+    void Run(ULONG command, IPTR a1) { cmd_RunNow(&view.wc, command, a1, 0, 0); }
+    long Pages() { return te_PageCount(view.te); }
+};
+
+Doc &TheDoc() {
+    bench_text::Boot();
+    static Doc *doc = new Doc();   // kept for the whole run
+    return *doc;
+}
+
+void BM_RebuildBody(benchmark::State &state) {
+    Doc &d = TheDoc();
+    for (auto _ : state) benchmark::DoNotOptimize(tei_Rebuild(d.view.te));
+}
+BENCHMARK(BM_RebuildBody)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Paste Ruler over the selection; the undo of each paste keeps the next one a change.
+void BM_PasteRuler(benchmark::State &state) {
+    Doc &d = TheDoc();
+    state.counters["pages"] = double(d.Pages());
+    for (auto _ : state) {
+        d.Run(CMD_PASTERULER, 0);
+        state.PauseTiming();
+        d.Run(CMD_UNDO, 0);
+        tcr_SelectAll(d.view.te);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteRuler)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Justify centre and left by turns over the selection.
+void BM_JustifySelection(benchmark::State &state) {
+    Doc &d = TheDoc();
+    IPTR align = 2;
+    for (auto _ : state) {
+        d.Run(CMD_JUSTIFY, align);
+        align = align == 2 ? 0 : 2;
+    }
+}
+BENCHMARK(BM_JustifySelection)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The same with the view drawn, for the report only.
+void BM_JustifySelectionDrawn(benchmark::State &state) {
+    Doc &d = TheDoc();
+    d.view.te->te_RedrawLock = 0;
+    IPTR align = 2;
+    for (auto _ : state) {
+        d.Run(CMD_JUSTIFY, align);
+        align = align == 2 ? 0 : 2;
+    }
+    d.view.te->te_RedrawLock = 1;
+}
+BENCHMARK(BM_JustifySelectionDrawn)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+class Ratios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::string reference = "BM_RebuildBody/iterations:5";
+        std::printf("\nformat / rebuild of the body (goal 1.20)\n");
+        for (const char *name : {"BM_PasteRuler/iterations:5", "BM_JustifySelection/iterations:6"}) {
+            if (!times_.count(name) || !times_.count(reference) || times_[reference] <= 0) continue;
+            const double q = times_[name] / times_[reference];
+            std::printf("  %-34s %5.2f %s\n", name, q, q <= 1.2 ? "met" : "missed");
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Ratios report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    bench_text::Shutdown();
+    return 0;
+}
