@@ -4,6 +4,7 @@
 #include "appfixture/program.h"
 #include "../../app/tests/program_helpers.h"
 #include "testengine/testfonts.h"
+#include "../../fileio/tests/docfile.h"
 #include "testkit/input.h"
 
 #include "app/dispatch.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -189,12 +191,18 @@ TEST_F(FormatsOnScreen, PageSetupGivesThePaperItsWidth) {
     ASSERT_NE(wc, nullptr);
     const Ink letter = PaperOf(wc);
     EXPECT_EQ(letter.last - letter.first + 1, 612) << "US Letter, 8.5 inches";
-    Script("answer modal \"Page Setup\"\n  choose 3 2\n  choose 5 1\n  press ok\nend\n");
+    // A4, turned, for a laser printer: the margins are its wide entry (its tall one turned)
+    Script("answer modal \"Page Setup\"\n  choose 3 2\n  choose 5 1\n  choose 11 0\n  press ok\nend\n");
     SendWindowCommand(wc, CMD_PAGESETUP);
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
     const struct PgePrefs &pg = Data(wc)->ad_Prefs.dp_PgePrefs;
     EXPECT_EQ(pg.pg_Width, 8419);
     EXPECT_EQ(pg.pg_Height, 5953);
+    EXPECT_EQ(pg.pg_PrinterKind, PRTKIND_LASER);
+    const struct MarginSet tall = pg.pg_Presets[PRTKIND_LASER], wide = pg.pg_Presets[PRTKIND_LASER + 5];
+    EXPECT_EQ(pg.pg_Margins.ms_Left, tall.ms_Top);
+    EXPECT_EQ(pg.pg_Margins.ms_Top, tall.ms_Right);
+    EXPECT_EQ(std::memcmp(&pg.pg_Margins, &wide, sizeof wide), 0);
     const Ink a4 = PaperOf(wc);
     EXPECT_EQ(a4.first, letter.first);
     EXPECT_EQ(a4.last - a4.first + 1, 841);
