@@ -8,6 +8,7 @@
 #include "testkit/input.h"
 
 #include "app/dispatch.h"
+#include "app/docstatus.h"
 #include "app/window.h"
 #include "prefs/records.h"
 #include "text/edit.h"
@@ -207,7 +208,7 @@ TEST_F(FormatsOnScreen, PageSetupGivesThePaperItsWidth) {
     EXPECT_EQ(a4.first, letter.first);
     EXPECT_EQ(a4.last - a4.first + 1, 841);
     EXPECT_EQ(*Data(wc)->ad_CurTE->teLftValPtr, 0);
-    ASSERT_TRUE(rt_test::TypeText("x"));   // a change, so that the document is saved with its settings
+    EXPECT_EQ(Data(wc)->ad_DocStatus, DOCSTATUS_MODIFIED);
     SaveAs(wc, "wide.sb");
     EXPECT_EQ(End(), 0);
 
