@@ -131,4 +131,17 @@ TEST_F(PageSetup, CancelKeepsEverything) {
     EXPECT_EQ(std::memcmp(&pg(), &before, sizeof before), 0);
 }
 
+// Kinds beyond the lists (a damaged document) open as Custom and Other, and OK stores those.
+TEST_F(PageSetup, KindsBeyondTheListsOpenAsCustomAndOther) {
+    pg().pg_Paper = 9;
+    pg().pg_PrinterKind = 7;
+    pg().pg_Width = 4000;
+    EXPECT_EQ(Run("  expect 3 value 4\n  expect 4 enabled\n  expect 4.0 text \"5.5556\"\n  expect 11 value 4\n"
+                  "  press ok\n"),
+              0);
+    EXPECT_EQ(pg().pg_Paper, PAPER_CUSTOM);
+    EXPECT_EQ(pg().pg_PrinterKind, PRTKIND_OTHER);
+    EXPECT_EQ(pg().pg_Width, 4000);
+}
+
 } // namespace
