@@ -2,7 +2,6 @@
 #include "fileio/clipboard.h"
 #include "fileio/safewrite.h"
 
-#include "app/startup.h"
 #include "app/window.h"
 
 #include "plat/dos.h"
@@ -41,9 +40,8 @@ LONG ftxt_SaveClipFile(struct WinContext *window, struct CTAppData *, WORD, CONS
     std::strncpy(path, reinterpret_cast<const char *>(directory), sizeof path - 1);
     path[sizeof path - 1] = 0;
     if (!AddPart(reinterpret_cast<STRPTR>(path), name, sizeof path)) return SWR_FAILED;
-    const ULONG flags = window->wc_App && (window->wc_App->sa_Flags & SDF_MAKEBACKUP) ? SWRF_BACKUP : 0;
     struct SafeWrite w;
-    LONG status = swr_Begin(&w, reinterpret_cast<CONST_STRPTR>(path), flags);
+    LONG status = swr_BeginFor(window, &w, reinterpret_cast<CONST_STRPTR>(path));
     if (status != SWR_OK) return status;
     status = ftxt_WriteClipFile(window, reinterpret_cast<CONST_STRPTR>(w.sw_Temp));
     if (status == SWR_OK) return swr_Commit(&w);

@@ -10,7 +10,6 @@
 #include "fileio/plaintext.h"
 
 #include "app/loctables.h"
-#include "app/startup.h"
 #include "app/wincmds.h"
 #include "app/window.h"
 #include "gui/msgreq.h"
@@ -70,7 +69,7 @@ LONG exportWithFilter(struct WinContext *wc, struct CTAppData *ad, LONG type) {
     const bool named = ftl_Open(&types, wc) && ftl_FormatLib(&types, type, lib, sizeof lib);
     ftl_Close(&types);
     if (!named) return FLTRC_NOINTERFACE;
-    if (wc->wc_App && (wc->wc_App->sa_Flags & SDF_MAKEBACKUP) && !swr_Backup(key(ad->DocPath))) return FLTRC_WRITEERROR;
+    if (!swr_BackupFor(wc, key(ad->DocPath))) return FLTRC_WRITEERROR;
     ExportCall call{wc, type};
     LONG result = FLTRC_FAILED;
     if (!flt_WithLibrary(wc, key(lib), exportThrough, &call, &result)) return FLTRC_NOINTERFACE;

@@ -5,7 +5,6 @@
 #include "fileio/fontmarks.h"
 #include "fileio/safewrite.h"
 
-#include "app/startup.h"
 #include "app/window.h"
 #include "objects/objrecord.h"
 #include "sections/section.h"
@@ -207,9 +206,8 @@ LONG vlio_WriteDocForm(struct IFFHandle *iff, struct CTAppData *ad) {
 
 LONG vlio_WriteDoc(struct WinContext *wc, struct CTAppData *ad, CONST_STRPTR path) {
     rt_Debug("[Scribora] %s(): %s\n", __func__, path ? reinterpret_cast<const char *>(path) : "");
-    const ULONG flags = wc && wc->wc_App && (wc->wc_App->sa_Flags & SDF_MAKEBACKUP) ? SWRF_BACKUP : 0;
     struct SafeWrite w;
-    if (swr_Begin(&w, path, flags) != SWR_OK) return -5;
+    if (swr_BeginFor(wc, &w, path) != SWR_OK) return -5;
     LONG r = writeFile(ad, reinterpret_cast<CONST_STRPTR>(w.sw_Temp));
     if (r != 0) {
         swr_Abort(&w);

@@ -5,7 +5,6 @@
 #include "fileio/safewrite.h"
 
 #include "app/macros.h"
-#include "app/startup.h"
 #include "app/window.h"
 #include "sections/section.h"
 #include "text/te.h"
@@ -302,8 +301,7 @@ extern "C" LONG asc_ExportFile(struct WinContext *wc, struct CTAppData *ad, UQUA
     if (status == ASC_OK && UQUAD(length) > freeBytes) status = ASC_DISKFULL;
     if (status == ASC_OK) {
         struct SafeWrite sw;
-        const ULONG flags = wc->wc_App && (wc->wc_App->sa_Flags & SDF_MAKEBACKUP) ? SWRF_BACKUP : 0;
-        status = swr_Begin(&sw, reinterpret_cast<CONST_STRPTR>(ad->DocPath), flags);
+        status = swr_BeginFor(wc, &sw, reinterpret_cast<CONST_STRPTR>(ad->DocPath));
         if (status == SWR_OK) status = swr_WriteBuffer(&sw, text.Data, text.DataLength);
     }
     FreeDataStream(&text);

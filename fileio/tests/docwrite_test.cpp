@@ -21,6 +21,7 @@
 #include "objects/rcontext.h"
 #include "objects/registry.h"
 #include "testkit/filefault.h"
+#include "testkit/replacecases.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,20 @@ TEST_F(DocWrite, AFailedSaveKeepsTheOldFileAndItsBackup) {
     }
 }
 
+
+// A document saved over the old files a save meets: a 0600 file stays 0600 (its backup too), a link stays a link
+// and the file it leads to gets the text, a hard link is not split, and a failed rename leaves the old bytes.
+TEST_F(DocWrite, ASaveKeepsTheFilesModeAndLinks) {
+    struct ShellApp app = {};
+    wc_.wc_App = &app;
+    rt_test::ReplaceTable t{SysDir() + "/rt", "SYS:rt", "doc.sb", [&](const std::string &name, bool backup) {
+                                app.sa_Flags = backup ? SDF_MAKEBACKUP : 0;
+                                return vlio_WriteDoc(&wc_, ad_, reinterpret_cast<CONST_STRPTR>(name.c_str())) == 0;
+                            },
+                            true};
+    ASSERT_EQ(::mkdir(t.host.c_str(), 0755), 0);
+    t.Run();
+}
 
 // The document window with its object layer: render context, holder and the classes.
 class DocObjects : public DocWrite {

@@ -232,7 +232,7 @@ TEST_F(PlainText, AFailedExportKeepsTheOldFile) {
         {"the document write", RT_FAULT_WRITE, 1, ASC_WRITEERR, "older"},
         {"the backup write", RT_FAULT_WRITE, 2, ASC_WRITEERR, "older"},
         {"the document close", RT_FAULT_CLOSE, 1, ASC_WRITEERR, "older"},
-        {"the backup close", RT_FAULT_CLOSE, 3, ASC_WRITEERR, "older"},
+        {"the backup close", RT_FAULT_CLOSE, 2, ASC_WRITEERR, "older"},
         {"the backup replace", RT_FAULT_RENAME, 1, ASC_WRITEERR, "older"},
         {"the target replace", RT_FAULT_RENAME, 2, ASC_WRITEERR, "old"},
         {"no fault", 0, 0, ASC_OK, "old"},

@@ -1,6 +1,7 @@
-/* The one way the program writes a file: into a temporary beside the target (",<name>.<writer>"), whole, then
- * put in place with rt_ReplaceFile, an existing target first copied to "<name>.bak" when a backup is asked
- * for. A failure at any step removes the temporaries and leaves the target (and an older backup) as it was. */
+/* The one way the program writes a file: into a temporary beside the file the target stands for (through its
+ * symbolic links: ",<name>.<writer>"), whole, then put in place with rt_ReplaceFile, which keeps the old
+ * file's mode, owner and links; an existing file first copied to "<name>.bak" when a backup is asked for
+ * (with the file's mode). A failure at any step removes the temporaries and leaves the file as it was. */
 #ifndef SB_FILEIO_SAFEWRITE_H
 #define SB_FILEIO_SAFEWRITE_H
 
@@ -13,8 +14,10 @@ PLAT_EXTERN_C_BEGIN
 /* swr_ flags */
 #define SWRF_BACKUP 0x1   /* keep the old target as <name>.bak */
 
+struct WinContext;
+
 struct SafeWrite {
-    char  sw_Target[SWR_PATHSIZE];
+    char  sw_Target[SWR_PATHSIZE];   /* the file written: the target, or the file its links lead to */
     char  sw_Temp[SWR_PATHSIZE];   /* where the writer writes: opened by the writer (MODE_NEWFILE) */
     ULONG sw_Flags;
 };
@@ -26,6 +29,9 @@ struct SafeWrite {
 
 /* Names the temporary for the target: SWR_OK, or SWR_NOTMADE when the names do not fit. */
 LONG swr_Begin(struct SafeWrite *sw, CONST_STRPTR target, ULONG flags);
+/* swr_Begin for a window's file: the backup when the program was started with -B (MAKEBACKUP). Every writer
+ * with a window begins here. */
+LONG swr_BeginFor(struct WinContext *wc, struct SafeWrite *sw, CONST_STRPTR target);
 /* The writer wrote and closed the temporary: the backup (when asked for and the target exists) and the
  * replace. SWR_OK, else SWR_FAILED with the temporaries removed and the target as it was. */
 LONG swr_Commit(struct SafeWrite *sw);
@@ -34,6 +40,8 @@ void swr_Abort(struct SafeWrite *sw);
 /* For writers that write the target themselves (the filter libraries): an existing target copied to
  * "<name>.bak" first. TRUE when copied or there was no target. */
 BOOL swr_Backup(CONST_STRPTR target);
+/* swr_Backup when the window's program was started with -B; TRUE without it. */
+BOOL swr_BackupFor(struct WinContext *wc, CONST_STRPTR target);
 /* For writers of one buffer: opens the temporary, writes the bytes, closes and commits; on any failure the
  * temporary goes. SWR_OK, SWR_NOTMADE (the temporary could not be opened) or SWR_FAILED. */
 LONG swr_WriteBuffer(struct SafeWrite *sw, CONST_APTR data, ULONG length);

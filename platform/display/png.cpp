@@ -1,5 +1,6 @@
-// Screenshots as PNG files (libpng), written to a temporary name and renamed into place.
+// Screenshots as PNG files (libpng), written to a temporary name and put in place by the dos layer's replace.
 #include "plat/display.h"
+#include "plat/dos.h"
 
 #include <png.h>
 
@@ -37,7 +38,7 @@ bool writePNG(const char *path, const ULONG *pixels, LONG width, LONG height, LO
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
     if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(tmp.c_str(), path) == 0;
+    if (ok) ok = rt_ReplaceHostFile(tmp.c_str(), path) != FALSE;
     if (!ok) std::remove(tmp.c_str());
     return ok;
 }

@@ -123,6 +123,8 @@ void FreeLock(LockRec *l);
 bool Acquire(dev_t dev, ino_t ino, bool exclusive);
 void Release(dev_t dev, ino_t ino, bool exclusive);
 bool InUse(dev_t dev, ino_t ino);
+// Host paths of locks and files follow a rename (under S().m).
+void RenameHosts(const std::string &from, const std::string &to);
 std::string CurrentDirHost();   // a process without a directory is at SYS:, the boot volume
 std::string SysRootHost();
 bool HostOfLock(BPTR lock, std::string &host);   // lock 0 is the root of SYS:; false for an invalid lock

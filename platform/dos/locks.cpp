@@ -26,8 +26,14 @@ bool copyOut(const std::string &s, STRPTR buffer, LONG length) {
     return n == s.size();
 }
 
-// Host paths of locks and files follow a rename.
-void renameHosts(const std::string &from, const std::string &to) {
+bool fail(LONG code) {
+    SetErr(code);
+    return false;
+}
+
+} // namespace
+
+void RenameHosts(const std::string &from, const std::string &to) {
     auto fix = [&](std::string &h) {
         if (h == from) h = to;
         else if (h.rfind(from + "/", 0) == 0) h = to + h.substr(from.size());
@@ -35,13 +41,6 @@ void renameHosts(const std::string &from, const std::string &to) {
     for (LockRec *l : S().locks) fix(l->host);
     for (FileRec *f : S().files) fix(f->host);
 }
-
-bool fail(LONG code) {
-    SetErr(code);
-    return false;
-}
-
-} // namespace
 
 // ---- the exclusivity table ----
 
@@ -377,7 +376,7 @@ BOOL Rename(CONST_STRPTR oldName, CONST_STRPTR newName) {
     InvalidateDir(from.parent);
     InvalidateDir(to.parent);
     Guard g(S().m);
-    renameHosts(from.host, to.host);
+    RenameHosts(from.host, to.host);
     return true;
 }
 
@@ -453,50 +452,7 @@ BOOL AssignAdd(CONST_STRPTR name, BPTR lock) {
     return true;
 }
 
-// ---- the layer's own calls ----
-
-namespace {
-
-// `durable`: the data and the directory entry reach the disk before success is answered (saves); without
-// it only the rename's atomicity is kept (files on a RAM volume, whose loss at a crash is expected).
-BOOL replaceFile(CONST_STRPTR temporary, CONST_STRPTR target, bool durable) {
-    Resolved tmp, dst;
-    if (int err = Resolve(temporary, tmp, 0, true)) return fail(err);
-    if (!tmp.exists || !S_ISREG(tmp.st.st_mode)) return fail(ERROR_OBJECT_NOT_FOUND);
-    if (int err = Resolve(target, dst, 0, true)) return fail(err);
-    if (dst.exists && S_ISDIR(dst.st.st_mode)) return fail(ERROR_OBJECT_WRONG_TYPE);
-    if (durable) {
-        int fd = open(tmp.host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return fail(ErrFromErrno(errno));
-        int rc = fsync(fd);
-        int syncErr = errno;
-        close(fd);
-        if (rc != 0) return fail(ErrFromErrno(syncErr));
-    }
-    if (FaultHits(RT_FAULT_RENAME)) return fail(ERROR_WRITE_PROTECTED);
-    if (rename(tmp.host.c_str(), dst.host.c_str()) != 0)
-        return fail(errno == EXDEV ? ERROR_RENAME_ACROSS_DEVICES : ErrFromErrno(errno));
-    InvalidateDir(tmp.parent);
-    InvalidateDir(dst.parent);
-    if (durable) {
-        int dfd = open(dst.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            fsync(dfd);
-            close(dfd);
-        }
-    }
-    Guard g(S().m);
-    renameHosts(tmp.host, dst.host);
-    return true;
-}
-
-} // namespace
-
-BOOL rt_ReplaceFile(CONST_STRPTR temporary, CONST_STRPTR target) { return replaceFile(temporary, target, true); }
-
-BOOL rt_ReplaceFileUnsynced(CONST_STRPTR temporary, CONST_STRPTR target) {
-    return replaceFile(temporary, target, false);
-}
+// ---- the layer's own calls (the replace is in replace.cpp) ----
 
 BOOL rt_HostPath(CONST_STRPTR name, char *buffer, LONG length) {
     Resolved r;

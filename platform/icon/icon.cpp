@@ -322,6 +322,10 @@ BOOL PutDiskObject(CONST_STRPTR name, const struct DiskObject *diskobj) {
     }
     std::vector<UBYTE> bytes = EncodeInfo(r);
     std::string target = infoName(name);
+    // an icon that is a link keeps it: the temporary lies beside the file the link leads to
+    char real[1024];
+    if (!rt_ResolveTarget(target.c_str(), real, sizeof real)) return FALSE;
+    target = real;
     std::string temp = target + "." + std::to_string(getpid()) + "." +
                        std::to_string(__atomic_add_fetch(&g_tmpSeq, 1, __ATOMIC_RELAXED)) + ".tmp";
     BPTR fh = Open(temp.c_str(), MODE_NEWFILE);

@@ -3,6 +3,7 @@
 #include "prefs/tests/testutil.h"
 #include "plat/dos.h"
 #include "testkit/filefault.h"
+#include "testkit/replacecases.h"
 #include "plat/stubs/qvshell.h"
 #include "app/cmd.h"
 #include "app/window.h"
@@ -455,6 +456,20 @@ TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(slurp("ENV:Scribora.prefs"), before);
         EXPECT_EQ(rt_test::FileFault::Temporaries("ENV:"), "");
     }
+}
+
+// The preferences saved over the old files a save meets keep their mode, owner and links; a failed rename, the
+// old bytes.
+TEST_F(PrefsFiles, ASaveKeepsTheFilesModeAndLinks) {
+    Area a;
+    prf_PresetPrefs(a.a);
+    char host[512];
+    ASSERT_TRUE(rt_HostPath("ENV:", host, sizeof host));
+    rt_test::ReplaceTable t{std::string(host) + "/rt", "ENV:rt", "Scribora.prefs",
+                            [&](const std::string &name, bool) { return prf_SavePrefsFile(a.a, name.c_str(), 3) == 0; },
+                            false};
+    ASSERT_EQ(::mkdir(t.host.c_str(), 0755), 0);
+    t.Run();
 }
 
 // Two writers save the same file together many times (two windows' processes, or two programs ending at

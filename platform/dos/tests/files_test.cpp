@@ -1,6 +1,7 @@
 // Files: short reads, Seek, the buffered calls mixed with the unbuffered ones, exclusivity, Rename,
 // rt_ReplaceFile and the fault hook.
 #include "fixture.h"
+#include "testkit/replacecases.h"
 
 #include <cstring>
 #include <atomic>
@@ -201,6 +202,55 @@ TEST_F(FileTest, ReplaceFileKeepsTheOldFileWhenTheRenameFails) {
         EXPECT_TRUE(replace("Home:t2", "Home:fresh"));   // a target that did not exist
         EXPECT_EQ(ReadHost(file("fresh")), "x");
     }
+}
+
+// The replace over the table of old files, in both forms, the backup through rt_ReplaceFileBackup; the writer
+// makes its temporary where rt_ResolveTarget says, as the write path does.
+TEST_F(FileTest, ReplaceKeepsModeOwnerAndLinks) {
+    for (bool synced : {true, false}) {
+        SCOPED_TRACE(synced ? "synced" : "unsynced");
+        rt_test::ReplaceTable t{home + "/rt", "Home:rt", "doc.sb", [&](const std::string &name, bool backup) {
+                                    char real[512];
+                                    if (!rt_ResolveTarget(name.c_str(), real, sizeof real)) return false;
+                                    const std::string target = real;
+                                    const std::string temp =
+                                        target.substr(0, size_t(PathPart(real) - real)) + "/,new";
+                                    BPTR fh = Open(temp.c_str(), MODE_NEWFILE);
+                                    if (!fh) return false;
+                                    Write(fh, "the new bytes\n", 14);
+                                    Close(fh);
+                                    const BOOL ok = backup ? rt_ReplaceFileBackup(temp.c_str(), name.c_str(),
+                                                                                  (target + ".bak").c_str())
+                                                    : synced ? rt_ReplaceFile(temp.c_str(), name.c_str())
+                                                             : rt_ReplaceFileUnsynced(temp.c_str(), name.c_str());
+                                    if (!ok) DeleteFile(temp.c_str());
+                                    return ok != FALSE;
+                                },
+                                synced};
+        MkdirHost(home + "/rt");
+        t.Run();
+    }
+}
+
+// Where a write lands: the name itself unless it is a link, else the file the links lead to, dangling or not.
+TEST_F(FileTest, ResolveTargetFollowsTheLinksOfTheLastName) {
+    MkdirHost(file("d"));
+    WriteHost(file("d/real"), "x");
+    ASSERT_EQ(symlink("d/real", file("one").c_str()), 0);
+    ASSERT_EQ(symlink("one", file("two").c_str()), 0);
+    ASSERT_EQ(symlink("d/none", file("gone").c_str()), 0);
+    ASSERT_EQ(symlink("loop", file("loop").c_str()), 0);
+    char out[300];
+    struct {
+        const char *name, *lands;
+    } rows[] = {{"Home:d/real", "Home:d/real"}, {"Home:D/REAL", "Home:D/REAL"}, {"Home:two", "Home:d/real"},
+                {"Home:gone", "Home:d/none"}, {"Home:new", "Home:new"}, {"Home:loop", "Home:loop"}};
+    for (auto &r : rows) {
+        ASSERT_TRUE(rt_ResolveTarget(r.name, out, sizeof out)) << r.name;
+        EXPECT_STREQ(out, r.lands) << r.name;
+    }
+    EXPECT_FALSE(rt_ResolveTarget("Home:two", out, 8));
+    EXPECT_EQ(IoErr(), ERROR_LINE_TOO_LONG);
 }
 
 TEST_F(FileTest, FaultHookFailsTheNthCallOnce) {

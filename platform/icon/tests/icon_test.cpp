@@ -6,6 +6,7 @@
 #include "icon/info_file.h"
 #include "testkit/filefault.h"
 #include "testkit/fixture.h"
+#include "testkit/replacecases.h"
 
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,18 @@ TEST_F(Icon, ASaveThatFailsKeepsTheOldIcon) {
     t.image.Depth = 9;
     EXPECT_FALSE(PutDiskObject("T:kept", &t.obj));
     EXPECT_FALSE(PutDiskObject("T:kept", nullptr));
+}
+
+// An icon saved over the old files a save meets keeps their mode, owner and links; a failed rename, the old bytes.
+TEST_F(Icon, ASaveKeepsTheIconsModeAndLinks) {
+    Template t;
+    rt_test::ReplaceTable table{hostOf("T:") + "/rt", "T:rt", "doc.sb.info", [&](const std::string &name, bool) {
+                                    const std::string project = name.substr(0, name.size() - 5);
+                                    return PutDiskObject(project.c_str(), &t.obj) != FALSE;
+                                },
+                                false};
+    fs::create_directory(table.host);
+    table.Run();
 }
 
 }  // namespace

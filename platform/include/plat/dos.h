@@ -285,12 +285,31 @@ struct Process *CreateNewProc(const struct TagItem *tags);
 
 /* ---- the layer's own calls -------------------------------------------------------------------- */
 
-/* A save's last step: fsync the temporary file, rename it over the target, fsync the directory.
- * Both names are platform paths in the same directory. On failure the target is untouched. */
+/* A save's last step, the one way a new file takes an old one's place. The target is followed through its
+ * symbolic links (a dangling link: the file it names is made), so the links stay and the file they lead to
+ * gets the new bytes. An existing file's mode, and its owner where the host allows it, pass to the new one.
+ * A file of one name: fsync the temporary, rename it over the file, fsync the directory. A file of several
+ * hard links is written in place, so every name sees the new bytes: its old bytes are copied beside it
+ * first and written back on any failure, the copy removed after. The temporary lies in the directory of the
+ * file the target stands for (rt_ResolveTarget). On failure the file is as it was and the temporary stays
+ * for the caller to remove; on success the temporary is gone. */
 BOOL  rt_ReplaceFile(CONST_STRPTR temporary, CONST_STRPTR target);
-/* The same replace without either fsync, for files on a RAM volume (clipboard units): a reader still sees
+/* The same replace without the fsyncs, for files on a RAM volume (clipboard units): a reader still sees
  * the old file or the new one whole, but neither need survive a crash. */
 BOOL  rt_ReplaceFileUnsynced(CONST_STRPTR temporary, CONST_STRPTR target);
+/* rt_ReplaceFile with the old file's bytes kept as backup first (an older backup replaced, the old file's
+ * mode and owner given to it); for a file of several links that copy is the one written back on failure.
+ * A backup that cannot be made fails the replace before anything else. No old file: no backup. */
+BOOL  rt_ReplaceFileBackup(CONST_STRPTR temporary, CONST_STRPTR target, CONST_STRPTR backup);
+/* rt_ReplaceFile for the layer's writers that speak host paths (screenshots). */
+BOOL  rt_ReplaceHostFile(const char *temporary, const char *target);
+/* The bytes of name (through its links) copied to backup with name's mode and owner, an older backup
+ * replaced, for writers that write a file themselves. TRUE when copied or there is no such file. */
+BOOL  rt_BackupFile(CONST_STRPTR name, CONST_STRPTR backup);
+/* Where a write to name lands: name itself, or when its last component is a symbolic link, the platform
+ * path of the file the links lead to (which a dangling link names without its existing). A writer makes
+ * its temporary beside that. FALSE only when it does not fit. */
+BOOL  rt_ResolveTarget(CONST_STRPTR name, STRPTR buffer, LONG length);
 
 /* The host path behind a platform path or a lock (UTF-8), into buffer; FALSE if it does not fit or
  * cannot be resolved. Only the layer and its tools speak host paths. */
@@ -310,8 +329,11 @@ BOOL  rt_RuntimeDir(char *buffer, LONG length);
 /* For the save-failure tests: the nth call of a kind from now fails (1 = the next one), once.
  * RT_FAULT_WRITE counts Write and FWrite on files (they write nothing and answer -1 / 0, ERROR_DISK_FULL);
  * RT_FAULT_CLOSE counts Close of files (the handle is freed, the answer is DOSFALSE, ERROR_DISK_FULL);
- * RT_FAULT_RENAME counts Rename and rt_ReplaceFile (nothing is renamed, ERROR_WRITE_PROTECTED);
- * RT_FAULT_OPEN counts Open of files with MODE_NEWFILE (nothing is made, ERROR_DISK_WRITE_PROTECTED).
+ * RT_FAULT_RENAME counts Rename and each rename of the replace calls (nothing is renamed,
+ *   ERROR_WRITE_PROTECTED); the in-place write of a file of several links fails after its bytes are written,
+ *   and the old ones are written back;
+ * RT_FAULT_OPEN counts Open of files with MODE_NEWFILE and the copies the replace calls make (nothing is
+ *   made, ERROR_DISK_WRITE_PROTECTED); such a copy also counts as one write and one close.
  * nth 0 clears one kind; kind 0 clears all. rt_Shutdown clears them too. */
 #define RT_FAULT_WRITE  1
 #define RT_FAULT_CLOSE  2
