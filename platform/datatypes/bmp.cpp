@@ -125,6 +125,9 @@ bool DecodeBMP(const uint8_t *d, size_t n, Picture &pic) {
         const uint32_t count = clrUsed ? clrUsed : most;
         if (count > most) return false;
         if (paletteAt + uint64_t(count) * entryBytes > n) return false;   // a palette larger than the file
+        // RLE: runs of at most 255 pixels from two bytes, and deltas; a picture far larger than its data would
+        // make is refused before it is made
+        if ((rle8 || rle4) && uint64_t(w) * ht > uint64_t(n - offBits) * 1024 + 65536) return false;
         if (!pic.AllocIndex(w, ht, uint8_t(bitCount))) {
             pic.Clear();
             return false;

@@ -26,10 +26,12 @@ int readBytes(GifFileType *g, GifByteType *out, int count) {
     return int(n);
 }
 
-bool readImage(GifFileType *g, int transparent, Picture &pic) {
+bool readImage(GifFileType *g, size_t size, int transparent, Picture &pic) {
     if (DGifGetImageDesc(g) == GIF_ERROR) return false;
     const int w = g->Image.Width, h = g->Image.Height;
     if (w <= 0 || h <= 0) return false;
+    // an LZW code stands for at most 4096 pixels: a picture its data cannot hold is refused before it is made
+    if (uint64_t(w) * uint64_t(h) > uint64_t(size) * 4096) return false;
     const ColorMapObject *cm = g->Image.ColorMap ? g->Image.ColorMap : g->SColorMap;
     const int bits = cm && cm->BitsPerPixel >= 1 && cm->BitsPerPixel <= 8 ? cm->BitsPerPixel : 8;
     if (!pic.AllocIndex(uint32_t(w), uint32_t(h), uint8_t(bits))) return false;
@@ -67,7 +69,7 @@ bool DecodeGIF(const uint8_t *data, size_t size, Picture &pic) {
         if (DGifGetRecordType(g, &type) == GIF_ERROR) break;
         switch (type) {
         case IMAGE_DESC_RECORD_TYPE:
-            ok = readImage(g, transparent, pic);
+            ok = readImage(g, size, transparent, pic);
             more = false;
             break;
         case EXTENSION_RECORD_TYPE: {

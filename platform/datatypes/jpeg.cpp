@@ -17,6 +17,9 @@ namespace dt {
 namespace {
 
 constexpr int kMaxScans = 100;   // a progressive picture has about ten
+// A picture cannot come from much less data: a baseline block takes a few bits at the least, so this refuses
+// only files that declare a picture their data does not hold (and blank progressive giants).
+constexpr uint64_t kMaxPixelsPerByte = 2048;
 
 struct JpegError {
     struct jpeg_error_mgr mgr;
@@ -26,8 +29,18 @@ struct JpegError {
 void errorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError *>(c->err)->jump, 1); }
 
 void message(j_common_ptr c, int level) {
-    // a stream that ends before its picture does is refused, at once (libjpeg would make up the rest)
-    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) std::longjmp(reinterpret_cast<JpegError *>(c->err)->jump, 1);
+    // Damaged data is refused at once (libjpeg would make up the rest): a stream that ends, or a segment that ends,
+    // before the picture does, bad codes, lost sync, a broken progression.
+    if (level >= 0) return;
+    switch (c->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL: std::longjmp(reinterpret_cast<JpegError *>(c->err)->jump, 1);
+    default: break;   // extraneous bytes before a marker and the like are harmless
+    }
 }
 
 void progress(j_common_ptr c) {
@@ -65,7 +78,8 @@ bool DecodeJPEG(const uint8_t *data, size_t size, Picture &pic) {
     const bool grey = in == JCS_GRAYSCALE, cmyk = in == JCS_CMYK || in == JCS_YCCK;
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    if (!WithinLimits(cinfo.image_width, cinfo.image_height, grey ? 1 : 4)) {
+    if (!WithinLimits(cinfo.image_width, cinfo.image_height, grey ? 1 : 4) ||
+        uint64_t(cinfo.image_width) * cinfo.image_height > uint64_t(size) * kMaxPixelsPerByte) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

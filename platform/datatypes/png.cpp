@@ -63,6 +63,10 @@ bool DecodePNG(const uint8_t *data, size_t size, Picture &pic) {
     png_uint_32 w = 0, h = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(st.png, st.info, &w, &h, &bitDepth, &colourType, &interlace, nullptr, nullptr);
+    // deflate makes at most 1032 bytes of each: a picture whose rows need more than its data can hold is refused
+    // before anything is allocated
+    const int channels = png_get_channels(st.png, st.info);
+    if ((uint64_t(w) * channels * bitDepth + 7) / 8 * h > uint64_t(size) * 1032 + 4096) png_error(st.png, "too little data");
     png_uint_32 xppu = 0, yppu = 0;
     int unit = 0;
     if (png_get_pHYs(st.png, st.info, &xppu, &yppu, &unit)) AspectFromDensity(xppu, yppu, pic);

@@ -80,6 +80,15 @@ std::vector<Hostile> hostiles() {
         add("pnm 16384 x 16384 colour", dtw::Bytes(huge.begin(), huge.end()));
         std::string text = "P2\n16000 16000\n255\n1 2 3\n";
         add("pnm text raster short of its size", dtw::Bytes(text.begin(), text.end()));
+        // within the limits, but far more picture than the data could make: refused before it is made
+        dtw::Bytes rle = smallBmp(8, true);
+        le32(rle, 18, 16000), le32(rle, 22, 16000);
+        add("bmp rle 16000 x 16000 in a few bytes", rle);
+        dtw::GifSpec g2{16, 16, std::vector<uint32_t>(4, 0), std::vector<uint8_t>(256, 1)};
+        dtw::Bytes gb2 = dtw::Gif(g2);
+        const size_t desc2 = find(gb2, "\x2C\x00\x00\x00");
+        gb2[desc2 + 5] = 0x00, gb2[desc2 + 6] = 0x40, gb2[desc2 + 7] = 0x00, gb2[desc2 + 8] = 0x40;   // 16384 x 16384
+        add("gif 16384 x 16384 in a few bytes", gb2);
         dtw::Bytes il = smallIlbm(true);
         const size_t bmhd = find(il, "BMHD") + 8;
         il[bmhd] = 0xFF, il[bmhd + 1] = 0xFF, il[bmhd + 2] = 0xFF, il[bmhd + 3] = 0xFF;
