@@ -36,6 +36,16 @@ bool unpackRow(const uint8_t *d, size_t n, size_t &at, uint8_t *out, size_t rowB
     return true;
 }
 
+// Byte k of spread[b] is pixel k of the plane byte b (its bit 7 - k): eight pixels of a plane in one step.
+struct Spread {
+    uint64_t t[256];
+    constexpr Spread() : t() {
+        for (int b = 0; b < 256; ++b)
+            for (int k = 0; k < 8; ++k) t[b] |= uint64_t((b >> (7 - k)) & 1) << (8 * k);
+    }
+};
+constexpr Spread kSpread;
+
 } // namespace
 
 bool DecodeILBM(const uint8_t *d, size_t n, Picture &pic) {
@@ -120,16 +130,19 @@ bool DecodeILBM(const uint8_t *d, size_t n, Picture &pic) {
 
     uint8_t *row = static_cast<uint8_t *>(std::malloc(rowBytes));
     uint32_t *acc = static_cast<uint32_t *>(std::malloc(size_t(w) * 4));
-    if (!row || !acc) {
+    uint8_t *acc8 = static_cast<uint8_t *>(std::malloc(rowBytes * 8));   // values of up to 8 planes, padded
+    if (!row || !acc || !acc8) {
         std::free(row);
         std::free(acc);
+        std::free(acc8);
         pic.Clear();
         return false;
     }
     bool ok = true;
     size_t at = 0;
     for (uint32_t y = 0; y < ht && ok; ++y) {
-        std::memset(acc, 0, size_t(w) * 4);
+        if (deep) std::memset(acc, 0, size_t(w) * 4);
+        else std::memset(acc8, 0, rowBytes * 8);
         for (size_t p = 0; p < rowsPlanes && ok; ++p) {
             if (h.bmh_Compression == cmpByteRun1) {
                 ok = unpackRow(body, bodySize, at, row, rowBytes);
@@ -143,7 +156,17 @@ bool DecodeILBM(const uint8_t *d, size_t n, Picture &pic) {
                 for (uint32_t x = 0; x < w; ++x) m[x] = (row[x / 8] >> (7 - x % 8)) & 1;
                 continue;
             }
-            for (uint32_t x = 0; x < w; ++x) acc[x] |= uint32_t((row[x / 8] >> (7 - x % 8)) & 1) << p;
+            if (deep) {
+                for (uint32_t x = 0; x < w; ++x) acc[x] |= uint32_t((row[x / 8] >> (7 - x % 8)) & 1) << p;
+                continue;
+            }
+            for (size_t i = 0; i < rowBytes; ++i) {
+                if (!row[i]) continue;
+                uint64_t v;
+                std::memcpy(&v, acc8 + i * 8, 8);
+                v |= kSpread.t[row[i]] << p;
+                std::memcpy(acc8 + i * 8, &v, 8);
+            }
         }
         if (!ok) break;
         if (deep) {
@@ -152,12 +175,12 @@ bool DecodeILBM(const uint8_t *d, size_t n, Picture &pic) {
             for (uint32_t x = 0; x < w; ++x)
                 out[x] = 0xFF000000u | (acc[x] & 0xFF) << 16 | (acc[x] & 0xFF00) | (acc[x] >> 16 & 0xFF);
         } else {
-            uint8_t *out = pic.index + size_t(y) * w;
-            for (uint32_t x = 0; x < w; ++x) out[x] = uint8_t(acc[x]);
+            std::memcpy(pic.index + size_t(y) * w, acc8, w);
         }
     }
     std::free(row);
     std::free(acc);
+    std::free(acc8);
     if (!ok) {
         pic.Clear();
         return false;

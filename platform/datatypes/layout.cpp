@@ -15,16 +15,16 @@ namespace dt {
 
 namespace {
 
-// Plane p of the row of values.
+// Row y of each plane from the row of values, eight pixels a step: bit p of eight value bytes, gathered into one
+// byte with pixel 0 in bit 7 by a multiplication (each product bit lands alone, so nothing carries).
 void putPlanes(struct BitMap *bm, uint32_t y, const uint8_t *values, uint32_t width) {
-    const uint32_t depth = bm->Depth;
-    for (uint32_t p = 0; p < depth && p < 8; ++p) {
-        UBYTE *row = bm->Planes[p] + size_t(y) * bm->BytesPerRow;
-        for (uint32_t x = 0; x < width; x += 8) {
-            UBYTE b = 0;
-            const uint32_t n = width - x < 8 ? width - x : 8;
-            for (uint32_t i = 0; i < n; ++i) b |= UBYTE(((values[x + i] >> p) & 1) << (7 - i));
-            row[x / 8] = b;
+    const uint32_t depth = bm->Depth < 8 ? bm->Depth : 8;
+    for (uint32_t x = 0; x < width; x += 8) {
+        uint64_t v = 0;
+        std::memcpy(&v, values + x, width - x < 8 ? width - x : 8);
+        for (uint32_t p = 0; p < depth; ++p) {
+            const uint64_t bits = (v >> p) & 0x0101010101010101ull;
+            bm->Planes[p][size_t(y) * bm->BytesPerRow + x / 8] = UBYTE((bits * 0x8040201008040201ull) >> 56);
         }
     }
 }
