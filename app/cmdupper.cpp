@@ -207,7 +207,7 @@ LONG ApplyStyleRecord(Call &c) {
     auto *style = reinterpret_cast<struct NewStyle *>(c.a1());
     if (!c.te() || !sty_OpenStyleFont(c.wc, c.ad, &style->ns_Type)) return 0;
     cf_FormatToAttr(c.te(), &style->ns_Type, &c.te()->te_SourceAttr);
-    c.ad->ad_ChangeMask = cf_StyleFlagsToMask(c.ad, UWORD(~style->ns_Type.tp_UseFlags));
+    c.ad->ad_ChangeMask = cf_StyleFlagsToMask(c.ad, UWORD(~style->ns_Type.tp_NotApplied));
     ctm_ChangeFSS(c.wc, c.ad, FSS_SOURCE, c.ad->ad_ChangeMask);
     return 0;
 }

@@ -472,7 +472,7 @@ void putType(UBYTE *p, const struct TypePrefs &t) {
     putU16(p + 46, t.tp_Font.fn_ID);
     std::memcpy(p + 48, t.tp_Font.fn_Path, sizeof t.tp_Font.fn_Path);
     const UWORD words[] = {t.tp_Size,  t.tp_Leading, t.tp_Width,    t.tp_Oblique,     t.tp_Style,
-                           t.tp_Script, t.tp_Case,   t.tp_Colour,   t.tp_UseFlags,    t.tp_Reserved[0],
+                           t.tp_Script, t.tp_Case,   t.tp_Colour,   t.tp_NotApplied,    t.tp_Reserved[0],
                            t.tp_Reserved[1]};
     for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) putU16(p + 144 + 2 * i, words[i]);
 }
@@ -484,7 +484,7 @@ void getType(const UBYTE *p, struct TypePrefs &t) {
     std::memcpy(t.tp_Font.fn_Path, p + 48, sizeof t.tp_Font.fn_Path);
     t.tp_Font.fn_Path[sizeof t.tp_Font.fn_Path - 1] = 0;
     UWORD *words[] = {&t.tp_Size,  &t.tp_Leading, &t.tp_Width,  &t.tp_Oblique,  &t.tp_Style,       &t.tp_Script,
-                      &t.tp_Case,  &t.tp_Colour,  &t.tp_UseFlags, &t.tp_Reserved[0], &t.tp_Reserved[1]};
+                      &t.tp_Case,  &t.tp_Colour,  &t.tp_NotApplied, &t.tp_Reserved[0], &t.tp_Reserved[1]};
     for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) *words[i] = getU16(p + 144 + 2 * i);
 }
 

@@ -28,7 +28,7 @@ struct TypePrefs {
     UWORD tp_Script;       /* 0 normal, 1 sub, 2 super */
     UWORD tp_Case;         /* 0 as typed, 1 small caps, 2 all caps */
     UWORD tp_Colour;
-    UWORD tp_UseFlags;
+    UWORD tp_NotApplied;   /* the ApplyOptions kinds NOT applied (styles/formats.h); 0: all applied */
     UWORD tp_Reserved[2];
 };
 

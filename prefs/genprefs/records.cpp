@@ -13,7 +13,7 @@ void prf_defTypePrefs(struct TypePrefs *rec) {
     rec->tp_Leading = 14;
     rec->tp_Width = 100;
     rec->tp_Oblique = rec->tp_Style = rec->tp_Script = rec->tp_Case = 0;
-    rec->tp_Colour = rec->tp_UseFlags = 0;
+    rec->tp_Colour = rec->tp_NotApplied = 0;
     rec->tp_Reserved[0] = rec->tp_Reserved[1] = 0;
 }
 
