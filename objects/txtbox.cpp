@@ -471,8 +471,8 @@ void putType(UBYTE *p, const struct TypePrefs &t) {
     std::memcpy(p, t.tp_Font.fn_Name, sizeof t.tp_Font.fn_Name);
     putU16(p + 46, t.tp_Font.fn_ID);
     std::memcpy(p + 48, t.tp_Font.fn_Path, sizeof t.tp_Font.fn_Path);
-    const UWORD words[] = {t.tp_Size,  t.tp_Leading, t.tp_Width,    t.tp_Oblique,     t.tp_Style,
-                           t.tp_Script, t.tp_Case,   t.tp_Colour,   t.tp_NotApplied,    t.tp_Reserved[0],
+    const UWORD words[] = {t.tp_Size,  t.tp_Leading, t.tp_Width,    UWORD(t.tp_Oblique), t.tp_Style,
+                           t.tp_Script, t.tp_Case,   UWORD(t.tp_Colour), t.tp_NotApplied, t.tp_Reserved[0],
                            t.tp_Reserved[1]};
     for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) putU16(p + 144 + 2 * i, words[i]);
 }
@@ -483,9 +483,11 @@ void getType(const UBYTE *p, struct TypePrefs &t) {
     t.tp_Font.fn_ID = getU16(p + 46);
     std::memcpy(t.tp_Font.fn_Path, p + 48, sizeof t.tp_Font.fn_Path);
     t.tp_Font.fn_Path[sizeof t.tp_Font.fn_Path - 1] = 0;
-    UWORD *words[] = {&t.tp_Size,  &t.tp_Leading, &t.tp_Width,  &t.tp_Oblique,  &t.tp_Style,       &t.tp_Script,
-                      &t.tp_Case,  &t.tp_Colour,  &t.tp_NotApplied, &t.tp_Reserved[0], &t.tp_Reserved[1]};
-    for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) *words[i] = getU16(p + 144 + 2 * i);
+    UWORD words[11];
+    for (size_t i = 0; i < 11; ++i) words[i] = getU16(p + 144 + 2 * i);
+    t.tp_Size = words[0], t.tp_Leading = words[1], t.tp_Width = words[2], t.tp_Oblique = WORD(words[3]);
+    t.tp_Style = words[4], t.tp_Script = words[5], t.tp_Case = words[6], t.tp_Colour = WORD(words[7]);
+    t.tp_NotApplied = words[8], t.tp_Reserved[0] = words[9], t.tp_Reserved[1] = words[10];
 }
 
 IPTR writeChunk(struct DocObject *o, struct TxtBoxData *d, struct IFFHandle *iff) {

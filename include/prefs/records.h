@@ -23,11 +23,11 @@ struct TypePrefs {
     UWORD tp_Size;         /* points */
     UWORD tp_Leading;      /* points */
     UWORD tp_Width;        /* per cent */
-    UWORD tp_Oblique;      /* 0..12 */
+    WORD  tp_Oblique;      /* slant, per cent: -20..20 */
     UWORD tp_Style;
     UWORD tp_Script;       /* 0 normal, 1 sub, 2 super */
     UWORD tp_Case;         /* 0 as typed, 1 small caps, 2 all caps */
-    UWORD tp_Colour;
+    WORD  tp_Colour;       /* document colour 0..15; -1 unset */
     UWORD tp_NotApplied;   /* the ApplyOptions kinds NOT applied (styles/formats.h); 0: all applied */
     UWORD tp_Reserved[2];
 };
