@@ -7,6 +7,7 @@
 #include "app/macros.h"
 #include "app/window.h"
 #include "sections/section.h"
+#include "styles/formats.h"
 #include "text/te.h"
 #include "text/textmodel.h"
 
@@ -50,26 +51,25 @@ void caretToStart(struct te *te) {
 extern "C" void asc_FirstRun(struct CTAppData *ad, struct TextAttr *a) { asc_TypeRun(ad, &ad->ad_Prefs.dp_TypePrefs, a); }
 
 extern "C" void asc_TypeRun(struct CTAppData *ad, const struct TypePrefs *format, struct TextAttr *a) {
-    std::memset(a, 0, sizeof *a);
-    const struct TypePrefs &tp = *format;
+    struct TypePrefs tp = *format;
     const UWORD id = ctf_FindFont(ad, reinterpret_cast<CONST_STRPTR>(tp.tp_Font.fn_Name));
     if (id != DOCFONT_NOTFOUND) {
-        a->FontID = id;
+        tp.tp_Font.fn_ID = id;
     } else {
         // before the window's font table is filled the ids are those it is given: 0 the default font, 1 the
         // character format's own
         const bool sans = strncasecmp(tp.tp_Font.fn_Name, DOCFONT_DEFAULT, sizeof tp.tp_Font.fn_Name) == 0 ||
                           !tp.tp_Font.fn_Name[0];
-        a->FontID = sans || ad->ad_DocFontCount ? 0 : 1;
+        tp.tp_Font.fn_ID = sans || ad->ad_DocFontCount ? 0 : 1;
     }
     // a format record never filled in (sizes 0) gives the program's default format
     const bool set = tp.tp_Size >= 4 && tp.tp_Size <= 360;
-    a->FSize = set ? tp.tp_Size : 12;
-    a->Leading = set && tp.tp_Leading ? tp.tp_Leading : UWORD(a->FSize + 2);
-    a->Width = set && tp.tp_Width ? tp.tp_Width : 100;
-    a->Oblique = tp.tp_Oblique;
-    a->Style = UBYTE(tp.tp_Style);
-    a->Color = UBYTE(tp.tp_Colour);
+    const UWORD size = set ? tp.tp_Size : 12;
+    tp.tp_Leading = set && tp.tp_Leading ? tp.tp_Leading : UWORD(size + 2);
+    tp.tp_Width = set && tp.tp_Width ? tp.tp_Width : 100;
+    tp.tp_Size = size;
+    // no text edit: the font's own id, whatever the style
+    cf_FormatToAttr(nullptr, &tp, a);
 }
 
 extern "C" struct TextPara *asc_NewPara(struct te *te, CONST_STRPTR chars, LONG count, struct DataStream *runs) {

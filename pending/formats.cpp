@@ -9,6 +9,4 @@ LONG rul_InsertTabStop(struct WinContext *a1, struct CTAppData *, struct TextPar
     pnd_Report("rul_InsertTabStop", 0, IPTR(a1), IPTR(a3), IPTR(a4));
     return -1;
 }
-void cf_AttrToFormat(const struct TextAttr *a1, struct te *, struct TypePrefs *a2) {
-    pnd_Report("cf_AttrToFormat", 0, IPTR(a1), IPTR(a2));
 }

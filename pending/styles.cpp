@@ -9,10 +9,6 @@ WORD sty_NextStyle(APTR a1) {
     pnd_Report("sty_NextStyle", 0, IPTR(a1));
     return 0;
 }
-BOOL sty_OpenStyleFont(struct WinContext *a1, struct CTAppData *, struct TypePrefs *a2) {
-    pnd_Report("sty_OpenStyleFont", 0, IPTR(a1), IPTR(a2));
-    return TRUE;
-}
 BOOL sty_ApplyToPara(struct WinContext *a1, struct TextPara *a2, WORD a3) {
     pnd_Report("sty_ApplyToPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return TRUE;
@@ -41,13 +37,6 @@ LONG sty_ApplyStyle(struct WinContext *a1, WORD a2, WORD a3) {
 }
 void sty_StyleFromPara(struct WinContext *a1, APTR a2, ULONG a3) {
     pnd_Report("sty_StyleFromPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-void cf_FormatToAttr(struct te *a1, const struct TypePrefs *a2, struct TextAttr *a3) {
-    pnd_Report("cf_FormatToAttr", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
-WORD cf_StyleFlagsToMask(struct CTAppData *a1, UWORD a2) {
-    pnd_Report("cf_StyleFlagsToMask", 0, IPTR(a1), IPTR(a2));
-    return 0;
 }
 struct TextPara *rul_CopyParaFormat(struct te *a1, struct TextPara *a2, struct TextPara *a3, WORD *failed, WORD) {
     pnd_Report("rul_CopyParaFormat", 0, IPTR(a1), IPTR(a2), IPTR(a3));

@@ -11,6 +11,7 @@
 #include "sections/sections.h"
 #include "text/te.h"
 #include "pending/styles.h"
+#include "styles/formats.h"
 #include "plat/stubs/qvshell.h"
 
 #include <cstdio>

@@ -7,6 +7,7 @@
 
 #include "app/window.h"
 #include "pending/styles.h"
+#include "styles/formats.h"
 #include "text/tdraw.h"
 #include "text/te.h"
 

@@ -7,6 +7,7 @@
 #include "gui/guistate.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
+#include "styles/formats.h"
 #include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"
