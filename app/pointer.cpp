@@ -52,10 +52,11 @@ void ms_SetPointer(struct WinContext *wc, LONG shape) {
 }
 
 void ms_MoveRulerMarkers(struct WinContext *wc, LONG x, LONG y) {
-    rul_EraseCaretMarks(wc);
+    struct CTAppData *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rul_EraseCaretMarks(wc, ad);
     if (x & 0x8000) return;
     rul_DrawCaretMarks(wc, x, y);
-    if (struct CTAppData *ad = static_cast<struct CTAppData *>(wc->wc_Data)) {
+    if (ad) {
         ad->ad_RulerMarkerX = WORD(x);
         ad->ad_RulerMarkerY = WORD(y);
     }

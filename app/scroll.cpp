@@ -51,13 +51,13 @@ LONG axis(LONG pos, LONG &d, LONG current, LONG total, LONG visible) {
 void rulerMove(struct WinContext *wc, struct CTAppData *ad, struct WinBox box, LONG d, LONG visible, bool vertical) {
     struct Window *w = wc->wc_Window;
     struct RastPort *rp = w ? w->RPort : nullptr;
-    auto draw = [&](const struct WinBox *b, LONG full) {
-        if (vertical) rul_DrawVertRuler(wc, ad, b, full);
-        else rul_DrawHorizRuler(wc, ad, b, full);
+    auto draw = [&](const struct WinBox *b, WORD partial) {
+        if (vertical) rul_DrawVertRuler(wc, ad, b, 1, partial);
+        else rul_DrawHorizRuler(wc, ad, b, 1, partial);
     };
     struct WinBox strip;
     switch (vs_RulerStrip(&box, d, visible, vertical, &strip)) {
-    case VS_RULER_WHOLE: draw(&box, 1); return;
+    case VS_RULER_WHOLE: draw(&box, 0); return;
     case VS_RULER_SCROLL: break;
     default: return;
     }
@@ -68,11 +68,11 @@ void rulerMove(struct WinContext *wc, struct CTAppData *ad, struct WinBox box, L
         struct Rectangle r = {box.wb_Left, box.wb_Top, box.wb_Right, box.wb_Bottom};
         if (layer->DamageList) OrRectRegion(layer->DamageList, &r);
         BeginRefresh(w);
-        draw(&box, 1);
+        draw(&box, 0);
         EndRefresh(w, TRUE);
         return;
     }
-    draw(&strip, 0);
+    draw(&strip, 1);
 }
 
 }  // namespace

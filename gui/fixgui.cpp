@@ -90,7 +90,7 @@ void com_FixGUI(struct WinContext *wc, ULONG updWho, ULONG updMode) {
         gs.gs_StyleFlags = com_GetPBIU(wc, gs.gs_Run);
     }
     if (updWho & 0x01) bp_ShowAttr(wc, &gs, UWORD(updMode));
-    if (updWho & 0x04) bp_DrawRulerMarkers(ad);
+    if (updWho & 0x04) bp_DrawRulerMarkers(wc, ad, &ad->ad_Layout.dl_HRulerMarkBox);
     if (updWho & 0x02) com_UpdatePalettes(wc, &gs, updMode);
     if (updWho & 0x08) {
         bar_ResetFields(wc, 63);

@@ -3,11 +3,14 @@
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
-void rul_EraseCaretMarks(struct WinContext *window);
-void rul_DrawCaretMarks(struct WinContext *window, LONG x, LONG y);
 struct CTAppData;
 struct WinBox;
-/* a ruler's box (full 1) or the strip of it a scroll exposed (full 0) */
-void rul_DrawVertRuler(struct WinContext *window, struct CTAppData *ad, const struct WinBox *box, LONG full);
-void rul_DrawHorizRuler(struct WinContext *window, struct CTAppData *ad, const struct WinBox *box, LONG full);
+void rul_EraseCaretMarks(struct WinContext *window, struct CTAppData *ad);
+void rul_DrawCaretMarks(struct WinContext *window, LONG x, LONG y);
+/* the part of a ruler inside box: the whole ruler (partial 0) or the strip a scroll exposed (partial 1); clear 1
+ * clears the box first */
+void rul_DrawVertRuler(struct WinContext *window, struct CTAppData *ad, const struct WinBox *box, WORD clear,
+                       WORD partial);
+void rul_DrawHorizRuler(struct WinContext *window, struct CTAppData *ad, const struct WinBox *box, WORD clear,
+                        WORD partial);
 PLAT_EXTERN_C_END

@@ -13,7 +13,9 @@ BOOL sty_ApplyToPara(struct WinContext *a1, struct TextPara *a2, WORD a3) {
     pnd_Report("sty_ApplyToPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return TRUE;
 }
-void bp_DrawRulerMarkers(struct CTAppData *a1) { pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1)); }
+void bp_DrawRulerMarkers(struct WinContext *a1, struct CTAppData *a2, const struct WinBox *a3) {
+    pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+}
 void bp_FreeToolBar(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("bp_FreeToolBar", 0, IPTR(a1), IPTR(a2)); }
 void bp_ShowFormat(struct WinContext *a1, UWORD a2) { pnd_Report("bp_ShowFormat", 0, IPTR(a1), IPTR(a2)); }
 void bp_SwitchPanelMode(struct WinContext *a1, struct CTAppData *a2) {
@@ -63,8 +65,14 @@ LONG sg_RemoveGuide(struct WinContext *a1, struct CTAppData *, WORD a3, LONG a4)
     return 0;
 }
 void bp_NotifyStory(struct WinContext *a1, struct te *a2) { pnd_Report("bp_NotifyStory", 0, IPTR(a1), IPTR(a2)); }
-void bp_FillStylePopup(struct WinContext *a1) { pnd_Report("bp_FillStylePopup", 0, IPTR(a1)); }
-void bp_FillFontPopup(struct WinContext *a1) { pnd_Report("bp_FillFontPopup", 0, IPTR(a1)); }
+WORD bp_FillStylePopup(struct WinContext *a1) {
+    pnd_Report("bp_FillStylePopup", 0, IPTR(a1));
+    return 0;
+}
+WORD bp_FillFontPopup(struct WinContext *a1) {
+    pnd_Report("bp_FillFontPopup", 0, IPTR(a1));
+    return 0;
+}
 void bp_ShowAttr(struct WinContext *a1, struct GuiState *a2, UWORD a3) { pnd_Report("bp_ShowAttr", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
 BOOL sg_HitGuide(struct CTAppData *a1, LONG a2, LONG a3) {
     pnd_Report("sg_HitGuide", 0, IPTR(a1), IPTR(a2), IPTR(a3));

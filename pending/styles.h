@@ -9,7 +9,9 @@ APTR sty_FindStyle(struct WinContext *window, WORD id);                 /* NULL:
 WORD sty_NextStyle(APTR style);                                           /* 0: keep the style */
 BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* TRUE: nothing applied */
 struct CTAppData;
-void bp_DrawRulerMarkers(struct CTAppData *ad);
+struct WinBox;
+/* the top ruler's marker strip within the box's columns */
+void bp_DrawRulerMarkers(struct WinContext *window, struct CTAppData *ad, const struct WinBox *box);
 /* a ruler guide near the document point, marked for dragging: FALSE, no guide is hit */
 BOOL sg_HitGuide(struct CTAppData *ad, LONG x, LONG y);
 /* the tool bar and the rulers of a window: none made */
@@ -36,7 +38,7 @@ LONG sg_RemoveGuide(struct WinContext *window, struct CTAppData *ad, WORD direct
 struct te;
 struct GuiState;
 void bp_NotifyStory(struct WinContext *window, struct te *te);
-void bp_FillStylePopup(struct WinContext *window);
-void bp_FillFontPopup(struct WinContext *window);
+WORD bp_FillStylePopup(struct WinContext *window);   /* 0: nothing filled */
+WORD bp_FillFontPopup(struct WinContext *window);    /* 0: nothing filled */
 void bp_ShowAttr(struct WinContext *window, struct GuiState *state, UWORD mode);
 PLAT_EXTERN_C_END

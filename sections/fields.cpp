@@ -342,7 +342,7 @@ extern "C" void dtf_PageNumberText(struct te *te, LONG page) {
 extern "C" LONG dtf_InsertPageBreak(struct WinContext *wc, struct CTAppData *ad) {
     struct te *te = ad ? ad->ad_CurTE : nullptr;
     if (!te || ad->ad_EditPart != EDITPART_BODY || te->te_CaretMode == TCM_SELECT || !te->te_CaretFrom.Para) return 0;
-    rul_EraseCaretMarks(wc);
+    rul_EraseCaretMarks(wc, ad);
     te_NewParagraph(te, 1);
     edited(te);
     return 1;
@@ -352,7 +352,7 @@ extern "C" LONG dtf_RemovePageBreak(struct WinContext *wc, struct CTAppData *ad)
     struct te *te = ad ? ad->ad_CurTE : nullptr;
     struct TextPara *p = te ? te->te_CaretFrom.Para : nullptr;
     if (!p || ad->ad_EditPart != EDITPART_BODY || !(p->tpFlags & TPF_PAGEBREAK)) return 0;
-    rul_EraseCaretMarks(wc);
+    rul_EraseCaretMarks(wc, ad);
     p->tpFlags &= UWORD(~TPF_PAGEBREAK);
     tcr_ToggleInsertCaret(te);
     struct TextPara *next = nextPara(te, p);

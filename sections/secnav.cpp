@@ -142,7 +142,7 @@ extern "C" LONG sect_Show(struct WinContext *wc, struct Section *section, WORD t
                           WORD mode, WORD report) {
     struct CTAppData *ad = dataOf(wc);
     if (!ad) return 0;
-    rul_EraseCaretMarks(wc);
+    rul_EraseCaretMarks(wc, ad);
     if (!(section || index >= 0 || (type >= 0 && number >= 0)) || !sect_Select(ad, type, number, section, index)) {
         if (report) com_ShowErr(wc, kProcessingError, kCantChange);
         return 0;

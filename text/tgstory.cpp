@@ -40,7 +40,10 @@ void tg_PlaceStoryCaret(struct te *te, struct TextCaret *caret) {
     if (dx || dy) vs_ScrollBy(view, -1, -1, dx, dy);
     view->te_Flags &= ~TEF_VIEWDRAW;
     stg_SetFrame(te, line->tlFrame);
-    if (dx || dy) bp_DrawRulerMarkers(te_AppData(te));
+    if (dx || dy) {
+        struct CTAppData *ad = te_AppData(te);
+        bp_DrawRulerMarkers(te->te_Window, ad, ad ? &ad->ad_Layout.dl_HRulerMarkBox : nullptr);
+    }
     caret->cx = x - dx;
     tcr_LineYSpan(te, line, &caret->cy1, &caret->cy2);
     if (caret->cy2 > te->teRect[3]) caret->cy2 = te->teRect[3];

@@ -87,7 +87,7 @@ TEST_F(Scroll, OffsetsClampedAndTheRulersThatFollow) {
         LONG x, y, dx, dy;         // the call
         LONG wantLeft, wantTop;
         size_t vert, horiz;        // ruler draws
-        LONG vertFull, horizFull;  // their full argument when drawn
+        LONG vertWhole, horizWhole;  // drawn whole (partial flag 0), else the exposed strip
     } cases[] = {
         {"nothing asked", 1, 10, 20, -1, -1, 0, 0, 10, 20, 0, 0, 0, 0},
         {"up by 10 from 4 stops at 0", 1, 0, 4, -1, -1, 0, -10, 0, 0, 1, 0, 0, 0},
@@ -112,8 +112,8 @@ TEST_F(Scroll, OffsetsClampedAndTheRulersThatFollow) {
         auto v = Calls().Of("rul_DrawVertRuler"), h = Calls().Of("rul_DrawHorizRuler");
         ASSERT_EQ(v.size(), c.vert);
         ASSERT_EQ(h.size(), c.horiz);
-        if (c.vert) { EXPECT_EQ(LONG(v[0].args[2]), c.vertFull); }
-        if (c.horiz) { EXPECT_EQ(LONG(h[0].args[2]), c.horizFull); }
+        if (c.vert) { EXPECT_EQ(LONG(v[0].args[2]), c.vertWhole ? 0 : 1); }
+        if (c.horiz) { EXPECT_EQ(LONG(h[0].args[2]), c.horizWhole ? 0 : 1); }
         EXPECT_EQ(Calls().Count("bar_UpdateStatus"), 0u);   // the view is not being scrolled by the user
     }
 }
@@ -134,7 +134,7 @@ TEST_F(Scroll, TheSideRulersPixelsMoveWithTheText) {
     }
     auto strip = Calls().Of("rul_DrawVertRuler");
     ASSERT_EQ(strip.size(), 1u);
-    EXPECT_EQ(LONG(strip[0].args[2]), 0);
+    EXPECT_EQ(LONG(strip[0].args[2]), 1);
 }
 
 TEST_F(Scroll, AScrolledViewMakesTheStatusAndThePageTabFollow) {

@@ -115,7 +115,7 @@ struct thingInsert {
 #define STORYM_FRAMEPAGE        0x60A
 #define STORYM_CHECKFIT         0x60B
 #define STORYM_ACTIVATEFIRST    0x60C
-#define STORYM_ENSUREACTIVE     0x60D
+#define STORYM_TRIMFRAMES       0x60D
 #define STORYM_SETFLAG400       0x60E
 
 /* ---- attribute tags --------------------------------------------------------------------------- */

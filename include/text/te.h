@@ -22,6 +22,9 @@ struct TELineTrace;
 #define TEF_CELL        0x20
 #define TEF_STORY       0x40
 #define TEF_GREW        0x80
+#define TEF_REFLOW      0x400    /* a story's chain waits for its re-flow */
+#define TEF_LINKNUMBERS 0x800    /* a story's frames carry link numbers for storage (this write pass) */
+#define TEF_WALKED      0x1000   /* visited by a walk over the text edits */
 
 struct TECreateInfo {
     struct RastPort *ci_RastPort;
