@@ -8,6 +8,7 @@
 #include "gui/msgreq.h"
 #include "prefs/records.h"
 #include "text/attrs.h"
+#include "text/fontnames.h"
 #include "text/te.h"
 
 #include <cstring>
@@ -94,6 +95,8 @@ extern "C" WORD cf_StyleFlagsToMask(struct CTAppData *ad, UWORD applyOptions) {
 
 extern "C" BOOL sty_OpenStyleFont(struct WinContext *wc, struct CTAppData *ad, struct TypePrefs *format) {
     if (!ad || !format) return FALSE;
+    // the built-in names of the factory styles and older files stand for the fonts they map to
+    tf_MapBuiltinFont(format->tp_Font.fn_Name, WORD(sizeof format->tp_Font.fn_Name));
     const WORD id = ctf_CheckFont(ad, &format->tp_Font);
     if (id >= 0) {
         format->tp_Font.fn_ID = UWORD(id);

@@ -247,6 +247,11 @@ TEST_F(Generated, AFailedGenerationLeavesTheOldTextAndNothingTaken) {
     AddEntry(&ad_->ad_IndexLists[2], "entry");
     ad_->ad_Prefs.dp_TOCPrefs.tc_Flags = 4;
     ad_->ad_Prefs.dp_OutlinePrefs.ol_Flags = 3;
+    // the contents' factory styles name the serif face: in the font table before, so that the failures are the
+    // generation's own (a font added fails with the memory requester)
+    struct FontName serif = {};
+    std::strcpy(serif.fn_Name, "Vera Serif.font");
+    ASSERT_TRUE(ctf_FindOrAddFont(ad_, &serif));
     for (WORD type : {SECT_TOC, SECT_OUTLINE, SECT_TOI, SECT_BIB}) {
         Make(type, 0, {{"old one", 0}, {"old two", 0}});
         const Expect before = Dump();

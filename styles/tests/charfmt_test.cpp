@@ -148,6 +148,13 @@ TEST_F(CharFormats, OpenStyleFontOverTheFourAnswers) {
     EXPECT_EQ(t.tp_Font.fn_ID, 5);
     EXPECT_EQ(ad_->ad_DocFontCount, 3);
 
+    // a factory style's built-in name opens the face it stands for
+    std::strcpy(t.tp_Font.fn_Name, "QuorSerif");
+    t.tp_Font.fn_Path[0] = 0;
+    EXPECT_TRUE(sty_OpenStyleFont(&wc_, ad_, &t));
+    EXPECT_STREQ(t.tp_Font.fn_Name, "Vera Serif.font");
+    EXPECT_EQ(t.tp_Font.fn_ID, 3);
+
     std::strcpy(t.tp_Font.fn_Name, "vera sans.font");
     std::strcpy(t.tp_Font.fn_Path, "Work:");
     EXPECT_TRUE(sty_OpenStyleFont(&wc_, ad_, &t));
