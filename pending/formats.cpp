@@ -9,4 +9,3 @@ LONG rul_InsertTabStop(struct WinContext *a1, struct CTAppData *, struct TextPar
     pnd_Report("rul_InsertTabStop", 0, IPTR(a1), IPTR(a3), IPTR(a4));
     return -1;
 }
-}
