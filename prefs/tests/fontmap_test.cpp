@@ -284,16 +284,18 @@ TEST_F(FontMapExport, StyleFontsCountAsUsed) {
     AddFont("Square.font");   // 1: a paragraph style's
     AddFont("Gothic");        // 2: an index style's
     AddFont("Unused.font");   // 3
-    auto addStyle = [](struct PrefList *l, UWORD font) {
+    // a style names its font (its font is opened by name, the id found in the table)
+    auto addStyle = [](struct PrefList *l, UWORD font, const char *name) {
         prf_InitPrefList(l);
         struct Node *n = AllocNode(NEWSTYLE_NODE_PAYLOAD);
         ASSERT_NE(n, nullptr);
         reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Type.tp_Font.fn_ID = font;
+        std::strcpy(reinterpret_cast<struct NewStyle *>(n->ln_Name)->ns_Type.tp_Font.fn_Name, name);
         AddTail(reinterpret_cast<struct List *>(&l->pl_List), n);
         l->pl_Count = 1;
     };
-    addStyle(&ad_->ad_Prefs.dp_StylePrefs, 1);
-    addStyle(&ad_->ad_Prefs.dp_IdxStylePrefs, 2);
+    addStyle(&ad_->ad_Prefs.dp_StylePrefs, 1, "Square.font");
+    addStyle(&ad_->ad_Prefs.dp_IdxStylePrefs, 2, "Gothic");
     struct Section index;
     std::memset(&index, 0, sizeof index);
     index.sec_Type = SECT_INDEX;
