@@ -194,7 +194,9 @@ LONG onTab(ReadState &st) {
     if (ReadChunkBytes(st.iff, b, kVLTB) != kVLTB) return IFFERR_MANGLED;
     struct TabStop t;
     TakeTab(&t, b);
-    if (!AppendDataStream(&st.te->te_CaretFrom.Para->tpTabs, &t, sizeof t)) return IFFERR_NOMEM;
+    // in order among the paragraph's stops; one at a place already taken, or of no kind, is left out
+    if (t.ts_Kind == 0) return 0;
+    if (te_InsertTabStop(st.te->te_CaretFrom.Para, t.ts_Kind, t.ts_Leader, t.ts_Pos) < 0) return IFFERR_NOMEM;
     return 0;
 }
 

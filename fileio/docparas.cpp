@@ -152,10 +152,8 @@ BOOL vlio_MendPara(struct CTAppData *ad, struct TextPara *para) {
         if (a->Color > 16) a->Color = 0;
         if (!knownMode(a->Mode)) a->Mode = TAM_TEXT;
     }
-    // tab stops ascending
-    if (TS_COUNT(para) > 1)
-        std::stable_sort(TS_ARRAY(para), TS_ARRAY(para) + TS_COUNT(para),
-                         [](const struct TabStop &x, const struct TabStop &y) { return x.ts_Pos < y.ts_Pos; });
+    // tab stops ascending, none at the same place (line fitting relies on it)
+    te_NormaliseTabs(para);
     return TRUE;
 }
 

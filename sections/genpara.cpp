@@ -74,17 +74,7 @@ extern "C" WORD gen_ApplyLook(struct WinContext *wc, struct TextPara *para, UBYT
 }
 
 extern "C" WORD gen_InsertTabStop(struct TextPara *para, UWORD kind, UWORD leader, LONG position) {
-    LONG i = 0;
-    for (; i < TS_COUNT(para); ++i) {
-        if (TS_ARRAY(para)[i].ts_Pos == position) return 1;
-        if (TS_ARRAY(para)[i].ts_Pos > position) break;
-    }
-    if (te_InsMidStream(&para->tpTabs, i, sizeof(struct TabStop), 1)) return -1;
-    struct TabStop *t = &TS_ARRAY(para)[i];
-    t->ts_Kind = kind;
-    t->ts_Leader = leader;
-    t->ts_Pos = position;
-    return 0;
+    return te_InsertTabStop(para, kind, leader, position);
 }
 
 extern "C" struct te *gen_NextTextEdit(struct Section *section, struct te *previous) {

@@ -71,19 +71,8 @@ bool reserveStop(struct TextPara *p) { return ExtendDataStream(&p->tpTabs, nullp
 
 } // namespace
 
-BOOL te_AddLeftTabStop(struct TextPara *p, LONG pos) {
-    LONG i = 0;
-    for (; i < TS_COUNT(p); ++i) {
-        if (TS_ARRAY(p)[i].ts_Pos == pos) return TRUE;
-        if (TS_ARRAY(p)[i].ts_Pos > pos) break;
-    }
-    if (te_InsMidStream(&p->tpTabs, i, sizeof(struct TabStop), 1)) return FALSE;
-    struct TabStop *t = &TS_ARRAY(p)[i];
-    t->ts_Kind = TABK_LEFT;
-    t->ts_Leader = 0;
-    t->ts_Pos = pos;
-    return TRUE;
-}
+// a stop the program makes has leader 1, as the ruler's and the commands' have
+BOOL te_AddLeftTabStop(struct TextPara *p, LONG pos) { return te_InsertTabStop(p, TABK_LEFT, 1, pos) != -1; }
 
 BOOL te_NeedsBullet(struct te *te, struct TextPara *p) {
     if (TP_CHARS(p) > 0) return TP_TEXT(p)[0] != kBullet;

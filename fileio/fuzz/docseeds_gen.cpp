@@ -11,6 +11,18 @@ int main(int argc, char **argv) {
     if (argc < 2) return 1;
     const Chunks head{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Fdta("Other.font", 4, "SYS:")};
     Chunk strings{"IDXL", Bytes{'a', 0, 'b', 0, 0}};
+    // every alignment, spacing and tab kind the formats write, and stops out of order with one place twice
+    Chunks formats{head};
+    formats.push_back(Marker("TBDY"));
+    const unsigned aligns[] = {0x1, 0x2, 0x4, 0x8}, spacings[] = {0x200, 0x80, 0x100, 0x40};
+    for (int i = 0; i < 5; i++) {
+        formats.push_back(i < 4 ? Rule(360 * i, 0, 0, aligns[i] | spacings[i] | (i & 1 ? 0x8000 : 0)) : Rule());
+        if (i < 4) formats.push_back(Tabs(1u << i, 360 * (i + 1)));
+        else
+            for (int32_t pos : {500, 100, 100}) formats.push_back(Tabs(1, pos));
+        formats.push_back(Attr({"f"}));
+        formats.push_back(Chrs("f"));
+    }
     const struct {
         const char *name;
         Bytes file;
@@ -30,6 +42,7 @@ int main(int argc, char **argv) {
                                Para({{"full"}}, Rule(360, 720, 0, 0x8048))}))},
         {"damaged", Form(Join({head, {Marker("TBDY"), Tabs(1, 9)}, Para({{"ab", 9, 999, 99, 40, 0x33, 7}}),
                                {Rule(), Chrs("no run"), Attr({"", 0, 1})}}))},
+        {"formats", Form(formats)},
     };
     for (const auto &s : seeds) {
         std::ofstream out(std::string(argv[1]) + "/" + s.name, std::ios::binary);

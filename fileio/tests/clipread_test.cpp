@@ -128,6 +128,20 @@ TEST_F(ClipRead, ParagraphsAndTheirFormats) {
     }
 }
 
+// A clip's stops out of order, one place twice, go in ascending with the first of the two kept.
+TEST_F(ClipRead, AClipsTabStopsGoInInOrder) {
+    Doc({"abcdef"}, 0, 3);
+    ASSERT_EQ(Read(form(vlch(3) + fonts() + vlrl(100, 0, 0) + run("one") + vlrl(200, 0, 0) + vltb(TABK_LEFT, 500) +
+                        vltb(TABK_RIGHT, 100) + vltb(TABK_LEFT, 100) + run("two") + vlrl(300, 0, 0) + run("three"))),
+              0);
+    struct TextPara *two = Paras(te_)[1];
+    ASSERT_EQ(TS_COUNT(two), 2);
+    EXPECT_EQ(TS_ARRAY(two)[0].ts_Pos, 100);
+    EXPECT_EQ(TS_ARRAY(two)[0].ts_Kind, TABK_RIGHT);
+    EXPECT_EQ(TS_ARRAY(two)[1].ts_Pos, 500);
+    EXPECT_EQ(Check(), 0);
+}
+
 // Another program's FTXT goes in like typed text under the ASCII settings; a CAT of forms form by form.
 TEST_F(ClipRead, ForeignTextLikeTypedText) {
     struct Case {

@@ -78,7 +78,8 @@ TEST_F(DocRead, BodyByTagAndMarker) {
 // A paragraph's format, tab stops and runs as stored.
 TEST_F(DocRead, ParagraphFormatTabsAndRuns) {
     ASSERT_TRUE(Open(Form(Join({Head(), {Fdta("Other.font", 3, "SYS:"), Marker("TBDY"), Rule(-40, 200, 360, 0x0204, 2),
-                                         Tabs(2, 1440), Tabs(1, 720), Attr({"ab", 3, 24, 0, 5, 0x12}), Chrs("ab")}}))));
+                                         Tabs(2, 1440), Tabs(1, 720), Tabs(4, 1440), Attr({"ab", 3, 24, 0, 5, 0x12}),
+                                         Chrs("ab")}}))));
     struct te *body = Sec(SECT_MAIN, 0)->sec_main;
     auto *p = reinterpret_cast<struct TextPara *>(body->te_Paras.mlh_Head);
     EXPECT_EQ(p->tpLeft, -40);
@@ -87,7 +88,7 @@ TEST_F(DocRead, ParagraphFormatTabsAndRuns) {
     EXPECT_EQ(p->tpFlags, 0x0204);
     EXPECT_EQ(p->tpStyleId, 2);
     ASSERT_EQ(TS_COUNT(p), 2);
-    EXPECT_EQ(TS_ARRAY(p)[0].ts_Pos, 720);   // ascending
+    EXPECT_EQ(TS_ARRAY(p)[0].ts_Pos, 720);   // ascending, the first of two at one place kept
     EXPECT_EQ(TS_ARRAY(p)[1].ts_Kind, 2);
     ASSERT_EQ(TA_COUNT(p), 1);
     const struct TextAttr &a = TA_ARRAY(p)[0];

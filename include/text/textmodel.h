@@ -158,6 +158,16 @@ struct te;
 
 /* model helpers */
 LONG te_InsMidStream(struct DataStream *stream, LONG index, LONG size, LONG count);
+/* A paragraph's tab stops (text/tabstops.cpp), kept in ascending positions with none equal (the first of equal
+ * ones kept; a stop of kind 0 ends the list). te_SetTabStops puts copies of count stops of src in place of the
+ * paragraph's (a new stream in the paragraph stream's pool, swapped in only when made: FALSE leaves the old
+ * stops); te_NormaliseTabs puts the paragraph's own stops in order in place and answers their count;
+ * te_InsertTabStop adds one stop: 0 inserted, 1 a stop at that position already (nothing changed), -1 no memory
+ * (nothing changed). */
+BOOL te_SetTabStops(struct TextPara *para, const struct TabStop *src, LONG count);
+LONG te_NormaliseTabs(struct TextPara *para);
+WORD te_HasTabStop(const struct TextPara *para, LONG position);
+WORD te_InsertTabStop(struct TextPara *para, UWORD kind, UWORD leader, LONG position);
 void te_InitParaStreams(struct MemPool *pool, struct TextPara *para);
 void tei_FreePara(struct MemPool *pool, struct TextPara *para);
 void tei_FreeParaList(struct te *te, struct List *list);
