@@ -35,6 +35,7 @@
 #include "sections/fields.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
+#include "styles/tabs.h"
 #include "app/viewopts.h"
 
 #include "plat/intuition.h"
@@ -137,12 +138,15 @@ LONG PasteRuler(Call &c) {
         Bracket b(c.ad);
         struct te *te = c.te();
         if (te) {
+            // the clip's links lead nowhere: it goes to the caret paragraph alone, in insertion mode; the
+            // spread over the selection then runs in the selection's own mode
             const WORD mode = te->te_CaretMode;
             te->te_CaretMode = TCM_INSERT;
-            struct TextPara *last = rul_CopyParaFormat(te, &c.ad->ad_RulerClip, te->te_CaretFrom.Para, &failed, -100);
+            rul_CopyParaFormat(te, &c.ad->ad_RulerClip, te->te_CaretFrom.Para, &failed, -100);
+            te->te_CaretMode = mode;
+            struct TextPara *last = te->te_CaretFrom.Para;
             if (!failed && mode == TCM_SELECT)
                 last = rul_CopyParaFormat(te, te->te_CaretFrom.Para, te->te_CaretTo.Para, &failed, -100);
-            te->te_CaretMode = mode;
             dw_UpdateView(c.ad, te, te->te_CaretFrom.Para, last, 1, 2);
             com_FixGUI(c.wc, 15, 3);
         } else {

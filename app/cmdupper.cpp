@@ -46,6 +46,7 @@
 #include "sections/sections.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
+#include "styles/tabs.h"
 #include "styles/formats.h"
 #include "pending/tables.h"
 #include "app/winface.h"

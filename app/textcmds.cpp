@@ -15,6 +15,7 @@
 #include "objects/create.h"
 #include "pending/stories.h"
 #include "pending/styles.h"
+#include "styles/tabs.h"
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
 #include "text/edit.h"

@@ -5,7 +5,3 @@ LONG cf_DoTypeSpecsDialog(struct WinContext *a1, struct TypePrefs *a2, WORD a3) 
     pnd_Report("cf_DoTypeSpecsDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return -1;
 }
-LONG rul_InsertTabStop(struct WinContext *a1, struct CTAppData *, struct TextPara *a3, LONG a4, WORD, WORD, WORD) {
-    pnd_Report("rul_InsertTabStop", 0, IPTR(a1), IPTR(a3), IPTR(a4));
-    return -1;
-}

@@ -1,5 +1,3 @@
-// Stand-ins for the character formats, their dialog and the tab-stop insert (declared in styles/): the dialog is
-// cancelled, nothing is set.
+// Stand-in for the Type Specs dialog (declared in styles/formats.h): cancelled.
 #pragma once
 #include "styles/formats.h"
-#include "styles/tabs.h"

@@ -40,11 +40,6 @@ LONG sty_ApplyStyle(struct WinContext *a1, WORD a2, WORD a3) {
 void sty_StyleFromPara(struct WinContext *a1, APTR a2, ULONG a3) {
     pnd_Report("sty_StyleFromPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
-struct TextPara *rul_CopyParaFormat(struct te *a1, struct TextPara *a2, struct TextPara *a3, WORD *failed, WORD) {
-    pnd_Report("rul_CopyParaFormat", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    if (failed) *failed = 1;
-    return nullptr;
-}
 void rul_DrawRulers(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("rul_DrawRulers", 0, IPTR(a1), IPTR(a2)); }
 void ssf_LoadStyles(struct WinContext *a1) { pnd_Report("ssf_LoadStyles", 0, IPTR(a1)); }
 void ssf_SaveStyles(struct WinContext *a1) { pnd_Report("ssf_SaveStyles", 0, IPTR(a1)); }

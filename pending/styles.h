@@ -1,7 +1,6 @@
 // Stand-ins for the paragraph styles: no style is found, so a split paragraph keeps its style and format.
 #pragma once
 #include "plat/exec.h"
-#include "styles/tabs.h"      /* rul_CopyParaFormat */
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct TextPara;

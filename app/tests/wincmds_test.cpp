@@ -202,28 +202,40 @@ TEST_F(WinCmds, TheDeletionKeys) {
     }
 }
 
-// A tab stop's place is clamped to the text; a kind that is no stop kind inserts nothing.
+// A tab stop's place is clamped to the text; a kind that is no stop kind inserts nothing; a stop where one is
+// already changes nothing (answer 1).
 TEST_F(WinCmds, TabStopsAreClampedAndCheckedBeforeTheyGoIn) {
     Paragraphs({"text"});
     Caret(0, 1);
     const LONG width = te_->te_ColWidth[0];
+    struct TextPara *p = reinterpret_cast<struct TextPara *>(te_->te_Paras.mlh_Head);
     struct Case {
         LONG position;
         WORD kind;
-        IPTR placed;   // -1: not asked
-    } const cases[] = {{-100, 8, 0}, {width + 500, 9, IPTR(width)}, {720, 11, 720}, {720, 7, IPTR(-1)},
-                       {720, 12, IPTR(-1)}};
+        LONG result;
+        LONG placed;    // -1: nothing new
+        UWORD type;
+    } const cases[] = {{-100, 8, 2, 0, TABK_LEFT},        {width + 500, 9, 2, width, TABK_RIGHT},
+                       {720, 11, 2, 720, TABK_DECIMAL},   {720, 10, 1, -1, 0},
+                       {720, 7, 0, -1, 0},                {360, 12, 0, -1, 0}};
     for (const Case &c : cases) {
-        Calls().Clear();
-        EXPECT_EQ(Run(CMD_SETTAB, IPTR(c.position), IPTR(c.kind), 0), 0);   // the rulers answer "no memory"
-        auto asked = Calls().Of("rul_InsertTabStop");
-        if (c.placed == IPTR(-1)) {
-            EXPECT_TRUE(asked.empty());
-        } else {
-            ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(asked[0].args[2], c.placed);
+        const LONG before = TS_COUNT(p);
+        EXPECT_EQ(Run(CMD_SETTAB, IPTR(c.position), IPTR(c.kind), 0), c.result) << c.position << " " << c.kind;
+        if (c.placed < 0) {
+            EXPECT_EQ(TS_COUNT(p), before);
+            continue;
         }
+        ASSERT_EQ(TS_COUNT(p), before + 1);
+        bool found = false;
+        for (LONG i = 0; i < TS_COUNT(p); ++i)
+            if (TS_ARRAY(p)[i].ts_Pos == c.placed) {
+                found = true;
+                EXPECT_EQ(TS_ARRAY(p)[i].ts_Kind, c.type);
+                EXPECT_EQ(TS_ARRAY(p)[i].ts_Leader, 1);
+            }
+        EXPECT_TRUE(found) << c.placed;
     }
+    for (LONG i = 1; i < TS_COUNT(p); ++i) EXPECT_LT(TS_ARRAY(p)[i - 1].ts_Pos, TS_ARRAY(p)[i].ts_Pos);
 }
 
 TEST_F(WinCmds, RulerModesAndTheirArguments) {
