@@ -56,4 +56,7 @@ BENCHMARK(BM_SortParagraphs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_SortParagraphs", "real_ms", 50, " ms");
+    return bench_text::Main(argc, argv);
+}

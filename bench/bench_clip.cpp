@@ -99,4 +99,8 @@ BENCHMARK(BM_PlainTextOfTheSameWords)->Arg(100000)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::NoGoal("BM_PasteIntoEmpty/100000", "real_ms", "the paste of 100,000 words at most 2 x their plain-text import", "BM_PlainTextOfTheSameWords/100000");
+    sb_bench::NoGoal("BM_CopyBody/100000", "real_ms", "the copy of 100,000 words at most the plain-text import", "BM_PlainTextOfTheSameWords/100000");
+    return bench_text::Main(argc, argv);
+}

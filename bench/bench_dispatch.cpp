@@ -55,4 +55,8 @@ BENCHMARK(BM_UndoBold)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::NoGoal("BM_BoldWholeDocument", "real_ms", "bold over 100 pages under 100 ms");
+    sb_bench::NoGoal("BM_UndoBold", "real_ms", "its undo at most the bold itself", "BM_BoldWholeDocument");
+    return bench_text::Main(argc, argv);
+}

@@ -2,6 +2,8 @@
 // command on the 200-page document until its window is drawn, and on the same words as plain text for
 // reference; the save command on the opened document until the file is in place (synced). Goals: open under
 // 400 ms and under twice the plain text; save under 120 ms.
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include "appfixture/program.h"
@@ -127,4 +129,9 @@ BENCHMARK(BM_SaveDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_OpenDocument", "real_ms", 400, " ms");
+    sb_bench::RatioAtMost("BM_OpenDocument", "BM_OpenSameWordsAsPlainText", "real_ms", 2);
+    sb_bench::AtMost("BM_SaveDocument", "real_ms", 120, " ms");
+    return sb_bench::Run(argc, argv);
+}

@@ -38,4 +38,9 @@ BENCHMARK(BM_TextToParasReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_Read", "real_ms", 6.5, " ms");
+    sb_bench::RatioAtMost("BM_Read", "BM_TextToParasReference", "real_ms", 4);
+    sb_bench::AtMost("BM_ReadAndLayout", "real_ms", 300, " ms");
+    return bench_text::Main(argc, argv);
+}

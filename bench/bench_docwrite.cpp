@@ -87,4 +87,9 @@ BENCHMARK(BM_WriteReadWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_WriteWithoutSync", "real_ms", 40, " ms");
+    sb_bench::RatioAtMost("BM_WriteWithoutSync", "BM_OneWriteReference", "real_ms", 3);
+    sb_bench::AtMost("BM_WriteReadWrite", "real_ms", 150, " ms");
+    return bench_text::Main(argc, argv);
+}

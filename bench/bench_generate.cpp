@@ -135,12 +135,12 @@ APTR walk(struct CTAppData *, APTR cursor, struct IllustrationRec *out) {
 
 int main(int argc, char **argv) {
     gob_SetIllustrationSeam(walk);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_doc;   // before the runtime goes
-    g_doc = nullptr;
-    Shutdown();
-    return 0;
+    for (const char *kind : {"Contents", "Outline", "Illustrations"})
+        sb_bench::NoGoal(std::string("BM_") + kind, "real_ms", "at most 2 x the layout alone of the same text",
+                         std::string("BM_") + kind + "Layout");
+    return sb_bench::Run(argc, argv, nullptr, [] {
+        delete g_doc;   // before the runtime goes
+        g_doc = nullptr;
+        Shutdown();
+    });
 }

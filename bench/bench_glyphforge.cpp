@@ -7,6 +7,8 @@
 #include "plat/graphics.h"
 #include "plat/stubs/glyphforge.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -117,11 +119,12 @@ BENCHMARK_CAPTURE(BM_DrawPage, warm_antialiased, true, true)->Unit(benchmark::kM
 
 // The runtime goes down before the program's statics do.
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
-    GlyphForgeBase = nullptr;
-    rt_Shutdown();
-    return 0;
+    sb_bench::NoGoal("BM_TextWidthWarm", "real_ms", "100,000 words measured in under 5 ms");
+    sb_bench::NoGoal("BM_TextWidthCold", "real_ms", "at most 2 x the warm measure", "BM_TextWidthWarm");
+    sb_bench::NoGoal("BM_DrawPage/warm_1bit", "real_ms", "a page under 2 ms");
+    return sb_bench::Run(argc, argv, nullptr, [] {
+        if (GlyphForgeBase) CloseLibrary(GlyphForgeBase);
+        GlyphForgeBase = nullptr;
+        rt_Shutdown();
+    });
 }

@@ -2,6 +2,8 @@
 #include "plat/boot.h"
 #include "plat/graphics.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -63,4 +65,7 @@ BENCHMARK(clipBlitBand)->ArgName("xrgb")->Arg(1)->Arg(0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::NoGoal("", "", "each case at most the time of a plain memset of the same pixels x 2");
+    return sb_bench::Run(argc, argv);
+}

@@ -142,4 +142,9 @@ BENCHMARK(BM_StatusTickWithNothingChanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_ScrollBy16Pixels", "p99_us", 4000, " us");
+    sb_bench::AtMost("BM_ScrollByAPage", "p99_us", 30000, " us");
+    sb_bench::AtMost("BM_StatusTickWithNothingChanged", "real_ms", 0.02, " ms");
+    return bench_text::Main(argc, argv);
+}

@@ -58,4 +58,7 @@ BENCHMARK(BM_MenuStateOnVerify)->Unit(benchmark::kMicrosecond)->Iterations(2000)
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_MenuStateOnVerify", "p99_us", 1000, " us");
+    return bench_text::Main(argc, argv);
+}

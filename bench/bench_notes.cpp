@@ -139,12 +139,12 @@ BENCHMARK(BM_BodyLayout)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_doc;   // before the runtime goes
-    g_doc = nullptr;
-    Shutdown();
-    return 0;
+    sb_bench::NoGoal("BM_MarkerBeforeAll", "p99:real_ms", "p99 at most 0.1 x the layout of the whole body",
+                     "BM_BodyLayout");
+    sb_bench::NoGoal("BM_IndexSection", "real_ms", "at most the layout of the whole body", "BM_BodyLayout");
+    return sb_bench::Run(argc, argv, nullptr, [] {
+        delete g_doc;   // before the runtime goes
+        g_doc = nullptr;
+        Shutdown();
+    });
 }

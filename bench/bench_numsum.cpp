@@ -64,4 +64,7 @@ BENCHMARK(BM_ClipboardWriteAlone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_SumNumbers60Lines", "real_ms", 1, " ms");
+    return bench_text::Main(argc, argv);
+}

@@ -115,4 +115,7 @@ BENCHMARK(ApplyToFiveHundredBoxes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("ApplyToFiveHundredBoxes", "real_ms", 30, " ms");
+    return bench_text::Main(argc, argv);
+}

@@ -22,6 +22,8 @@
 #include "plat/qvshell.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -118,4 +120,8 @@ void paste(benchmark::State &state) {
 
 BENCHMARK(copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(paste)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("copy", "real_ms", 50, " ms");
+    sb_bench::AtMost("paste", "real_ms", 100, " ms");
+    return sb_bench::Run(argc, argv);
+}

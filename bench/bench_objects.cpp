@@ -6,6 +6,7 @@
 // cached, in the same run.
 // Goal for the report (ratio of CPU time, class / bare, printed at the end): the class adds at most 20 %, a
 // ratio of at most 1.2 for every case.
+#include "benchkit.h"
 #include "app/handlers.h"
 #include "app/window.h"
 #include "graphics/path.h"
@@ -210,36 +211,13 @@ void registerAll() {
         }
 }
 
-// The console report, then the ratios against the goal.
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();   // a shared machine: CPU time
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nclass / bare (goal 1.2)\n");
-        for (LONG dpi : {72, 300})
-            for (const Case &c : world().cases) {
-                const std::string a = label("class", c, dpi), b = label("bare", c, dpi);
-                if (!times_.count(a) || !times_.count(b) || times_[b] <= 0) continue;
-                const double q = times_[a] / times_[b];
-                std::printf("  %-36s %5.2f  %s\n", a.c_str() + 6, q, q <= 1.2 ? "met" : "missed");
-            }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
     registerAll();
-    Ratios report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    for (LONG dpi : {72, 300})
+        for (const Case &c : world().cases)
+            sb_bench::RatioAtMost(label("class", c, dpi), label("bare", c, dpi), "cpu_ms", 1.2);   // a shared machine
+    return sb_bench::Run(argc, argv);
 }

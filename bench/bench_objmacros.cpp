@@ -17,6 +17,8 @@
 #include "plat/qvshell.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 extern "C" struct QvShellBase *QvShellBase;
@@ -99,4 +101,8 @@ void BM_MakeBoxes(benchmark::State &state) {
 BENCHMARK(BM_MacroWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeBoxes)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::RatioAtMost("BM_MacroWalk", "BM_PlainWalk", "cpu_ms", 3);
+    sb_bench::AtMost("BM_MakeBoxes", "real_ms", 100, " ms");
+    return sb_bench::Run(argc, argv);
+}

@@ -461,63 +461,19 @@ void BM_Reflow100Pages_NoObjects(benchmark::State &state) { Reflow(state, false)
 BENCHMARK(BM_Reflow100Pages_Around2000Objects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Reflow100Pages_NoObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The console report, then the ratios against the goals.
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();   // manual time: the window's CPU time
-            for (const auto &c : r.counters) counters_[r.benchmark_name() + "." + c.first] = c.second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n");
-        counted("page redraw, 500 objects / text only", "BM_PageRedraw_Objects_VsTextOnly", 2.0);
-        counted("typing beside 500 objects / without", "BM_Typing_BesideObjects_VsTextOnly", 1.2);
-        const std::string p99 = "BM_Typing_BesideObjects_VsTextOnly/iterations:5/manual_time.p99_us";
-        if (counters_.count(p99))
-            std::printf("  %-44s %7.0f us  %s\n", "typing beside objects, p99 per key (2 ms)", counters_[p99],
-                        counters_[p99] < 2000 ? "met" : "missed");
-        ratio("re-flow of 100 pages, 2,000 objects / none", "BM_Reflow100Pages_Around2000Objects",
-              "BM_Reflow100Pages_NoObjects", 2.0);
-    }
-
-private:
-    // the ratio a benchmark taking both cases in turn counted
-    void counted(const char *what, const std::string &name, double goal) {
-        for (const auto &c : counters_) {
-            if (c.first.compare(0, name.size() + 1, name + "/") != 0) continue;
-            if (c.first.size() < 6 || c.first.compare(c.first.size() - 6, 6, ".ratio") != 0) continue;
-            std::printf("  %-44s %7.2f (goal %.1f)  %s\n", what, c.second, goal, c.second <= goal ? "met" : "missed");
-        }
-    }
-    void ratio(const char *what, const std::string &a, const std::string &b, double goal) {
-        const double ta = find(a), tb = find(b);
-        if (ta <= 0 || tb <= 0) return;
-        const double q = ta / tb;
-        std::printf("  %-44s %7.2f (goal %.1f)  %s\n", what, q, goal, q <= goal ? "met" : "missed");
-    }
-    double find(const std::string &prefix) {
-        for (const auto &t : times_)
-            if (t.first.compare(0, prefix.size() + 1, prefix + "/") == 0) return t.second;
-        return -1;
-    }
-    std::map<std::string, double> times_, counters_;
-};
 
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Ratios report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    if (program) {
-        program->Down();
-        delete program;
-    }
-    return 0;
+    // manual time: the window's CPU time; the paired cases count their own ratio
+    sb_bench::AtMost("BM_PageRedraw_Objects_VsTextOnly", "ratio", 2.0);
+    sb_bench::AtMost("BM_Typing_BesideObjects_VsTextOnly", "ratio", 1.2);
+    sb_bench::AtMost("BM_Typing_BesideObjects_VsTextOnly", "p99_us", 2000, " us");
+    sb_bench::RatioAtMost("BM_Reflow100Pages_Around2000Objects", "BM_Reflow100Pages_NoObjects", "real_ms", 2.0);
+    return sb_bench::Run(argc, argv, nullptr, [] {
+        if (program) {
+            program->Down();
+            delete program;
+        }
+    });
 }

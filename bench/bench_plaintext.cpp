@@ -91,4 +91,9 @@ BENCHMARK(BM_ExportFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::RatioAtMost("BM_TextToParas", "BM_LineSplit", "real_ms", 6);
+    sb_bench::NoGoal("BM_TextToParasAndLayout", "real_ms", "at most 20 x the line split", "BM_LineSplit");
+    sb_bench::NoGoal("BM_ExportFile", "real_ms", "at most 6 x the line split", "BM_LineSplit");
+    return bench_text::Main(argc, argv);
+}

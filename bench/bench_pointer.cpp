@@ -27,6 +27,8 @@
 #include "plat/qvshell.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -154,4 +156,10 @@ BENCHMARK(UndoAMoveOf1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->Compu
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("PressOnAnEmptySpot", "mean:real_ms", 0.3, " ms");
+    sb_bench::AtMost("PressOnAnEmptySpot", "p99:real_ms", 1, " ms");
+    sb_bench::AtMost("DragStepOf200Selected", "p99:real_ms", 5, " ms");
+    sb_bench::AtMost("UndoAMoveOf1000", "max:real_ms", 20, " ms");
+    return sb_bench::Run(argc, argv);
+}

@@ -1,6 +1,10 @@
-// The program as a user starts it: exec to the first window drawn (goal under 150 ms), and a whole `-A x` run,
-// the fixed cost of every conversion (goal under 200 ms). Every start gets fresh per-user directories, so it
-// finds no running instance and no preferences file.
+// The program as a user starts it: exec to the first window drawn, and whole `-A` conversion runs. The floor is
+// the conversion of a one-byte text to a document (the fixed cost of every conversion); beside it an empty
+// document to text, and 100,000 words text to document, document to document and document to text, each as a
+// ratio to the floor. Every start gets fresh per-user directories, so it finds no running instance and no
+// preferences file; the documents lie in the benchmark's own directory, made by the program itself.
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -9,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -29,8 +34,10 @@ struct Start {
 
 std::string g_root;
 
-void freshDirs(int n) {
-    const std::string d = g_root + "/" + std::to_string(n);
+int g_starts = 0;   // every start of the run gets directories of its own
+
+void freshDirs(int) {
+    const std::string d = g_root + "/" + std::to_string(++g_starts);
     for (const char *sub : {"/run", "/tmp", "/home/.config"}) fs::create_directories(d + sub);
     fs::permissions(d + "/run", fs::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", (d + "/run").c_str(), 1);
@@ -93,30 +100,88 @@ void BM_ExecToFirstWindow(benchmark::State &state) {
 }
 BENCHMARK(BM_ExecToFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ConversionRun(benchmark::State &state) {
+std::string g_docs;   // the documents converted
+
+// One whole `-A target source` run in fresh directories; false unless it ended as a conversion does (10).
+bool convert(int n, const std::string &target, const std::string &source) {
+    freshDirs(n);
+    Start s = spawn({"-W", "-A", target, source});
+    int st = 0;
+    ::waitpid(s.pid, &st, 0);
+    ::close(s.err);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 10 && fs::exists(target);
+}
+
+// The sources, once: a one-byte text, an empty one, 100,000 words of text in 2,000 paragraphs; the documents
+// made from them by the program.
+bool makeDocs() {
+    static int made = 0;
+    if (made) return made > 0;
+    made = -1;
+    g_docs = sb_bench::g_runDir.Root() + "/docs";
+    fs::create_directories(g_docs);
+    std::ofstream(g_docs + "/one.txt") << "x";
+    std::ofstream(g_docs + "/empty.txt");
+    {
+        static const char *const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dogs",
+                                             "Scribora", "arranges", "paragraphs", "into", "justified", "lines"};
+        std::ofstream out(g_docs + "/words.txt");
+        for (int w = 0; w < 100000; ++w) out << kWords[(w * 7 + w / 13) % 14] << ((w + 1) % 50 ? " " : "\n");
+    }
+    if (!convert(0, g_docs + "/empty.sb", g_docs + "/empty.txt") || !convert(0, g_docs + "/words.sb", g_docs + "/words.txt"))
+        return false;
+    made = 1;
+    return true;
+}
+
+void conversion(benchmark::State &state, const char *source, const char *target) {
+    if (!makeDocs()) {
+        state.SkipWithError("the documents could not be made");
+        return;
+    }
+    const std::string from = g_docs + "/" + source, to = g_docs + "/out/" + target;
+    fs::create_directories(g_docs + "/out");
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        fs::remove(to);
         freshDirs(++n);
         state.ResumeTiming();
-        Start s = spawn({"-W", "-A", "T:bench.txt"});
+        Start s = spawn({"-W", "-A", to, from});
         int st = 0;
         ::waitpid(s.pid, &st, 0);
         ::close(s.err);
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 10) state.SkipWithError("the run did not end as a conversion");
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 10 || !fs::exists(to)) {
+            state.SkipWithError("the run did not end as a conversion");
+            break;
+        }
     }
 }
+
+// The floor: a one-byte text made a document, the whole process.
+void BM_ConversionRun(benchmark::State &state) { conversion(state, "one.txt", "one.sb"); }
 BENCHMARK(BM_ConversionRun)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ConvertEmptyDocumentToText(benchmark::State &state) { conversion(state, "empty.sb", "empty.txt"); }
+BENCHMARK(BM_ConvertEmptyDocumentToText)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Convert100kWordsTextToDocument(benchmark::State &state) { conversion(state, "words.txt", "words.sb"); }
+BENCHMARK(BM_Convert100kWordsTextToDocument)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Convert100kWordsDocumentToDocument(benchmark::State &state) { conversion(state, "words.sb", "again.sb"); }
+BENCHMARK(BM_Convert100kWordsDocumentToDocument)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Convert100kWordsDocumentToText(benchmark::State &state) { conversion(state, "words.sb", "words.txt"); }
+BENCHMARK(BM_Convert100kWordsDocumentToText)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    char tmpl[] = "/tmp/sbbench.XXXXXX";
-    if (!::mkdtemp(tmpl)) return 1;
-    g_root = tmpl;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(g_root);
-    return 0;
+    g_root = sb_bench::g_runDir.Root() + "/starts";
+    sb_bench::AtMost("BM_ExecToFirstWindow", "real_ms", 60, " ms");
+    sb_bench::AtMost("BM_ConversionRun", "real_ms", 45, " ms");
+    for (const char *b : {"BM_ConvertEmptyDocumentToText", "BM_Convert100kWordsTextToDocument",
+                          "BM_Convert100kWordsDocumentToDocument", "BM_Convert100kWordsDocumentToText"})
+        sb_bench::NoGoal(b, "real_ms", "a ratio to the floor once the floor meets its goal", "BM_ConversionRun");
+    return sb_bench::Run(argc, argv);
 }

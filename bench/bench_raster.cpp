@@ -6,6 +6,7 @@
 // the reference's stroker (round caps and joins) and its mono render; building the pens is measured apart.
 // Goals for the report (ratios of CPU time, ours / reference, from the same run, printed at the end): at most 1.5 on the large
 // shapes into 1 plane, 2 into 8 planes and true colour, 3 on the small box; at most 1.5 for the strokes.
+#include "benchkit.h"
 #include "graphics/path.h"
 #include "graphics/raster.h"
 #include "graphics/render.h"
@@ -247,40 +248,16 @@ void registerAll() {
     }
 }
 
-// The console report, then the ratios against their goals.
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();   // the machine may be shared: CPU time
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nours / reference (goal)\n");
-        for (const Shape &s : world().shapes)
-            for (int k = 0; k < 3; k++)
-                line(std::string("ours/") + s.name + "/" + kTargets[k], std::string("reference/") + s.name,
-                     k ? s.goalDeep : s.goal1);
-        for (const char *w : {"1 px", "5 px"})
-            line(std::string("ours/stroke/") + w, std::string("reference/stroke/") + w, 1.5);
-    }
-
-private:
-    void line(const std::string &a, const std::string &b, double goal) {
-        if (!times_.count(a) || !times_.count(b) || times_[b] <= 0) return;
-        const double q = times_[a] / times_[b];
-        std::printf("  %-28s %5.2f  (%.1f) %s\n", a.c_str() + 5, q, goal, q <= goal ? "met" : "missed");
-    }
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
     registerAll();
-    Ratios report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    for (const Shape &s : world().shapes)   // CPU time: the machine may be shared
+        for (int k = 0; k < 3; k++)
+            sb_bench::RatioAtMost(std::string("ours/") + s.name + "/" + kTargets[k], std::string("reference/") + s.name,
+                                  "cpu_ms", k ? s.goalDeep : s.goal1);
+    for (const char *w : {"1 px", "5 px"})
+        sb_bench::RatioAtMost(std::string("ours/stroke/") + w, std::string("reference/stroke/") + w, "cpu_ms", 1.5);
+    return sb_bench::Run(argc, argv);
 }

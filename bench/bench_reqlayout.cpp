@@ -7,6 +7,8 @@
 #include "plat/qvshell.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -96,4 +98,7 @@ BENCHMARK(template20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("template20", "real_ms", 10, " ms");
+    return sb_bench::Run(argc, argv);
+}

@@ -6,6 +6,8 @@
 #include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,4 +140,8 @@ BENCHMARK(browse5000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("listSteps", "p99_ms", 2, " ms");
+    sb_bench::AtMost("browse5000", "p99_ms", 150, " ms");
+    return sb_bench::Run(argc, argv);
+}

@@ -6,6 +6,8 @@
 #include "plat/boot.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/socket.h>
@@ -163,15 +165,15 @@ BENCHMARK(BM_SocketCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_window) {   // the window and its host go before the runtime
-        SetSignal(0, SIGF_SINGLE);
-        Signal(g_window->process, SIGBREAKF_CTRL_C);
-        rt_WaitTimeout(SIGF_SINGLE, 5000000);
-        CloseLibrary(&QvShellBase->qb_Library);
-        rt_Shutdown();
-    }
-    return 0;
+    sb_bench::AtMost("BM_ScriptCommand", "p99_us", 200, " us");
+    sb_bench::AtMost("BM_SocketCommand", "p99_us", 2000, " us");
+    return sb_bench::Run(argc, argv, nullptr, [] {
+        if (g_window) {   // the window and its host go before the runtime
+            SetSignal(0, SIGF_SINGLE);
+            Signal(g_window->process, SIGBREAKF_CTRL_C);
+            rt_WaitTimeout(SIGF_SINGLE, 5000000);
+            CloseLibrary(&QvShellBase->qb_Library);
+            rt_Shutdown();
+        }
+    });
 }

@@ -195,14 +195,14 @@ BENCHMARK(BM_StripTick)->Unit(benchmark::kMicrosecond)->ComputeStatistics("p99",
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_doc;   // before the runtime goes
-    g_doc = nullptr;
-    delete g_strip;
-    g_strip = nullptr;
-    Shutdown();
-    return 0;
+    sb_bench::NoGoal("BM_ArrangeFirstLast", "real_ms", "under 50 ms for 50 sections of 2,000 endnotes");
+    sb_bench::NoGoal("BM_StripLayoutAndDraw", "real_ms", "under 1 ms");
+    sb_bench::NoGoal("BM_StripTick", "p99:real_ms", "p99 under 20 us, as the status line's tick");
+    return sb_bench::Run(argc, argv, nullptr, [] {
+        delete g_doc;   // before the runtime goes
+        g_doc = nullptr;
+        delete g_strip;
+        g_strip = nullptr;
+        Shutdown();
+    });
 }

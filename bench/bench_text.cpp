@@ -97,4 +97,11 @@ BENCHMARK(BM_MemoryOf100Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_FullReflow/0", "real_ms", 100, " ms");
+    sb_bench::AtMost("BM_FullReflow/1", "real_ms", 100, " ms");
+    sb_bench::AtMost("BM_OneParagraphReflow/0", "real_ms", 0.2, " ms");
+    sb_bench::AtMost("BM_OneParagraphReflow/1", "real_ms", 0.2, " ms");
+    sb_bench::AtMost("BM_MemoryOf100Pages", "MB", 30, " MB");
+    return bench_text::Main(argc, argv);
+}

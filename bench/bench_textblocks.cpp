@@ -3,6 +3,7 @@
 // through DrawFontText, in the same run: what the block adds (its dispatch, origin, colours and the turned
 // glyphs) over the text drawing itself.
 // Goal for the report (ratio of CPU time, blocks / flat text, printed at the end): at most 2.
+#include "benchkit.h"
 #include "app/handlers.h"
 #include "app/window.h"
 #include "glyphforge/glyphforge.h"
@@ -118,31 +119,12 @@ void flatText(benchmark::State &state) {
     CloseSizedFont(sf);
 }
 
-class Ratio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();   // a shared machine: CPU time
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (!times_.count("blocks") || !times_.count("flat text") || times_["flat text"] <= 0) return;
-        const double q = times_["blocks"] / times_["flat text"];
-        std::printf("\nblocks / flat text (goal 2): %5.2f  %s\n", q, q <= 2.0 ? "met" : "missed");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("blocks", blocksDrawn);
     benchmark::RegisterBenchmark("flat text", flatText);
-    Ratio report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    sb_bench::RatioAtMost("blocks", "flat text", "cpu_ms", 2);   // CPU time: a shared machine
+    return sb_bench::Run(argc, argv);
 }

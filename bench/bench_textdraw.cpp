@@ -58,4 +58,8 @@ BENCHMARK(BM_CaretThrough100Pages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_PageRedraw", "real_ms", 10, " ms");
+    sb_bench::NoGoal("BM_CaretThrough100Pages", "real_ms", "under 20 ms for the 100 pages");
+    return bench_text::Main(argc, argv);
+}

@@ -12,6 +12,8 @@
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -163,4 +165,7 @@ BENCHMARK(BM_ActivateWithAllPalettesOpen)->Iterations(400)->Unit(benchmark::kMil
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_ActivateWithAllPalettesOpen", "p99_ms", 10, " ms");
+    return sb_bench::Run(argc, argv);
+}

@@ -165,7 +165,7 @@ void BM_TypeInTheMiddle(benchmark::State &state) {
         state.counters["lines_per_key"] = double(t.count.lines) / kKeys;
         state.ResumeTiming();
     }
-    Report(state, us, "goal: p99 < 2 ms per key");
+    Report(state, us, "goal: p99 <= 0.1 x a page redraw");
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -188,7 +188,7 @@ void BM_TypeAtARewrappingLineEnd(benchmark::State &state) {
         }
     }
     state.counters["lines_per_key"] = double(lines) / double(us.size() ? us.size() : 1);
-    Report(state, us, "goal: p99 < 5 ms per key");
+    Report(state, us, "goal: p99 <= 0.2 x a page redraw");
 }
 BENCHMARK(BM_TypeAtARewrappingLineEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -212,6 +212,21 @@ void BM_TypeABurstOf32Keys(benchmark::State &state) {
 }
 BENCHMARK(BM_TypeABurstOf32Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The reference of the typing goals, in the same run: bench_textdraw's full page redraw, the same code.
+void BM_PageRedraw(benchmark::State &state) {
+    Boot();
+    View v(1000);   // more than a page
+    tdr_UpdateRect(v.te, v.te->teRect, TDM_NORMAL);   // fonts and buffer made once
+    for (auto _ : state) tdr_UpdateRect(v.te, v.te->teRect, TDM_NORMAL);
+}
+BENCHMARK(BM_PageRedraw)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::RatioAtMost("BM_TypeInTheMiddle", "p99_us", "BM_PageRedraw", "real_us", 0.1);
+    sb_bench::AtMost("BM_TypeInTheMiddle", "p99_us", 600, " us");
+    sb_bench::RatioAtMost("BM_TypeAtARewrappingLineEnd", "p99_us", "BM_PageRedraw", "real_us", 0.2);
+    sb_bench::NoGoal("BM_TypeABurstOf32Keys", "p99_us", "p99 per key at most the mid-line key's");
+    return bench_text::Main(argc, argv);
+}

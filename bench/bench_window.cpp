@@ -1,6 +1,8 @@
 // Document windows one after another in a running program: from the launch request to the window drawn, and
 // from the close to its LaunchMsg back (goal: under 20 ms per window). The program runs in-process on the test
 // kit's sysroot (the program fixture), beside its first window.
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include "appfixture/program.h"
@@ -85,4 +87,7 @@ BENCHMARK(BM_OpenAndCloseWindows)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_OpenAndCloseWindows", "s_per_window", 0.02, " s");
+    return sb_bench::Run(argc, argv);
+}

@@ -70,4 +70,7 @@ BENCHMARK(BM_ControlPlusZoomUntilDrawn)->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-int main(int argc, char **argv) { return bench_text::Main(argc, argv); }
+int main(int argc, char **argv) {
+    sb_bench::AtMost("BM_ControlPlusZoomUntilDrawn", "real_ms", 150, " ms");
+    return bench_text::Main(argc, argv);
+}

@@ -15,6 +15,8 @@
 #include "plat/stubs/pixstore.h"
 #include "plat/stubs/qvshell.h"
 
+#include "benchkit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,14 +47,10 @@ inline void Shutdown() {
     rt_Shutdown();
 }
 
-// The main of every text benchmark.
-inline int Main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Shutdown();
-    return 0;
+// The main of every text benchmark: the runs, the runtime down, then the goal lines.
+inline int Main(int argc, char **argv, benchmark::BenchmarkReporter *display = nullptr) {
+    const int status = sb_bench::Run(argc, argv, display, [] { Shutdown(); });
+    return status;
 }
 
 // One paragraph of `text` in a single run of `size`-point type, appended to the text edit (not laid out).
