@@ -60,6 +60,8 @@ struct Pending {
     double emPx = 0;
     int ascRows = 0, descRows = 0;
     bool bold = false, fixed = false;
+    int cell = 0, stride = 0;   // a strike of cells: a glyph's columns and its cell's (0: rendered whole)
+    size_t left = 0;            // cells not drawn yet
 };
 
 struct DiskFont {
@@ -81,7 +83,7 @@ struct State {
     std::map<std::string, std::unique_ptr<DiskFont>> fonts;
     std::map<const TextFont *, DiskFont *> unbuilt;   // fonts whose glyphs are not rendered yet
     int topazRenders = 0;
-    int glyphBuilds = 0;
+    long glyphsRendered = 0;
 };
 
 State &S() {
@@ -124,6 +126,8 @@ struct Glyph {
     int advance = 0;
     std::vector<uint8_t> px;   // width * ysize, 0/1
 };
+
+bool PrepareCells(DiskFont &font);
 
 // Opens the font: the engine set up for the face, the rows and the baseline from its metrics. The glyphs
 // wait in `pending` for Complete.
@@ -179,33 +183,39 @@ std::unique_ptr<DiskFont> Prepare(const std::string &engine, std::unique_ptr<Pen
     tf.tf_LoChar = kLo;
     tf.tf_HiChar = kHi;
     f->pending = std::move(pending);
+    if (PrepareCells(*f)) f->pending->left = kGlyphs;
     return f;
 }
 
-// Renders the glyphs of a prepared font into its strike; tf_CharLoc is set last (release order), which is
-// what graphics reads to know that they are there.
-void RenderGlyphs(DiskFont &font) {
-    Pending &p = *font.pending;
-    Render &r = *p.engine;
-    const UWORD ysize = font.tf.tf_YSize;
-    const std::string &name = font.name;
-    const double emPx = p.emPx;
-    const int ascRows = p.ascRows, descRows = p.descRows;
-    const bool bold = p.bold, fixed = p.fixed;
+// One code taken from the engine: its ink, rows counted from the top of the ink.
+struct Raw {
+    bool ok = false;
+    int advance = 0, width = 0, rows = 0, left = 0, top = 0;
+    std::vector<UBYTE> px;   // width x rows, 0/1
+};
 
-    struct Raw {
-        bool ok = false;
-        int advance = 0, width = 0, rows = 0, left = 0, top = 0;
-        std::vector<UBYTE> px;   // width x rows, 0/1
-    };
+// Renders single codes of a prepared font and places them against its baseline.
+struct Maker {
+    DiskFont &font;
+    Pending &p;
+    Render &r;
+    int clipped = 0;
+    std::string clippedCodes;
+    explicit Maker(DiskFont &f) : font(f), p(*f.pending), r(*f.pending->engine) {}
+    ~Maker() {
+        if (clipped)
+            rt_Debug("diskfont: %s %ld: %ld pixels outside the rows (%s)\n", font.name.c_str(), long(font.tf.tf_YSize),
+                     long(clipped), clippedCodes.c_str());
+    }
+
     // One code at an em of em pixels; false when the engine has no glyph for it.
-    auto renderCode = [&](unsigned code, double em, Raw &g) {
+    bool renderCode(unsigned code, double em, Raw &g) {
         g = Raw{};
         const ULONG pointHeight = ULONG(std::lround(em * 1.25 * 65536.0));
         // bold: 1/32 em as the program asks, but at least one pixel so that small sizes show it
-        const ULONG boldX = bold ? std::max<ULONG>(2048, ULONG(std::ceil(65536.0 / em))) : 0;
+        const ULONG boldX = p.bold ? std::max<ULONG>(2048, ULONG(std::ceil(65536.0 / em))) : 0;
         TagItem req[] = {{OT_PointHeight, pointHeight}, {OT_GlyphCode, code}, {OT_GlyphCode2, 0},
-                         {OT_EmboldenX, boldX}, {OT_EmboldenY, bold ? 512u : 0u}, {TAG_DONE, 0}};
+                         {OT_EmboldenX, boldX}, {OT_EmboldenY, p.bold ? 512u : 0u}, {TAG_DONE, 0}};
         GlyphMap *one = nullptr, *m = nullptr;
         TagItem obtain[] = {{OT_GlyphMap, (IPTR)&one}, {OT_GlyphMap8Bit, (IPTR)&m}, {TAG_DONE, 0}};
         if (SetInfoA(r.ge, req, r.lib) != 0 || ObtainInfoA(r.ge, obtain, r.lib) != 0 || !m) return false;
@@ -234,55 +244,80 @@ void RenderGlyphs(DiskFont &font) {
         TagItem rel[] = {{OT_GlyphMap, (IPTR)one}, {TAG_DONE, 0}};   // hands back both maps
         ReleaseInfoA(r.ge, rel, r.lib);
         return true;
-    };
-    auto fits = [&](const Raw &g) { return g.rows == 0 || (g.top <= ascRows && g.rows - g.top <= descRows); };
-
-    // Hinting rounds tops and bottoms outwards: a glyph that then needs more rows than the font has (a tilde
-    // over a capital) is rendered again a little smaller, keeping its advance, so that no glyph loses pixels.
-    std::vector<Raw> raw(kGlyphs);
-    for (unsigned code = kLo; code <= kHi; ++code) {
-        Raw &g = raw[code - kLo];
-        if (!renderCode(code, emPx, g) || fits(g)) continue;
-        const int advance = g.advance;
-        Raw smaller;
-        for (double f = 0.95; f > 0.6; f -= 0.05)
-            if (renderCode(code, emPx * f, smaller) && fits(smaller)) {
-                g = std::move(smaller);
-                break;
-            }
-        g.advance = advance;
     }
+    bool fits(const Raw &g) const { return g.rows == 0 || (g.top <= p.ascRows && g.rows - g.top <= p.descRows); }
 
-    std::vector<Glyph> glyphs(kGlyphs);
-    int clipped = 0;
-    std::string clippedCodes;
-    for (size_t i = 0; i + 1 < kGlyphs; ++i) {
-        const Raw &m = raw[i];
-        Glyph &g = glyphs[i];
-        if (!m.ok) continue;
+    // Entry i (code kLo + i) against the baseline. Hinting rounds tops and bottoms outwards: a glyph that then
+    // needs more rows than the font has (a tilde over a capital) is rendered again a little smaller, keeping its
+    // advance, so that no glyph loses pixels.
+    Glyph make(size_t i) {
+        Glyph g;
+        if (i + 1 >= kGlyphs) return g;
+        const unsigned code = unsigned(kLo + i);
+        Raw m;
+        if (!renderCode(code, p.emPx, m)) return g;
+        if (!fits(m)) {
+            const int advance = m.advance;
+            Raw smaller;
+            for (double f = 0.95; f > 0.6; f -= 0.05)
+                if (renderCode(code, p.emPx * f, smaller) && fits(smaller)) {
+                    m = std::move(smaller);
+                    break;
+                }
+            m.advance = advance;
+        }
+        const UWORD ysize = font.tf.tf_YSize;
         g.advance = m.advance;
-        if (m.rows == 0) continue;
+        if (m.rows == 0) return g;
         g.width = m.width;
         g.kern = m.left;
         g.px.assign(size_t(g.width) * ysize, 0);
         for (int y = 0; y < m.rows; ++y) {
-            const int row = ascRows - m.top + y;
+            const int row = p.ascRows - m.top + y;
             for (int x = 0; x < g.width; ++x) {
                 if (!m.px[size_t(y) * m.width + x]) continue;
                 if (row < 0 || row >= ysize) {
-                    if (!clipped++ || clippedCodes.back() != char(i + kLo)) clippedCodes += char(i + kLo);
+                    if (!clipped++ || clippedCodes.back() != char(code)) clippedCodes += char(code);
                     continue;
                 }
                 g.px[size_t(x) * ysize + row] = 1;
             }
         }
+        return g;
     }
-    if (clipped)
-        rt_Debug("diskfont: %s %ld: %ld pixels outside the rows (%s)\n", name.c_str(), long(ysize), long(clipped),
-                 clippedCodes.c_str());
+};
+
+// Sets pixel (x, y) of the strike: rows of bytes, the leftmost pixel in the high bit.
+void setPixel(DiskFont &f, int x, int y) {
+    auto *bytes = reinterpret_cast<UBYTE *>(f.data.data());
+    bytes[size_t(y) * f.tf.tf_Modulo + size_t(x / 8)] |= UBYTE(0x80 >> (x % 8));
+}
+
+// Draws a glyph into the strike at column col, in a cell of wid columns (a fixed font's image inside its cell).
+void drawInto(DiskFont &f, const Glyph &g, int col, int wid, bool fixed) {
+    const int shift = fixed ? g.kern : 0;
+    const int ysize = f.tf.tf_YSize;
+    for (int x = 0; x < g.width; ++x) {
+        const int cx = x + shift;
+        if (cx < 0 || cx >= wid) continue;
+        for (int y = 0; y < ysize; ++y)
+            if (g.px[size_t(x) * ysize + y]) setPixel(f, col + cx, y);
+    }
+}
+
+// Renders every glyph of a prepared font into a packed strike; tf_CharLoc is set last (release order), which is
+// what graphics reads to know that they are there. For fonts too large for a strike of cells (Prepare).
+void RenderGlyphs(DiskFont &font) {
+    const bool fixed = font.pending->fixed;
+    std::vector<Glyph> glyphs(kGlyphs);
+    {
+        Maker mk(font);
+        for (size_t i = 0; i + 1 < kGlyphs; ++i) glyphs[i] = mk.make(i);
+    }
     glyphs[kGlyphs - 1].advance = glyphs[0].advance;   // outside the range: a blank of the space's width
 
     DiskFont *f = &font;
+    const UWORD ysize = font.tf.tf_YSize;
     int xsize = 1;
     for (const Glyph &g : glyphs) xsize = std::max(xsize, g.advance);
     // columns of each glyph image in the strike
@@ -295,10 +330,7 @@ void RenderGlyphs(DiskFont &font) {
     }
     const int modWords = std::max(1, (total + 15) / 16);
     f->data.assign(size_t(modWords) * ysize, 0);
-    auto set = [&](int x, int y) {
-        UWORD &w = f->data[size_t(y) * modWords + x / 16];
-        w = UWORD(w | (0x8000 >> (x % 16)));
-    };
+    f->tf.tf_Modulo = UWORD(modWords * 2);
     f->loc.resize(kGlyphs);
     if (!fixed) {
         f->space.resize(kGlyphs);
@@ -307,31 +339,81 @@ void RenderGlyphs(DiskFont &font) {
     for (size_t i = 0; i < kGlyphs; ++i) {
         const Glyph &g = glyphs[i];
         f->loc[i] = (ULONG(col[i]) << 16) | ULONG(wid[i]);
-        const int shift = fixed ? g.kern : 0;   // a fixed font draws the image inside its cell
-        for (int x = 0; x < g.width; ++x) {
-            const int cx = x + shift;
-            if (cx < 0 || cx >= wid[i]) continue;
-            for (int y = 0; y < ysize; ++y)
-                if (g.px[size_t(x) * ysize + y]) set(col[i] + cx, y);
-        }
+        drawInto(*f, g, col[i], wid[i], fixed);
         if (!fixed) {
             f->space[i] = WORD(g.advance);
             f->kern[i] = WORD(g.kern);
         }
     }
-    // The data words are stored with their high byte first, as rows of bytes.
-    for (UWORD &w : f->data) {
-        const UBYTE b[2] = {UBYTE(w >> 8), UBYTE(w)};
-        std::memcpy(&w, b, 2);
-    }
-
     TextFont &tf = f->tf;
     tf.tf_XSize = UWORD(xsize);
     tf.tf_CharData = f->data.data();
-    tf.tf_Modulo = UWORD(modWords * 2);
     tf.tf_CharSpace = fixed ? nullptr : f->space.data();
     tf.tf_CharKern = fixed ? nullptr : f->kern.data();
     __atomic_store_n(&tf.tf_CharLoc, static_cast<APTR>(f->loc.data()), __ATOMIC_RELEASE);
+}
+
+// A strike of one cell per glyph, each glyph rendered on first use: the cells are as wide as a fixed font's
+// advance, else 2.5 em, rounded up to whole words so that no two glyphs share one; every tf_CharLoc entry
+// says RT_GLYPH_UNBUILT until its glyph is drawn in. False when the strike would be wider than its 16-bit
+// column offsets reach: the font is then rendered whole on first use.
+bool PrepareCells(DiskFont &font) {
+    Pending &p = *font.pending;
+    int cell = 0;
+    if (p.fixed) {
+        // one cell per glyph of the widest advance (a fixed font's glyphs share one): the space and a capital
+        Maker mk(font);
+        for (size_t i : {size_t(' ' - kLo), size_t('M' - kLo)}) cell = std::max(cell, mk.make(i).advance);
+        cell = std::max(cell, 1);
+    } else {
+        cell = int(std::ceil(p.emPx * 2.5)) + 4;
+    }
+    const int stride = (cell + 15) / 16 * 16;
+    if (size_t(stride) * kGlyphs >= 0x10000) return false;
+    p.cell = cell;
+    p.stride = stride;
+    const int modWords = stride / 16 * int(kGlyphs);
+    font.data.assign(size_t(modWords) * font.tf.tf_YSize, 0);
+    font.loc.assign(kGlyphs, RT_GLYPH_UNBUILT);
+    if (!p.fixed) {
+        font.space.assign(kGlyphs, 0);
+        font.kern.assign(kGlyphs, 0);
+    }
+    TextFont &tf = font.tf;
+    tf.tf_XSize = UWORD(p.fixed ? cell : 1);   // a proportional font's grows to its widest glyph drawn
+    tf.tf_CharData = font.data.data();
+    tf.tf_Modulo = UWORD(modWords * 2);
+    tf.tf_CharSpace = p.fixed ? nullptr : font.space.data();
+    tf.tf_CharKern = p.fixed ? nullptr : font.kern.data();
+    tf.tf_CharLoc = font.loc.data();
+    return true;
+}
+
+// Draws entry i into its cell (under the font's lock); its tf_CharLoc entry is stored last, with release order.
+void RenderCell(DiskFont &font, Maker &mk, size_t i) {
+    Pending &p = *font.pending;
+    if (font.loc[i] != RT_GLYPH_UNBUILT) return;
+    Glyph g;
+    if (i + 1 < kGlyphs) {
+        g = mk.make(i);
+    } else {   // outside the range: a blank of the space's width
+        RenderCell(font, mk, 0);
+        if (!p.fixed) g.advance = font.space[0];
+    }
+    int wid = p.fixed ? p.cell : g.width;
+    if (wid > p.stride) {
+        rt_Debug("diskfont: %s %ld: code %ld wider than its cell, cut\n", font.name.c_str(), long(font.tf.tf_YSize),
+                 long(kLo + i));
+        wid = p.stride;
+    }
+    const int col = int(i) * p.stride;
+    drawInto(font, g, col, wid, p.fixed);
+    if (!p.fixed) {
+        font.space[i] = WORD(g.advance);
+        font.kern[i] = WORD(g.kern);
+        if (g.advance > font.tf.tf_XSize) __atomic_store_n(&font.tf.tf_XSize, UWORD(g.advance), __ATOMIC_RELAXED);
+    }
+    __atomic_store_n(&font.loc[i], (ULONG(col) << 16) | ULONG(wid), __ATOMIC_RELEASE);
 }
 
 std::string Key(const std::string &path, UWORD ysize, UBYTE style) {
@@ -407,7 +489,7 @@ TextFont *OpenPath(std::string path, const FontAttr *ta) {
 
 // graphics' builder: the glyphs of one of our fonts, rendered once; the font lock is not held meanwhile
 // (the engine opens libraries, which takes the exec lock), the font's own lock keeps a second task waiting.
-void BuildGlyphs(TextFont *tf) {
+void BuildGlyphs(TextFont *tf, LONG index) {
     State &s = S();
     DiskFont *f = nullptr;
     {
@@ -416,16 +498,36 @@ void BuildGlyphs(TextFont *tf) {
         if (it == s.unbuilt.end()) return;
         f = it->second;
     }
+    bool done = false;
+    LONG rendered = 0;
     {
         std::lock_guard<std::mutex> g(f->building);
         if (!f->pending) return;
-        RenderGlyphs(*f);
-        f->engine = std::move(f->pending->engine);
-        f->pending.reset();
+        Pending &p = *f->pending;
+        if (!p.stride) {
+            RenderGlyphs(*f);
+            rendered = LONG(kGlyphs);
+            done = true;
+        } else {
+            Maker mk(*f);
+            for (size_t i = index < 0 ? 0 : size_t(index); i < kGlyphs; ++i) {
+                if (f->loc[i] == RT_GLYPH_UNBUILT) {
+                    RenderCell(*f, mk, i);
+                    ++rendered;
+                }
+                if (index >= 0) break;
+            }
+            p.left = size_t(std::count(f->loc.begin(), f->loc.end(), ULONG(RT_GLYPH_UNBUILT)));
+            done = p.left == 0;
+        }
+        if (done) {
+            f->engine = std::move(f->pending->engine);
+            f->pending.reset();
+        }
     }
     std::lock_guard<std::mutex> g(s.m);
-    s.unbuilt.erase(tf);
-    ++s.glyphBuilds;
+    s.glyphsRendered += rendered;
+    if (done) s.unbuilt.erase(tf);
 }
 
 TextFont *Provider(const FontAttr *ta) {
@@ -461,7 +563,7 @@ void DiskfontShutdown() {
         s.unbuilt.clear();
         gone.swap(s.fonts);
         s.topazRenders = 0;
-        s.glyphBuilds = 0;
+        s.glyphsRendered = 0;
     }
     gone.clear();
     gBase = {};
@@ -476,15 +578,15 @@ std::vector<std::pair<std::string, UWORD>> CachedFonts() {
     return out;
 }
 
-// For tests: how often topaz was rendered since boot, and how many fonts had their glyphs rendered.
+// For tests: how often topaz was opened since boot, and how many glyph entries were rendered.
 int TopazRenders() {
     std::lock_guard<std::mutex> g(S().m);
     return S().topazRenders;
 }
 
-int GlyphBuilds() {
+long GlyphsRendered() {
     std::lock_guard<std::mutex> g(S().m);
-    return S().glyphBuilds;
+    return S().glyphsRendered;
 }
 
 } // namespace rt::diskfont

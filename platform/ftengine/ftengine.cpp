@@ -39,6 +39,10 @@ struct Engine {
     LONG rotateSin = 0, rotateCos = 0x10000;
     ULONG code = 0, code2 = 0;
     std::unordered_set<MapBlock *> maps;   // obtained and not yet released
+    // the size the face was last set to: setting the same size again would only run the font's size program
+    // (its hinting set-up) once more
+    FT_F26Dot6 sizeW = 0, sizeH = 0;
+    ULONG sizeX = 0, sizeY = 0;
 };
 
 struct MapBlock {
@@ -111,6 +115,7 @@ ULONG OpenFace(Engine *e, const char *path) {
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
         FT_Set_Charmap(face, face->charmaps[0]);
     e->face = face;
+    e->sizeW = e->sizeH = 0;
     e->facePath = path;
     return OTERR_Success;
 }
@@ -148,7 +153,14 @@ ULONG Render(Engine *e, Rendered &r) {
     const double emPxY = emH / 64.0 * e->ydpi / 72.0;
     const double emPxX = emW / 64.0 * e->xdpi / 72.0;
     if (emH <= 0 || emW <= 0 || emPxY > kMaxEmPixels || emPxX > kMaxEmPixels) return OTERR_BadData;
-    if (FT_Set_Char_Size(e->face, emW, emH, e->xdpi, e->ydpi) != 0) return OTERR_BadData;
+    if (emW != e->sizeW || emH != e->sizeH || e->xdpi != e->sizeX || e->ydpi != e->sizeY) {
+        e->sizeW = 0;
+        if (FT_Set_Char_Size(e->face, emW, emH, e->xdpi, e->ydpi) != 0) return OTERR_BadData;
+        e->sizeW = emW;
+        e->sizeH = emH;
+        e->sizeX = e->xdpi;
+        e->sizeY = e->ydpi;
+    }
 
     FT_Set_Transform(e->face, nullptr, nullptr);
     if (FT_Load_Glyph(e->face, gi, FT_LOAD_NO_BITMAP) != 0) return OTERR_UnknownGlyph;

@@ -17,12 +17,20 @@ struct Glyph {
     int kern = 0;
 };
 
+void buildGlyph(const TextFont *f, LONG idx);
+
 Glyph glyphOf(const TextFont *f, UBYTE ch) {
     Glyph g;
     const int lo = f->tf_LoChar, hi = std::max<int>(f->tf_HiChar, lo);
     const int idx = (ch >= lo && ch <= hi) ? ch - lo : hi - lo + 1;
     if (f->tf_CharLoc) {
-        const ULONG loc = static_cast<const ULONG *>(f->tf_CharLoc)[idx];
+        const ULONG *locs = static_cast<const ULONG *>(f->tf_CharLoc);
+        ULONG loc = __atomic_load_n(&locs[idx], __ATOMIC_ACQUIRE);
+        if (loc == RT_GLYPH_UNBUILT) {   // a glyph drawn in on first use
+            buildGlyph(f, idx);
+            loc = __atomic_load_n(&locs[idx], __ATOMIC_ACQUIRE);
+            if (loc == RT_GLYPH_UNBUILT) loc = 0;
+        }
         g.bitOffset = loc >> 16;
         g.bitWidth = static_cast<int>(loc & 0xFFFF);
     }
@@ -83,6 +91,10 @@ rt_FontGlyphBuilder g_glyphBuilder = nullptr;
 // A font opened without its glyphs gets them before anything reads them.
 inline void ready(const TextFont *f) {
     if (f && !__atomic_load_n(&f->tf_CharLoc, __ATOMIC_ACQUIRE)) rt_FontGlyphs(const_cast<TextFont *>(f));
+}
+
+void buildGlyph(const TextFont *f, LONG idx) {
+    if (rt_FontGlyphBuilder b = __atomic_load_n(&g_glyphBuilder, __ATOMIC_ACQUIRE)) b(const_cast<TextFont *>(f), idx);
 }
 
 } // namespace
@@ -304,8 +316,8 @@ void rt_SetFontGlyphBuilder(rt_FontGlyphBuilder builder) {
 }
 
 void rt_FontGlyphs(struct TextFont *tf) {
-    if (!tf || __atomic_load_n(&tf->tf_CharLoc, __ATOMIC_ACQUIRE)) return;
-    if (rt_FontGlyphBuilder b = __atomic_load_n(&g_glyphBuilder, __ATOMIC_ACQUIRE)) b(tf);
+    if (!tf) return;
+    if (rt_FontGlyphBuilder b = __atomic_load_n(&g_glyphBuilder, __ATOMIC_ACQUIRE)) b(tf, -1);
 }
 
 void rt_SetFontProvider(rt_FontProvider provider) {

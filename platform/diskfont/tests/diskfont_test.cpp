@@ -18,7 +18,7 @@
 
 namespace rt::diskfont {
 int TopazRenders();
-int GlyphBuilds();
+long GlyphsRendered();
 }
 
 namespace {
@@ -206,22 +206,24 @@ TEST_F(Diskfont, GraphicsOpensAndDrawsTheFonts) {
     CloseFont(tf);
 }
 
-// A font opens with its rows and baseline; its glyphs are rendered once, when graphics first needs them (two
-// tasks measuring at once included), and a font never drawn renders none.
+// A font opens with its rows and baseline; each glyph is rendered once, when graphics first meets it (two
+// tasks measuring at once included): a font never drawn with renders none.
 TEST_F(Diskfont, GlyphsAreRenderedOnFirstUse) {
     FontAttr ruler{const_cast<STRPTR>("QVRuler.font"), 9, FS_NORMAL, FPF_DISKFONT | FPF_DESIGNED};
     FontAttr scr{const_cast<STRPTR>("QVScrFont.font"), 8, FS_NORMAL, FPF_DISKFONT | FPF_DESIGNED};
     RastPort first;
     InitRastPort(&first);   // the default font (topaz) is drawn with from here on
     DeinitRastPort(&first);
-    const int before = rt::diskfont::GlyphBuilds();
+    const long before = rt::diskfont::GlyphsRendered();
     TextFont *tf = rt_OpenFontInDir("PROGDIR:Fonts/", &ruler);
     TextFont *unused = rt_OpenFontInDir("PROGDIR:Fonts/", &scr);
     ASSERT_TRUE(tf && unused);
     EXPECT_EQ(tf->tf_YSize, 9);
     EXPECT_GT(tf->tf_Baseline, 0);
-    EXPECT_EQ(tf->tf_CharLoc, nullptr);
-    EXPECT_EQ(rt::diskfont::GlyphBuilds(), before);
+    EXPECT_EQ(rt::diskfont::GlyphsRendered(), before);
+    auto entry = [](const TextFont *f, UBYTE c) { return static_cast<const ULONG *>(f->tf_CharLoc)[c - f->tf_LoChar]; };
+    ASSERT_NE(tf->tf_CharLoc, nullptr);
+    EXPECT_EQ(entry(tf, 'R'), RT_GLYPH_UNBUILT);
 
     WORD widths[2] = {0, 0};
     auto measure = [tf, &widths](int i) {
@@ -236,10 +238,18 @@ TEST_F(Diskfont, GlyphsAreRenderedOnFirstUse) {
     other.join();
     EXPECT_GT(widths[0], 20);
     EXPECT_EQ(widths[0], widths[1]);
-    EXPECT_NE(tf->tf_CharLoc, nullptr);
+    EXPECT_EQ(rt::diskfont::GlyphsRendered(), before + 8);   // R u l e r, the space, 1 and 2: once each
+    EXPECT_NE(entry(tf, 'R'), RT_GLYPH_UNBUILT);
+    EXPECT_EQ(entry(tf, 'x'), RT_GLYPH_UNBUILT);
+    for (int c = ' '; c <= 255; ++c) EXPECT_EQ(entry(unused, UBYTE(c)), RT_GLYPH_UNBUILT) << c;
+
+    // the same widths as when the whole font is rendered at once
+    const auto *space = static_cast<const WORD *>(tf->tf_CharSpace);
+    WORD sum = 0;
+    rt_FontGlyphs(tf);
+    for (char c : std::string("Ruler 12")) sum = WORD(sum + space[UBYTE(c) - 32]);
+    EXPECT_EQ(sum, widths[0]);
     EXPECT_GT(tf->tf_XSize, 0);
-    EXPECT_EQ(rt::diskfont::GlyphBuilds(), before + 1);
-    EXPECT_EQ(unused->tf_CharLoc, nullptr);
     CloseFont(unused);
     CloseFont(tf);
 }
