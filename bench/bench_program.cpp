@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -102,14 +103,14 @@ BENCHMARK(BM_ExecToFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 std::string g_docs;   // the documents converted
 
-// One whole `-A target source` run in fresh directories; false unless it ended as a conversion does (10).
+// One whole `-A target source` run in fresh directories; false unless it ended as a conversion does (status 0).
 bool convert(int n, const std::string &target, const std::string &source) {
     freshDirs(n);
     Start s = spawn({"-W", "-A", target, source});
     int st = 0;
     ::waitpid(s.pid, &st, 0);
     ::close(s.err);
-    return WIFEXITED(st) && WEXITSTATUS(st) == 10 && fs::exists(target);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0 && fs::exists(target);
 }
 
 // The sources, once: a one-byte text, an empty one, 100,000 words of text in 2,000 paragraphs; the documents
@@ -142,6 +143,7 @@ void conversion(benchmark::State &state, const char *source, const char *target)
     const std::string from = g_docs + "/" + source, to = g_docs + "/out/" + target;
     fs::create_directories(g_docs + "/out");
     int n = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(to);
@@ -149,13 +151,17 @@ void conversion(benchmark::State &state, const char *source, const char *target)
         state.ResumeTiming();
         Start s = spawn({"-W", "-A", to, from});
         int st = 0;
-        ::waitpid(s.pid, &st, 0);
+        struct rusage ru {};
+        ::wait4(s.pid, &st, 0, &ru);
         ::close(s.err);
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 10 || !fs::exists(to)) {
+        cpuMs += (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0 || !fs::exists(to)) {
             state.SkipWithError("the run did not end as a conversion");
             break;
         }
     }
+    // the process's own CPU time, a steadier figure than the wall clock on a shared machine
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 // The floor: a one-byte text made a document, the whole process.
