@@ -4,6 +4,7 @@
 // against netpbm's ilbmtoppm on the same file (a child process: wall time for both).
 // Goals for the report (ratios ours / reference from the same run, printed at the end): at most 1.15 for PNG and
 // JPEG, at most 1 for the ILBM. Runs in a runtime directory of its own.
+#include "benchkit.h"
 #include "writers.h"
 
 #include "plat/boot.h"
@@ -140,40 +141,9 @@ void referenceIlbm(benchmark::State &st) {
         if (std::system(cmd.c_str()) != 0) st.SkipWithError("ilbmtoppm failed (netpbm is installed by scripts/bootstrap)");
 }
 
-struct Goal {
-    const char *ours, *reference;
-    double goal;
-};
-const Goal kGoals[] = {{"ours/png", "reference/png", 1.15},
-                       {"ours/jpeg", "reference/jpeg", 1.15},
-                       {"ours/ilbm/real_time", "reference/ilbm/real_time", 1.0}};
-
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)   // CPU time for the decoders in this process; wall time where a child runs
-            times_[r.benchmark_name()] = r.benchmark_name().find("real_time") != std::string::npos ? r.GetAdjustedRealTime()
-                                                                                                  : r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nours / reference (goal)\n");
-        for (const Goal &g : kGoals) {
-            if (!times_.count(g.ours) || !times_.count(g.reference) || times_[g.reference] <= 0) continue;
-            const double q = times_[g.ours] / times_[g.reference];
-            std::printf("  %-22s %5.2f  (%.2f) %s\n", g.ours, q, g.goal, q <= g.goal ? "met" : "missed");
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
     World &w = world();
     benchmark::RegisterBenchmark("ours/png", ours, &w.png)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("reference/png", referencePng)->Unit(benchmark::kMillisecond);
@@ -181,8 +151,9 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("reference/jpeg", referenceJpeg)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ours/ilbm", ours, &w.ilbm)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("reference/ilbm", referenceIlbm)->Unit(benchmark::kMillisecond)->UseRealTime();
-    Ratios report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    // CPU time for the decoders in this process; wall time where a child runs
+    sb_bench::RatioAtMost("ours/png", "reference/png", "cpu_ms", 1.15);
+    sb_bench::RatioAtMost("ours/jpeg", "reference/jpeg", "cpu_ms", 1.15);
+    sb_bench::RatioAtMost("ours/ilbm", "reference/ilbm", "real_ms", 1.0);
+    return sb_bench::Run(argc, argv);
 }
