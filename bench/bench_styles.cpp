@@ -96,35 +96,10 @@ void BM_JustifySelectionDrawn(benchmark::State &state) {
 }
 BENCHMARK(BM_JustifySelectionDrawn)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::string reference = "BM_RebuildBody/iterations:5";
-        std::printf("\nformat / rebuild of the body (goal 1.20)\n");
-        for (const char *name : {"BM_PasteRuler/iterations:5", "BM_JustifySelection/iterations:6"}) {
-            if (!times_.count(name) || !times_.count(reference) || times_[reference] <= 0) continue;
-            const double q = times_[name] / times_[reference];
-            std::printf("  %-34s %5.2f %s\n", name, q, q <= 1.2 ? "met" : "missed");
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Ratios report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    bench_text::Shutdown();
-    return 0;
+    for (const char *name : {"BM_PasteRuler", "BM_JustifySelection"})   // CPU time: a shared machine
+        sb_bench::RatioAtMost(name, "BM_RebuildBody", "cpu_ms", 1.2);
+    return bench_text::Main(argc, argv);
 }
