@@ -264,4 +264,70 @@ TEST_F(FormatsOnScreen, HyphenationOffReflowsAtOnce) {
     EXPECT_EQ(End(), 0);
 }
 
+// Paragraph (command 183) over a selection of three paragraphs: what the dialog edits (indents, hot zone,
+// alignment, spacing, hyphenation) goes to all three, while each keeps its own tab stops, in the window and in
+// the saved RULE and TABS chunks.
+TEST_F(FormatsOnScreen, TheParagraphDialogSpreadsWhatItEdits) {
+    using namespace doc_test;
+    auto para = [](const std::string &text, const Chunk &rule, const std::vector<Chunk> &tabs) {
+        Chunks c{rule};
+        c.insert(c.end(), tabs.begin(), tabs.end());
+        doc_test::Run run;
+        run.text = text;
+        c.push_back(Attr(run));
+        c.push_back(Chrs(text));
+        return c;
+    };
+    const Bytes file = Form(doc_test::Join({Chunks{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Shd1(5, 0, "Three"), Marker("TBDY")},
+                                  para("one", Rule(0, 0, 0, 0x0201), std::vector<Chunk>{Tabs(1, 720)}),
+                                  para("two", Rule(180, 0, 90, 0x8202), std::vector<Chunk>{Tabs(2, 1440), Tabs(4, 2160)}),
+                                  para("three", Rule(0, 0, 0, 0x0201), std::vector<Chunk>{})}));
+    WriteFile(HomeDir() + "/three.sb", std::string(file.begin(), file.end()));
+    struct WinContext *wc = Open({"-W", "Home:three.sb"});
+    ASSERT_NE(wc, nullptr);
+    SendWindowCommand(wc, CMD_SELECTALL);
+    Script("answer modal \"Paragraph\"\n  set 4.0 \"0.5\"\n  set 4.1 \"0.25\"\n  set 4.2 \"0.125\"\n  choose 5 2\n"
+           "  choose 6 2\n  choose 7 1\n  set 8 \"0.5\"\n  choose 7 0\n  press ok\nend\n");
+    SendWindowCommand(wc, CMD_PARAGRAPH);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    const std::vector<LONG> stops = {1, 2, 0};
+    int i = 0;
+    for (struct MinNode *n = Data(wc)->ad_CurTE->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ, i++) {
+        SCOPED_TRACE(i);
+        auto *p = reinterpret_cast<struct TextPara *>(n);
+        EXPECT_EQ(p->tpLeft, 360);
+        EXPECT_EQ(p->tpRight, 180);
+        EXPECT_EQ(p->tpFirst, 90);
+        EXPECT_EQ(p->tpHotZone, 360);
+        EXPECT_EQ(p->tpFlags & (TPF_ALIGNMASK | TPF_SPACEMASK | TPF_HYPHEN), TPF_CENTER | TPF_DOUBLE);
+        ASSERT_LT(i, 3);
+        EXPECT_EQ(TS_COUNT(p), stops[size_t(i)]);
+    }
+    EXPECT_EQ(i, 3);
+    SaveAs(wc, "spread.sb");
+    std::ifstream in(HomeDir() + "/spread.sb", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string b = bytes.str();
+    int indented = 0;
+    for (const auto &r : Rules("spread.sb"))
+        if (r[0] == 360) {
+            ++indented;
+            EXPECT_EQ(r[1], 180);
+            EXPECT_EQ(r[4] & (TPF_ALIGNMASK | TPF_SPACEMASK | TPF_HYPHEN), TPF_CENTER | TPF_DOUBLE);
+        }
+    EXPECT_EQ(indented, 3);
+    // the stops as they were, in order: left 720 after the first RULE, right 1440 and centre 2160 after the second
+    std::string tabs;
+    for (size_t at = b.find("RULE"); at != std::string::npos; at = b.find_first_of("RT", at + 4)) {
+        if (b.compare(at, 4, "RULE") == 0) tabs += "|";
+        else if (b.compare(at, 4, "TABS") == 0)
+            tabs += std::to_string((UBYTE(b[at + 8]) << 8) | UBYTE(b[at + 9])) + "@" +
+                    std::to_string((UBYTE(b[at + 14]) << 8) | UBYTE(b[at + 15])) + " ";
+        else continue;
+    }
+    EXPECT_NE(tabs.find("|1@720 |2@1440 4@2160 |"), std::string::npos) << tabs;
+    EXPECT_EQ(End(), 0);
+}
+
 } // namespace
