@@ -3,6 +3,7 @@
 #include "gui/toolwin.h"
 
 #include "plat/graphics.h"
+#include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
 #include <algorithm>
@@ -432,6 +433,7 @@ void dropOwner(struct ToolWinServer *s, struct WinContext *owner) {
         if (w->tw_Owner != owner) continue;
         clearItems(w);
         w->tw_Owner = nullptr;
+        rt_SetMenuWindow(w->tw_Window, nullptr);
     }
 }
 
@@ -451,6 +453,8 @@ void toolRequest(struct ToolWinServer *s, struct ToolWinMsg *m) {
         if (w) {
             clearItems(w);
             w->tw_Owner = m->twm_Owner;
+            // the right button in the palette opens its owner's menus
+            rt_SetMenuWindow(w->tw_Window, w->tw_Owner ? w->tw_Owner->wc_Window : nullptr);
         }
         break;
     case TOOLCMD_ADDITEM:

@@ -152,6 +152,28 @@ TEST_F(Palettes, ViewCommandsAndAClickInThePalette) {
     EXPECT_EQ(End(), 0);
 }
 
+// With a palette the active window, the right button opens the document window's menus, and what is picked
+// there runs in the document window: Project / Save As asks for the file.
+TEST_F(Palettes, TheMenusOpenOverAnActivePalette) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    view(wc, 254, 0, true);
+    struct ToolWindow *tools = palette(TOOLWIN_TOOLS);
+    ASSERT_NE(tools, nullptr);
+    struct Window *pw = tools->tw_Window;
+    // a click on the palette's drag bar makes it the active window
+    rt_test::Click(pw->LeftEdge + pw->Width / 2, pw->TopEdge + pw->BorderTop / 2);
+    rt_test::Settle();
+    ASSERT_NE(pw->Flags & WFLG_WINDOWACTIVE, 0u);
+    ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Save a document\"\n  cancel\nend\n"));
+    ASSERT_TRUE(rt_test::PickMenu(wc->wc_Window, 0, 3));
+    EXPECT_TRUE(waitFor([&] { return rt_ReqScriptPending() == 0; })) << "the save requester did not open";
+    rt_test::Settle();
+    EXPECT_NE(wc->wc_Window->Flags & WFLG_WINDOWACTIVE, 0u) << "the menus are the document window's";
+    EXPECT_EQ(End(), 0);
+}
+
 // The button palette shows every button of the window's strips; a click runs the button's command in it.
 TEST_F(Palettes, ButtonPaletteRunsAStripButtonsCommand) {
     Start({"-W"});

@@ -280,6 +280,15 @@ void mouseEvent(const struct InputEvent &ie) {
             return;
         }
         if (!act) return;
+        // a palette without menus of its own opens its document window's, in that window
+        if (down && !(act->Flags & WFLG_RMBTRAP) && !act->MenuStrip && RecOf(act)) {
+            struct Window *menus = RecOf(act)->menus;
+            if (OpenWindowRec(menus) && menus->MenuStrip && !(menus->Flags & WFLG_RMBTRAP)) {
+                SetActive(menus);
+                MenuBegin(menus, x, y);
+                return;
+            }
+        }
         // Flags are read here, at the press: the program switches WFLG_RMBTRAP in place
         if ((act->Flags & WFLG_RMBTRAP) || !act->MenuStrip) Send(act, IDCMP_MOUSEBUTTONS, down ? MENUDOWN : MENUUP, g_qual, nullptr);
         else if (down) MenuBegin(act, x, y);

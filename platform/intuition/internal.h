@@ -72,6 +72,7 @@ struct WinRec {
     LONG dragDX = 0, dragDY = 0;            // prop knob drag offset
     bool busyPointer = false;               // WA_BusyPointer
     struct Window *returnTo = nullptr;      // the window it took the activation from when it opened
+    struct Window *menus = nullptr;         // rt_SetMenuWindow: whose menus the right button opens here
     bool hasZoom = false;                   // WA_Zoom: the alternate box ZipWindow switches to
     WORD zoom[4] {};
 };

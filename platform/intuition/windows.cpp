@@ -401,6 +401,12 @@ extern "C" void ActivateWindow(struct Window *window) {
     SetActive(window);
 }
 
+extern "C" void rt_SetMenuWindow(struct Window *window, struct Window *menus) {
+    if (!RecOf(window)) return;
+    Guard g(Lock());
+    RecOf(window)->menus = menus;
+}
+
 extern "C" void WindowToFront(struct Window *window) {
     WinRec *wr = RecOf(window);
     if (!wr || !window->WLayer) return;

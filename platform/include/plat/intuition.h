@@ -736,6 +736,9 @@ BOOL  rt_MenuPoint(struct Window *window, ULONG menuNumber, LONG *x, LONG *y);
 /* Sends the window a MENUPICK with this code (a menu number whose NextSelect chain is the strip's), as a pick
  * would, for tests; FALSE when the window is closed or does not ask for MENUPICK. */
 BOOL  rt_PostMenuPick(struct Window *window, UWORD code);
+/* A window without a menu strip of its own (a floating palette) shows the menus of `menus`: the right button
+ * pressed in it activates `menus` and opens that window's strip, whose pick goes to it. NULL: none. */
+void  rt_SetMenuWindow(struct Window *window, struct Window *menus);
 /* The pointer a window shows: 0 the normal one, 1 the busy pointer, 2 an image set with SetPointer. */
 ULONG rt_PointerKind(const struct Window *window);
 /* DisplayBeep calls that reached a screen since it opened */
