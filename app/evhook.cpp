@@ -25,6 +25,8 @@
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
+#include "app/scroll.h"
+#include "text/tcmove.h"
 #include "text/tdraw.h"
 #include "text/typing.h"
 
@@ -96,6 +98,37 @@ void mouseButtons(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessa
     }
 }
 
+// The wheel and the PC keys: the wheel scrolls three lines a notch; Page Up and Down scroll a view's height
+// and take the caret with them; Home and End move the caret to the line's (with Control the text's) ends.
+void viewKey(struct CTAppData *ad, struct te *te, UWORD code, UWORD qual) {
+    switch (code) {
+    case NM_WHEEL_UP:
+    case NM_WHEEL_DOWN: {
+        const struct TextLine *l = te->te_CaretFrom.Line;
+        LONG line = l && te->te_PageHeight > 0 ? LONG((long long)l->tlLineHt * te->tePageHtSPix / te->te_PageHeight) : 0;
+        if (line <= 0) line = 16;
+        tcr_ToggleInsertCaret(te);
+        vs_ScrollBy(te, -1, -1, 0, code == NM_WHEEL_UP ? -3 * line : 3 * line);
+        tcr_ToggleInsertCaret(te);
+        ad->ad_ViewScrolled = 1;
+        return;
+    }
+    case RAWKEY_PAGEUP:
+    case RAWKEY_PAGEDOWN: {
+        const LONG height = *te->teDspHtPtr;
+        tcr_ToggleInsertCaret(te);
+        vs_ScrollBy(te, -1, -1, 0, code == RAWKEY_PAGEUP ? -height : height);
+        tcr_ToggleInsertCaret(te);
+        ad->ad_ViewScrolled = 1;
+        tmv_PageKey(te, code == RAWKEY_PAGEDOWN, height, qual);
+        return;
+    }
+    case RAWKEY_HOME:
+    case RAWKEY_END: tmv_LineEndKey(te, code == RAWKEY_END, qual); return;
+    default: return;
+    }
+}
+
 void rawKey(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessage *im) {
     const UBYTE busy = ad->ad_Busy;
     ad->ad_Busy |= ADBUSY_BUSY;
@@ -111,6 +144,10 @@ void rawKey(struct WinContext *wc, struct CTAppData *ad, struct IntuiMessage *im
     if (code & 0x80) goto alt;
     // an Amiga key the input server did not take as a menu shortcut (a ghosted item, no item) is no text
     command = rt_KeyKind(code, qual) == KEYKIND_COMMAND;
+    if (rt_KeyKind(code, qual) == KEYKIND_VIEW) {
+        if (te) viewKey(ad, te, code, qual);
+        goto done;
+    }
     if (ad->ad_CtrlHeld && ctrl_key(wc, im)) goto done;
     if (ad->ad_ObjectMode && !(te && (te->te_Flags & (TEF_CELL | TEF_STORY)))) {
         if (code == kKeyBackspace || code == kKeyDel) {

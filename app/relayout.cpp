@@ -51,6 +51,12 @@ LONG proportional(LONG newExtent, LONG oldOffset, LONG oldExtent) {
     return LONG((long long)newExtent * oldOffset / oldExtent);
 }
 
+// An offset within 0 .. extent − visible (0 when the whole extent is visible).
+LONG clampedOffset(LONG offset, LONG extent, LONG visible) {
+    const LONG max = extent - visible > 0 ? extent - visible : 0;
+    return offset < 0 ? 0 : offset > max ? max : offset;
+}
+
 } // namespace
 
 extern "C" LONG dw_Relayout(struct WinContext *wc, WORD mode) {
@@ -114,6 +120,9 @@ extern "C" LONG dw_Relayout(struct WinContext *wc, WORD mode) {
             *te->teLftValPtr = proportional(width, oldLeft, oldWidth);
             *te->teTopValPtr = proportional(height, oldTop, oldHeight);
         }
+        // the view stays inside the document at its new size: no band past its edge, its top reachable
+        *te->teLftValPtr = clampedOffset(*te->teLftValPtr, width, *te->teDspWdPtr);
+        *te->teTopValPtr = clampedOffset(*te->teTopValPtr, height, *te->teDspHtPtr);
     }
     UpdateWindowScrollers(wc);
     ctm_ReleasePens(wc, PENREL_OBTAINED);

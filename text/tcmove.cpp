@@ -411,6 +411,33 @@ WORD tmv_CursorKey(struct te *te, UWORD key, UWORD qualifier, LONG number, LONG 
     return tmv_MoveCaret(te, backward, kind, qualifier & TMV_QUAL_SHIFT, number, column);
 }
 
+WORD tmv_LineEndKey(struct te *te, WORD end, UWORD qualifier) {
+    if (!te || !te->te_CaretFrom.Para) return 0;
+    if (isStory(te) && te->te_CaretFrom.Line) stg_SetFrame(te, te->te_CaretFrom.Line->tlFrame);
+    tcr_ToggleCaret(te);
+    return tmv_MoveCaret(te, end ? 0 : 1, (qualifier & TMV_QUAL_CTRL) ? 7 : 6, qualifier & TMV_QUAL_SHIFT, 0, 0);
+}
+
+WORD tmv_PageKey(struct te *te, WORD down, LONG pixels, UWORD qualifier) {
+    if (!te || !te->te_CaretFrom.Para || pixels <= 0) return 0;
+    const struct TextCaret &m = (te->te_CaretMode == 1 && te->te_ActiveEnd == 1) ? te->te_CaretTo : te->te_CaretFrom;
+    struct TextLine *l = m.Line;
+    if (!l) return 0;
+    // the height in the document's units, by the page's scale
+    const LONG height = te->tePageHtSPix > 0 ? LONG((long long)pixels * te->te_PageHeight / te->tePageHtSPix) : pixels;
+    const LONG column = m.DataOff - l->tlDataOff;
+    LONG index = lineIndex(te, l);
+    const LONG from = l->tlYOff;
+    for (struct TextLine *n = down ? nextLine(l) : prevLine(l); n; n = down ? nextLine(n) : prevLine(n)) {
+        l = n;
+        index += down ? 1 : -1;
+        if ((down ? l->tlYOff - from : from - l->tlYOff) >= height) break;
+    }
+    if (isStory(te) && te->te_CaretFrom.Line) stg_SetFrame(te, te->te_CaretFrom.Line->tlFrame);
+    tcr_ToggleCaret(te);
+    return tmv_MoveCaret(te, down ? 0 : 1, 8, qualifier & TMV_QUAL_SHIFT, index, column);
+}
+
 WORD tmv_MoveCaret(struct te *te, WORD backward, WORD kind, UWORD extend, LONG number, LONG column) {
     const struct TextCaret from = te->te_CaretFrom, to = te->te_CaretTo;
     const WORD mode = te->te_CaretMode;

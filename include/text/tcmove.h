@@ -23,6 +23,10 @@ PLAT_EXTERN_C_BEGIN
 /* results: 1 when the caret moved */
 WORD tmv_CursorKey(struct te *te, UWORD key, UWORD qualifier, LONG number, LONG column);
 WORD tmv_MoveCaret(struct te *te, WORD backward, WORD kind, UWORD extend, LONG number, LONG column);
+/* The PC keys: Home and End (key RAWKEY_HOME/END) to the line's start and end, with Control to the text's;
+ * Page Up and Down the caret a view's height (pixels) up or down, to the line there, at its column. */
+WORD tmv_LineEndKey(struct te *te, WORD end, UWORD qualifier);
+WORD tmv_PageKey(struct te *te, WORD down, LONG pixels, UWORD qualifier);
 WORD tmv_NextChar(struct te *te);
 WORD tmv_SelectWordAt(struct te *te, struct TextCaret *caret);
 WORD tmv_SelectSentenceAt(struct te *te, struct TextCaret *caret);

@@ -243,6 +243,9 @@ LONG rt_KeyKind(UWORD code, UWORD qualifier) {
     const UWORD raw = code & UWORD(~IECODE_UP_PREFIX);
     if (raw == RAWKEY_LAMIGA || raw == RAWKEY_RAMIGA || (qualifier & (IEQUALIFIER_LCOMMAND | IEQUALIFIER_RCOMMAND)))
         return KEYKIND_COMMAND;
+    if (raw == RAWKEY_PAGEUP || raw == RAWKEY_PAGEDOWN || raw == RAWKEY_HOME || raw == RAWKEY_END ||
+        raw == NM_WHEEL_UP || raw == NM_WHEEL_DOWN)
+        return KEYKIND_VIEW;
     if (raw == RAWKEY_CONTROL || (qualifier & IEQUALIFIER_CONTROL)) return KEYKIND_CONTROL;
     if (raw >= RAWKEY_LSHIFT && raw <= RAWKEY_RALT) return KEYKIND_QUALIFIER;
     if ((raw >= 0x50 && raw <= 0x59) || raw == 0x5F) return KEYKIND_FUNCTION;

@@ -166,6 +166,7 @@ public:
             Mouse(ev.button.x, ev.button.y, code);
             break;
         }
+        case SDL_MOUSEWHEEL: Wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y); break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_CLOSE: CloseRequest(); break;
@@ -266,6 +267,18 @@ private:
         ie.ie_Code = UWORD(raw | (down ? 0 : IECODE_UP_PREFIX));
         ie.ie_Qualifier = UWORD((k.repeat ? IEQUALIFIER_REPEAT : 0) | (pad ? IEQUALIFIER_NUMERICPAD : 0));
         rt_InjectInput(&ie);
+    }
+
+    // The wheel as the platform's wheel keys: a press and a release for each notch, up for a positive turn.
+    static void Wheel(int notches) {
+        const UWORD raw = notches > 0 ? NM_WHEEL_UP : NM_WHEEL_DOWN;
+        for (int n = notches < 0 ? -notches : notches; n > 0; n--)
+            for (UWORD up : {UWORD(0), UWORD(IECODE_UP_PREFIX)}) {
+                struct InputEvent ie {};
+                ie.ie_Class = IECLASS_RAWKEY;
+                ie.ie_Code = UWORD(raw | up);
+                rt_InjectInput(&ie);
+            }
     }
 
     // The host keeps the key releases when the window loses the focus: let go of the qualifiers held.

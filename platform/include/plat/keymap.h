@@ -77,6 +77,13 @@ struct InputEvent {
 #define IEQUALIFIER_RELATIVEMOUSE 0x8000
 
 /* raw codes of the qualifier keys themselves */
+/* the PC keys beside the cursor keys, and the mouse wheel posted as keys (a press and a release a notch) */
+#define RAWKEY_PAGEUP   0x48
+#define RAWKEY_PAGEDOWN 0x49
+#define RAWKEY_HOME     0x70
+#define RAWKEY_END      0x71
+#define NM_WHEEL_UP     0x7A
+#define NM_WHEEL_DOWN   0x7B
 #define RAWKEY_LSHIFT   0x60
 #define RAWKEY_RSHIFT   0x61
 #define RAWKEY_CAPSLOCK 0x62
@@ -115,12 +122,14 @@ struct KeyMap *rt_FindKeyMap(CONST_STRPTR name);
  * or edit text (also Space, Backspace, Tab, Enter, Return, Esc, Del and the cursor keys); KEYKIND_COMMAND for the
  * Amiga keys and any key held with one (a menu shortcut or nothing, never text); KEYKIND_CONTROL for the Control
  * key and any key held with it; KEYKIND_FUNCTION for F1-F10 and Help; KEYKIND_QUALIFIER for the Shift, Caps Lock
- * and Alt keys themselves. */
+ * and Alt keys themselves; KEYKIND_VIEW for Page Up, Page Down, Home, End and the wheel (with or without
+ * Control: they move the view or the caret, never text). */
 #define KEYKIND_TEXT      0
 #define KEYKIND_COMMAND   1
 #define KEYKIND_CONTROL   2
 #define KEYKIND_FUNCTION  3
 #define KEYKIND_QUALIFIER 4
+#define KEYKIND_VIEW      5
 LONG rt_KeyKind(UWORD code, UWORD qualifier);
 
 PLAT_EXTERN_C_END

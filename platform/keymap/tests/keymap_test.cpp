@@ -122,7 +122,7 @@ TEST_F(Keymap, BufferTooSmall) {
 }
 
 // A key with an Amiga key held is never text, whatever else is held; Control and the function keys belong
-// to the window; the qualifier keys alone are nothing typed.
+// to the window, and so do the PC keys and the wheel; the qualifier keys alone are nothing typed.
 TEST(KeyKind, DecidesWhatIsText) {
     const struct {
         UWORD code, qual;
@@ -147,6 +147,14 @@ TEST(KeyKind, DecidesWhatIsText) {
         {RAWKEY_LSHIFT, IEQUALIFIER_LSHIFT, KEYKIND_QUALIFIER},
         {RAWKEY_RALT | IECODE_UP_PREFIX, 0, KEYKIND_QUALIFIER},
         {RAWKEY_CAPSLOCK, IEQUALIFIER_CAPSLOCK, KEYKIND_QUALIFIER},
+        // the PC keys and the wheel move the view or the caret, with Control too; an Amiga key still commands
+        {RAWKEY_PAGEUP, 0, KEYKIND_VIEW},
+        {RAWKEY_PAGEDOWN | IECODE_UP_PREFIX, IEQUALIFIER_LSHIFT, KEYKIND_VIEW},
+        {RAWKEY_HOME, IEQUALIFIER_CONTROL, KEYKIND_VIEW},
+        {RAWKEY_END, IEQUALIFIER_LSHIFT, KEYKIND_VIEW},
+        {NM_WHEEL_UP, 0, KEYKIND_VIEW},
+        {NM_WHEEL_DOWN, IEQUALIFIER_CONTROL, KEYKIND_VIEW},
+        {RAWKEY_HOME, IEQUALIFIER_LCOMMAND, KEYKIND_COMMAND},
     };
     for (const auto &r : rows) EXPECT_EQ(rt_KeyKind(r.code, r.qual), r.kind) << std::hex << r.code << " " << r.qual;
 }

@@ -44,8 +44,9 @@ struct ShellScroller *newScroller(struct WinContext *wc, bool vertical) {
         g->GadgetID = 2;
         g->Flags = GFLG_RELBOTTOM | GFLG_RELWIDTH;
         g->Activation |= GACT_BOTTOMBORDER;
-        g->TopEdge = WORD(3 - w->BorderBottom);
-        g->Height = WORD(std::max(w->BorderBottom - 4, 1));
+        // the bottom border's height, a pixel of frame above and below it
+        g->TopEdge = WORD(2 - w->BorderBottom);
+        g->Height = WORD(std::max(w->BorderBottom - 2, 1));
         g->LeftEdge = WORD(w->BorderLeft + 1);
         g->Width = WORD(-(w->BorderLeft + w->BorderRight + 2));
         s->ss_Total = &wc->wc_TotalWidth;

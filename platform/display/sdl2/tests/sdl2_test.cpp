@@ -201,6 +201,30 @@ TEST_P(SdlDisplay, XKeysArriveAsRawKeys) {
     EXPECT_FALSE(got[1].qual & IEQUALIFIER_LSHIFT);   // the h before the Shift
 }
 
+// The PC keys beside the cursor keys arrive as their raw keys, and a notch of the wheel as a wheel key's press
+// and release (up for a turn away from the user).
+TEST_P(SdlDisplay, PcKeysAndTheWheelArriveAsRawKeys) {
+    struct Window *w = Open(IDCMP_RAWKEY);
+    ASSERT_NE(w, nullptr);
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    ASSERT_EQ(sdltest::Run({"xdotool", "windowfocus", id}, nullptr, 5000), 0);
+    ASSERT_EQ(sdltest::Run({"xdotool", "mousemove", "--sync", std::to_string(hx + 10), std::to_string(hy + 10)}, nullptr,
+                           5000), 0);
+    Collect(100, 300);
+    ASSERT_EQ(sdltest::Run({"xdotool", "key", "Prior", "Next", "Home", "End"}, nullptr, 10000), 0);
+    ASSERT_EQ(sdltest::Run({"xdotool", "click", "4", "click", "5"}, nullptr, 10000), 0);
+    const UWORD want[] = {RAWKEY_PAGEUP,   RAWKEY_PAGEUP | 0x80, RAWKEY_PAGEDOWN, RAWKEY_PAGEDOWN | 0x80,
+                          RAWKEY_HOME,     RAWKEY_HOME | 0x80,   RAWKEY_END,      RAWKEY_END | 0x80,
+                          NM_WHEEL_UP,     NM_WHEEL_UP | 0x80,   NM_WHEEL_DOWN,   NM_WHEEL_DOWN | 0x80};
+    const std::vector<Msg> got = Collect(std::size(want));
+    std::ostringstream seen;
+    for (const Msg &m : got) seen << std::hex << " " << m.code;
+    ASSERT_EQ(got.size(), std::size(want)) << "keys:" << seen.str() << "\n" << HostFailure();
+    for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(got[i].code, want[i]) << "key " << i << ":" << seen.str();
+}
+
 // A click at the X server arrives at the screen position under it, and the window's pointer image is
 // drawn there.
 TEST_P(SdlDisplay, ClickArrivesAtItsScreenPositionUnderThePointerImage) {
