@@ -68,5 +68,7 @@ extern "C" void ctf_close(struct WinContext *wc) {
     und_Free(ad, 0);
     ctm_FreeRexxLine(wc);
     ad->ad_PartlyRead = 0;
+    ad->ad_TextUTF8 = 0;
+    ad->ad_TextUnshown = 0;
     if (ad->ad_DocStatus != DOCSTATUS_NEW) vlio_ResetDoc(wc, ad);
 }

@@ -213,6 +213,7 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
             emptyNative = true;
             ok = asc_ImportFile(wc);
         } else if (type == FTYPE_NATIVE) {
+            ad->ad_TextUTF8 = 0;   // its export is ISO-8859-1 again
             ok = vlio_OpenDoc(wc);
         } else if (type == FTYPE_ASCII) {
             ok = asc_ImportFile(wc);
@@ -260,7 +261,9 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
         ctm_DrawMain(wc);
         UpdateWindowScrollers(wc);
         com_FixGUI(wc, 2, 15);
+        asc_TellUnshown(wc);   // a UTF-8 text's characters the document cannot hold
     }
+    ad->ad_TextUnshown = 0;
     ad->ad_Busy &= UBYTE(~ADBUSY_BUSY);
     return ok;
 }

@@ -205,7 +205,12 @@ extern "C" BOOL asc_ImportFile(struct WinContext *wc) {
         }
         // exactly the file's length: a short read converts nothing
         UBYTE extra;
-        if (got == size && Read(fh, &extra, 1) == 0) ok = asc_TextToParas(ad, te, buffer, size, 0);
+        if (got == size && Read(fh, &extra, 1) == 0) {
+            LONG length = size, unshown = 0;
+            ad->ad_TextUTF8 = asc_FromUTF8(buffer, &length, &unshown) ? 1 : 0;
+            ad->ad_TextUnshown = unshown;
+            ok = asc_TextToParas(ad, te, buffer, length, 0);
+        }
         FreePoolMem(&wc->wc_GUI.gui_Pool, buffer);
     }
     Close(fh);
@@ -298,7 +303,21 @@ extern "C" LONG asc_ExportFile(struct WinContext *wc, struct CTAppData *ad, UQUA
     InitDataStream(&wc->wc_GUI.gui_Pool, &text);
     if (length && !AppendDataStream(&text, nullptr, length)) return ASC_NOMEM;
     LONG status = asc_ExportText(ap, ad, &text);
-    if (status == ASC_OK && UQUAD(length) > freeBytes) status = ASC_DISKFULL;
+    if (status == ASC_OK && ad->ad_TextUTF8 && length) {
+        // a document from a UTF-8 file goes back as UTF-8
+        const ULONG wide = asc_UTF8Length(static_cast<const UBYTE *>(text.Data), length);
+        struct DataStream utf8;
+        InitDataStream(&wc->wc_GUI.gui_Pool, &utf8);
+        if (!AppendDataStream(&utf8, nullptr, wide)) {
+            status = ASC_NOMEM;
+        } else {
+            asc_ToUTF8(static_cast<const UBYTE *>(text.Data), length, static_cast<UBYTE *>(utf8.Data));
+            utf8.DataLength = wide;
+            FreeDataStream(&text);
+            text = utf8;
+        }
+    }
+    if (status == ASC_OK && UQUAD(text.DataLength) > freeBytes) status = ASC_DISKFULL;
     if (status == ASC_OK) {
         struct SafeWrite sw;
         status = swr_BeginFor(wc, &sw, reinterpret_cast<CONST_STRPTR>(ad->DocPath));

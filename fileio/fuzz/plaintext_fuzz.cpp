@@ -68,8 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             // an append over a first conversion of the same bytes, when asked for
             if (s & 0x10) asc_TextToParas(ad, te, bytes.empty() ? &none : bytes.data(), LONG(bytes.size()), 0);
             std::vector<UBYTE> again(data + 1, data + size);
-            asc_TextToParas(ad, te, again.empty() ? &none : again.data(), LONG(again.size()), WORD(s & 0x10 ? 1 : 0));
-            if (!te->te_Paras.mlh_Head->mln_Succ) failed = -1;   // never a text without a paragraph
+            LONG length = LONG(again.size()), unshown = 0;
+            // the UTF-8 reading of a file, when asked for: never longer, every "?" counted
+            if ((s & 0x20) && asc_FromUTF8(again.data(), &length, &unshown) &&
+                (length > LONG(again.size()) || unshown > length))
+                failed = -3;
+            asc_TextToParas(ad, te, again.empty() ? &none : again.data(), length, WORD(s & 0x10 ? 1 : 0));
+            if (failed) {
+            } else if (!te->te_Paras.mlh_Head->mln_Succ) failed = -1;   // never a text without a paragraph
             else if (tei_Relayout(te)) failed = td_IntegrityCheck(wc);
             else failed = -2;
             ad->ad_CurSection = nullptr;

@@ -337,4 +337,28 @@ TEST_F(ProjectOpen, WhatCannotBeOpenedIsNamed) {
     EXPECT_EQ(End(), 0);
 }
 
+// A UTF-8 text with characters the document cannot hold opens with one message that counts them; one whose
+// characters all fit opens without a word.
+TEST_F(ProjectOpen, AUTF8TextSaysHowManyCharactersCouldNotBeShown) {
+    WriteFile(HomeDir() + "/docs/prices.txt", "caf\xc3\xa9 \xe2\x82\xac" "5 \xe2\x82\xac" "7\n");
+    WriteFile(HomeDir() + "/docs/menu.txt", "caf\xc3\xa9\n");
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    rt_test::Settle();
+    Debug().Clear();
+    ASSERT_TRUE(rt_ReqScriptLoad("answer message \"Plain Text\"\n  dump\n  ok\nend\n"));
+    Open(wc, "Home:docs/prices.txt");
+    EXPECT_EQ(Text(ad->ad_CurSection->sec_main), "caf\xe9 ?5 ?7");
+    EXPECT_TRUE(Shown("cannot show")) << Dumped();
+    EXPECT_TRUE(Shown("2")) << Dumped();
+    EXPECT_EQ(ad->ad_TextUTF8, 1);
+
+    Debug().Clear();
+    Open(wc, "Home:docs/menu.txt");   // opens in a new window: the document is there
+    EXPECT_EQ(Debug().RequesterDump().size(), 0u) << Dumped();
+    EXPECT_EQ(End(), 0);
+}
+
 } // namespace

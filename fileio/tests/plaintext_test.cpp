@@ -203,6 +203,52 @@ TEST_F(PlainText, TheExportWritesTheLinesUnderTheSettings) {
     EXPECT_EQ(asc_ExportFile(&wc_, ad_, UQUAD(1) << 33), ASC_OK);
 }
 
+// A file that is valid UTF-8 with a multi-byte sequence is read as UTF-8 and written back as UTF-8; any other
+// file keeps its bytes as ISO-8859-1, in and out.
+TEST_F(PlainText, UTF8FilesComeInAndGoOutAsUTF8) {
+    const struct {
+        const char *what;
+        std::string file;
+        std::string para;      // the paragraph's bytes
+        UBYTE utf8;
+        LONG unshown;
+        std::string exported;
+    } cases[] = {
+        {"ASCII", "cafe 5\n", "cafe 5", 0, 0, "cafe 5\n"},
+        {"ISO-8859-1", "caf\xe9 5\n", "caf\xe9 5", 0, 0, "caf\xe9 5\n"},
+        {"UTF-8 with \xe9 and the euro", "caf\xc3\xa9 \xe2\x82\xac" "5\n", "caf\xe9 ?5", 1, 1, "caf\xc3\xa9 ?5\n"},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf\xc3\x9c" "ber\n", "\xdc" "ber", 1, 0, "\xc3\x9c" "ber\n"},
+        {"a truncated sequence", "caf\xc3\xa9 \xe2\x82\n", "caf\xc3\xa9 \xe2\x82", 0, 0, "caf\xc3\xa9 \xe2\x82\n"},
+        {"an overlong sequence", "\xc0\xaf caf\xc3\xa9\n", "\xc0\xaf caf\xc3\xa9", 0, 0, "\xc0\xaf caf\xc3\xa9\n"},
+        {"a surrogate", "\xed\xa0\x80 caf\xc3\xa9\n", "\xed\xa0\x80 caf\xc3\xa9", 0, 0,
+         "\xed\xa0\x80 caf\xc3\xa9\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("T:in.txt", c.file);
+        std::strcpy(ad_->DocPath, "T:in.txt");
+        ad_->ad_FileSize = ctf_FileSize(reinterpret_cast<CONST_STRPTR>("T:in.txt"));
+        ASSERT_TRUE(asc_ImportFile(&wc_));
+        ASSERT_EQ(Paras(te_).size(), 1u);
+        struct TextPara *p = Paras(te_)[0];
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(TP_TEXT(p)), size_t(TP_CHARS(p))), c.para);
+        EXPECT_EQ(ad_->ad_TextUTF8, c.utf8);
+        EXPECT_EQ(ad_->ad_TextUnshown, c.unshown);
+        std::strcpy(ad_->DocPath, "T:out.txt");
+        ASSERT_EQ(Export(), ASC_OK);
+        EXPECT_EQ(ReadFile("T:out.txt"), c.exported);
+    }
+    // the room asked for is the UTF-8 text's
+    WriteFile("T:in.txt", "\xc3\xa9\xc3\xa9\n");
+    std::strcpy(ad_->DocPath, "T:in.txt");
+    ad_->ad_FileSize = 5;
+    ASSERT_TRUE(asc_ImportFile(&wc_));
+    std::strcpy(ad_->DocPath, "T:out.txt");
+    ASSERT_TRUE(tei_Relayout(te_));
+    EXPECT_EQ(asc_ExportFile(&wc_, ad_, 4), ASC_DISKFULL);
+    EXPECT_EQ(asc_ExportFile(&wc_, ad_, 5), ASC_OK);
+}
+
 TEST_F(PlainText, ExportedTextReadsBackAsTheSameParagraphs) {
     for (const char *t : {"alpha", "", "beta\tgamma", "delta"}) AddText(te_, t);
     const std::vector<std::string> before = Dump();
