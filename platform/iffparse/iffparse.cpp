@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -16,6 +18,9 @@ constexpr size_t kPropGrowStep = 64 * 1024;
 enum class Kind { EntryHook, ExitHook, Stop, Prop, Collect, StopOnExit };
 
 bool isEntryKind(Kind k) { return k == Kind::EntryHook || k == Kind::Stop || k == Kind::Prop || k == Kind::Collect; }
+
+// Handlers are looked up on every chunk's entry and exit, by the pair.
+uint64_t pairKey(LONG type, LONG id) { return (uint64_t(ULONG(type)) << 32) | uint64_t(ULONG(id)); }
 
 // A declaration kept in a context: a handler, a stored property or a collection list.
 struct Item {
@@ -39,6 +44,13 @@ struct Prop {
     StoredProperty sp;
 };
 
+// What a context declares and stores, made when the first declaration or item comes.
+struct Scope {
+    std::unordered_map<uint64_t, Item> handlers[2];   // [1] entry, [0] exit handlers, by pairKey(type, id)
+    std::vector<Prop> props;
+    std::vector<Coll> colls;
+};
+
 struct Ctx {
     ContextNode cn;                 // first: CurrentChunk hands out its address
     Ctx *parent = nullptr;          // nullptr for the root
@@ -46,9 +58,7 @@ struct Ctx {
     bool buffered = false;          // writing: the size field lies in the memory buffer
     LONG limit = 0;                 // writing: how many bytes the chunk may still take in all
     size_t sizeOffset = 0;          // writing: where in the buffer
-    std::vector<Item> handlers;
-    std::vector<Prop> props;
-    std::vector<Coll> colls;
+    std::unique_ptr<Scope> scope;   // declarations and what is stored here; most chunks have none
 };
 
 struct Handle {
@@ -61,6 +71,8 @@ struct Handle {
     std::vector<Ctx *> stack;       // [0] is the root (default) context
     std::vector<UBYTE> wbuf;        // writing on a stream that cannot seek back
     size_t wbufOwner = 0;           // stack index of the chunk that started the buffer, 0 = none
+    std::vector<Ctx *> spare;       // emptied contexts of chunks left, for the next chunks (thousands a file)
+    ~Handle();
 };
 
 Handle *H(IFFHandle *iff) { return reinterpret_cast<Handle *>(iff); }
@@ -94,20 +106,51 @@ void freeColl(Coll &c) {
     c.own = 0;
 }
 
+// Empties a context of its declarations and what was stored in it.
+void resetCtx(Ctx *c) {
+    if (Scope *s = c->scope.get()) {
+        for (Coll &cl : s->colls) freeColl(cl);
+        for (Prop &p : s->props) std::free(p.sp.sp_Data);
+    }
+    c->scope.reset();
+    c->cn.cn_Scan = 0;
+}
+
 void freeCtx(Ctx *c) {
-    for (Coll &cl : c->colls) freeColl(cl);
-    for (Prop &p : c->props) std::free(p.sp.sp_Data);
+    resetCtx(c);
     delete c;
 }
 
-// Empties a context of its declarations and what was stored in it.
-void resetCtx(Ctx *c) {
-    for (Coll &cl : c->colls) freeColl(cl);
-    for (Prop &p : c->props) std::free(p.sp.sp_Data);
-    c->colls.clear();
-    c->props.clear();
-    c->handlers.clear();
-    c->cn.cn_Scan = 0;
+// The scope of a context, made on first use; NULL when there is no memory.
+Scope *scopeOf(Ctx *c) {
+    if (!c->scope) c->scope.reset(new (std::nothrow) Scope());
+    return c->scope.get();
+}
+
+Handle::~Handle() {
+    for (Ctx *c : spare) delete c;
+}
+
+// A context for a chunk entered or pushed: a spare one when there is one.
+Ctx *newCtx(Handle *h) {
+    if (h->spare.empty()) return new (std::nothrow) Ctx();
+    Ctx *c = h->spare.back();
+    h->spare.pop_back();
+    return c;
+}
+
+// Frees what the context of a chunk left holds and keeps it for the next chunk.
+void recycleCtx(Handle *h, Ctx *c) {
+    resetCtx(c);
+    *c = Ctx();
+    if (h->spare.size() < 16) {
+        try {
+            h->spare.push_back(c);
+            return;
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    delete c;
 }
 
 void dropContexts(Handle *h, bool keepRoot) {
@@ -201,15 +244,17 @@ LONG storeProp(Handle *h, Ctx *chunk) {
     if (!pc) return IFFERR_NOSCOPE;
     UBYTE *data;
     LONG size;
+    Scope *sc = scopeOf(pc);
+    if (!sc) return IFFERR_NOMEM;
     if (LONG r = readWholeChunk(h, &data, &size)) return r;
-    for (Prop &p : pc->props)
+    for (Prop &p : sc->props)
         if (p.type == chunk->cn.cn_Type && p.id == chunk->cn.cn_ID) {
             std::free(p.sp.sp_Data);
             p.sp = {size, data};
             return 0;
         }
     try {
-        pc->props.push_back(Prop{chunk->cn.cn_Type, chunk->cn.cn_ID, {size, data}});
+        sc->props.push_back(Prop{chunk->cn.cn_Type, chunk->cn.cn_ID, {size, data}});
     } catch (const std::bad_alloc &) {
         std::free(data);
         return IFFERR_NOMEM;
@@ -219,25 +264,28 @@ LONG storeProp(Handle *h, Ctx *chunk) {
 
 CollectionItem *outerCollection(Ctx *from, LONG type, LONG id) {
     for (Ctx *c = from; c; c = c->parent)
-        for (Coll &cl : c->colls)
-            if (cl.type == type && cl.id == id) return cl.head;
+        if (c->scope)
+            for (Coll &cl : c->scope->colls)
+                if (cl.type == type && cl.id == id) return cl.head;
     return nullptr;
 }
 
 LONG storeCollection(Handle *h, Ctx *chunk) {
     Ctx *pc = propContextOf(chunk);
     if (!pc) return IFFERR_NOSCOPE;
+    Scope *sc = scopeOf(pc);
+    if (!sc) return IFFERR_NOMEM;
     Coll *list = nullptr;
-    for (Coll &cl : pc->colls)
+    for (Coll &cl : sc->colls)
         if (cl.type == chunk->cn.cn_Type && cl.id == chunk->cn.cn_ID) list = &cl;
     if (!list) {
         try {
-            pc->colls.push_back(Coll{chunk->cn.cn_Type, chunk->cn.cn_ID,
+            sc->colls.push_back(Coll{chunk->cn.cn_Type, chunk->cn.cn_ID,
                                      outerCollection(pc->parent, chunk->cn.cn_Type, chunk->cn.cn_ID), 0});
         } catch (const std::bad_alloc &) {
             return IFFERR_NOMEM;
         }
-        list = &pc->colls.back();
+        list = &sc->colls.back();
     }
     auto *item = new (std::nothrow) CollectionItem{};
     if (!item) return IFFERR_NOMEM;
@@ -256,9 +304,14 @@ LONG storeCollection(Handle *h, Ctx *chunk) {
 }
 
 const Item *findHandler(Handle *h, bool entry, LONG type, LONG id) {
-    for (auto it = h->stack.rbegin(); it != h->stack.rend(); ++it)
-        for (const Item &i : (*it)->handlers)
-            if (isEntryKind(i.kind) == entry && i.type == type && i.id == id) return &i;
+    const uint64_t key = pairKey(type, id);
+    for (auto it = h->stack.rbegin(); it != h->stack.rend(); ++it) {
+        if (!(*it)->scope) continue;
+        const auto &map = (*it)->scope->handlers[entry];
+        if (map.empty()) continue;
+        auto found = map.find(key);
+        if (found != map.end()) return &found->second;
+    }
     return nullptr;
 }
 
@@ -316,7 +369,7 @@ LONG enterChunk(Handle *h) {
         if (LONG r = readType(h, &type)) return r;
         if (!goodGroupType(id, type)) return fail(h, IFFERR_SYNTAX);
     }
-    auto *c = new (std::nothrow) Ctx();
+    Ctx *c = newCtx(h);
     if (!c) return fail(h, IFFERR_NOMEM);
     c->cn = {id, type, LONG(size), group ? 4 : 0};
     try {
@@ -336,7 +389,7 @@ LONG leaveChunk(Handle *h) {
     h->pub.iff_Depth = LONG(h->stack.size() - 1);
     Ctx *parent = top(h);
     LONG size = c->cn.cn_Size;
-    freeCtx(c);
+    recycleCtx(h, c);
     if (!parent->parent) {
         h->topDone = true;
         return 0;
@@ -391,14 +444,10 @@ LONG declare(IFFHandle *iff, Kind kind, LONG type, LONG id, LONG position, struc
     } else if (position != IFFSLI_ROOT) {
         return IFFERR_NOSCOPE;
     }
-    bool entry = isEntryKind(kind);
-    for (Item &i : where->handlers)
-        if (isEntryKind(i.kind) == entry && i.type == type && i.id == id) {
-            i = Item{kind, type, id, hook, object};
-            return 0;
-        }
-    try {
-        where->handlers.push_back(Item{kind, type, id, hook, object});
+    Scope *sc = scopeOf(where);
+    if (!sc) return IFFERR_NOMEM;
+    try {   // a declaration of the same kind for the same pair replaces the one there
+        sc->handlers[isEntryKind(kind)].insert_or_assign(pairKey(type, id), Item{kind, type, id, hook, object});
     } catch (const std::bad_alloc &) {
         return IFFERR_NOMEM;
     }
@@ -575,7 +624,7 @@ LONG PushChunk(struct IFFHandle *iff, LONG type, LONG id, LONG size) {
     bool unknown = size == IFFSIZE_UNKNOWN;
     if (!unknown && (size < 0 || (group && size < 4) || size > room)) return IFFERR_SYNTAX;
     if (room < (group ? 4 : 0)) return IFFERR_SYNTAX;
-    auto *c = new (std::nothrow) Ctx();
+    Ctx *c = newCtx(h);
     if (!c) return fail(h, IFFERR_NOMEM);
     try {
         h->stack.reserve(h->stack.size() + 1);
@@ -629,7 +678,7 @@ LONG PopChunk(struct IFFHandle *iff) {
     size_t index = h->stack.size() - 1;
     h->stack.pop_back();
     h->pub.iff_Depth = LONG(h->stack.size() - 1);
-    freeCtx(c);
+    recycleCtx(h, c);
     Ctx *parent = top(h);
     if (h->wbufOwner == index) {
         h->wbufOwner = 0;
@@ -706,8 +755,9 @@ struct StoredProperty *FindProp(const struct IFFHandle *iff, LONG type, LONG id)
     if (!iff) return nullptr;
     const Handle *h = H(iff);
     for (auto it = h->stack.rbegin(); it != h->stack.rend(); ++it)
-        for (Prop &p : (*it)->props)
-            if (p.type == type && p.id == id) return &p.sp;
+        if ((*it)->scope)
+            for (Prop &p : (*it)->scope->props)
+                if (p.type == type && p.id == id) return &p.sp;
     return nullptr;
 }
 
@@ -715,8 +765,9 @@ struct CollectionItem *FindCollection(const struct IFFHandle *iff, LONG type, LO
     if (!iff) return nullptr;
     const Handle *h = H(iff);
     for (auto it = h->stack.rbegin(); it != h->stack.rend(); ++it)
-        for (Coll &cl : (*it)->colls)
-            if (cl.type == type && cl.id == id) return cl.head;
+        if ((*it)->scope)
+            for (Coll &cl : (*it)->scope->colls)
+                if (cl.type == type && cl.id == id) return cl.head;
     return nullptr;
 }
 
