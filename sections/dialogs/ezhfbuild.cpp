@@ -141,6 +141,8 @@ bool build(struct CTAppData *ad, struct Section *sec, const struct HFPrefs &hf) 
         const LONG size = points < kLargestSpacer ? points : kLargestSpacer;
         struct TextAttr spacer = foot;
         spacer.FSize = UWORD(size);
+        // a line of variable spacing is as high as its leading: the spacer's height is its size
+        spacer.Leading = UWORD(size);
         if (!newPara(right, spacer, kSpacerFlags, nullptr) || !newPara(left, spacer, kSpacerFlags, nullptr)) return false;
         points -= size;
     }
