@@ -98,8 +98,9 @@ TEST_F(SectionDialogsProgram, EasyPageNumberPutsTheNumberAtThePageFoot) {
     Answer("answer modal \"Easy Page Number\"\n  press 2 1\n");
     Send(wc, CMD_EASYPAGENUMBER);
     EXPECT_EQ(rt_ReqScriptPending(), 0u);
-    EXPECT_EQ(ad->ad_Prefs.dp_PNPrefs.pn_InsertIn, 1) << "the footer";
-    EXPECT_EQ(ad->ad_Prefs.dp_PNPrefs.pn_Position, 1) << "the centre";
+    const WORD insertIn = ad->ad_Prefs.dp_PNPrefs.pn_InsertIn, position = ad->ad_Prefs.dp_PNPrefs.pn_Position;
+    EXPECT_EQ(insertIn, 1) << "the footer";
+    EXPECT_EQ(position, 1) << "the centre";
     EXPECT_EQ(sb_test::BodyText(ad), "One|two|three|four|five|six");
     // the footer's line ends at the bottom margin
     struct te *master = sec->sec_rmast;
