@@ -7,7 +7,7 @@
 #include "gui/guistate.h"
 #include "gui/toolwin.h"
 #include "app/doclife.h"
-#include "pending/formats.h"
+#include "styles/formats.h"
 #include "objects/select.h"
 #include "objects/dob.h"
 #include "objects/obprefs.h"

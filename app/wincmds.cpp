@@ -9,7 +9,7 @@
 #include "gui/guistate.h"
 #include "gui/toolwin.h"
 #include "gui/valuereq.h"
-#include "pending/formats.h"
+#include "styles/formats.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "pending/styles.h"

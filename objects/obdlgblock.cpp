@@ -8,7 +8,7 @@
 #include "app/window.h"
 #include "gui/measure.h"
 #include "gui/modal.h"
-#include "pending/formats.h"
+#include "styles/formats.h"
 
 #include "plat/qvshell.h"
 #include "plat/stubs/qvshell.h"

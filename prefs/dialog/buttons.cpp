@@ -8,7 +8,7 @@
 #include "app/shared.h"
 #include "fileio/filereq.h"
 #include "gui/modal.h"
-#include "pending/formats.h"
+#include "styles/formats.h"
 #include "prefs/cmdchooser.h"
 
 #include "plat/intuition.h"

@@ -10,7 +10,7 @@
 #include "gui/measure.h"
 #include "gui/modal.h"
 #include "gui/msgreq.h"
-#include "pending/formats.h"
+#include "styles/formats.h"
 #include "prefs/cmdchooser.h"
 #include "prefs/prefs.h"
 #include "prefs/usermenupage.h"

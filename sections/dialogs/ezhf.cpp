@@ -11,7 +11,7 @@
 #include "app/shared.h"
 #include "app/window.h"
 #include "gui/modal.h"
-#include "pending/formats.h"
+#include "styles/formats.h"
 #include "prefs/prefs.h"
 #include "sections/section.h"
 #include "text/edit.h"

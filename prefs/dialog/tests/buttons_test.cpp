@@ -267,9 +267,9 @@ TEST_F(Buttons, SelectChoosesAFile) {
                       "answer file \"\"\n  file \"" + file + "\"\nend\n"), 3);
     EXPECT_EQ(Read(0)[3].kind, UA_TEXTCLIP);
     EXPECT_EQ(Read(0)[3].data, "");
-    // Type Specs: the requester is cancelled, the settings stay
-    EXPECT_EQ(RunPage("  panel 3 drag 0 to 3 0\n  choose 6 4\n  press 8 0\n" + std::string(kOk)), 3);
-    EXPECT_EQ(Calls().Count("cf_DoTypeSpecsDialog"), 1u);
+    // Type Specs: the requester opens on the button's format; cancelled, the settings stay
+    EXPECT_EQ(RunPage("  panel 3 drag 0 to 3 0\n  choose 6 4\n  press 8 0\n" + std::string(kOk),
+                      "answer modal \"Type Specs\"\n  cancel\nend\n"), 3);
 }
 
 // Select... for a Menu button and a Command button: the nested chooser's answer is stored and shown; a

@@ -226,10 +226,16 @@ TEST_F(UserMenu, PendingEditsAreAcceptedFirst) {
 // A new item: its node is appended on the first Accept with the blank item's command; kind 4 needs no path
 // and takes the document's character settings.
 TEST_F(UserMenu, NewItemsAndCharacterSettings) {
+    // Type Specs opens on the document's default format, in record mode: the size typed is the item's (the
+    // default font's path is the empty one of the font check)
+    prf_defTypePrefs(&ad_->ad_Prefs.dp_TypePrefs);
     EXPECT_EQ(RunPage("  press 4 0\n  expect 6 text \"1\"\n  set 7 \"Big\"\n  choose 8 4\n  press 10 0\n" +
-                      std::string(kAccept) + "  expect 3 rows 1\n" + kUse),
+                          std::string(kAccept) + "  expect 3 rows 1\n" + kUse,
+                      "answer modal \"Type Specs\"\n  expect 3 hidden\n  set 7.0 \"24\"\n  ok\nend\n"),
               3);
-    EXPECT_EQ(Calls().Count("cf_DoTypeSpecsDialog"), 1u);   // cancelled: nothing chosen
+    struct TypePrefs want = ad_->ad_Prefs.dp_TypePrefs;
+    want.tp_Size = 24;
+    std::memset(want.tp_Font.fn_Path, 0, sizeof want.tp_Font.fn_Path);
     ASSERT_EQ(Count(), 1);
     struct UserMenuItem *it = Item(Nodes()[0]);
     EXPECT_EQ(it->umi_Type, UMT_TYPESPECS);
@@ -237,7 +243,7 @@ TEST_F(UserMenu, NewItemsAndCharacterSettings) {
     EXPECT_EQ(it->umi_Command, -1);
     EXPECT_EQ(it->umi_FKey, -1);
     EXPECT_STREQ(it->umi_Name, "Big");
-    EXPECT_EQ(std::memcmp(it->umi_Data, &ad_->ad_Prefs.dp_TypePrefs, sizeof(struct TypePrefs)), 0);
+    EXPECT_EQ(std::memcmp(it->umi_Data, &want, sizeof(struct TypePrefs)), 0);
     // the same item made a script: the data is a path again, the flag goes
     EXPECT_EQ(RunPage("  click 3 0\n  choose 8 0\n  set 9 \"S:big.rexx\"\n  return\n" + std::string(kAccept) + kUse), 3);
     it = Item(Nodes()[0]);
