@@ -70,5 +70,6 @@ extern "C" void ctf_close(struct WinContext *wc) {
     ad->ad_PartlyRead = 0;
     ad->ad_TextUTF8 = 0;
     ad->ad_TextUnshown = 0;
+    ad->ad_DocFile = FileKey{};
     if (ad->ad_DocStatus != DOCSTATUS_NEW) vlio_ResetDoc(wc, ad);
 }

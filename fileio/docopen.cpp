@@ -5,6 +5,7 @@
 
 #include "fileio/docfonts.h"
 #include "fileio/docread.h"
+#include "fileio/docsave.h"
 #include "fileio/filereq.h"
 #include "fileio/filetypes.h"
 #include "fileio/filter.h"
@@ -246,6 +247,9 @@ extern "C" BOOL ctf_OpenDocPath(struct WinContext *wc) {
         teda_SetWinTitle(wc);
     }
     if (w) ClearBusyPointer(w);
+    // the file that was read, by identity (what a later save asks "the same file?" about)
+    if (ok) ctf_DocFileKey(key(ad->DocPath), &ad->ad_DocFile);
+    else ad->ad_DocFile = FileKey{};
     if (!ok && type == FTYPE_UNKNOWN) {
         // the reading library is not there: the window is left for the caller's reset
         rt_Debug("[Scribora] %s: unknown file type %d\n", "ctf_OpenDocPath", int(type));

@@ -78,6 +78,26 @@ LONG exportWithFilter(struct WinContext *wc, struct CTAppData *ad, LONG type) {
 
 } // namespace
 
+extern "C" void ctf_DocFileKey(CONST_STRPTR path, struct FileKey *key) {
+    key->fk_Device = 0;
+    key->fk_Key = 0;
+    const BPTR lock = path && *path ? Lock(path, SHARED_LOCK) : 0;
+    if (!lock) return;
+    rt_KeyOfLock(lock, key);
+    UnLock(lock);
+}
+
+extern "C" LONG ctf_SameFile(CONST_STRPTR path, const struct FileKey *key) {
+    if (!key || !key->fk_Key) return -1;
+    const BPTR lock = path && *path ? Lock(path, SHARED_LOCK) : 0;
+    if (!lock) return IoErr() == ERROR_OBJECT_NOT_FOUND ? 0 : -1;
+    struct FileKey now;
+    const BOOL known = rt_KeyOfLock(lock, &now);
+    UnLock(lock);
+    if (!known) return -1;
+    return now.fk_Device == key->fk_Device && now.fk_Key == key->fk_Key ? 1 : 0;
+}
+
 extern "C" UQUAD ctf_FreeSpace(CONST_STRPTR path) {
     const BPTR lock = path ? Lock(path, SHARED_LOCK) : 0;
     if (!lock) return 0;
@@ -109,6 +129,8 @@ extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
         ad->ad_DocFormat = type;
         ad->ad_DocStatus = DOCSTATUS_LOADED;
         ad->ad_FirstChangeTime = 0;
+        // the file is new on disk (a rename gives it a new key): "the same file" asks about this one now
+        ctf_DocFileKey(key(ad->DocPath), &ad->ad_DocFile);
         if (type == FTYPE_NATIVE) ctf_MakeIcon(wc, ad, ICONKIND_DOCUMENT, key(ad->DocPath));
     }
     if (w) ClearBusyPointer(w);
@@ -162,9 +184,10 @@ extern "C" BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR di
     std::memcpy(ad->DocDir, dirPath, sizeof ad->DocDir);
     std::memcpy(ad->DocPath, path, sizeof ad->DocPath);
     ctf_SaveLastDirLock(wc, dir, 0);
-    // a file of another name holds nothing that the read left out
+    // another file holds nothing that the read left out: asked unless the name provably leads elsewhere (the
+    // same file may be spelt in another case, through an assign or by its volume's name)
     const UBYTE partly = ad->ad_PartlyRead;
-    if (std::strcmp(ad->DocPath, oldPath) != 0) ad->ad_PartlyRead = 0;
+    if (partly && ctf_SameFile(key(ad->DocPath), &ad->ad_DocFile) == 0) ad->ad_PartlyRead = 0;
     const BOOL ok = ctf_SaveDoc(wc, ad, type, replace) == FLTRC_OK;
     if (!ok) ad->ad_PartlyRead = partly;
     if (ok) {

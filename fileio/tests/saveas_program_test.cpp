@@ -407,4 +407,71 @@ TEST_F(SaveAs, ContentLeftOutAsksBeforeSavingOverTheFile) {
     }
 }
 
+// Save As asks before it writes over the file a partly read document came from, whatever the name it is given
+// by: the same spelling, another case, an assign, the host volume. A really different file is saved without a
+// question, and the window then knows that file (the rename gave it a new key).
+TEST_F(SaveAs, ContentLeftOutAsksWhenSaveAsNamesTheFileThatWasRead) {
+    using namespace doc_test;
+    const Bytes doc = Form(doc_test::Join({Chunks{Dinf(), Fdta("Vera Sans.font", 0, "FONTS:"), Shd1(5, 0, "Letter"),
+                                                  Marker("TBDY")},
+                                           Para({{"text", 0, 12}}),
+                                           Chunks{{"GINF", Bytes(22, 0)}, {"GRTX", Bytes(4, 0)}, {"TABL", Bytes(12, 0)},
+                                                  {"TCLS", Bytes(36, 0)}, {"CELL", Bytes{}}},
+                                           Para({{"cell", 0, 12}}), Chunks{Chunk{"CLLE", Bytes{}}}}));
+    const std::string bytes(doc.begin(), doc.end());
+    const std::string partly = "Saving keeps only what was read.\nSave the document?";
+    const std::string overwrite = "A file with this path name already exists.\nDo you want to replace it?";
+    WriteFile(HomeDir() + "/table.sb", bytes);
+    WriteFile(HomeDir() + "/other.sb", bytes);
+    AnswerEasy("Scribora", 0);   // what the read left out is told
+    Start({"-W", "Home:table.sb"});
+    ASSERT_TRUE(WaitForWindows(1));
+    rt_test::Settle();
+    ASSERT_EQ(rt_ReqScriptPending(), 0u);
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    ASSERT_EQ(ad->ad_PartlyRead, 1);
+    const BPTR home = Lock("Home:", SHARED_LOCK);
+    ASSERT_NE(home, 0u);
+    ASSERT_TRUE(AssignLock("Docs", home));
+    char hostHome[512];
+    ASSERT_TRUE(rt_HostPath("Home:", hostHome, sizeof hostHome));
+    const struct {
+        const char *what;
+        std::string name;
+        bool same;
+    } rows[] = {
+        {"the same spelling", "Home:table.sb", true},
+        {"another case", "Home:TABLE.SB", true},
+        {"through an assign", "Docs:table.sb", true},
+        {"by the host volume", std::string("Host:") + (hostHome + 1) + "/table.sb", true},
+        {"a really different file", "Home:other.sb", false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(ad->ad_PartlyRead, 1);
+        Script(Choose("Save a document", r.name));
+        AnswerEasy(overwrite, 0);
+        if (r.same) AnswerEasy(partly, 1);   // Cancel: nothing written
+        EXPECT_EQ(Command(wc, CMD_SAVEAS), r.same ? 0 : 1);
+        EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the question came exactly when it is the file that was read";
+        rt_ReqScriptClear();
+        EXPECT_EQ(Slurp(HomeDir() + "/table.sb"), bytes);
+        if (r.same) {
+            EXPECT_EQ(ad->ad_PartlyRead, 1);
+            EXPECT_STREQ(ad->DocName, "table.sb");
+        }
+    }
+    EXPECT_EQ(ad->ad_PartlyRead, 0);
+    EXPECT_NE(Slurp(HomeDir() + "/other.sb"), bytes);
+    EXPECT_STREQ(ad->DocName, "other.sb");
+    struct FileKey saved;
+    ctf_DocFileKey("Home:other.sb", &saved);
+    EXPECT_NE(saved.fk_Key, 0u);
+    EXPECT_EQ(ad->ad_DocFile.fk_Key, saved.fk_Key) << "the key is the saved file's";
+    EXPECT_EQ(ad->ad_DocFile.fk_Device, saved.fk_Device);
+    EXPECT_TRUE(AssignLock("Docs", 0));
+    EXPECT_EQ(End(), 0);
+}
+
 } // namespace

@@ -183,6 +183,7 @@ struct CTAppData {
     UBYTE             ad_PartlyRead;     /* 1: the read left content out; saving over the file asks first */
     UBYTE             ad_TextUTF8;       /* 1: the document came from a UTF-8 text file; its export is UTF-8 */
     LONG              ad_TextUnshown;    /* that file's characters the document cannot hold ("?"), to be told */
+    struct FileKey    ad_DocFile;        /* the file read or last saved (ctf_DocFileKey); fk_Key 0: none */
 };
 /* the zoom (5 % steps, 20 = 100 %) is the document's display settings' byte */
 #define ad_Zoom ad_Prefs.dp_DispPrefs.dsp_Zoom

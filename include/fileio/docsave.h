@@ -42,6 +42,12 @@ void ctf_SaveFailedMsg(struct WinContext *wc, LONG status);
 /* Save Text Clip: the selection as a text clip file chosen in the requester (an existing one asked about);
  * TRUE when it was written. */
 LONG ctf_saveClip(struct WinContext *wc);
+/* "The same file" by identity, never by the spelling of its name (names ignore case; an assign or a volume's
+ * name leads to the same file): the key of the file at path through a short-lived lock (fk_Key 0 when there
+ * is none); and whether path is the file of key: 1 it is, 0 it provably is not (no such file, or another
+ * one), -1 unknown (no key, or the file cannot be looked at). */
+void ctf_DocFileKey(CONST_STRPTR path, struct FileKey *key);
+LONG ctf_SameFile(CONST_STRPTR path, const struct FileKey *key);
 /* The free bytes on the path's volume, 0 when the path cannot be locked. */
 UQUAD ctf_FreeSpace(CONST_STRPTR path);
 /* The icon of a saved document or output file, unless the program runs without icons. */

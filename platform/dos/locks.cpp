@@ -295,6 +295,18 @@ LONG SameLock(BPTR lock1, BPTR lock2) {
     return (va && va == vb) ? LOCK_SAME_VOLUME : LOCK_DIFFERENT;
 }
 
+BOOL rt_KeyOfLock(BPTR lock, struct FileKey *key) {
+    if (!key) return fail(ERROR_REQUIRED_ARG_MISSING);
+    key->fk_Device = 0;
+    key->fk_Key = 0;
+    Guard g(S().m);
+    LockRec *l = ToLock(lock);
+    if (!l) return fail(ERROR_INVALID_LOCK);
+    key->fk_Device = UQUAD(l->dev);
+    key->fk_Key = IPTR(l->ino);
+    return true;
+}
+
 BOOL Info(BPTR lock, struct InfoData *id) {
     if (!id) return fail(ERROR_REQUIRED_ARG_MISSING);
     std::string host;

@@ -253,6 +253,31 @@ TEST_F(FileTest, ResolveTargetFollowsTheLinksOfTheLastName) {
     EXPECT_EQ(IoErr(), ERROR_LINE_TOO_LONG);
 }
 
+// A file's key is what SameLock compares: one file under any spelling, another after a rename gave it a new one.
+TEST_F(FileTest, KeyOfLockIsTheFilesIdentity) {
+    WriteHost(file("a"), "1");
+    WriteHost(file("b"), "2");
+    auto keyOf = [](const char *name) {
+        struct FileKey k = {9, 9};
+        BPTR l = Lock(name, SHARED_LOCK);
+        EXPECT_TRUE(rt_KeyOfLock(l, &k)) << name;
+        UnLock(l);
+        return k;
+    };
+    const struct FileKey a = keyOf("Home:a");
+    EXPECT_NE(a.fk_Key, 0u);
+    const struct FileKey upper = keyOf("HOME:A");
+    EXPECT_EQ(upper.fk_Key, a.fk_Key);
+    EXPECT_EQ(upper.fk_Device, a.fk_Device);
+    EXPECT_NE(keyOf("Home:b").fk_Key, a.fk_Key);
+    WriteHost(file(",new"), "3");
+    ASSERT_TRUE(rt_ReplaceFile("Home:,new", "Home:a"));
+    EXPECT_NE(keyOf("Home:a").fk_Key, a.fk_Key);
+    struct FileKey none = {9, 9};
+    EXPECT_FALSE(rt_KeyOfLock(0, &none));
+    EXPECT_EQ(none.fk_Key, 0u);
+}
+
 TEST_F(FileTest, FaultHookFailsTheNthCallOnce) {
     BPTR fh = Open("Home:f", MODE_NEWFILE);
     rt_SetFileFault(RT_FAULT_WRITE, 2);

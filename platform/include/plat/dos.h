@@ -311,6 +311,16 @@ BOOL  rt_BackupFile(CONST_STRPTR name, CONST_STRPTR backup);
  * its temporary beside that. FALSE only when it does not fit. */
 BOOL  rt_ResolveTarget(CONST_STRPTR name, STRPTR buffer, LONG length);
 
+/* A file's identity, what SameLock compares: the host device and the key (fib_DiskKey). Kept, it holds
+ * nothing open (a held lock would mark the file in use), so the file may be replaced or deleted meanwhile;
+ * a replace by rename gives the file a new key. fk_Key 0: no file. */
+struct FileKey {
+    UQUAD fk_Device;
+    IPTR  fk_Key;
+};
+/* The identity of the object a lock is on; FALSE for an invalid lock (the key cleared). */
+BOOL  rt_KeyOfLock(BPTR lock, struct FileKey *key);
+
 /* The host path behind a platform path or a lock (UTF-8), into buffer; FALSE if it does not fit or
  * cannot be resolved. Only the layer and its tools speak host paths. */
 BOOL  rt_HostPath(CONST_STRPTR name, char *buffer, LONG length);
