@@ -340,8 +340,12 @@ void drawLine(RastPort *rp, Surface &s, const Ink &ink, const Clip &c, long long
         }
         ilo = std::max(ilo, istart);
         ihi = std::min(ihi, n);
+        // the minor offset of step i, round(i * amin / n): none on a level line, 64-bit where that cannot overflow
+        const bool narrow = n < (1LL << 30);
         for (long long i = ilo; i <= ihi; ++i) {
-            const long long off = n ? static_cast<long long>((static_cast<__int128>(2) * i * amin + n) / (2 * n)) : 0;
+            long long off = 0;
+            if (amin && narrow) off = (2 * i * amin + n) / (2 * n);
+            else if (amin) off = static_cast<long long>((static_cast<__int128>(2) * i * amin + n) / (2 * n));
             const long long maj = m0 + smaj * i, mnr = n0 + smin * off;
             const long long x = xmajor ? maj : mnr, y = xmajor ? mnr : maj;
             if (x < c.bounds.x0 || x > c.bounds.x1 || y < c.bounds.y0 || y > c.bounds.y1) continue;
