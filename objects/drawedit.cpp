@@ -219,6 +219,17 @@ IPTR handleInput(struct ShellClass *cl, struct DocObject *o, struct DrawData *d,
         drag->ds_Flags |= DSF_ACCEPT;
         return super(cl, o, msg);
     }
+    // a second release on the vertex just placed (a double click) ends the entry: the drawing through the
+    // vertices placed is made at once, and the tool's next press starts a new one
+    const struct GeoPoint &placed = pa->pa_Doc[pa->pa_Count > 1 ? pa->pa_Count - 2 : 0];
+    if (drag->ds_Handle > HDL_POINT + 1 && distance(placed.x, tf.newX) < 45 && distance(placed.y, tf.newY) < 45) {
+        openPolygon(o, d, pa);
+        flushCache(o, d, 4);
+        updateBounds(o, d);
+        tf.newX = tf.oldX + 1;
+        drag->ds_Flags |= DSF_ACCEPT;
+        return super(cl, o, msg);
+    }
     if (dx > 44 || dy > 44) {
         struct WinHandlerList *list = o->do_Document ? o->do_Document->ad_Handlers : nullptr;
         ptr_HandleTool(list ? list->hl_Window : nullptr, data, nullptr);   // the feedback hidden first

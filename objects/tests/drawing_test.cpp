@@ -324,6 +324,32 @@ TEST_F(PolygonEntry, ReleasesPlaceVerticesAndNearTheFirstClose) {
     Drag()->ds_Object = nullptr;
 }
 
+// A double click (a second release on the vertex just placed) ends the entry: an open drawing through the
+// vertices placed, taken as the new object; before two are placed it is only a vertex more.
+TEST_F(PolygonEntry, ADoubleClickEndsTheEntry) {
+    struct DocObject *o = Pending();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(Event(o, IDCMP_GADGETUP, 2000, 1000), -1);
+    EXPECT_EQ(Event(o, IDCMP_GADGETUP, 2000, 2000), -1);
+    EXPECT_EQ(D(o)->dr_Points, nullptr);
+    Event(o, IDCMP_GADGETUP, 2010, 1990);   // the second release of the double click
+    EXPECT_EQ(Drag()->ds_Flags & DSF_ACCEPT, DSF_ACCEPT);
+    EXPECT_EQ(Drag()->ds_Transform.newX, 1001);
+    EXPECT_EQ(dob_Get(o, DRAWA_Closed), 0u);
+    ASSERT_NE(D(o)->dr_Points, nullptr);
+    struct DataStream want;
+    InitDataStream(&RC()->rc_Pool, &want);
+    draw_AddMove(&want, 0, 0);
+    draw_AddLine(&want, 1000, 0);
+    draw_AddLine(&want, 0, 1000);
+    draw_AddEnd(&want);
+    EXPECT_EQ(std::vector<UBYTE>(D(o)->dr_Points, D(o)->dr_Points + D(o)->dr_PointsSize),
+              std::vector<UBYTE>(want.Data, want.Data + want.DataLength));
+    FreeDataStream(&want);
+    o->do_Flags &= ~DOBF_PENDING;
+    Drag()->ds_Object = nullptr;
+}
+
 // An entry that ends without closing (a release outside the gadget): two placed vertices or more make an open
 // drawing through them, the vertex following the pointer left out; fewer make no object.
 TEST_F(PolygonEntry, AnUnclosedEntryKeepsItsPlacedVertices) {
