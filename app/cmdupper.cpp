@@ -206,10 +206,11 @@ LONG ToggleToolBar(Call &c) {
 LONG ApplyStyleRecord(Call &c) {
     if (!c.a1() || TableSelection(c)) return 0;
     Bracket b(c.ad);
-    auto *style = reinterpret_cast<struct NewStyle *>(c.a1());
-    if (!c.te() || !sty_OpenStyleFont(c.wc, c.ad, &style->ns_Type)) return 0;
-    cf_FormatToAttr(c.te(), &style->ns_Type, &c.te()->te_SourceAttr);
-    c.ad->ad_ChangeMask = cf_StyleFlagsToMask(c.ad, UWORD(~style->ns_Type.tp_NotApplied));
+    // a user-menu entry's or a strip button's 166-byte character format
+    auto *format = reinterpret_cast<struct TypePrefs *>(c.a1());
+    if (!c.te() || !sty_OpenStyleFont(c.wc, c.ad, format)) return 0;
+    cf_FormatToAttr(c.te(), format, &c.te()->te_SourceAttr);
+    c.ad->ad_ChangeMask = cf_StyleFlagsToMask(c.ad, UWORD(~format->tp_NotApplied));
     ctm_ChangeFSS(c.wc, c.ad, FSS_SOURCE, c.ad->ad_ChangeMask);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "fileio/filereq.h"
 #include "gui/strip.h"
 #include "plat/dos.h"
+#include "styles/formats.h"
 #include "plat/reqscript.h"
 #include "plat/stubs/qvshell.h"
 
@@ -236,6 +237,29 @@ TEST_F(WinCmds, TabStopsAreClampedAndCheckedBeforeTheyGoIn) {
         EXPECT_TRUE(found) << c.placed;
     }
     for (LONG i = 1; i < TS_COUNT(p); ++i) EXPECT_LT(TS_ARRAY(p)[i - 1].ts_Pos, TS_ARRAY(p)[i].ts_Pos);
+}
+
+// Command 305 takes a character format of 166 bytes (a user-menu entry's data) and applies the kinds it does
+// not mark as left out: here the size alone goes to the selection.
+TEST_F(WinCmds, ApplyStyleRecordTakesACharacterFormat) {
+    Paragraphs({"text"});
+    Select(0, 0, 0, 4);
+    struct TextPara *p = reinterpret_cast<struct TextPara *>(te_->te_Paras.mlh_Head);
+    const struct TextAttr before = TA_ARRAY(p)[0];
+    auto block = std::make_unique<UBYTE[]>(sizeof(struct TypePrefs));
+    static_assert(sizeof(struct TypePrefs) == 166);
+    struct TypePrefs f = {};
+    std::strcpy(f.tp_Font.fn_Name, "Square.font");
+    f.tp_Size = 30, f.tp_Leading = 40, f.tp_Width = 50, f.tp_Style = TAS_BOLD;
+    f.tp_NotApplied = UWORD(APPLY_ALL & ~APPLY_SIZE);
+    std::memcpy(block.get(), &f, sizeof f);
+    Run(CMD_APPLYSTYLERECORD, IPTR(block.get()));
+    const struct TextAttr after = TA_ARRAY(p)[0];
+    EXPECT_EQ(after.FSize, 30);
+    EXPECT_EQ(after.Leading, before.Leading);
+    EXPECT_EQ(after.Width, before.Width);
+    EXPECT_EQ(after.Style, before.Style);
+    EXPECT_EQ(ad_->ad_ChangeMask, 0x002);
 }
 
 TEST_F(WinCmds, RulerModesAndTheirArguments) {
