@@ -154,7 +154,7 @@ LONG ftxt_InsertText(struct WinContext *window, struct CTAppData *ad, struct te 
     if (!err) {
         if (te->teColumns > 1) tg_FirstVisibleLine(&rr);
         if (te->te_Flags & TEF_CHANGEDLINE) te->te_ChangedLine = rr.rr_OutFirst;
-        else if (rr.rr_OutFirst) tg_RedrawFromLine(te, rr.rr_OutFirst, 0, 1, 0);
+        else if (rr.rr_OutFirst) tg_RedrawFromLine(te, rr.rr_OutFirst, 1, 1, 0);   // the caret shown at once
         if (te->te_DirtyHook) te->te_DirtyHook(window);
         if (te->te_EditHook) te->te_EditHook(window, te);
         if (ad && te == ad->ad_CurTE && te->te_CaretHook) te->te_CaretHook(window, te);

@@ -403,7 +403,7 @@ void finishDisplay(ReadState &st) {
     tcr_RelocateCaret(te);
     if (te->teColumns > 1) tg_FirstVisibleLine(&st.rr);
     if (te->te_Flags & TEF_CHANGEDLINE) te->te_ChangedLine = st.rr.rr_OutFirst;
-    else if (st.rr.rr_OutFirst) tg_RedrawFromLine(te, st.rr.rr_OutFirst, 0, 1, 0);
+    else if (st.rr.rr_OutFirst) tg_RedrawFromLine(te, st.rr.rr_OutFirst, 1, 1, 0);   // the caret shown at once
 }
 
 void refitCaretPara(struct te *te) {

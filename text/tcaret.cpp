@@ -144,6 +144,31 @@ WORD tcr_PointToCaret(struct te *te, WORD x, WORD y, struct TextCaret *caret, UB
     return 1;
 }
 
+LONG tcr_LineInkTop(const struct TextLine *line) {
+    struct TextPara *p = line->tlPara;
+    if (!p || TA_COUNT(p) <= 0 || line->tlBytes <= 0) return line->tlYOff;
+    // only accented capitals rise above a line's rows; a line without them ends where it starts
+    const UBYTE *text = TP_TEXT(p);
+    bool tall = false;
+    for (LONG i = line->tlDataOff; i < line->tlDataOff + line->tlBytes && i < TP_CHARS(p) && !tall; ++i)
+        tall = text[i] >= 0xC0 && text[i] <= 0xDE && text[i] != 0xD7;
+    if (!tall) return line->tlYOff;
+    LONG rest = 0;
+    WORD index = 0;
+    if (!tf_GetAttr(p, line->tlDataOff, &rest, &index)) return line->tlYOff;
+    LONG rise = 0, left = line->tlBytes > 0 ? line->tlBytes : 1;
+    for (LONG i = index; i < TA_COUNT(p) && left > 0; ++i) {
+        const struct TextAttr *a = &TA_ARRAY(p)[i];
+        // an em and a tenth of the size (accented capitals), a third more where the run is raised
+        LONG r = LONG(a->FSize) * 11;
+        if (a->Mode == TAM_NUMBER || TA_SCRIPT(a) == 2) r += LONG(a->FSize) * 330 / 100;
+        if (r > rise) rise = r;
+        left -= i == index ? rest : a->Len;
+    }
+    const LONG top = line->tlYOff + line->tlBaseLine - rise;
+    return top < line->tlYOff ? top : line->tlYOff;
+}
+
 void tcr_LineYSpan(struct te *te, struct TextLine *line, LONG *top, LONG *bottom) {
     const LONG base = te->teRect[1] - *te->teTopValPtr;
     LONG t = base + tei_DocYToPixel(te, line->tlYOff);

@@ -289,6 +289,7 @@ struct TextLine *tdr_FindLineInRect(struct te *te, LONG x1, LONG x2, LONG y1, LO
         cand = l;
         const LONG bottom = l->tlYOff + l->tlLineHt;
         if (bottom > y1 && l->tlYOff < y2) return l;
+        if (l->tlYOff >= y2 && bottom > y1 && tcr_LineInkTop(l) < y2) return l;   // its accents reach up here
         if (l->tlYOff >= y2 && l->tlColumn >= j) return nullptr;
     }
     return cand;
@@ -316,7 +317,7 @@ void tdr_DrawRectLines(struct RastPort *rp, struct te *te, LONG width, LONG heig
         auto *l = reinterpret_cast<struct TextLine *>(n);
         if (story && (l->tlFrame != frame || l->tlYOff + l->tlLineHt > te->teBodyBot)) break;
         if (l->tlYOff + l->tlLineHt - 1 < top) continue;
-        if (l->tlYOff >= bottom) {
+        if (l->tlYOff >= bottom && tcr_LineInkTop(l) >= bottom) {
             if (l->tlColumn == column) break;
             continue;
         }

@@ -31,6 +31,21 @@ WORD tg_LineRect(struct te *te, struct TextLine *line, WORD *out) {
     } else {
         lineSpan(te, line, &top, &bottom);
     }
+    // with what its glyphs cover above it: from the top of the line above (the rows of a redraw start where a
+    // line starts, so the glyphs land on the rows a whole redraw gives them), or up to the ink in the margin
+    const LONG inkTop = tcr_LineInkTop(line);
+    if (inkTop < line->tlYOff) {
+        struct TextLine *above = text_list::prevLine(line);
+        LONG aboveTop = 0, aboveBottom = 0;
+        if (above && above->tlColumn == line->tlColumn && above->tlFrame == line->tlFrame &&
+            above->tlYOff + above->tlLineHt > inkTop && !isStory(te)) {
+            tcr_LineYSpan(te, above, &aboveTop, &aboveBottom);
+            if (aboveTop < top) top = aboveTop;
+        } else if (!above || above->tlColumn != line->tlColumn || above->tlFrame != line->tlFrame) {
+            const LONG ink = te->teRect[1] - *te->teTopValPtr + tei_DocYToPixel(te, inkTop);
+            if (ink < top) top = ink;
+        }
+    }
     if (top < te->teRect[1]) top = te->teRect[1];
     if (bottom > te->teRect[3]) bottom = te->teRect[3];
     if (top > bottom) return 0;

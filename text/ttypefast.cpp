@@ -83,6 +83,18 @@ void redrawLines(struct te *te, struct TextLine *first, struct TextLine *last, W
     }
 }
 
+// A character from off to the line's end whose glyph may rise above the line's rows (an accented capital):
+// the fast drawing shifts and draws those rows only, so such a line is drawn whole.
+bool rises(UBYTE c) { return c >= 0xC0 && c <= 0xDE && c != 0xD7; }
+
+bool risesAbove(const struct TextLine *line, LONG off) {
+    if (!line || !line->tlPara) return false;
+    const UBYTE *text = TP_TEXT(line->tlPara);
+    for (LONG i = off < line->tlDataOff ? line->tlDataOff : off; i < lineEnd(line); ++i)
+        if (rises(text[i])) return true;
+    return false;
+}
+
 } // namespace
 
 WORD tg_OKtoOpt(struct TECurValues *cv, struct TextLine *line) {
@@ -119,6 +131,7 @@ WORD tg_DrawTyped(struct te *te) {
     cv->cvOffset = c->DataOff - n;
     cv->cvText = TP_TEXT(c->Para) + cv->cvOffset;
     cv->cvAttr = nullptr;
+    if (risesAbove(c->Line, cv->cvOffset)) return 1;
     tg_MeasureChars(te, c->Line, n);
     cv->cvDrawKind = WORD(c->DataOff >= lineEnd(c->Line) ? 2 : 1);
     WORD r[4] = {WORD(c->cx), WORD(c->cy1), WORD(c->cx + cv->cvWidth), WORD(c->cy2)};
@@ -141,6 +154,7 @@ WORD tg_DrawDeleted(struct te *te, WORD deleteKey) {
     struct TextCaret *c = &te->te_CaretFrom;
     struct TECurValues *cv = curValues(te);
     const WORD keep = te->te_DrawMode;
+    if (risesAbove(c->Line, c->DataOff)) return 1;
     cv->cvDrawKind = WORD(c->Line && c->DataOff >= lineEnd(c->Line) ? 4 : 3);
     WORD r[4] = {WORD(c->cx - cv->cvWidth), WORD(c->cy1), WORD(c->cx), WORD(c->cy2)};
     if (deleteKey) {
@@ -283,7 +297,8 @@ LONG tg_ShrinkPara(struct te *te, WORD deleteKey) {
         return tcb_DeleteSel(te);
     }
     struct TECurValues *cv = curValues(te);
-    const bool fast = tg_OKtoOpt(cv, c->Line) != 0;
+    // the deleted character's own accent is in those rows too
+    const bool fast = tg_OKtoOpt(cv, c->Line) != 0 && !rises(TP_TEXT(P)[c->DataOff - 1]);
     if (fast) {
         cv->cvAttr = R;
         cv->cvOffset = c->DataOff - 1;

@@ -16,6 +16,7 @@
 #include "plat/reqscript.h"
 #include "plat/keymap.h"
 #include "plat/stubs/qvshell.h"
+#include "text/edit.h"
 #include "text/tdraw.h"
 #include "text/te.h"
 #include "text/textmodel.h"
@@ -170,6 +171,91 @@ TEST_F(ProgramRendering, ATypedSentenceBreaksOnlyAtLegalPoints) {
     ASSERT_EQ(seen.rgb.size(), ref.rgb.size());
     std::string first;
     EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;
+    EXPECT_EQ(End(), 0);
+}
+
+// Typing before accented capitals and deleting them: their accents rise above the line's own rows, and the
+// window after each step is what the engine draws for the whole view.
+TEST_F(ProgramRendering, AccentedCapitalsLeaveNothingBehind) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("One\n\xc9\xc8\xca\xc0\xc2 \xc5ngstr\xf6m"));
+    rt_test::Settle();
+    ASSERT_EQ(sb_test::BodyText(ad), "One|\xc9\xc8\xca\xc0\xc2 \xc5ngstr\xf6m");
+    const auto press = [](UWORD raw, int times) {
+        for (int i = 0; i < times; ++i) {
+            rt_test::KeyDown(raw);
+            rt_test::KeyUp(raw);
+        }
+        rt_test::Settle();
+    };
+    const auto same = [&](const char *step) {
+        const Pixels ref = EngineDrawing(wc, te);
+        const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
+        ASSERT_EQ(seen.rgb.size(), ref.rgb.size());
+        std::string first;
+        EXPECT_EQ(Differences(seen, ref, te, &first), 0) << step << ": " << first;
+    };
+    press(0x4F, 14);   // to the line's start
+    ASSERT_TRUE(rt_test::TypeText("xy"));
+    rt_test::Settle();
+    same("typed before them");
+    press(0x4E, 3);    // after the second capital, and back over two of them
+    press(0x41, 2);
+    same("two deleted");
+    ASSERT_TRUE(rt_test::TypeText("\xc9"));
+    rt_test::Settle();
+    same("one typed");
+    EXPECT_EQ(End(), 0);
+}
+
+// A paste shows the caret at once, at the end of what came in.
+TEST_F(ProgramRendering, TheCaretIsShownAfterAPaste) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    struct te *te = ad->ad_CurTE;
+    ASSERT_NE(te, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("Hello world"));
+    rt_test::Settle();
+    for (int i = 0; i < 5; ++i) {   // Shift-Left over "world"
+        rt_test::KeyDown(RAWKEY_LSHIFT);
+        rt_test::KeyDown(0x4F, IEQUALIFIER_LSHIFT);
+        rt_test::KeyUp(0x4F, IEQUALIFIER_LSHIFT);
+        rt_test::KeyUp(RAWKEY_LSHIFT);
+    }
+    rt_test::Settle();
+    ASSERT_EQ(te->te_CaretMode, TCM_SELECT);
+    const auto amiga = [](const char *key) {
+        rt_test::KeyDown(RAWKEY_RAMIGA);
+        ASSERT_TRUE(rt_test::TypeText(key));
+        rt_test::KeyUp(RAWKEY_RAMIGA);
+        rt_test::Settle();
+    };
+    amiga("c");
+    rt_test::KeyDown(RAWKEY_END);   // the caret to the line's end
+    rt_test::KeyUp(RAWKEY_END);
+    rt_test::Settle();
+    amiga("v");
+    ASSERT_EQ(sb_test::BodyText(ad), "Hello worldworld");
+    ASSERT_EQ(te->te_CaretMode, TCM_INSERT);
+    ASSERT_EQ(te->te_CaretFrom.DataOff, 16);
+
+    const Pixels ref = EngineDrawing(wc, te);
+    const Pixels seen = ReadRect(wc->wc_Window->RPort, te->teRect);
+    std::string first;
+    EXPECT_EQ(Differences(seen, ref, te, &first), 0) << first;
+    // the caret's column is drawn over its line's rows: no longer the paper the engine leaves there
+    const struct TextCaret &c = te->te_CaretFrom;
+    int caret = 0, rows = 0;
+    for (LONG y = c.cy1; y <= c.cy2; ++y, ++rows) caret += seen.at(c.cx, y) != ref.at(c.cx, y);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(caret, rows) << "the caret is not drawn after the paste";
     EXPECT_EQ(End(), 0);
 }
 

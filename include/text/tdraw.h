@@ -79,6 +79,9 @@ WORD  tcr_PointToCaret(struct te *te, WORD x, WORD y, struct TextCaret *caret, U
 LONG  tcr_XToLineOffset(struct TextLine *line, WORD x, struct te *te);
 LONG  tcr_CaretToPoint(struct te *te, struct TextCaret *caret, LONG *x, LONG *top, LONG *bottom);
 void  tcr_LineYSpan(struct te *te, struct TextLine *line, LONG *top, LONG *bottom);
+/* The document y up to which the line's glyphs may reach: an accented capital (ISO-8859-1 192-222) rises above
+ * the line's own top (its baseline lies two thirds down); the line's top for a line without one. */
+LONG  tcr_LineInkTop(const struct TextLine *line);
 void  tcr_LineExtent(struct te *te, struct TextLine *line, LONG *left, LONG *right, LONG *top, LONG *bottom);
 WORD  tcr_ClipX(struct te *te, LONG *low, LONG *high);
 WORD  tcr_ClipY(struct te *te, LONG *low, LONG *high);
