@@ -7,7 +7,7 @@
 namespace dob {
 
 IPTR wrapSpan(struct DocObject *o, struct dobWrapSpan *msg) {
-    if (o->do_Page == DOB_PAGE_DELETED) return 0;
+    if (dob_IsDeleted(o)) return 0;
     UQUAD wrap[2] = {0, 0};   // both settings in one question
     const struct TagItem tags[] = {
         {DOBA_WrapMode, IPTR(&wrap[0])}, {DOBA_WrapDistance, IPTR(&wrap[1])}, {TAG_DONE, 0}};

@@ -43,7 +43,6 @@ struct DocObject *next(struct DocObject *m) {
     struct MinNode *n = m->do_Link.mln_Succ;
     return n && n->mln_Succ ? reinterpret_cast<struct DocObject *>(n) : nullptr;
 }
-bool deleted(const struct DocObject *m) { return m->do_Page == DOB_PAGE_DELETED; }
 void dispose(APTR o) {
     struct ShellMsg m = {OM_DISPOSE};
     DoShellMethodA(o, &m);
@@ -126,11 +125,11 @@ IPTR write(struct ShellClass *cl, struct DocObject *o, struct GroupData *g, stru
     // deleted members stay out of the file: the count is what is written
     LONG count = 0;
     for (struct DocObject *m = first(&g->gd_Members); m; m = next(m))
-        if (!deleted(m)) ++count;
+        if (!dob_IsDeleted(m)) ++count;
     g->gd_MemberCount = count;
     if (IPTR r = super(cl, o, msg)) return r;
     for (struct DocObject *m = first(&g->gd_Members); m; m = next(m))
-        if (!deleted(m))
+        if (!dob_IsDeleted(m))
             if (IPTR r = send(m, msg)) return r;
     return 0;
 }
@@ -141,7 +140,7 @@ IPTR draw(struct GroupData *g, struct dobDraw *msg) {
     area.y -= g->gd_DevOrigin.y;
     struct Rect32 meet;
     for (struct DocObject *m = first(&g->gd_Members); m; m = next(m))
-        if (geo_IntersectRect(&m->do_DevRect, &area, &meet)) send(m, msg);
+        if (!dob_IsDeleted(m) && geo_IntersectRect(&m->do_DevRect, &area, &meet)) send(m, msg);
     area.x += g->gd_DevOrigin.x;
     area.y += g->gd_DevOrigin.y;
     return 0;
@@ -153,7 +152,7 @@ IPTR print(struct GroupData *g, APTR msg, struct Rect32 &clip) {
     clip.y -= g->gd_Origin.y;
     struct Rect32 meet;
     for (struct DocObject *m = first(&g->gd_Members); m; m = next(m))
-        if (!deleted(m) && geo_IntersectRect(&m->do_Rect, &clip, &meet)) send(m, msg);
+        if (!dob_IsDeleted(m) && geo_IntersectRect(&m->do_Rect, &clip, &meet)) send(m, msg);
     clip.x += g->gd_Origin.x;
     clip.y += g->gd_Origin.y;
     return 0;
@@ -374,7 +373,7 @@ UBYTE reachOf(const struct DocObject *m) {
 
 // A member the line is to be asked of: not deleted, within reach (the walk without an index).
 bool asked(const struct DocObject *m, const struct Rect32 &near) {
-    if (deleted(m)) return false;
+    if (dob_IsDeleted(m)) return false;
     switch (reachOf(m)) {
     case DOBIDX_NEVER: return false;
     case DOBIDX_ALWAYS: return true;

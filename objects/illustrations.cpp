@@ -39,6 +39,7 @@ UBYTE layerOf(ULONG code) {
 void collect(struct RenderContext *rc, struct MinList *members, ULONG code, LONG offset, int depth) {
     if (!members || depth > 64) return;
     for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        if (dob_IsDeleted(reinterpret_cast<struct DocObject *>(n))) continue;   // kept for the undo step only
         const auto *name = reinterpret_cast<CONST_STRPTR>(dob_Get(n, DOBA_Name));
         const LONG top = LONG(dob_Get(n, DOBA_Top));
         if (name) {

@@ -114,7 +114,7 @@ bool build(struct MemberIndex **index, struct RenderContext *rc, struct MinList 
         p.mp_DevTop = h > 0 ? y : h < 0 ? QUAD(y) + h + 1 : 1;
         p.mp_DevBottom = h > 0 ? QUAD(y) + h - 1 : h < 0 ? y : 0;
         p.mp_Member = m;
-        p.mp_Deleted = m->do_Page == DOB_PAGE_DELETED;
+        p.mp_Deleted = dob_IsDeleted(m);
         p.mp_Reach = reachOf(m);
         p.mp_Pad = 0;
         if (p.mp_Deleted || p.mp_Reach == DOBIDX_NEVER) continue;

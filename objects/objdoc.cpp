@@ -53,7 +53,7 @@ void shiftObjectCodes(struct MinList *list, const Renumber &r) {
     for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
         ULONG code;
-        if (o->do_Page != DOB_PAGE_DELETED && r.apply(o->do_Page, &code)) dob_SetPage(o, code);
+        if (!dob_IsDeleted(o) && r.apply(o->do_Page, &code)) dob_SetPage(o, code);
         if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members))) shiftObjectCodes(members, r);
     }
 }

@@ -143,7 +143,7 @@ BOOL gob_app_ObjectsInRows(struct te *te, LONG top, LONG rows) {
         if (!view) continue;
         auto *members = reinterpret_cast<struct MinList *>(dob_Get(view, GRPA_Members));
         for (struct MinNode *n = members ? members->mlh_Head : nullptr; n && n->mln_Succ; n = n->mln_Succ)
-            if (reinterpret_cast<struct DocObject *>(n)->do_Page != DOB_PAGE_DELETED) return TRUE;
+            if (!dob_IsDeleted(reinterpret_cast<struct DocObject *>(n))) return TRUE;
     }
     auto *view = static_cast<struct DocObject *>(viewOf(ad, code));
     if (!view) return FALSE;
@@ -167,7 +167,7 @@ BOOL gob_app_ObjectsInRows(struct te *te, LONG top, LONG rows) {
     }
     for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
-        if (o->do_Page != DOB_PAGE_DELETED && inBand(o->do_DevRect)) return TRUE;
+        if (!dob_IsDeleted(o) && inBand(o->do_DevRect)) return TRUE;
     }
     return FALSE;
 }

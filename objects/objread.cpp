@@ -69,6 +69,14 @@ ULONG kindOfType(ULONG type) {
     }
 }
 
+// One object of a kind left out, counted for the read's one message.
+void leaveOut(struct DocLeftOut *leftOut, ULONG kind) {
+    if (!leftOut) return;
+    leftOut->dl_Kinds |= kind;
+    for (int bit = 0; bit < 4; bit++)
+        if (kind == 1UL << bit) leftOut->dl_Count[bit]++;
+}
+
 // A container's stored count is the members it holds.
 void recount(APTR container) {
     auto *members = reinterpret_cast<struct MinList *>(dob_Get(container, GRPA_Members));
@@ -208,12 +216,7 @@ struct Run {
     bool story = false;
 
     // one object of a kind left out
-    void leave(ULONG kind) {
-        if (!leftOut) return;
-        leftOut->dl_Kinds |= kind;
-        for (int bit = 0; bit < 4; bit++)
-            if (kind == 1UL << bit) leftOut->dl_Count[bit]++;
-    }
+    void leave(ULONG kind) { leaveOut(leftOut, kind); }
     // the pending object joins the objects read
     void finish() {
         if (!pending) return;
@@ -341,6 +344,86 @@ LONG placeInViews(struct CTAppData *ad, struct ObjectHolder *h, struct MinList *
 
 } // namespace
 
+namespace {
+
+// The objects of src in file order into dest: a container takes as many as its stored count from those after it.
+// A member stored deleted (a container's member is never written so) is left out and counted in *leftOut: not
+// shown, not lost without a word.
+void buildHierarchy(struct MinList *dest, struct MinList *src, LONG count, struct DocLeftOut *leftOut);
+
+} // namespace
+
+void gob_app_BuildHierarchy(struct MinList *dest, struct MinList *src, LONG count) {
+    buildHierarchy(dest, src, count, nullptr);
+}
+
+namespace {
+
+void buildHierarchy(struct MinList *dest, struct MinList *src, LONG count, struct DocLeftOut *leftOut) {
+    struct Frame {
+        struct MinList *dest;   // where the objects taken go
+        LONG left;              // how many more this frame takes
+        APTR container;         // whose members they are (NULL at the top)
+        bool absolute;          // members stored with absolute coordinates
+    };
+    struct Frame frames[GOB_MAXNESTING + 1];
+    int depth = 0;
+    frames[0] = {dest, count, nullptr, false};
+    // an object into the list of frame `at`: a deleted one among a container's members is left out
+    auto place = [&](APTR o, int at) {
+        if (at > 0 && dob_IsDeleted(static_cast<struct DocObject *>(o))) {
+            leaveOut(leftOut, kindOfType(ULONG(dob_Get(o, DOBA_Type))));
+            dispose(o);
+            return;
+        }
+        addTail(o, frames[at].dest);
+    };
+    for (;;) {
+        struct Frame &f = frames[depth];
+        struct DocObject *o = f.left > 0 ? firstOf(src) : nullptr;
+        if (!o) {
+            if (depth == 0) return;
+            // a container has taken its members: it follows them into its own list
+            APTR c = f.container;
+            const bool absolute = f.absolute;
+            depth--;
+            auto *members = reinterpret_cast<struct MinList *>(dob_Get(c, GRPA_Members));
+            if (absolute && members) toOrigin(c, members);
+            recount(c);
+            place(c, depth);
+            continue;
+        }
+        dob_ListRemove(static_cast<struct DocObject *>(o));
+        f.left--;
+        if (isPlaceholder(o)) {
+            dispose(o);   // its place in the count is taken, the object is not kept
+            continue;
+        }
+        if (depth > 0 && isView(o)) {
+            // a view is never a member: it joins the top, the records it claimed stay where they are
+            recount(o);
+            addTail(o, frames[0].dest);
+            continue;
+        }
+        auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members));
+        const LONG stored = LONG(dob_Get(o, GRPA_MemberCount));
+        if (!members || stored == 0) {
+            place(o, depth);
+            continue;
+        }
+        const LONG n = stored < 0 ? (stored == LONG(0x80000000) ? 0x7FFFFFFF : -stored) : stored;
+        if (depth < GOB_MAXNESTING) {
+            frames[++depth] = {members, n, o, stored < 0};
+        } else {
+            // nested too deep: the container holds nothing and its members stay beside it
+            recount(o);
+            place(o, depth);
+        }
+    }
+}
+
+} // namespace
+
 LONG gob_app_ReadObject(struct IFFHandle *iff, struct CTAppData *ad) {
     ReadInfo info;
     return readObject(iff, ad, &info);
@@ -377,7 +460,7 @@ LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, struct Doc
         }
         struct MinList placed;
         NewList(reinterpret_cast<struct List *>(&placed));
-        gob_app_BuildHierarchy(&placed, &read, 0x7FFFFFFF);
+        buildHierarchy(&placed, &read, 0x7FFFFFFF, leftOut);
         const LONG p = placeInViews(ad, h, &placed);
         if (r == 0 || r == IFFERR_EOF || r == IFFERR_EOC) r = p ? p : r;
         h->doh_ActiveObject = nullptr;
@@ -392,56 +475,3 @@ LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, struct Doc
     return r;
 }
 
-void gob_app_BuildHierarchy(struct MinList *dest, struct MinList *src, LONG count) {
-    struct Frame {
-        struct MinList *dest;   // where the objects taken go
-        LONG left;              // how many more this frame takes
-        APTR container;         // whose members they are (NULL at the top)
-        bool absolute;          // members stored with absolute coordinates
-    };
-    struct Frame frames[GOB_MAXNESTING + 1];
-    int depth = 0;
-    frames[0] = {dest, count, nullptr, false};
-    for (;;) {
-        struct Frame &f = frames[depth];
-        struct DocObject *o = f.left > 0 ? firstOf(src) : nullptr;
-        if (!o) {
-            if (depth == 0) return;
-            // a container has taken its members: it follows them into its own list
-            APTR c = f.container;
-            const bool absolute = f.absolute;
-            depth--;
-            auto *members = reinterpret_cast<struct MinList *>(dob_Get(c, GRPA_Members));
-            if (absolute && members) toOrigin(c, members);
-            recount(c);
-            addTail(c, frames[depth].dest);
-            continue;
-        }
-        dob_ListRemove(static_cast<struct DocObject *>(o));
-        f.left--;
-        if (isPlaceholder(o)) {
-            dispose(o);   // its place in the count is taken, the object is not kept
-            continue;
-        }
-        if (depth > 0 && isView(o)) {
-            // a view is never a member: it joins the top, the records it claimed stay where they are
-            recount(o);
-            addTail(o, frames[0].dest);
-            continue;
-        }
-        auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members));
-        const LONG stored = LONG(dob_Get(o, GRPA_MemberCount));
-        if (!members || stored == 0) {
-            addTail(o, f.dest);
-            continue;
-        }
-        const LONG n = stored < 0 ? (stored == LONG(0x80000000) ? 0x7FFFFFFF : -stored) : stored;
-        if (depth < GOB_MAXNESTING) {
-            frames[++depth] = {members, n, o, stored < 0};
-        } else {
-            // nested too deep: the container holds nothing and its members stay beside it
-            recount(o);
-            addTail(o, f.dest);
-        }
-    }
-}

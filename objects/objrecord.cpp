@@ -50,7 +50,6 @@ LONG writeChunk(struct IFFHandle *iff, LONG id, const void *bytes, LONG n) {
     return r;
 }
 
-bool deleted(const struct DocObject *o) { return o->do_Page == DOB_PAGE_DELETED; }
 
 } // namespace
 
@@ -89,7 +88,7 @@ IPTR gob_ObjectToRecord(APTR object, struct GinfRecord *rec) {
         bool any = false;
         for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
             auto *m = reinterpret_cast<struct DocObject *>(n);
-            if (deleted(m)) continue;
+            if (dob_IsDeleted(m)) continue;
             if (any) geo_UnionRect(&u, &m->do_Rect);
             else u = m->do_Rect;
             any = true;
@@ -213,7 +212,7 @@ LONG gob_app_WriteGinf(struct IFFHandle *iff, APTR object, ULONG storedId) {
 LONG gob_app_WriteObjects(struct IFFHandle *iff, struct RenderContext *rc, struct MinList *list) {
     if (!rc || !list) return 0;
     const bool clip = (rc->rc_Flags & RC_CLIPTRANSFER) != 0;
-    auto written = [clip](const struct DocObject *o) { return !deleted(o) && (!clip || (o->do_Flags & DOBF_SELECTED)); };
+    auto written = [clip](const struct DocObject *o) { return !dob_IsDeleted(o) && (!clip || (o->do_Flags & DOBF_SELECTED)); };
     LONG r = 0;
     struct dobWrite write = {DOBM_WRITE, iff, IPTR(clip ? DOBWRITE_CLIP : DOBWRITE_DOCUMENT), &rc->rc_IdCounter};
     for (struct MinNode *n = list->mlh_Head; r == 0 && n->mln_Succ; n = n->mln_Succ) {

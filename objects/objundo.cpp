@@ -32,8 +32,6 @@ IPTR sendState(struct DocObject *o, ULONG method, ULONG mode, struct ObjectState
     return send(o, &m);
 }
 
-bool isDeleted(const struct DocObject *o) { return o->do_Page == DOB_PAGE_DELETED; }
-
 struct ObjectHolder *holderOf(struct CTAppData *ad) { return static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder); }
 
 template <typename F> void eachNode(struct ObjectUndoStep *step, F f) {
@@ -91,10 +89,10 @@ IPTR exchange(struct CTAppData *ad, struct ObjectUndoStep *step) {
     drag->ds_Flags = 0;
     eachNode(step, [&](struct ObjectUndoNode *node) {
         struct DocObject *o = node->oun_Object;
-        const bool alive = !isDeleted(o);
+        const bool alive = !dob_IsDeleted(o);
         if (alive) ptr_AddDamage(drag, &o->do_Rect);
         sendState(o, DOBM_RESTORESTATE, step->ous_Mode, node->oun_State);
-        if (isDeleted(o)) {
+        if (dob_IsDeleted(o)) {
             if (holder && holder->doh_ActiveObject == o) holder->doh_ActiveObject = nullptr;
             o->do_Flags &= ~DOBF_SELECTED;
         } else {
@@ -170,7 +168,7 @@ void gundo_FreeStates(struct RenderContext *rc, struct ObjectUndoStep *step) {
     while (struct Node *n = RemTail(reinterpret_cast<struct List *>(&step->ous_Nodes))) {
         auto *node = reinterpret_cast<struct ObjectUndoNode *>(n);
         struct DocObject *o = node->oun_Object;
-        if (isDeleted(o)) {
+        if (dob_IsDeleted(o)) {
             sendPlain(o, DOBM_REMOVE);
             sendPlain(o, OM_DISPOSE);
         }

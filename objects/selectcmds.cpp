@@ -106,7 +106,7 @@ void gob_app_DeleteSelection(struct CTAppData *ad) {
     }
     if (reflow) {
         for (struct MinNode *n = h->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
-            if (objectOf(n)->do_Page != DOB_PAGE_DELETED) continue;
+            if (!dob_IsDeleted(objectOf(n))) continue;
             struct ShellMsg all = {STORYM_REFLOWALL};
             DoShellMethodA(objectOf(n), &all);
         }

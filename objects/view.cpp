@@ -84,7 +84,7 @@ IPTR draw(struct DocObject *o, struct ViewData *v, struct dobDraw *msg) {
         for (struct MinNode *n = v->vd_Members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
             auto *m = reinterpret_cast<struct DocObject *>(n);
             struct Rect32 meet;
-            if (m->do_Page == DOB_PAGE_DELETED || !geo_IntersectRect(&m->do_DevRect, &area, &meet)) continue;
+            if (dob_IsDeleted(m) || !geo_IntersectRect(&m->do_DevRect, &area, &meet)) continue;
             drawOne(m, meet);
         }
     }

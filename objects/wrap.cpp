@@ -78,7 +78,7 @@ LONG gob_app_WrapBottom(struct CTAppData *ad, LONG y, LONG left, LONG *right) {
     }
     for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *o = reinterpret_cast<struct DocObject *>(n);
-        if (o->do_Page != DOB_PAGE_DELETED) consider(o->do_Rect);
+        if (!dob_IsDeleted(o)) consider(o->do_Rect);
     }
     return bottom;
 }

@@ -10,6 +10,9 @@
 #include "app/startup.h"
 #include "gui/msgreq.h"
 #include "objects/box.h"
+#include "objects/create.h"
+#include "objects/illustration.h"
+#include "objects/memberindex.h"
 #include "objects/docobject.h"
 #include "objects/drawing.h"
 #include "objects/txtbox.h"
@@ -421,6 +424,65 @@ TEST_F(DocObjects, ObjectsWrittenReadBackAndWrittenAgain) {
 // Objects whose classes are not built are left out with their chunks (a table's cell paragraphs too): the
 // objects around them (a text block among them), the text and the chunk after the run are read, and one message
 // tells of it.
+// A group of a live and a deleted member: while the deleted one waits for its undo step the illustrations list
+// only the live one; a file that holds it as a member (as an older writer left it) reads it as left out, told in
+// the one message (so the next save asks), neither shown nor dropped without a word.
+TEST_F(DocObjects, AGroupsDeletedMemberIsLeftOut) {
+    ASSERT_TRUE(Open(Form(Join({Head(), {Shd1(SECT_MAIN, 0, "One"), Marker("TBDY")}, Para({{"text"}}),
+                                {Marker("RMST"), Marker("LMST"), {"PDF ", Bytes(1797, 0)}}}))));
+    APTR body = view_New(ad_, DOB_PAGECODE(SECT_MAIN, 0, DOB_LAYER_BODY));
+    ASSERT_NE(body, nullptr);
+    struct DocObject *g = Make(DOBGROUP_CLASS, {1440, 1440, 0, 0});
+    struct DocObject *gone = Make(BOX_CLASS, {300, 0, 200, 200}, {{DOBA_Name, IPTR("Gone")}});
+    Add(g, Make(BOX_CLASS, {-300, 0, 200, 200}, {{DOBA_Name, IPTR("Live")}}));
+    Add(g, gone);
+    Add(body, g);
+    auto titles = [&] {
+        std::string s;
+        struct IllustrationRec rec;
+        for (APTR c = gob_app_NextIllustration(ad_, nullptr, &rec); c; c = gob_app_NextIllustration(ad_, c, &rec))
+            s += (s.empty() ? "" : " ") + std::string(reinterpret_cast<const char *>(rec.ir_Title));
+        return s;
+    };
+    EXPECT_EQ(titles(), "Live Gone");
+    ASSERT_EQ(Save("g.sb"), 0);
+    dob_SetPage(gone, DOB_PAGE_DELETED);
+    EXPECT_EQ(titles(), "Live") << "a deleted member is not listed";
+
+    // the file's record of "Gone" marked deleted: the object record before its name chunk
+    Bytes file = File("g.sb");
+    size_t ginf = 0, at = 12;
+    bool marked = false;
+    while (at + 8 <= file.size()) {
+        const std::string id(file.begin() + long(at), file.begin() + long(at) + 4);
+        const size_t size = size_t(file[at + 4]) << 24 | size_t(file[at + 5]) << 16 | size_t(file[at + 6]) << 8 | file[at + 7];
+        if (id == "GINF") ginf = at + 8;
+        if (id == "GRTX" && size >= 4 && std::string(file.begin() + long(at) + 8, file.begin() + long(at) + 12) == "Gone") {
+            for (size_t k = 16; k < 20; k++) file[ginf + k] = 0xFF;
+            marked = true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    ASSERT_TRUE(marked);
+    Put("g.sb", file);
+
+    struct AppShared shared;
+    std::memset(&shared, 0, sizeof shared);
+    loc_OpenCatalogs(&shared, nullptr);
+    std::strcpy(ad_->DocPath, "SYS:g.sb");
+    rq_SetEasyRequestSeam(countMessage);
+    gMessages = 0;
+    ad_->ad_PartlyRead = 0;
+    ASSERT_TRUE(vlio_OpenDoc(&wc_));
+    rq_SetEasyRequestSeam(nullptr);
+    loc_CloseCatalogs(&shared);
+    EXPECT_EQ(gMessages, 1);
+    EXPECT_NE(gMessage.find("Drawings and text blocks: 1"), std::string::npos) << gMessage;
+    EXPECT_EQ(ad_->ad_PartlyRead, 1) << "the next save asks";
+    EXPECT_EQ(titles(), "Live");
+    EXPECT_EQ(Objects(), "9@83886080(0,0)[8(1440,1440)[2(-300,0,200,200)]]");
+}
+
 TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
     Bytes view(422, 0), line(422, 0), block(422, 0), table(422, 0);
     for (Bytes *r : {&view, &line, &block, &table}) (*r)[15] = 201;

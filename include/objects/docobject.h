@@ -44,6 +44,10 @@ PLAT_STATIC_ASSERT(offsetof(struct DocObject, do_IdLink) + offsetof(struct IdNod
 #define DOCOBJECT_OF_IDNODE(n) \
     ((struct DocObject *)((UBYTE *)(n) - offsetof(struct DocObject, do_IdLink)))
 
+/* Whether an object is deleted (it stays in its list for the undo step until then): the one test every walker
+ * of objects makes, and a walker that draws, hits, lists, wraps or writes skips such an object. */
+static inline BOOL dob_IsDeleted(const struct DocObject *object) { return object->do_Page == DOB_PAGE_DELETED; }
+
 /* An undo state: the stream each class appends its part to, root first. While the state is walked the
  * stream's length is the cursor; os_End is what was written, so a part that never got written (a failed
  * save) is never read, whatever room the stream's buffer has. */

@@ -193,7 +193,7 @@ private:
         std::vector<Seen> out;
         for (struct MinNode *n = List()->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
             auto *o = reinterpret_cast<struct DocObject *>(n);
-            if (o->do_Page == DOB_PAGE_DELETED) continue;
+            if (dob_IsDeleted(o)) continue;
             if (only && std::find(only->begin(), only->end(), APTR(o)) == only->end()) continue;
             struct GinfRecord r;
             std::memset(&r, 0, sizeof r);

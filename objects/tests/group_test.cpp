@@ -103,6 +103,7 @@ TEST_F(Groups, DrawingAndPrintingShiftIntoTheMembers) {
     EXPECT_EQ(P(near)->area.x, -22);   // device origin (72, 144)
     EXPECT_EQ(P(near)->area.y, -44);
     EXPECT_EQ(P(far)->draws, 0);
+    EXPECT_EQ(P(gone)->draws, 0);      // a deleted member is not drawn where it was
     EXPECT_EQ(draw.dd_Area.x, 50);     // given back as it came
     EXPECT_EQ(draw.dd_Area.y, 100);
     struct dobPrintPS ps = {DOBM_PRINTPS, nullptr, {0, 0, 7200, 7200}};
@@ -425,7 +426,7 @@ std::vector<Answer> AskedAsEveryMember(APTR view) {
             IPTR want = 0;
             for (struct MinNode *n = members->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
                 auto *m = reinterpret_cast<struct DocObject *>(n);
-                if (m->do_Page != DOB_PAGE_DELETED && each.dw_Left < each.dw_Right && DoShellMethodA(m, &each)) want = 1;
+                if (!dob_IsDeleted(m) && each.dw_Left < each.dw_Right && DoShellMethodA(m, &each)) want = 1;
             }
             const Answer a = {answer, LONG(asked.dw_Left), LONG(asked.dw_Right)};
             const Answer w = {want, LONG(each.dw_Left + ox), LONG(each.dw_Right + ox)};
@@ -457,7 +458,7 @@ void PlacesAsTheMembers(APTR view) {
             << "member " << i << " rectangle";
         const struct Rect32 &md = m->do_DevRect;
         EXPECT_TRUE(d.x == md.x && d.y == md.y && d.w == md.w && d.h == md.h) << "member " << i << " device rectangle";
-        EXPECT_EQ(p[i].mp_Deleted, m->do_Page == DOB_PAGE_DELETED) << "member " << i;
+        EXPECT_EQ(p[i].mp_Deleted, dob_IsDeleted(m)) << "member " << i;
     }
     EXPECT_EQ(i, count);
 }

@@ -341,7 +341,7 @@ TEST_F(Pointer, ToolsDrawTheirObjects) {
     auto count = [&] {
         size_t n = 0;
         for (struct MinNode *m = List()->mlh_Head; m->mln_Succ; m = m->mln_Succ)
-            if (reinterpret_cast<struct DocObject *>(m)->do_Page != DOB_PAGE_DELETED) ++n;
+            if (!dob_IsDeleted(reinterpret_cast<struct DocObject *>(m))) ++n;
         return n;
     };
     for (const auto &t : tools) {
