@@ -166,6 +166,23 @@ TEST_F(TypeSpecs, TheTypedFontIsCheckedAndAdded) {
     EXPECT_STREQ(rec.tp_Font.fn_Path, "");
 }
 
+// Select... takes the font requester's choice into the name and ticks Typeface; a font that does not open is
+// told and changes nothing; a cancelled requester changes nothing.
+TEST_F(TypeSpecs, SelectChoosesAFont) {
+    struct TypePrefs rec = Record();
+    rec.tp_NotApplied = APPLY_ALL;
+    EXPECT_EQ(Run("  press 5 0\n  expect 4 text \"Vera Sans.font\"\n  press 5 0\n  expect 4 text \"Vera Sans.font\"\n"
+                  "  expect 12 value 0\n  press 5 0\n  expect 4 text \"Vera Sans Bold.font\"\n  expect 12 value 1\n"
+                  "  press ok\nend\n"
+                  "answer font \"Select Font\"\n  font \"Broken\" 12\nend\nanswer easy \"\"\n  button 0\nend\n"
+                  "answer font \"Select Font\"\n  cancel\nend\n"
+                  "answer font \"Select Font\"\n  font \"Vera Sans Bold\" 12\n",
+                  &rec), 0);
+    EXPECT_STREQ(rec.tp_Font.fn_Name, "Vera Sans Bold.font");
+    EXPECT_EQ(rec.tp_Font.fn_ID, 1);   // joined the document's fonts on OK
+    EXPECT_EQ(rec.tp_NotApplied, APPLY_ALL & ~APPLY_TYPEFACE);
+}
+
 // The text at the caret: the pending run first; unchanged, no kind is applied; a size typed leaves the run and
 // the mask of the size for the command, Set Default the format as the document's default.
 TEST_F(TypeSpecs, TheTextAtTheCaret) {
