@@ -148,6 +148,17 @@ TEST_F(CharFormats, OpenStyleFontOverTheFourAnswers) {
     EXPECT_EQ(t.tp_Font.fn_ID, 5);
     EXPECT_EQ(ad_->ad_DocFontCount, 3);
 
+    // any other answer below 0 (an id past what a word holds) stores nothing and is no failure
+    struct FontName odd = {};
+    std::strcpy(odd.fn_Name, "Odd.font");
+    odd.fn_ID = 0x9000;
+    ASSERT_TRUE(AppendDataStream(&ad_->ad_DocFonts, &odd, sizeof odd));
+    std::strcpy(t.tp_Font.fn_Name, "Odd.font");
+    t.tp_Font.fn_ID = 5;
+    EXPECT_TRUE(sty_OpenStyleFont(&wc_, ad_, &t));
+    EXPECT_EQ(t.tp_Font.fn_ID, 5);
+    ad_->ad_DocFonts.DataLength -= sizeof odd;
+
     // a factory style's built-in name opens the face it stands for
     std::strcpy(t.tp_Font.fn_Name, "QuorSerif");
     t.tp_Font.fn_Path[0] = 0;
