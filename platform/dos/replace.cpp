@@ -28,24 +28,33 @@ bool copyOut(const std::string &s, STRPTR buffer, LONG length) {
     return true;
 }
 
+// A link the host itself would not follow for us: one in a sticky directory anyone may write to (a shared
+// temporary drawer), owned neither by us nor by the directory's owner, may lead a save into someone else's file.
+bool untrusted(const std::string &link, const struct stat &st) {
+    struct stat dir;
+    if (stat(ParentOfHost(link).c_str(), &dir) != 0) return true;
+    return (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) && st.st_uid != geteuid() && st.st_uid != dir.st_uid;
+}
+
 // The file a write to `host` lands in: `host` itself, or through every symbolic link its last component is (a
 // link's relative text counts from the link's directory). A dangling link names a file that does not exist yet.
-// False when the links loop.
-bool followLinks(const std::string &host, std::string &out) {
+// 0, ERROR_TOO_MANY_LEVELS when the links loop, ERROR_IS_SOFT_LINK for a link not to be followed.
+LONG followLinks(const std::string &host, std::string &out) {
     std::string p = host;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             out = hops ? CanonicalHost(p) : p;
-            return true;
+            return 0;
         }
+        if (untrusted(p, st)) return ERROR_IS_SOFT_LINK;
         char text[PATH_MAX];
         const ssize_t n = readlink(p.c_str(), text, sizeof text);
-        if (n <= 0 || size_t(n) >= sizeof text) return false;
+        if (n <= 0 || size_t(n) >= sizeof text) return ERROR_TOO_MANY_LEVELS;
         const std::string to(text, size_t(n));
         p = to[0] == '/' ? to : JoinHost(ParentOfHost(p), to);
     }
-    return false;
+    return ERROR_TOO_MANY_LEVELS;
 }
 
 bool writeAll(int fd, const char *data, size_t size) {
@@ -171,10 +180,7 @@ bool renameOver(const std::string &from, const std::string &to, bool durable, LO
 // over an older one.
 bool keepBackup(const std::string &real, const struct stat &st, const std::string &backup, bool durable,
                 std::string &bakReal, LONG &err) {
-    if (!followLinks(backup, bakReal)) {
-        err = ERROR_TOO_MANY_LEVELS;
-        return false;
-    }
+    if ((err = followLinks(backup, bakReal)) != 0) return false;
     struct stat bst;
     if (lstat(bakReal.c_str(), &bst) == 0 && S_ISDIR(bst.st_mode)) {
         err = ERROR_OBJECT_WRONG_TYPE;
@@ -219,7 +225,7 @@ bool replaceHost(const std::string &temp, const std::string &target, const std::
     struct stat ts;
     if (lstat(temp.c_str(), &ts) != 0 || !S_ISREG(ts.st_mode)) return fail(ERROR_OBJECT_NOT_FOUND);
     std::string real;
-    if (!followLinks(target, real)) return fail(ERROR_TOO_MANY_LEVELS);
+    if (LONG err = followLinks(target, real)) return fail(err);
     struct stat st;
     const bool exists = lstat(real.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return fail(ERROR_OBJECT_WRONG_TYPE);
@@ -291,7 +297,7 @@ BOOL rt_ReplaceHostFile(const char *temporary, const char *target) {
 BOOL rt_BackupFile(CONST_STRPTR name, CONST_STRPTR backup) {
     std::string host, bak, real, bakReal;
     if (!hostOf(name, host) || !hostOf(backup, bak)) return false;
-    if (!followLinks(host, real)) return fail(ERROR_TOO_MANY_LEVELS);
+    if (LONG err = followLinks(host, real)) return fail(err);
     struct stat st;
     if (lstat(real.c_str(), &st) != 0) return errno == ENOENT ? true : fail(ErrFromErrno(errno));   // nothing to keep
     if (!S_ISREG(st.st_mode)) return fail(ERROR_OBJECT_WRONG_TYPE);
@@ -304,7 +310,7 @@ BOOL rt_ResolveTarget(CONST_STRPTR name, STRPTR buffer, LONG length) {
     std::string out = name;
     Resolved r;
     std::string real;
-    if (Resolve(name, r, 0, true) == 0 && r.exists && S_ISLNK(r.st.st_mode) && followLinks(r.host, real)) {
+    if (Resolve(name, r, 0, true) == 0 && r.exists && S_ISLNK(r.st.st_mode) && followLinks(r.host, real) == 0) {
         Guard g(S().m);
         std::string platform = PlatformNameOf(real);
         if (!platform.empty()) out = platform;

@@ -253,6 +253,27 @@ TEST_F(FileTest, ResolveTargetFollowsTheLinksOfTheLastName) {
     EXPECT_EQ(IoErr(), ERROR_LINE_TOO_LONG);
 }
 
+// In a sticky drawer anyone may write to, a link planted by someone else is not followed (as the host would not
+// follow it for an open): the save fails and the file it leads to stays as it was; a link of our own is followed.
+TEST_F(FileTest, ALinkPlantedInASharedDrawerIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to give a link away";
+    MkdirHost(file("shared"));
+    ASSERT_EQ(chmod(file("shared").c_str(), 01777), 0);
+    WriteHost(file("mine"), "mine");
+    ASSERT_EQ(symlink("../mine", file("shared/doc").c_str()), 0);
+    ASSERT_EQ(lchown(file("shared/doc").c_str(), 4321, 4321), 0);
+    WriteHost(file("shared/,new"), "new");
+    EXPECT_FALSE(rt_ReplaceFile("Home:shared/,new", "Home:shared/doc"));
+    EXPECT_EQ(IoErr(), ERROR_IS_SOFT_LINK);
+    EXPECT_EQ(ReadHost(file("mine")), "mine");
+    char out[300];
+    ASSERT_TRUE(rt_ResolveTarget("Home:shared/doc", out, sizeof out));
+    EXPECT_STREQ(out, "Home:shared/doc");
+    ASSERT_EQ(lchown(file("shared/doc").c_str(), 0, 0), 0);   // our own
+    EXPECT_TRUE(rt_ReplaceFile("Home:shared/,new", "Home:shared/doc"));
+    EXPECT_EQ(ReadHost(file("mine")), "new");
+}
+
 // A file's key is what SameLock compares: one file under any spelling, another after a rename gave it a new one.
 TEST_F(FileTest, KeyOfLockIsTheFilesIdentity) {
     WriteHost(file("a"), "1");

@@ -287,7 +287,7 @@ struct Process *CreateNewProc(const struct TagItem *tags);
 
 /* A save's last step, the one way a new file takes an old one's place. The target is followed through its
  * symbolic links (a dangling link: the file it names is made), so the links stay and the file they lead to
- * gets the new bytes. An existing file's mode, and its owner where the host allows it, pass to the new one.
+ * gets the new bytes; a link planted by another in a shared sticky drawer is refused (ERROR_IS_SOFT_LINK). An existing file's mode, and its owner where the host allows it, pass to the new one.
  * A file of one name: fsync the temporary, rename it over the file, fsync the directory. A file of several
  * hard links is written in place, so every name sees the new bytes: its old bytes are copied beside it
  * first and written back on any failure, the copy removed after. The temporary lies in the directory of the
