@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -124,6 +126,60 @@ TEST_F(AslTest, NonInteractiveRequestersSayTheirTitleAndCancel) {
     EXPECT_NE(out.find("Select Font\n"), std::string::npos) << out;
     EXPECT_EQ(AllocAslRequest(7, nullptr), nullptr);
     FreeAslRequest(nullptr);
+}
+
+// A drawer of more files than the list shows: the list has a scroller at its right (a press below its knob
+// shows the next page of rows), and the wheel scrolls it three rows a notch, never past its ends.
+TEST_F(AslTest, ALongListScrollsByItsScrollerAndTheWheel) {
+    BPTR d = CreateDir("Home:many");
+    ASSERT_NE(d, 0);
+    UnLock(d);
+    for (int i = 0; i < 30; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Home:many/f%02d", i);
+        BPTR f = Open(reinterpret_cast<CONST_STRPTR>(name), MODE_NEWFILE);
+        ASSERT_NE(f, 0);
+        Close(f);
+    }
+    struct TagItem tags[] = {{ASLFR_TitleText, IPTR("Open")}, {ASLFR_InitialDrawer, IPTR("Home:many")}, {TAG_DONE, 0}};
+    auto *fr = static_cast<struct FileRequester *>(AllocAslRequest(ASL_FileRequest, tags));
+    ASSERT_NE(fr, nullptr);
+    // the list's dump line: "  4 list ... box l,t,w,h ... rows n top t ..."
+    auto listLine = [&]() -> std::string {
+        for (const std::string &l : Debug().RequesterDump())
+            if (l.find(" list ") != std::string::npos) return l;
+        return "";
+    };
+    auto topOf = [](const std::string &l) {
+        const size_t at = l.find(" top ");
+        return at == std::string::npos ? -1L : std::atol(l.c_str() + at + 5);
+    };
+    ASSERT_TRUE(rt_ReqScriptLoad("answer file \"Open\"\n  dump\n  key 0x7b\n  key 0x7b\n  dump\n  cancel\nend\n"));
+    EXPECT_FALSE(AslRequest(fr, nullptr));
+    const std::string wheeled = listLine();
+    ASSERT_NE(wheeled.find("rows 30"), std::string::npos) << wheeled;
+    EXPECT_EQ(topOf(wheeled), 6) << wheeled;
+    int l = 0, t = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(wheeled.c_str() + wheeled.find("box ") + 4, "%d,%d,%d,%d", &l, &t, &w, &h), 4);
+
+    // a press on the scroller below its knob: the next page; the wheel up past the first row stops there
+    const std::string press = "  mouse " + std::to_string(l + w - 7) + " " + std::to_string(t + h - 5) + "\n";
+    ASSERT_TRUE(rt_ReqScriptLoad(("answer file \"Open\"\n" + press + "  dump\n  cancel\nend\n").c_str()));
+    EXPECT_FALSE(AslRequest(fr, nullptr));
+    const std::string paged = listLine();
+    EXPECT_GT(topOf(paged), 0) << paged;
+    ASSERT_TRUE(rt_ReqScriptLoad(("answer file \"Open\"\n" + press + "  key 0x7a\n  key 0x7a\n  key 0x7a\n  key 0x7a\n"
+                                  "  key 0x7a\n  dump\n  cancel\nend\n").c_str()));
+    EXPECT_FALSE(AslRequest(fr, nullptr));
+    EXPECT_EQ(topOf(listLine()), 0);
+    // the wheel down past the last row: the last page shown, not beyond
+    std::string down = "answer file \"Open\"\n";
+    for (int i = 0; i < 20; i++) down += "  key 0x7b\n";
+    ASSERT_TRUE(rt_ReqScriptLoad((down + "  dump\n  cancel\nend\n").c_str()));
+    EXPECT_FALSE(AslRequest(fr, nullptr));
+    const std::string last = listLine();
+    EXPECT_EQ(topOf(last) + topOf(paged), 30) << last << "\n" << paged;   // a page of rows shown from the last top
+    FreeAslRequest(fr);
 }
 
 } // namespace

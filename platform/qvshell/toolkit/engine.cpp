@@ -346,6 +346,18 @@ bool HandleKey(Req &r, UWORD code, UWORD qual, APTR dead) {
         if (r.wc->wc_GUI.gui_DefaultButton == 1) PressDefault(r, r.focus != nullptr);
         return true;
     }
+    case NM_WHEEL_UP: case NM_WHEEL_DOWN: {
+        // the wheel scrolls the list under the pointer, else the requester's first list
+        const struct IntuiMessage *im = InputMessage();
+        Obj *list = im ? ObjectAt(r, im->MouseX, im->MouseY) : nullptr;
+        if (list && !IsListKind(*list)) list = nullptr;
+        if (!list)
+            ForEachObject(r, [&](Obj &o) {
+                if (!list && IsListKind(o) && !o.hidden) list = &o;
+            });
+        if (list) ScrollListBy(*list, code == NM_WHEEL_UP ? -3 : 3);
+        return true;
+    }
     default: break;
     }
     Obj *target = r.focus;

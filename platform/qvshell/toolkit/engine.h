@@ -93,6 +93,7 @@ struct Obj {
     LONG top = 0, visible = 0, total = 0;   // lists, sliders
     struct List *items = nullptr;           // lists, cycles from a List
     LONG pressedRow = -1;                   // panel lists: the row of the press held, for its drag messages
+    LONG knobGrab = -1;                     // lists: the pointer's offset in the scroller's knob while dragged
     struct Hook *rowHook = nullptr, *selectHook = nullptr, *validHook = nullptr, *changeHook = nullptr;
     APTR moveFunc = nullptr;                // slider move call-back (object, level)
     std::vector<int> members;               // frames and grids: member slots (-1 next row)
@@ -182,6 +183,9 @@ bool UserChange(Obj &o, LONG newValue, LONG element);
 IPTR CallObjectHook(Obj &o, IPTR a, IPTR b, IPTR c);
 // Scrolls a list so that its row is in sight (nothing for -1 or a row it shows); no redraw.
 void ShowListRow(Obj &o, LONG row);
+// Scrolls a list by rows (the wheel: three a notch), kept inside its rows, drawn again when it moved.
+void ScrollListBy(Obj &o, LONG rows);
+bool IsListKind(const Obj &o);
 
 // Moves the focus (field exit check first): false when the string check refused the exit.
 bool LeaveField(Req &r);

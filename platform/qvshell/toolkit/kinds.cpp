@@ -838,6 +838,31 @@ std::string rowText(const Obj &o, struct Node *nd) {
     return name;
 }
 
+// The scroller at the list's right while it has more rows than it shows: its track and knob.
+constexpr LONG kScrollerWidth = 10;
+struct ListScroller {
+    LONG x, y, w, h, knobY, knobH;
+};
+bool hasScroller(const Obj &o) { return !o.elems.empty() && !isPanel(o) && rowCount(o) > visibleRows(o); }
+ListScroller scrollerOf(const Obj &o) {
+    const Element &e = o.elems[0];
+    ListScroller b;
+    b.w = kScrollerWidth;
+    b.x = e.left + e.width - 2 - b.w;
+    b.y = e.top + 2;
+    b.h = std::max<LONG>(e.height - 4, 1);
+    const LONG n = rowCount(o), v = visibleRows(o), range = n - v;
+    b.knobH = std::min(b.h, std::max<LONG>(6, b.h * v / std::max<LONG>(n, 1)));
+    b.knobY = b.y + (range > 0 ? (b.h - b.knobH) * std::clamp<LONG>(o.top, 0, range) / range : 0);
+    return b;
+}
+void scrollTo(Obj &o, LONG top) {
+    top = std::clamp<LONG>(top, 0, std::max<LONG>(0, rowCount(o) - visibleRows(o)));
+    if (top == o.top) return;
+    o.top = top;
+    DrawObject(o);
+}
+
 bool listCreate(Obj &o) {
     ownLabel(o);
     addElem(o, o.label);
@@ -891,6 +916,14 @@ void listDraw(Obj &o, struct RastPort *rp) {
         if (sel) fill(o, rp, e.left + 2, y, e.width - 4, rowHeight(o), STDPEN_FILL);
         text(o, rp, e.left + 4, y, rowText(o, nd), sel ? STDPEN_FILLTEXT : STDPEN_TEXT);
     }
+    if (hasScroller(o)) {
+        // over the rows' right ends: the track recessed, the knob raised at the rows shown
+        const ListScroller b = scrollerOf(o);
+        fill(o, rp, b.x, b.y, b.w, b.h, STDPEN_BACKGROUND);
+        bevel(o, rp, b.x, b.y, b.w, b.h, false);
+        fill(o, rp, b.x + 1, b.knobY + 1, b.w - 2, b.knobH - 2, STDPEN_FILL);
+        bevel(o, rp, b.x, b.knobY, b.w, b.knobH, true);
+    }
     if (o.disabled) ghost(o, rp, o.pub->ro_Left, o.pub->ro_Top, o.pub->ro_Width, o.pub->ro_Height);
 }
 
@@ -917,6 +950,17 @@ LONG rowAt(const Obj &o, LONG x, LONG y) {
 bool listClick(Obj &o, LONG x, LONG y, bool down, bool twice) {
     if (!down) return true;
     const Element &e = o.elems[0];
+    if (hasScroller(o) && x >= scrollerOf(o).x) {
+        // beside the knob a page of rows; on it the knob follows the pointer until the release
+        const ListScroller b = scrollerOf(o);
+        if (y < b.knobY) scrollTo(o, o.top - visibleRows(o));
+        else if (y >= b.knobY + b.knobH) scrollTo(o, o.top + visibleRows(o));
+        else {
+            o.knobGrab = y - b.knobY;
+            HoldMouse(o);
+        }
+        return true;
+    }
     const LONG row = y >= e.top + 4 ? o.top + (y - e.top - 4) / rowHeight(o) : -1;
     if (row < o.top || row >= rowCount(o)) {
         if (isPanel(o)) panelSend(o, PLMSG_PRESS, -2, nullptr, 0, 0, 0, 0, false);   // inside, on no row
@@ -985,6 +1029,17 @@ StepResult panelDragStep(Obj &o, const Step &s, std::string &why) {
 }
 
 void listTrack(Obj &o, const struct IntuiMessage *im) {
+    if (o.knobGrab >= 0) {
+        if (im && im->Class == IDCMP_MOUSEMOVE && hasScroller(o)) {
+            const ListScroller b = scrollerOf(o);
+            const LONG room = b.h - b.knobH, range = rowCount(o) - visibleRows(o);
+            const LONG at = std::clamp<LONG>(im->MouseY - o.knobGrab - b.y, 0, room);
+            scrollTo(o, room > 0 ? (at * range + room / 2) / room : 0);
+        } else if (!im || im->Class != IDCMP_MOUSEMOVE) {
+            o.knobGrab = -1;
+        }
+        return;
+    }
     if (!isPanel(o)) return;
     const LONG x = im ? im->MouseX : 0, y = im ? im->MouseY : 0;
     if (im && im->Class == IDCMP_MOUSEMOVE) {
@@ -1103,11 +1158,15 @@ const KindOps kFrame = {"frame", groupCreate, nullptr, nullptr, groupDraw, nullp
 const KindOps kGrid = {"grid", groupCreate, nullptr, nullptr, groupDraw, nullptr, nullptr, nullptr, groupDump,
                        nullptr, nullptr, nullptr, nullptr, false};
 const KindOps kList = {"list", listCreate, listMeasure, listPlace, listDraw, listClick, listKey, listStep, listDump,
-                       listSet, listGet, listMethod, nullptr, false};
+                       listSet, listGet, listMethod, nullptr, false, listTrack};
 const KindOps kPanelList = {"panel", listCreate, listMeasure, listPlace, listDraw, listClick, listKey, listStep,
                             listDump, listSet, listGet, listMethod, nullptr, false, listTrack};
 
 } // namespace
+
+void ScrollListBy(Obj &o, LONG rows) { scrollTo(o, o.top + rows); }
+
+bool IsListKind(const Obj &o) { return o.entry.te_Kind == OBJK_LIST || o.entry.te_Kind == OBJK_PANELLIST; }
 
 void ShowListRow(Obj &o, LONG row) {
     if (row >= 0 && row < o.top) o.top = row;
