@@ -321,12 +321,18 @@ LONG readRun(Run &run) {
 }
 
 // A document's objects: views to the top list, anything else to the view of its page code.
-LONG placeInViews(struct CTAppData *ad, struct ObjectHolder *h, struct MinList *placed) {
+LONG placeInViews(struct CTAppData *ad, struct ObjectHolder *h, struct MinList *placed, struct DocLeftOut *leftOut) {
     LONG r = 0;
     while (struct DocObject *o = firstOf(placed)) {
         dob_ListRemove(static_cast<struct DocObject *>(o));
         if (isView(o)) {
             addTail(o, &h->doh_top_object_list);
+            continue;
+        }
+        if (dob_IsDeleted(o)) {
+            // stored deleted outside a view: it has no page to go to, and is told as left out
+            leaveOut(leftOut, kindOfType(ULONG(dob_Get(o, DOBA_Type))));
+            dispose(o);
             continue;
         }
         APTR view = view_New(ad, o->do_Page);
@@ -461,7 +467,7 @@ LONG gob_app_ReadDocGOBs(struct IFFHandle *iff, struct CTAppData *ad, struct Doc
         struct MinList placed;
         NewList(reinterpret_cast<struct List *>(&placed));
         buildHierarchy(&placed, &read, 0x7FFFFFFF, leftOut);
-        const LONG p = placeInViews(ad, h, &placed);
+        const LONG p = placeInViews(ad, h, &placed, leftOut);
         if (r == 0 || r == IFFERR_EOF || r == IFFERR_EOC) r = p ? p : r;
         h->doh_ActiveObject = nullptr;
     }

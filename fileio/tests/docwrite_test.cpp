@@ -483,6 +483,28 @@ TEST_F(DocObjects, AGroupsDeletedMemberIsLeftOut) {
     EXPECT_EQ(Objects(), "9@83886080(0,0)[8(1440,1440)[2(-300,0,200,200)]]");
 }
 
+// An object stored deleted outside any view has no page to go to: it is told as left out, and no view is made for
+// the deleted page code.
+TEST_F(DocObjects, AnObjectStoredDeletedOutsideAViewIsLeftOut) {
+    Bytes live(422, 0), gone(422, 0);
+    for (Bytes *r : {&live, &gone}) (*r)[15] = 201, (*r)[7] = OT_LINE, (*r)[311] = 5;
+    live[3] = 1, live[16] = SECT_MAIN;
+    gone[3] = 2, gone[16] = gone[17] = gone[18] = gone[19] = 0xFF;
+    struct AppShared shared;
+    std::memset(&shared, 0, sizeof shared);
+    loc_OpenCatalogs(&shared, nullptr);
+    rq_SetEasyRequestSeam(countMessage);
+    gMessages = 0;
+    ASSERT_TRUE(Open(Form(Join({Head(), {Shd1(SECT_MAIN, 0), Marker("TBDY")}, Para({{"text"}}),
+                                {{"GINF", gone}, {"GINF", live}, {"PDF ", Bytes(1797, 0)}}}))));
+    rq_SetEasyRequestSeam(nullptr);
+    loc_CloseCatalogs(&shared);
+    EXPECT_EQ(gMessages, 1);
+    EXPECT_NE(gMessage.find("Drawings and text blocks: 1"), std::string::npos) << gMessage;
+    EXPECT_EQ(ad_->ad_PartlyRead, 1);
+    EXPECT_EQ(Objects(), "9@83886080(0,0)[1(0,0,5,0)]");
+}
+
 TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
     Bytes view(422, 0), line(422, 0), block(422, 0), table(422, 0);
     for (Bytes *r : {&view, &line, &block, &table}) (*r)[15] = 201;
