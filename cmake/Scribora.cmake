@@ -70,7 +70,8 @@ endfunction()
 # libraries it links (LIBS) are the tree's own, uninstrumented in the fuzz tree.
 set(SB_FUZZ_REPLAY ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay.cpp CACHE INTERNAL "the test tree's fuzz driver")
 set(SB_FUZZ_BOOT ${CMAKE_CURRENT_LIST_DIR}/fuzz_boot.cpp CACHE INTERNAL "the boot of a fuzz target")
-set(SB_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+# undefined behaviour stops a run and keeps its input, as it stops a test
+set(SB_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 if(SB_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "SB_FUZZ needs clang (make fuzz configures its tree with CC=clang CXX=clang++)")
 endif()

@@ -12,6 +12,7 @@
 #include "graphics/render.h"
 #include "objects/registry.h"
 #include "objects/memberindex.h"
+#include "objects/objrecord.h"
 #include "pending/printing.h"
 #include "print/psjob.h"
 #include "text/te.h"
@@ -102,7 +103,12 @@ void updateBounds(struct DocObject *o, void *data) {
     const LONG yb = d->tb_Top + h - a - ((a - h) >> 1);
     struct GeoPoint c[4] = {{x0, yt}, {x1, yt}, {x1, yb}, {x0, yb}};
     if (const LONG s = WORD(d->tb_Type.tp_Oblique)) {
-        const LONG top = s * (d->tb_Top - yt) / 10, bottom = s * (d->tb_Top - yb) / 10;
+        // a slant of a tall type spec goes past 32 bits: the product in 64, the shift kept where places are
+        auto shear = [s](LONG dy) {
+            const QUAD v = QUAD(s) * dy / 10;
+            return LONG(v < -GINF_MAXCOORD ? -GINF_MAXCOORD : v > GINF_MAXCOORD ? GINF_MAXCOORD : v);
+        };
+        const LONG top = shear(d->tb_Top - yt), bottom = shear(d->tb_Top - yb);
         c[0].x += top;
         c[1].x += top;
         c[2].x += bottom;
