@@ -414,6 +414,8 @@ void buildHierarchy(struct MinList *dest, struct MinList *src, LONG count, struc
         auto *members = reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members));
         const LONG stored = LONG(dob_Get(o, GRPA_MemberCount));
         if (!members || stored == 0) {
+            // a layer's view read again keeps the members it has, whatever its second record counted
+            if (members) recount(o);
             place(o, depth);
             continue;
         }
