@@ -80,8 +80,8 @@ extern "C" BOOL mft_SelectObject(struct CTAppData *ad, ULONG id, WORD add) {
         gob_app_DeselectAll(ad);
         gob_app_SetTool(ad->ad_Render, 1);
     }
-    if (!add) gob_app_DeselectAll(ad);
-    gob_app_SelectObject(ad, o, MFT_SELECT_HANDLES);
+    // "multiple" adds the object to the selected ones, as the pointer tool's shift press does
+    gob_app_SelectObject(ad, o, add ? ULONG(SEL_HANDLES | SEL_KEEP) : ULONG(MFT_SELECT_HANDLES));
     return TRUE;
 }
 

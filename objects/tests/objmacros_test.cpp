@@ -255,6 +255,21 @@ TEST_F(ObjMacros, ChoosingNeedsAnObjectOfTheCurrentList) {
     EXPECT_TRUE(T()->mft_SelectObject(ad_.get(), 0, 0));
 }
 
+// "multiple" adds the object to those selected, as a shift press does; without it the object is selected alone
+TEST_F(ObjMacros, ChoosingWithMultipleAddsToTheSelection) {
+    struct DocObject *a = Add(BOX_CLASS), *b = Add(BOX_CLASS), *c = Add(LINE_CLASS);
+    ASSERT_TRUE(T()->mft_SelectObject(ad_.get(), a->do_ID, 0));
+    ASSERT_TRUE(T()->mft_SelectObject(ad_.get(), c->do_ID, 1));
+    const std::string both = std::to_string(a->do_ID) + "* " + std::to_string(b->do_ID) + " " + std::to_string(c->do_ID) + "* ";
+    EXPECT_EQ(Order(), both);
+    EXPECT_EQ(Holder()->doh_ActiveObject, c);
+    EXPECT_EQ(T()->mft_FirstObject(ad_.get(), 1), a->do_ID);
+    EXPECT_EQ(T()->mft_NextObject(ad_.get(), a->do_ID, 1), c->do_ID);
+    EXPECT_EQ(T()->mft_NextObject(ad_.get(), c->do_ID, 1), 0u);
+    ASSERT_TRUE(T()->mft_SelectObject(ad_.get(), b->do_ID, 0));
+    EXPECT_EQ(Order(), std::to_string(a->do_ID) + " " + std::to_string(b->do_ID) + "* " + std::to_string(c->do_ID) + " ");
+}
+
 // the object's own rectangle
 struct Rect32 RectOf(struct DocObject *o) {
     struct Rect32 r = {};
