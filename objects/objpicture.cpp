@@ -16,7 +16,7 @@
 
 APTR gob_app_NewImage(struct CTAppData *ad, CONST_STRPTR path) {
     if (!ad || !ad->ad_Render || !path) return nullptr;
-    BPTR file = Open(path, MODE_OLDFILE);
+    struct ShellStream *file = OpenStream(path, MODE_OLDFILE);
     if (!file) return nullptr;
     const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)},
                                    {DOBA_Page, rc_CurrentPage(ad->ad_Render)},
@@ -31,7 +31,7 @@ APTR gob_app_NewImage(struct CTAppData *ad, CONST_STRPTR path) {
             o = nullptr;
         }
     }
-    Close(file);
+    CloseStream(file);
     return o;
 }
 

@@ -7,6 +7,7 @@
 #include "objects/drawing.h"
 #include "objects/editor.h"
 #include "objects/group.h"
+#include "objects/image.h"
 #include "objects/line.h"
 #include "objects/txtbox.h"
 
@@ -28,7 +29,7 @@ const Maker kMakers[GOB_CLASSES] = {
     box_MakeClass,         // box
     ellipse_MakeClass,     // ellipse
     draw_MakeClass,        // draw
-    nullptr,               // image
+    image_MakeClass,       // image
     txtbox_MakeClass,      // txtbox
     editor_MakeClass,      // editor
     nullptr,               // thing

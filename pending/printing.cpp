@@ -55,6 +55,10 @@ LONG pdf_DrawObject(APTR a1, const struct dobPrintPDF *a2, const UWORD *a3, LONG
     pnd_Report("pdf_DrawObject", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;
 }
+LONG pdf_DrawPicture(APTR a1, APTR a2, APTR a3) {
+    pnd_Report("pdf_DrawPicture", 0, IPTR(a1), IPTR(a2), IPTR(a3));
+    return 1;
+}
 LONG pdf_DrawEllipse(APTR a1, struct ShapeData *a2, const struct dobPrintPDF *a3) {
     pnd_Report("pdf_DrawEllipse", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

@@ -36,6 +36,8 @@ void pdf_LineTo(struct RenderContext *rc, LONG dx, LONG dy);
 void pdf_Stroke(struct RenderContext *rc);
 LONG pdf_DrawObject(APTR object, const struct dobPrintPDF *msg, const UWORD *path, LONG count);   /* 0 */
 LONG pdf_DrawEllipse(APTR object, struct ShapeData *data, const struct dobPrintPDF *msg);          /* 0 */
+/* a picture on a PDF page (1: not placed, nothing output) */
+LONG pdf_DrawPicture(APTR object, APTR pdf, APTR page);
 /* the text blocks' fonts and PDF text: the font taken into the job's list (TRUE, nothing listed); one block's
  * text on a PDF page (0, nothing output; the call log holds the font, the text and the angle) */
 struct PSJob;

@@ -286,9 +286,10 @@ struct dobWrite {
 #define DOBWRITE_DOCUMENT 1
 #define DOBWRITE_CLIP     2
 /* DOBM_LOADFILE */
+struct ShellStream;
 struct dobLoadFile {
     ULONG MethodID;
-    BPTR  dl_File;
+    struct ShellStream *dl_File;   /* a qvshell stream (OpenStream) */
     IPTR  dl_Offset;
 };
 /* DOBM_ASSIGNID */
