@@ -15,6 +15,7 @@ struct BitMap *obm_BitMapOf(const struct OffscreenBitmap *obm) {
 struct OffscreenBitmap *obm_Obtain(struct RenderContext *rc, LONG depth, LONG width, LONG height, ULONG flags) {
     // pixstore takes 16-bit sizes: larger ones would wrap into a smaller bitmap than the caller draws into.
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;
+    if (!PixStoreBase) return nullptr;   // no store, no bitmap (a failure every caller handles)
     const ULONG memKind = (flags & OBM_ANYMEM) ? MEMF_ANY : MEMF_CHIP;
     struct BitMap *friendBm = nullptr;
     if (flags & OBM_SCREEN) depth = rc_ScreenDepth(rc, &friendBm);

@@ -43,9 +43,10 @@ LONG gob_app_InsertPicture(struct WinContext *window, struct CTAppData *ad, CONS
     auto *h = static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder);
     LONG w = LONG(dob_Get(o, IMGA_PictureWidth)), ht = LONG(dob_Get(o, IMGA_PictureHeight));
     const LONG visible = rc_DisplayWidthDoc(rc);
-    while (w > 0 && visible < w) {
-        w >>= 1;
-        ht >>= 1;
+    // a picture wider than the view is placed at the view's width, its aspect kept
+    if (w > 0 && visible > 0 && visible < w) {
+        ht = LONG(QUAD(ht) * visible / w);
+        w = visible;
     }
     o->do_Flags = UWORD((o->do_Flags | DOBF_FROMFILE) & ~DOBF_NOTLOADED);
     const LONG left = (rc->rc_XRes ? geo_MulDivRound(rc_ScrollX(rc), 720, rc->rc_XRes) : 0) + 72;

@@ -268,7 +268,8 @@ TEST_F(RootActivation, RegistryMakesOnceAndFreesEverySlot) {
     EXPECT_EQ(gob_Classes[GOB_DOCOBJECT], made);
     for (int i = 1; i < GOB_CLASSES; ++i)   // the classes built so far, the others' slots empty
         EXPECT_EQ(gob_Classes[i] != nullptr, i == GOB_GROUP || i == GOB_LINE || i == GOB_BOX || i == GOB_ELLIPSE ||
-                                                  i == GOB_DRAW || i == GOB_TXTBOX || i == GOB_EDITOR || i == GOB_VIEW)
+                                                  i == GOB_DRAW || i == GOB_TXTBOX || i == GOB_EDITOR || i == GOB_VIEW ||
+                                                  i == GOB_IMAGE)
             << i;
     const struct {
         ULONG type;

@@ -3,6 +3,9 @@
 // titled objects' walk.
 #include "layer_fixture.h"
 
+#include "pixstore/pixstore.h"
+#include "plat/stubs/pixstore.h"
+
 #include "app/macrotable.h"
 #include "objects/box.h"
 #include "objects/create.h"
@@ -100,8 +103,9 @@ class Settings : public LayerFixture {
 protected:
     void SetUp() override {
         LayerFixture::SetUp();
+        PixStoreBase = OpenLibrary(PIXSTORE_NAME, 0);   // pictures keep their bitmaps there
         und_Init(&wc_, ad_.get());
-        for (const char *name : {"store.dob", TABLE_CLASS, IMAGE_CLASS}) {
+        for (const char *name : {"store.dob", TABLE_CLASS}) {
             struct ShellClass *cl = gob_MakeClass(reinterpret_cast<CONST_STRPTR>(name), DOCOBJECT_CLASS,
                                                   sizeof(StoreData), storeDispatch, QvShellBase);
             ASSERT_NE(cl, nullptr) << name;
@@ -116,6 +120,8 @@ protected:
         if (Holder()) doh_Delete(&wc_, Holder());
         ad_->ad_ObjectHolder = nullptr;
         for (struct ShellClass *cl : classes_) EXPECT_TRUE(FreeShellClass(cl));
+        if (PixStoreBase) CloseLibrary(PixStoreBase);
+        PixStoreBase = nullptr;
         LayerFixture::TearDown();
     }
     // an object of the store class in the current list with the kind and type given
@@ -278,10 +284,14 @@ TEST_F(Settings, TablesMadeReadAndChanged) {
     EXPECT_EQ(damage.x + damage.w, 1000 + 3180) << "before and after";
 }
 
-TEST_F(Settings, APictureIsHalvedToTheVisibleWidth) {
-    for (const char *name : {"RAM:pic", "RAM:bad"}) {
+TEST_F(Settings, AWidePictureIsPlacedAtTheVisibleWidth) {
+    // a 100 x 50 picture of square pixels is 3600 x 1800 at 36 units a pixel; "RAM:bad" is no picture at all
+    std::string pnm = "P6\n100 50\n255\n";
+    pnm.append(100 * 50 * 3, char(0x40));
+    for (const auto &[name, bytes] : {std::pair<const char *, std::string>{"RAM:pic", pnm}, {"RAM:bad", "bad"}}) {
         BPTR f = Open(reinterpret_cast<CONST_STRPTR>(name), MODE_NEWFILE);
         ASSERT_NE(f, 0);
+        Write(f, bytes.data(), LONG(bytes.size()));
         Close(f);
     }
     for (const char *name : {"RAM:missing", "RAM:bad"}) {
@@ -293,7 +303,9 @@ TEST_F(Settings, APictureIsHalvedToTheVisibleWidth) {
     auto *o = Holder()->doh_ActiveObject;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(reinterpret_cast<struct MinNode *>(o), Holder()->doh_currentlist->mlh_TailPred) << "appended";
-    EXPECT_EQ(o->do_Rect.w, 1000) << "4000 in a view 1000 wide: halved twice";
+    EXPECT_EQ(Attr(o, IMGA_PictureWidth), 3600);
+    EXPECT_EQ(Attr(o, IMGA_PictureHeight), 1800);
+    EXPECT_EQ(o->do_Rect.w, 1000) << "3600 in a view 1000 wide: the view's width, the aspect kept";
     EXPECT_EQ(o->do_Rect.h, 500);
     EXPECT_EQ(o->do_Rect.x, 72);
     EXPECT_EQ(o->do_Rect.y, 144);
