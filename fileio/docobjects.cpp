@@ -16,7 +16,7 @@ ULONG kindOf(LONG id) {
     switch (id) {
     case ID('G', 'I', 'N', 'F'): case ID('G', 'R', 'T', 'X'): case ID('D', 'R', 'A', 'W'): case ID('T', 'X', 'O', 'B'):
         return DOCOBJ_DRAWINGS;
-    case ID('T', 'I', 'F', 'F'): case ID('E', 'P', 'S', 'F'): case ID('B', 'O', 'D', 'Y'):
+    case ID('T', 'I', 'F', 'F'): case ID('E', 'P', 'S', 'F'): case ID('B', 'O', 'D', 'Y'): case ID('D', 'T', 'R', 'W'):
         return DOCOBJ_PICTURES;
     case ID('T', 'A', 'B', 'L'): case ID('T', 'C', 'L', 'S'):
         return DOCOBJ_TABLES;

@@ -18,9 +18,9 @@ const char kCollected[] =
 constexpr int kCollectedCount = 64;
 static_assert(sizeof(kCollected) - 1 == kCollectedCount * 4, "64 collected ids");
 
-const char kStops[] = "TBDYTHDRTFTRRMSTLMSTRULETABSATTRCHRSGINFGRTXTIFFEPSFTXOBDRAWTABLTCLSSTRYSCLSCELLCLLE";
-constexpr int kStopCount = 21;
-static_assert(sizeof(kStops) - 1 == kStopCount * 4, "21 stop ids of the document form");
+const char kStops[] = "TBDYTHDRTFTRRMSTLMSTRULETABSATTRCHRSGINFGRTXTIFFEPSFDTRWTXOBDRAWTABLTCLSSTRYSCLSCELLCLLE";
+constexpr int kStopCount = 22;
+static_assert(sizeof(kStops) - 1 == kStopCount * 4, "22 stop ids of the document form");
 
 LONG idAt(const char *p) { return MAKE_ID(p[0], p[1], p[2], p[3]); }
 

@@ -132,8 +132,8 @@ void pic_FreePens(struct PictureInstance *pic) {
         for (ULONG k = 0; k < n; ++k) {
             i = (i + n - kStep % n) % n;
             if (i >= count) continue;
+            // released as stored (a pen that was not obtained is -1); kept to compare with the next obtaining
             if (LONG(pic->pi_Palette[i].pc_Pen) >= 0) ReleaseRgbPen(pi, LONG(pic->pi_Palette[i].pc_Pen));
-            pic->pi_Palette[i].pc_Pen = ULONG(-1);
         }
     } else if (rc) {
         rc_ReleasePens(rc);

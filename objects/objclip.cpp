@@ -26,7 +26,8 @@ const LONG kProps[] = {kILBM, ID('B', 'M', 'H', 'D'), kILBM, ID('C', 'M', 'A', '
 const LONG kCollections[] = {kQVRT, ID('T', 'B', 'F', 'I'), kQVRT, ID('T', 'B', 'F', 'D'), kQVRT, ID('S', 'T', 'F', 'I'),
                              kQVRT, ID('S', 'T', 'F', 'D'), kQVRT, ID('V', 'L', 'S', 'D'), kQVRT, ID('S', 'T', 'S', 'I')};
 const LONG kStops[] = {kQVRT, ID('G', 'I', 'N', 'F'), kQVRT, ID('G', 'R', 'T', 'X'), kQVRT, ID('T', 'I', 'F', 'F'),
-                       kQVRT, ID('E', 'P', 'S', 'F'), kQVRT, ID('T', 'X', 'O', 'B'), kQVRT, ID('D', 'R', 'A', 'W'),
+                       kQVRT, ID('E', 'P', 'S', 'F'), kQVRT, ID('D', 'T', 'R', 'W'),
+                       kQVRT, ID('T', 'X', 'O', 'B'), kQVRT, ID('D', 'R', 'A', 'W'),
                        kQVRT, ID('T', 'A', 'B', 'L'), kQVRT, ID('T', 'C', 'L', 'S'), kQVRT, ID('S', 'T', 'R', 'Y'),
                        kQVRT, ID('S', 'C', 'L', 'S'), kQVRT, ID('C', 'E', 'L', 'L'), kQVRT, ID('C', 'L', 'L', 'E'),
                        kQVRT, ID('R', 'U', 'L', 'E'), kQVRT, ID('T', 'A', 'B', 'S'), kQVRT, ID('A', 'T', 'T', 'R'),

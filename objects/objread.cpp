@@ -7,7 +7,10 @@
 #include "fileio/docread.h"
 #include "fileio/iffcv.h"
 #include "graphics/render.h"
+#include "graphics/picture.h"
+#include "objects/create.h"
 #include "objects/docobject.h"
+#include "objects/image.h"
 #include "objects/dob.h"
 #include "objects/group.h"
 #include "objects/holder.h"
@@ -177,6 +180,9 @@ LONG readObject(struct IFFHandle *iff, struct CTAppData *ad, ReadInfo *info) {
         if (!o) return IFFERR_NOMEM;
     }
     gob_RecordToObject(o, &rec);
+    // a picture read later is found in the file by the id its record has there
+    if (struct PictureInstance *pic = rec.gi_Type == OT_IMAGE && !clip ? image_Picture(o) : nullptr)
+        pic->pi_ReloadId = rec.gi_ID;
     h->doh_ActiveObject = static_cast<struct DocObject *>(o);
     return 0;
 }
@@ -188,18 +194,29 @@ bool paragraphChunk(LONG id) {
            id == ID('C', 'H', 'R', 'S');
 }
 
-bool classChunk(LONG id) {
-    switch (id) {
-    case ID('T', 'X', 'O', 'B'): case ID('D', 'R', 'A', 'W'): case ID('T', 'A', 'B', 'L'): case ID('S', 'T', 'R', 'Y'):
-    case ID('T', 'I', 'F', 'F'): case ID('E', 'P', 'S', 'F'): case ID('B', 'O', 'D', 'Y'):
-        return true;
-    default:
-        return false;
-    }
-}
+// The class chunks that follow a record: each read through its object's class, or left out (the object a
+// placeholder, counted in the one message) while its format is not read yet, so that no save loses it.
+enum class ChunkRead { Class, Placeholder };
+struct ClassChunkRow {
+    LONG id;
+    ChunkRead read;
+    bool picture;
+};
+const ClassChunkRow kClassChunks[] = {
+    {ID('T', 'X', 'O', 'B'), ChunkRead::Class, false},
+    {ID('D', 'R', 'A', 'W'), ChunkRead::Class, false},
+    {ID('T', 'A', 'B', 'L'), ChunkRead::Class, false},
+    {ID('S', 'T', 'R', 'Y'), ChunkRead::Class, false},
+    {ID('B', 'O', 'D', 'Y'), ChunkRead::Class, true},         // a raster picture as FORM ILBM
+    {ID('D', 'T', 'R', 'W'), ChunkRead::Class, true},         // a raster picture's file bytes
+    {ID('T', 'I', 'F', 'F'), ChunkRead::Placeholder, true},   // TIFF pictures are not read yet
+    {ID('E', 'P', 'S', 'F'), ChunkRead::Placeholder, true},   // nor EPS pictures
+};
 
-bool pictureChunk(LONG id) {
-    return id == ID('T', 'I', 'F', 'F') || id == ID('E', 'P', 'S', 'F') || id == ID('B', 'O', 'D', 'Y');
+const ClassChunkRow *classChunk(LONG id) {
+    for (const ClassChunkRow &row : kClassChunks)
+        if (row.id == id) return &row;
+    return nullptr;
 }
 
 struct Run {
@@ -242,10 +259,22 @@ struct Run {
         SetShellAttrsA(pending, tags);
     }
     // a class chunk: read by the pending object's class; 0, or the error of a table or frame that failed
-    LONG classData(LONG id) {
+    LONG classData(const ClassChunkRow &row) {
+        const LONG id = row.id;
         if (!pending) {
-            leave(DOCOBJ_PICTURES);   // a picture without a record: pictures are not read yet
+            if (row.picture && row.read == ChunkRead::Class) barePicture();
+            else leave(DOCOBJ_PICTURES);   // a picture without a record whose format is not read yet
             return 0;
+        }
+        if (row.read == ChunkRead::Placeholder && !info.placeholder) {
+            // the object stays a placeholder in its place: its record and chunk are left out, not lost
+            const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {TAG_DONE, 0}};
+            APTR stand = NewShellObjectA(nullptr, DOCOBJECT_CLASS, tags);
+            dispose(pending);
+            pending = static_cast<struct DocObject *>(stand);
+            h->doh_ActiveObject = pending;
+            info.placeholder = true;
+            if (!pending) return IFFERR_NOMEM;
         }
         if (info.placeholder) {
             finish();
@@ -253,7 +282,7 @@ struct Run {
         }
         const struct TagItem linked[] = {{IMGA_Linked, 0}, {TAG_DONE, 0}};
         SetShellAttrsA(pending, linked);
-        if (!clip && pictureChunk(id)) {
+        if (!clip && row.picture) {
             pending->do_Flags = UWORD(pending->do_Flags | DOBF_NOTLOADED);   // fetched from the file when shown
         } else {
             struct dobRead read = {DOBM_READ, iff};
@@ -270,6 +299,36 @@ struct Run {
         }
         finish();
         return 0;
+    }
+    // A picture chunk without a record (a plain FORM ILBM clip among them): a picture of its own, read at once,
+    // at its natural size and no wider than the view; one that cannot be read is not made (and told as left out).
+    void barePicture() {
+        const struct TagItem tags[] = {{DOBA_Document, IPTR(ad)}, {DOBA_Page, rc_CurrentPage(rc)}, {TAG_DONE, 0}};
+        auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, IMAGE_CLASS, tags));
+        if (!o) return;
+        struct PictureInstance *pic = image_Picture(o);
+        struct dobRead read = {DOBM_READ, iff};
+        if (!pic || DoShellMethodA(o, &read) != 0 || !pic->pi_Header) {
+            dispose(o);
+            leave(DOCOBJ_PICTURES);   // told as left out: the document was not read whole
+            return;
+        }
+        pic_SetDisplaySize(pic);
+        LONG w = LONG(dob_Get(o, IMGA_PictureWidth)), ht = LONG(dob_Get(o, IMGA_PictureHeight));
+        const LONG visible = rc_DisplayWidthDoc(rc);
+        if (w > 0 && visible > 0 && visible < w) {
+            ht = LONG(QUAD(ht) * visible / w);
+            w = visible;
+        }
+        const struct Rect32 box = {0, 0, w, ht};
+        const struct TagItem place[] = {{DOBA_Rect, IPTR(&box)}, {TAG_DONE, 0}};
+        SetShellAttrsA(o, place);
+        ULONG id = ++h->doh_LastID;
+        const struct TagItem idTag[] = {{DOBA_ID, id}, {TAG_DONE, 0}};
+        SetShellAttrsA(o, idTag);
+        o->do_Flags = UWORD(o->do_Flags | DOBF_FROMFILE);
+        if (clip) gob_app_SelectObject(ad, o, 1);
+        addTail(o, list);
     }
 };
 
@@ -302,9 +361,9 @@ LONG readRun(Run &run) {
             run.pending = run.h->doh_ActiveObject;
         } else if (id == ID_GRTX) {
             run.name();
-        } else if (classChunk(id)) {
+        } else if (const ClassChunkRow *row = classChunk(id)) {
             if (id == ID('T', 'A', 'B', 'L') || id == ID('S', 'T', 'R', 'Y')) run.inText = false;
-            r = run.classData(id);
+            r = run.classData(*row);
             if (r != 0) return r;
         } else if (id == ID('T', 'C', 'L', 'S') || id == ID('S', 'C', 'L', 'S')) {
             // a table's cells, a frame's placement: their objects are not read yet
