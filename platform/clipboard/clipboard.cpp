@@ -41,10 +41,16 @@ struct Opener {
     std::string wname;            // file name in dir
 };
 
-std::mutex g_m;                   // guards g_openers and g_device
+std::mutex g_m;                   // guards g_openers, g_device and g_host
 std::set<Opener *> g_openers;
 struct Device *g_device = nullptr;
 unsigned long g_tmpSeq = 0;
+struct rt_HostClipboard g_host = {};   // the host's clipboard behind unit 0: none while hc_Offer is NULL
+
+struct rt_HostClipboard hostClipboard() {
+    std::lock_guard<std::mutex> g(g_m);
+    return g_host;
+}
 
 ULONG getBE32(const UBYTE *p) { return (ULONG(p[0]) << 24) | (ULONG(p[1]) << 16) | (ULONG(p[2]) << 8) | ULONG(p[3]); }
 void putBE32(UBYTE *p, ULONG v) {
@@ -212,6 +218,54 @@ BYTE cmdWrite(Opener &o, IOClipReq *req) {
     return 0;
 }
 
+// The clip just put on unit 0, its text offered to the host (none for a clip without text).
+void offerToHost(Opener &o, const struct rt_HostClipboard &host) {
+    std::string path = o.dir + "/" + unitName(o.unit);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    std::string clip;
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0 && ULONG(st.st_size) <= CLIP_HOSTTEXT_MAX) {
+            clip.resize(size_t(st.st_size));
+            if (::pread(fd, clip.data(), clip.size(), 0) != ssize_t(clip.size())) clip.clear();
+        }
+        ::close(fd);
+    }
+    std::string text(clip.size() * 2 + 1, '\0');
+    const LONG n = rt_ClipTextToHost(reinterpret_cast<const UBYTE *>(clip.data()), ULONG(clip.size()),
+                                     reinterpret_cast<UBYTE *>(text.data()));
+    host.hc_Offer(n > 0 ? text.data() : nullptr, n > 0 ? ULONG(n) : 0);
+}
+
+// Text another program put on the host's clipboard since the last offer becomes unit 0's clip, as a write
+// of it would.
+void takeFromHost(Opener &o, const struct rt_HostClipboard &host) {
+    std::string text(CLIP_HOSTTEXT_MAX, '\0');
+    const LONG n = host.hc_Take(text.data(), ULONG(text.size()));
+    if (n < 0) return;
+    std::string clip(CLIP_HOSTCLIP_SIZE(ULONG(n)), '\0');
+    const ULONG size = rt_HostTextToClip(reinterpret_cast<const UBYTE *>(text.data()), ULONG(n),
+                                         reinterpret_cast<UBYTE *>(clip.data()));
+    const std::string name = "." + unitName(o.unit) + "." + std::to_string(::getpid()) + "." +
+                             std::to_string(__atomic_add_fetch(&g_tmpSeq, 1, __ATOMIC_RELAXED)) + ".tmp";
+    const int fd = ::open((o.dir + "/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    const bool written = writeAll(fd, reinterpret_cast<const UBYTE *>(clip.data()), size, 0);
+    ::close(fd);
+    UnitLock lock(o, true);
+    LONG w = 0, r = 0;
+    if (lock.ok()) lock.ids(w, r);
+    LONG id = (w > r ? w : r) + 1;
+    if (id <= 0) id = 1;
+    const std::string unitFile = "CLIPS:" + unitName(o.unit), tmpFile = "CLIPS:" + name;
+    if (!written || !lock.ok() ||
+        !rt_ReplaceFileUnsynced(reinterpret_cast<CONST_STRPTR>(tmpFile.c_str()), reinterpret_cast<CONST_STRPTR>(unitFile.c_str()))) {
+        ::unlink((o.dir + "/" + name).c_str());
+        return;
+    }
+    lock.setIds(id, id);
+}
+
 BYTE cmdUpdate(Opener &o, IOClipReq *req) {
     if (o.wfd < 0 || req->io_ClipID != o.wid) return CBERR_OBSOLETEID;
     std::string unitFile = "CLIPS:" + unitName(o.unit), tmpFile = "CLIPS:" + o.wname;
@@ -236,6 +290,10 @@ BYTE cmdUpdate(Opener &o, IOClipReq *req) {
     o.wid = 0;
     o.wname.clear();
     req->io_Actual = 0;
+    if (o.unit == PRIMARY_CLIP) {
+        const struct rt_HostClipboard host = hostClipboard();
+        if (host.hc_Offer) offerToHost(o, host);
+    }
     return 0;
 }
 
@@ -244,6 +302,10 @@ BYTE cmdRead(Opener &o, IOClipReq *req) {
     if (o.reading && req->io_ClipID != 0 && req->io_ClipID != o.rid) return CBERR_OBSOLETEID;
     if (fresh) {
         endRead(o);
+        if (o.unit == PRIMARY_CLIP) {
+            const struct rt_HostClipboard host = hostClipboard();
+            if (host.hc_Take) takeFromHost(o, host);
+        }
         UnitLock lock(o, false);
         if (!lock.ok()) return IOERR_UNITBUSY;
         LONG w = 0, r = 0;
@@ -337,6 +399,11 @@ void clipboardShutdown() {
 
 }  // namespace
 }  // namespace rt
+
+extern "C" void rt_SetHostClipboard(const struct rt_HostClipboard *host) {
+    std::lock_guard<std::mutex> g(rt::g_m);
+    rt::g_host = host ? *host : rt_HostClipboard{};
+}
 
 // After dos (CLIPS:) and before iffparse's users.
 RT_BOOT_PART(clipboard, rt::BOOT_IFFPARSE + 10, rt::clipboardInit, rt::clipboardShutdown);

@@ -256,4 +256,35 @@ TEST_F(Clipboard, AnUnfinishedOrFailedWriteLeavesTheOldClip) {
     EXPECT_EQ(names, (std::vector<std::string>{"0", "0.lock"}));
 }
 
+// Host text to the CHRS of a clip by the UTF-8 rule, and back to the host as UTF-8.
+TEST(HostText, TheUtf8RuleBothWays) {
+    const struct {
+        const char *what, *host, *chrs, *back;
+    } rows[] = {
+        {"ascii", "plain text", "plain text", "plain text"},
+        {"latin-1 bytes", "caf\xE9", "caf\xE9", "caf\xC3\xA9"},
+        {"utf-8", "caf\xC3\xA9 \xE2\x82\xAC" "5", "caf\xE9 ?5", "caf\xC3\xA9 ?5"},
+        {"invalid utf-8", "a\xC3\xA9\xC0\xAF", "a\xC3\xA9\xC0\xAF", "a\xC3\x83\xC2\xA9\xC3\x80\xC2\xAF"},
+        {"truncated", "x\xE2\x82", "x\xE2\x82", "x\xC3\xA2\xC2\x82"},
+        {"empty", "", "", ""},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const ULONG n = ULONG(std::strlen(r.host));
+        std::vector<UBYTE> clip(CLIP_HOSTCLIP_SIZE(n));
+        const ULONG size = rt_HostTextToClip(reinterpret_cast<const UBYTE *>(r.host), n, clip.data());
+        ASSERT_GE(size, 20u);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(clip.data()) + 8, 8), "FTXTCHRS");
+        const ULONG len = ULONG(clip[16]) << 24 | ULONG(clip[17]) << 16 | ULONG(clip[18]) << 8 | clip[19];
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(clip.data()) + 20, len), r.chrs);
+        EXPECT_EQ(size, 20 + len + (len & 1));
+        std::vector<UBYTE> back(size * 2 + 1);
+        const LONG b = rt_ClipTextToHost(clip.data(), size, back.data());
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(back.data()), size_t(b)), r.back);
+    }
+    const UBYTE object[] = {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'D', 'R', 'A', 'W'};
+    UBYTE out[32];
+    EXPECT_EQ(rt_ClipTextToHost(object, sizeof object, out), -1) << "a clip of no text";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "boot/bootparts.h"
 #include "graphics/gfx_internal.h"
 #include "intuition/internal.h"
+#include "plat/clipboard.h"
 #include "plat/cybergraphics.h"
 #include "plat/display.h"
 #include "plat/graphics.h"
@@ -16,6 +17,8 @@
 #endif
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +143,91 @@ bool Snapshot(Frame &f) {
     return true;
 }
 
+// The host's clipboard behind clipboard unit 0. The program's threads ask; the display process alone talks
+// to SDL: it sets the text offered and fetches the host's text when a read asks for it. The host's text is
+// taken only when the host clipboard changed after the last offer (SDL says so when another program takes
+// it from us) and it is not the text we put there.
+namespace hostclip {
+
+std::mutex g_m;
+std::condition_variable g_cv;
+std::string g_offer, g_ours, g_fetched;
+bool g_offerPending = false, g_changed = true, g_fetchWanted = false, g_fetchDone = false, g_serving = false;
+
+void offer(const char *utf8, ULONG length) {
+    std::lock_guard<std::mutex> g(g_m);
+    g_offer.assign(utf8 ? utf8 : "", utf8 ? length : 0);
+    g_offerPending = true;
+    g_changed = false;
+}
+
+LONG take(char *buffer, ULONG size) {
+    std::unique_lock<std::mutex> g(g_m);
+    if (!g_changed || !g_serving) return -1;
+    g_fetchWanted = true;
+    g_fetchDone = false;
+    if (!g_cv.wait_for(g, std::chrono::seconds(1), [] { return g_fetchDone || !g_serving; }) || !g_fetchDone) return -1;
+    g_changed = false;
+    if (g_fetched.empty() || g_fetched == g_ours) return -1;
+    const ULONG n = ULONG(std::min<size_t>(g_fetched.size(), size));
+    std::memcpy(buffer, g_fetched.data(), n);
+    // the text is ours to offer from now on, so the next program that takes the clipboard is seen
+    g_offer = g_fetched;
+    g_offerPending = true;
+    return LONG(n);
+}
+
+// On the display process, between its frames.
+void serve() {
+    std::unique_lock<std::mutex> g(g_m);
+    if (g_offerPending) {
+        g_offerPending = false;
+        g_ours = g_offer;
+        const std::string text = g_offer;
+        g.unlock();
+        {
+            ForeignAllocations f;
+            SDL_SetClipboardText(text.c_str());
+        }
+        g.lock();
+    }
+    if (g_fetchWanted) {
+        g_fetchWanted = false;
+        g.unlock();
+        std::string text;
+        {
+            ForeignAllocations f;
+            if (char *t = SDL_GetClipboardText()) {
+                text.assign(t, strnlen(t, CLIP_HOSTTEXT_MAX));
+                SDL_free(t);
+            }
+        }
+        g.lock();
+        g_fetched = text;
+        g_fetchDone = true;
+        g_cv.notify_all();
+    }
+}
+
+void changed() {
+    std::lock_guard<std::mutex> g(g_m);
+    g_changed = true;
+}
+
+void serving(bool on) {
+    {
+        std::lock_guard<std::mutex> g(g_m);
+        g_serving = on;
+        g_changed = true;   // what the host holds at the start is another program's
+        g_ours.clear();
+        g_cv.notify_all();
+    }
+    static const struct rt_HostClipboard kHooks = {offer, take};
+    rt_SetHostClipboard(on ? &kHooks : nullptr);
+}
+
+} // namespace hostclip
+
 class HostDisplay {
 public:
     ~HostDisplay() {
@@ -166,6 +254,7 @@ public:
             Mouse(ev.button.x, ev.button.y, code);
             break;
         }
+        case SDL_CLIPBOARDUPDATE: hostclip::changed(); break;
         case SDL_MOUSEWHEEL: Wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y); break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
@@ -363,8 +452,10 @@ void DisplayMain(APTR) {
         HostDisplay host;
         auto next = Clock::now();
         SDL_Event ev;
+        hostclip::serving(true);
         while (!g_stop) {
             while (Pump(&ev, 0)) host.Event(ev);
+            hostclip::serve();
             if (g_stop) break;
             const auto now = Clock::now();
             if (now < next) {
@@ -379,6 +470,7 @@ void DisplayMain(APTR) {
             // the next frame a whole period after this one ended: the events in between are read first
             next = Clock::now() + kFramePeriod;
         }
+        hostclip::serving(false);
     }
     {
         ForeignAllocations f;

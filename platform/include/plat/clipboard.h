@@ -53,4 +53,29 @@ PLAT_STATIC_ASSERT(offsetof(struct IOClipReq, io_Actual) == offsetof(struct IOSt
 PLAT_STATIC_ASSERT(offsetof(struct IOClipReq, io_Offset) == offsetof(struct IOStdReq, io_Offset), "IOStdReq prefix");
 PLAT_STATIC_ASSERT(sizeof(struct IOClipReq) <= 120, "IOClipReq fits 120 bytes");
 
+PLAT_EXTERN_C_BEGIN
+
+/* The host's clipboard behind unit 0 (the SDL display registers one; headless there is none, and nothing of
+ * this happens). hc_Offer gets the plain text of every clip written to unit 0 (UTF-8, the CHRS text of a FORM
+ * FTXT; length 0 for a clip without text: the host's text is then older than the unit's clip). hc_Take answers
+ * the host's text (UTF-8, at most `size` bytes into buffer) when another program took the host clipboard after
+ * the last offer, else -1; a read of unit 0 then finds that text as a FORM FTXT clip first. */
+struct rt_HostClipboard {
+    void (*hc_Offer)(const char *utf8, ULONG length);
+    LONG (*hc_Take)(char *buffer, ULONG size);
+};
+void rt_SetHostClipboard(const struct rt_HostClipboard *host);   /* NULL: none */
+
+/* Host text is outside input: at most CLIP_HOSTTEXT_MAX bytes are taken. Text that is valid UTF-8 holding a
+ * multi-byte sequence is read as UTF-8 (characters of ISO-8859-1 become their byte, any other a '?'); any
+ * other text as ISO-8859-1 bytes. rt_HostTextToClip writes the FORM FTXT with one CHRS of it into out
+ * (CLIP_HOSTCLIP_SIZE(length) bytes at most) and answers its size. rt_ClipTextToHost: the CHRS text of a
+ * FORM FTXT clip as UTF-8 into out (twice the clip's size at most), its length; -1 for a clip of no text. */
+#define CLIP_HOSTTEXT_MAX (1024UL * 1024UL)
+#define CLIP_HOSTCLIP_SIZE(length) ((length) + 24UL)
+ULONG rt_HostTextToClip(const UBYTE *text, ULONG length, UBYTE *out);
+LONG  rt_ClipTextToHost(const UBYTE *clip, ULONG size, UBYTE *out);
+
+PLAT_EXTERN_C_END
+
 #endif

@@ -4,6 +4,7 @@
 
 #include "plat/display.h"
 #include "plat/graphics.h"
+#include "plat/clipboard.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"
 #include "testkit/fixture.h"
@@ -223,6 +224,81 @@ TEST_P(SdlDisplay, PcKeysAndTheWheelArriveAsRawKeys) {
     for (const Msg &m : got) seen << std::hex << " " << m.code;
     ASSERT_EQ(got.size(), std::size(want)) << "keys:" << seen.str() << "\n" << HostFailure();
     for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(got[i].code, want[i]) << "key " << i << ":" << seen.str();
+}
+
+// Unit 0 of the clipboard meets the X clipboard: a text clip written there is what another program pastes
+// (as UTF-8), and text another program copies is the text clip the next read of unit 0 finds, read by the
+// UTF-8 rule (a character outside ISO-8859-1 is a '?'). An object clip written after it makes the host's
+// older text lose.
+TEST_P(SdlDisplay, UnitZeroMeetsTheHostClipboard) {
+    ASSERT_NE(Open(0), nullptr);
+    std::string id;
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(FindHostWindow(&id, &hx, &hy, &hw, &hh)) << HostFailure();
+    struct MsgPort *port = CreateMsgPort();
+    ASSERT_NE(port, nullptr);
+    auto *io = reinterpret_cast<struct IOClipReq *>(CreateIORequest(port, sizeof(struct IOClipReq)));
+    ASSERT_NE(io, nullptr);
+    ASSERT_EQ(OpenDevice(reinterpret_cast<CONST_STRPTR>(CLIPBOARDNAME), PRIMARY_CLIP, reinterpret_cast<struct IORequest *>(io), 0), 0);
+    auto write = [&](const std::string &clip) {
+        io->io_Command = CMD_WRITE;
+        io->io_ClipID = 0;
+        io->io_Offset = 0;
+        io->io_Data = reinterpret_cast<STRPTR>(const_cast<char *>(clip.data()));
+        io->io_Length = ULONG(clip.size());
+        ASSERT_EQ(DoIO(reinterpret_cast<struct IORequest *>(io)), 0);
+        io->io_Command = CMD_UPDATE;
+        ASSERT_EQ(DoIO(reinterpret_cast<struct IORequest *>(io)), 0);
+    };
+    auto read = [&]() {
+        std::string clip(4096, '\0');
+        io->io_Command = CMD_READ;
+        io->io_ClipID = 0;
+        io->io_Offset = 0;
+        io->io_Data = clip.data();
+        io->io_Length = ULONG(clip.size());
+        DoIO(reinterpret_cast<struct IORequest *>(io));
+        clip.resize(io->io_Actual);
+        io->io_Length = 1;   // to the end: the read is let go
+        while (io->io_Actual) DoIO(reinterpret_cast<struct IORequest *>(io));
+        return clip;
+    };
+    auto ftxt = [](const std::string &text) {
+        std::string chrs = text + (text.size() % 2 ? std::string(1, '\0') : "");
+        auto be = [](size_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+        return "FORM" + be(12 + chrs.size()) + "FTXTCHRS" + be(text.size()) + chrs;
+    };
+    auto hostText = [&](std::string *out) {
+        return sdltest::Run({"xclip", "-o", "-selection", "clipboard"}, out, 5000) == 0;
+    };
+    auto waitFor = [](auto done) {
+        for (int i = 0; i < 100; i++) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return done();
+    };
+
+    write(ftxt("caf\xE9 au lait"));
+    std::string pasted;
+    EXPECT_TRUE(waitFor([&] { return hostText(&pasted) && pasted == "caf\xC3\xA9 au lait"; })) << pasted;
+    EXPECT_EQ(read(), ftxt("caf\xE9 au lait")) << "our own text came back as the host's";
+
+    ASSERT_EQ(sdltest::Run({"sh", "-c", "printf 'na\\303\\257ve \\342\\202\\254' | xclip -i -selection clipboard "
+                                        ">/dev/null 2>&1"}, nullptr, 5000), 0);
+    std::string clip;
+    EXPECT_TRUE(waitFor([&] { return (clip = read()) == ftxt("na\xEFve ?"); })) << clip;
+    // the host keeps the text: another program pastes it still
+    EXPECT_TRUE(waitFor([&] { return hostText(&pasted) && pasted == "na\xC3\xAFve \xE2\x82\xAC"; })) << pasted;
+
+    // an object clip after it: its own, whatever the host held
+    const std::string object = "FORM" + std::string("\0\0\0\x04", 4) + "DRAW";
+    write(object);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(read(), object);
+    CloseDevice(reinterpret_cast<struct IORequest *>(io));
+    DeleteIORequest(reinterpret_cast<struct IORequest *>(io));
+    DeleteMsgPort(port);
 }
 
 // A click at the X server arrives at the screen position under it, and the window's pointer image is
