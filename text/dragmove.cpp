@@ -1,5 +1,6 @@
 // The drag-and-drop move of the selection through the clipboard (which therefore holds the moved text
-// afterwards): copied, pasted at the drop point, then deleted where it was; with its undo step.
+// afterwards): copied, pasted at the drop point from the bytes just written (never from the shared unit,
+// which another program may have written meanwhile), then deleted where it was; with its undo step.
 #include "text/edit.h"
 #include "text/undo.h"
 #include "app/window.h"
@@ -78,13 +79,15 @@ LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *t
     const bool forward = tcr_CompareCarets(te, &t, &s) > 0;   // the drop lies after the selection
     struct TextLine a{}, b{};
     bool haveA = false, haveB = false;
-    if (tcb_Copy(te) == 0) {
+    struct DataStream clip;
+    InitDataStream(&wc->wc_GUI.gui_Pool, &clip);
+    if (!ftxt_CopySelectionKept(te->te_Window, &clip)) {
         te->te_CaretFrom = t;
         findLine(te, &te->te_CaretFrom);
         te->te_CaretTo = te->te_CaretFrom;
         te->te_CaretMode = TCM_INSERT;
         te->te_ChangedLine = nullptr;
-        if (ftxt_PasteClip(wc) == 0) {
+        if (ftxt_PasteBytes(wc, &clip) == 0) {
             if (te->te_ChangedLine) {
                 b = *te->te_ChangedLine;
                 haveB = true;
@@ -130,6 +133,7 @@ LONG tcb_MoveSelection(struct WinContext *wc, struct te *te, struct TextCaret *t
     } else {
         beep(wc);
     }
+    FreeDataStream(&clip);
     te->te_Flags &= ~ULONG(TEF_CHANGEDLINE);
     ClearBusyPointer(wc->wc_Window);
     return result;

@@ -31,6 +31,16 @@ struct CollectionItem;
  * clipboard or the file could not be opened). */
 LONG ftxt_PasteClip(struct WinContext *window);
 BOOL ftxt_InsertFile(struct WinContext *window, CONST_STRPTR path);
+/* The window's selection as a FORM FTXT into `bytes` (a stream the caller made and frees) and onto unit 0 as
+ * its new clip. TRUE when either failed (the unit then keeps the clip it had). An operation that puts the
+ * clip back into the text inserts these bytes (ftxt_PasteBytes), never the shared unit again: another
+ * program may have written it meanwhile. */
+BOOL ftxt_CopySelectionKept(struct WinContext *window, struct DataStream *bytes);
+/* Clip bytes in memory read into the text as a paste of unit 0 would; the codes of ftxt_PasteClip. */
+LONG ftxt_PasteBytes(struct WinContext *window, const struct DataStream *bytes);
+/* Tests: called after ftxt_CopySelectionKept has put its clip on unit 0 (NULL: nothing). */
+void ftxt_SetClipWrittenSeam(void (*seam)(void));
+
 /* The reading and insertion from an opened handle: 0, an iffparse code, -4, FTXT_ERR_MISSING, FTXT_ERR_VERSION. */
 LONG ftxt_Read(struct WinContext *window, struct IFFHandle *iff, ULONG flags);
 

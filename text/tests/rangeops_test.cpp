@@ -1,6 +1,8 @@
 // Deleting selections, string and stream insertion with tabs and line ends, and the font remapping of pasted text.
 #include "edit_fixture.h"
 #include "plat/reqscript.h"
+#include "fileio/clipboard.h"
+#include "fileio/ftxtread.h"
 
 #include <algorithm>
 
@@ -279,6 +281,44 @@ TEST_F(RangeOps, DragMoveKeepsABoldRunInASecondFont) {
     und_UndoRedo(ad_);
     EXPECT_EQ(Dump(), before);
     EXPECT_EQ(Check(), 0);
+    und_Free(ad_, 0);
+}
+
+// Another program writes unit 0 between the move's write and its insertion: the moved text still arrives (it is
+// inserted from the bytes just written), the source goes, and undo brings both back. The unit keeps the other
+// program's clip.
+namespace {
+struct WinContext *g_swapWindow = nullptr;
+void swapUnit0() { ftxt_CopyToClip(g_swapWindow, reinterpret_cast<CONST_STRPTR>("stolen")); }
+} // namespace
+
+TEST_F(RangeOps, DragMoveInsertsWhatItWroteNotWhatTheUnitHoldsNow) {
+    Prepare();
+    ad_->ad_CurTE = te_;
+    und_Init(&wc_, ad_);
+    AddText(te_, "abcdef");
+    AddText(te_, "ghi");
+    Layout();
+    const std::string before = Dump();
+    g_swapWindow = &wc_;
+    ftxt_SetClipWrittenSeam(swapUnit0);
+    Select(0, 1, 0, 3);
+    struct TextCaret target{};
+    Place(&target, 1, 1);
+    const LONG moved = tcb_DragMove(&wc_, te_, &target);
+    ftxt_SetClipWrittenSeam(nullptr);
+    ASSERT_EQ(moved, 1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"adef", "gbchi"}));
+    EXPECT_EQ(Check(), 0);
+    ftxt_SetClipWrittenSeam(swapUnit0);
+    und_UndoRedo(ad_);
+    ftxt_SetClipWrittenSeam(nullptr);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Check(), 0);
+    // what stands on the unit now is the other program's clip
+    Select(0, 0, 0, 0);
+    ASSERT_EQ(ftxt_PasteClip(&wc_), 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"stolenabcdef", "ghi"}));
     und_Free(ad_, 0);
 }
 
