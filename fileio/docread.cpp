@@ -160,6 +160,7 @@ struct Walk {
     struct TextAttr last = {};
     struct DocLeftOut leftOut = {};
     bool repaired = false;
+    ULONG otherRenumbered = 0;   // a bit per kind of section (not Main) whose stored number was taken as 0
 };
 
 LONG flush(Walk &w) {
@@ -207,6 +208,7 @@ LONG readSection(struct IFFHandle *iff, Walk &w) {
     if (type != SECT_MAIN && number != 0) {
         number = 0;   // one section of each other kind
         w.repaired = true;
+        w.otherRenumbered |= 1UL << type;
     }
     if (type == SECT_MAIN && number > 0x7FFF) {
         number = 0x7FFF;
@@ -301,17 +303,40 @@ template <class F> void eachSection(struct CTAppData *ad, F f) {
 }
 
 // After the walk: Main sections numbered 0, 1, ... in their order, and no text without a paragraph.
+// The Main sections' numbers as stored, in list order: a section's new number is its place here. A number no
+// section had goes past them all, so objects the file left without a section stay apart from the others.
+struct MainNumbers {
+    std::vector<WORD> stored;
+    static WORD map(APTR data, WORD old) {
+        const auto *m = static_cast<const MainNumbers *>(data);
+        for (size_t i = 0; i < m->stored.size(); i++)
+            if (m->stored[i] == old) return WORD(i);
+        const LONG past = LONG(m->stored.size()) + old;
+        return WORD(past > 0x7FFF ? 0x7FFF : past);
+    }
+};
+
+// every other kind has one section, number 0: objects stored for another number go to it
+WORD toZero(APTR, WORD) { return 0; }
+
 LONG finishSections(Walk &w) {
     WORD next = 0;
     LONG r = 0;
+    MainNumbers numbers;
+    bool renumbered = false;
     eachSection(w.ad, [&](struct Section *sec) {
         if (sec->sec_Type == SECT_MAIN) {
-            if (sec->sec_Number != next) w.repaired = true;
+            numbers.stored.push_back(sec->sec_Number);
+            if (sec->sec_Number != next) w.repaired = renumbered = true;
             sec->sec_Number = next++;
         }
         for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast})
             if (r == 0 && te && !te->te_Paras.mlh_Head->mln_Succ) r = vlio_AddEmptyMasterPara(w.ad, te);
     });
+    // what is keyed by a section's number moves with it in the same step: the views and their objects' page codes
+    if (renumbered) gob_app_MapPageViews(w.ad, SECT_MAIN, 0, MainNumbers::map, &numbers);
+    for (WORD type = 0; type <= SECT_INDEX; type++)
+        if (type != SECT_MAIN && (w.otherRenumbered & (1UL << type))) gob_app_MapPageViews(w.ad, type, 0, toZero, nullptr);
     return r;
 }
 

@@ -17,9 +17,11 @@
 #include "objects/drawing.h"
 #include "objects/txtbox.h"
 #include "graphics/path.h"
+#include "graphics/render.h"
 #include "objects/group.h"
 #include "objects/holder.h"
 #include "objects/line.h"
+#include "objects/objdoc.h"
 #include "objects/objrecord.h"
 #include "objects/rcontext.h"
 #include "objects/registry.h"
@@ -503,6 +505,39 @@ TEST_F(DocObjects, AnObjectStoredDeletedOutsideAViewIsLeftOut) {
     EXPECT_NE(gMessage.find("Drawings and text blocks: 1"), std::string::npos) << gMessage;
     EXPECT_EQ(ad_->ad_PartlyRead, 1);
     EXPECT_EQ(Objects(), "9@83886080(0,0)[1(0,0,5,0)]");
+}
+
+// Main sections stored as 0 and 2 are read as 0 and 1: the view of the second one's body, and the box on it, move
+// with it in the same step, so the box is drawn on the second section; the mended document written and read again
+// is written the same.
+TEST_F(DocObjects, ARenumberedSectionKeepsItsObjects) {
+    Bytes view(422, 0), box(422, 0);
+    for (Bytes *r : {&view, &box}) (*r)[15] = 201;
+    view[3] = 1, view[7] = OT_VIEW, view[345] = 1, view[346] = SECT_MAIN, view[348] = 2;
+    box[3] = 2, box[7] = OT_BOX, box[16] = SECT_MAIN, box[18] = 2, box[311] = 100, box[315] = 100;
+    ASSERT_TRUE(Open(Form(Join({Head(), {Shd1(SECT_MAIN, 0, "One"), Marker("TBDY")}, Para({{"first"}}),
+                                {Marker("RMST"), Marker("LMST"), Shd1(SECT_MAIN, 2, "Two"), Marker("TBDY")},
+                                Para({{"second"}}), {Marker("RMST"), Marker("LMST")},
+                                {{"GINF", view}, {"GINF", box}, {"PDF ", Bytes(1797, 0)}}}))));
+    struct Section *second = Sec(SECT_MAIN, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Dump(second->sec_main), "0:second");
+    const ULONG code = DOB_PAGECODE(SECT_MAIN, 1, DOB_LAYER_BODY);
+    EXPECT_EQ(Objects(), "9@" + std::to_string(code) + "(0,0)[2(0,0,100,100)]");
+    // the band drawing of the second section's body finds the view, and the box belongs to that text
+    APTR shown = ht_Lookup(Holder()->doh_view_ht, rc_PageCodeOfTe(ad_->ad_Render, second->sec_main));
+    ASSERT_NE(shown, nullptr);
+    auto *members = reinterpret_cast<struct MinList *>(dob_Get(shown, GRPA_Members));
+    ASSERT_NE(members->mlh_Head->mln_Succ, nullptr);
+    auto *o = reinterpret_cast<struct DocObject *>(members->mlh_Head);
+    EXPECT_EQ(o->do_Page, code);
+    EXPECT_EQ(gob_app_SectionTE(ad_, o->do_Page), second->sec_main);
+    ASSERT_EQ(Save("r.sb"), 0);
+    const Bytes a = File("r.sb");
+    std::strcpy(ad_->DocPath, "SYS:r.sb");
+    ASSERT_TRUE(vlio_OpenDoc(&wc_));
+    ASSERT_EQ(Save("s.sb"), 0);
+    EXPECT_TRUE(File("s.sb") == a);
 }
 
 TEST_F(DocObjects, ObjectsWithoutAClassLeftOutOnce) {
