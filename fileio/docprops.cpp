@@ -2,6 +2,7 @@
 #include "fileio/docread.h"
 
 #include "app/window.h"
+#include "sections/index.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -92,25 +93,13 @@ void vlio_PrefsDestTable(struct CTAppData *ad, struct PrefSlotTable *slots, UWOR
 
 namespace {
 
-// An index entry: its text pointer, its page references (none yet) and the text's bytes after them.
-struct IndexEntryHead {
-    STRPTR ie_Text;
-    APTR   ie_Pages;
-};
-
-struct Node *newTextNode(LONG id, const UBYTE *text, LONG len) {
-    const bool index = id == ID('I', 'D', 'X', 'L');
-    const ULONG head = index ? sizeof(IndexEntryHead) : 0;
-    struct Node *n = AllocNode(head + ULONG(len) + 1);
+// A text of the bibliography or endnote list: the node's payload is the text and its NUL.
+struct Node *newTextNode(const UBYTE *text, LONG len) {
+    struct Node *n = AllocNode(ULONG(len) + 1);
     if (!n) return nullptr;
     auto *payload = reinterpret_cast<UBYTE *>(n->ln_Name);
-    std::memcpy(payload + head, text, size_t(len));
-    payload[head + ULONG(len)] = 0;
-    if (index) {
-        auto *e = reinterpret_cast<IndexEntryHead *>(payload);
-        e->ie_Text = reinterpret_cast<STRPTR>(payload + head);
-        e->ie_Pages = nullptr;
-    }
+    std::memcpy(payload, text, size_t(len));
+    payload[len] = 0;
     return n;
 }
 
@@ -133,7 +122,13 @@ LONG vlio_ReadStringList(struct IFFHandle *iff, struct CTAppData *ad, LONG id) {
     for (LONG pos = 0; pos < size && data[pos] && count < cap;) {
         LONG end = pos;
         while (end < size && data[end]) end++;
-        struct Node *n = newTextNode(id, data + pos, end - pos);
+        if (id == ID('I', 'D', 'X', 'L')) {
+            // the index is sorted and holds each text once (without case): the Index's letters are found so
+            if (idx_AddEntry(list, reinterpret_cast<CONST_STRPTR>(data + pos), end - pos) >= 0) count++;
+            pos = end + 1;
+            continue;
+        }
+        struct Node *n = newTextNode(data + pos, end - pos);
         if (!n) return -4;
         AddTail(reinterpret_cast<struct List *>(&list->pl_List), n);
         count++;

@@ -12,6 +12,7 @@
 #include "gui/msgreq.h"
 #include "gui/strips.h"
 #include "prefs/prefs.h"
+#include "sections/index.h"
 #include "sections/sections.h"
 #include "text/teda.h"
 
@@ -194,6 +195,40 @@ TEST_F(DocRead, DamagedFiles) {
         EXPECT_EQ(Open(c.file), c.read ? TRUE : FALSE);
         if (c.check) c.check(*this);
         if (!c.read) ExpectReset();
+    }
+}
+
+// The index list as a file may hold it (out of order, twice, in two cases) is read sorted, each text once, so the
+// Index finds every entry of the text with its page.
+TEST_F(DocRead, IndexListReadSortedAndOnce) {
+    struct Case {
+        std::vector<std::string> stored, read;
+    } const cases[] = {
+        {{"apple", "banana", "avocado"}, {"apple", "avocado", "banana"}},
+        {{"pear", "plum", "pear"}, {"pear", "plum"}},
+        {{"Kiwi", "lime", "kiwi", "LIME", "fig"}, {"fig", "Kiwi", "lime"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored[0]);
+        Bytes list;
+        for (const std::string &t : c.stored) list.insert(list.end(), t.c_str(), t.c_str() + t.size() + 1);
+        list.push_back(0);
+        ASSERT_TRUE(Open(Form(Join({Head(), {{"IDXL", list}, Shd1(SECT_MAIN, 0), Marker("TBDY")},
+                                    Para({{"apple banana avocado pear plum kiwi lime fig"}})}))));
+        struct PrefList *index = &ad_->ad_IndexLists[0];
+        std::vector<std::string> texts;
+        for (auto *n = reinterpret_cast<struct Node *>(index->pl_List.mlh_Head); n->ln_Succ; n = n->ln_Succ)
+            texts.push_back(reinterpret_cast<const char *>(IDX_ENTRY(n)->ie_Text));
+        EXPECT_EQ(texts, c.read);
+        EXPECT_EQ(index->pl_Count, c.read.size());
+        ASSERT_EQ(idx_AllocPageRefs(index, 1), 1);
+        ASSERT_EQ(idx_CollectPages(&wc_, index), 1);
+        for (auto *n = reinterpret_cast<struct Node *>(index->pl_List.mlh_Head); n->ln_Succ; n = n->ln_Succ) {
+            const ULONG *pages = IDX_ENTRY(n)->ie_Pages;
+            ASSERT_NE(pages, nullptr);
+            EXPECT_EQ(pages[1] & 1, 1u) << IDX_ENTRY(n)->ie_Text << " found on its page";
+        }
+        idx_FreePageRefs(index);
     }
 }
 
