@@ -26,7 +26,7 @@ namespace {
 
 // the chunks of a document's object run and the document's chunks that end it
 LONG declareStops(struct IFFHandle *iff) {
-    static const char kIds[] = "GINFGRTXTIFFEPSFTXOBDRAWTABLTCLSSTRYSCLSCELLCLLERULETABSATTRCHRSSHD1PDF TBDYRMSTLMST";
+    static const char kIds[] = "GINFGRTXTIFFEPSFDTRWTXOBDRAWTABLTCLSSTRYSCLSCELLCLLERULETABSATTRCHRSSHD1PDF TBDYRMSTLMST";
     constexpr int n = (sizeof kIds - 1) / 4;
     LONG pairs[2 * (n + 1)];
     for (int i = 0; i < n; i++) {
@@ -35,7 +35,11 @@ LONG declareStops(struct IFFHandle *iff) {
     }
     pairs[2 * n] = MAKE_ID('I', 'L', 'B', 'M');
     pairs[2 * n + 1] = MAKE_ID('B', 'O', 'D', 'Y');
-    const LONG r = StopChunks(iff, pairs, n + 1);
+    const LONG ilbm = MAKE_ID('I', 'L', 'B', 'M');
+    const LONG props[] = {ilbm, MAKE_ID('B', 'M', 'H', 'D'), ilbm, MAKE_ID('C', 'M', 'A', 'P'), ilbm,
+                          MAKE_ID('C', 'A', 'M', 'G')};
+    LONG r = PropChunks(iff, props, 3);
+    if (r == 0) r = StopChunks(iff, pairs, n + 1);
     return r == 0 ? StopOnExit(iff, MAKE_ID('Q', 'V', 'R', 'T'), ID_FORM) : r;
 }
 
