@@ -6,6 +6,7 @@
 #include "fileio/safewrite.h"
 
 #include "app/window.h"
+#include "objects/image.h"
 #include "objects/objrecord.h"
 #include "sections/section.h"
 #include "text/te.h"
@@ -213,5 +214,7 @@ LONG vlio_WriteDoc(struct WinContext *wc, struct CTAppData *ad, CONST_STRPTR pat
         swr_Abort(&w);
         return r;
     }
-    return swr_Commit(&w) == SWR_OK ? 0 : IFFERR_WRITE;
+    if (swr_Commit(&w) != SWR_OK) return IFFERR_WRITE;
+    gob_app_PicturesSaved(ad, path);   // only a committed save moves where the pictures are read from
+    return 0;
 }

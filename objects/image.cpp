@@ -10,8 +10,11 @@
 #include "graphics/picture.h"
 #include "graphics/render.h"
 #include "graphics/stroke.h"
+#include "objects/group.h"
 #include "objects/handles.h"
+#include "objects/holder.h"
 #include "objects/memberindex.h"
+#include "objects/objrecord.h"
 #include "objects/registry.h"
 #include "objects/settings.h"
 #include "pending/pictures.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -326,6 +330,29 @@ const struct dob::ClassFrame kFrame = {false, fields, setOwn, getOwn, afterSet, 
 struct PictureInstance *image_Picture(APTR object) {
     if (!object || dob_Get(object, DOBA_Type) != OT_IMAGE || !gob_Classes[GOB_IMAGE]) return nullptr;
     return dataOf(gob_Classes[GOB_IMAGE], object)->id_Picture;
+}
+
+namespace {
+void noteSaved(struct MinList *list, int depth) {
+    if (!list || depth > GOB_MAXNESTING + 1) return;
+    for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *o = reinterpret_cast<struct DocObject *>(n);
+        if (dob_IsDeleted(o)) continue;
+        if (struct PictureInstance *pic = image_Picture(o)) {
+            if (pic->pi_SavedId) pic->pi_ReloadId = pic->pi_SavedId;
+            pic->pi_SavedId = 0;
+        }
+        noteSaved(reinterpret_cast<struct MinList *>(dob_Get(o, GRPA_Members)), depth + 1);
+    }
+}
+} // namespace
+
+void gob_app_PicturesSaved(struct CTAppData *ad, CONST_STRPTR path) {
+    struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
+    auto *h = ad ? static_cast<struct ObjectHolder *>(ad->ad_ObjectHolder) : nullptr;
+    if (!rc || !h || !path) return;
+    std::snprintf(rc->rc_DocPath, sizeof rc->rc_DocPath, "%s", reinterpret_cast<const char *>(path));
+    noteSaved(&h->doh_top_object_list, 0);
 }
 
 struct ShellClass *image_MakeClass(struct QvShellBase *base) {

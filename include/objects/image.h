@@ -39,6 +39,10 @@ struct ShellClass *image_MakeClass(struct QvShellBase *base);
 IPTR image_DoMethod(struct Hook *hook, APTR object, APTR message);
 /* The object's picture (NULL for another object). */
 struct PictureInstance *image_Picture(APTR object);
+struct CTAppData;
+/* A document save has committed to path: it is where the pictures not read yet are found from now on, by the
+ * ids the save gave their records. */
+void gob_app_PicturesSaved(struct CTAppData *ad, CONST_STRPTR path);
 
 PLAT_EXTERN_C_END
 

@@ -439,6 +439,74 @@ TEST_F(Images, ATiffOrEpsRecordStaysLeftOutAndABarePictureIsMade) {
     EXPECT_NE(bareImage->do_Flags & DOBF_SELECTED, 0);
 }
 
+// The document written with the picture in it, the picture's file deleted, the document read back: the picture
+// is not decoded while reading, and comes back from the saved document on its first use; after a second save
+// that renumbers the records it is found by its new id.
+TEST_F(Images, ADocumentsPictureComesBackFromTheDocumentByItsId) {
+    WriteFile("RAM:d.ppm", Pnm(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    auto writeDoc = [&](std::initializer_list<APTR> objects) {
+        for (APTR o : objects) {
+            struct dobList add = {DOBM_ADDTAIL, &Holder()->doh_top_object_list};
+            Send(o, &add);
+            Forget(o);
+        }
+        MemIFF m;
+        struct IFFHandle *iff = m.open(IFFF_WRITE);
+        ASSERT_NE(iff, nullptr);
+        ASSERT_EQ(PushChunk(iff, ID_QVRT, ID_FORM, IFFSIZE_UNKNOWN), 0);
+        ASSERT_EQ(gob_app_WriteAllObjects(iff, ad_.get()), 0);
+        ASSERT_EQ(PopChunk(iff), 0);
+        MemIFF::close(iff);
+        WriteFile("RAM:doc", m.bytes);
+        gob_app_PicturesSaved(ad_.get(), reinterpret_cast<CONST_STRPTR>("RAM:doc"));
+    };
+    struct DocObject *o = Image("RAM:d.ppm", {0, 0, 80, 80});
+    ASSERT_NE(o, nullptr);
+    const std::vector<UWORD> values = Values(o);
+    writeDoc({o});
+    doh_Init(Holder());
+    DeleteFile(reinterpret_cast<CONST_STRPTR>("RAM:d.ppm"));
+    std::strcpy(ad_->DocPath, "RAM:doc");
+    MemIFF file;
+    {
+        BPTR f = Open(reinterpret_cast<CONST_STRPTR>("RAM:doc"), MODE_OLDFILE);
+        ASSERT_NE(f, 0);
+        Bytes b(4096);
+        b.resize(size_t(::Read(f, b.data(), LONG(b.size()))));
+        Close(f);
+        file.bytes = b;
+    }
+    EXPECT_EQ(Read({}, nullptr, &file.bytes), IFFERR_EOC);
+    auto find = [&]() -> struct DocObject * {
+        for (struct MinNode *v = Holder()->doh_top_object_list.mlh_Head; v->mln_Succ; v = v->mln_Succ) {
+            if (dob_Get(v, DOBA_Type) == OT_IMAGE) return reinterpret_cast<struct DocObject *>(v);
+            if (auto *m = reinterpret_cast<struct MinList *>(dob_Get(v, GRPA_Members)))
+                for (struct MinNode *n = m->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+                    if (dob_Get(n, DOBA_Type) == OT_IMAGE) return reinterpret_cast<struct DocObject *>(n);
+        }
+        return nullptr;
+    };
+    struct DocObject *read = find();
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read->do_Flags & DOBF_NOTLOADED, 0) << "not decoded while the document is read";
+    EXPECT_EQ(image_Picture(read)->pi_Header, nullptr);
+    EXPECT_EQ(Values(read), values) << "from the saved document";
+    EXPECT_EQ(image_Picture(read)->pi_ReloadId, 1u) << "the id its record has in the file";
+
+    // a second save with another record first: the picture's record is stored under another id
+    WriteFile("RAM:e.ppm", Pnm(1, 1, {kBlue}));
+    struct DocObject *first = Image("RAM:e.ppm", {0, 0, 10, 10});
+    ASSERT_NE(first, nullptr);
+    dob_ListRemove(read);
+    writeDoc({first, read});
+    struct PictureInstance *pic = image_Picture(read);
+    const ULONG readId = pic->pi_ReloadId;
+    EXPECT_EQ(readId, 3u) << "stored after the view and the new picture";
+    pic_FreeRenderings(pic, 0x20);   // forgotten: only the document has it now
+    read->do_Flags = UWORD(read->do_Flags | DOBF_NOTLOADED);
+    EXPECT_EQ(Values(read), values) << "found by the id the last save gave it";
+}
+
 TEST_F(Images, PensInTheSpreadOrderAndReleasedInReverse) {
     OpenView(8);
     std::vector<ULONG> palette;

@@ -129,7 +129,7 @@ protected:
         m.bytes = raw ? *raw : doc_test::Form(rows);
         struct IFFHandle *iff = m.open(IFFF_READ);
         if (!iff) return -100;
-        static const char kStops[] = "GINFGRTXTIFFEPSFTXOBDRAWTABLTCLSSTRYSCLSCELLCLLERULETABSATTRCHRSPDF SHD1";
+        static const char kStops[] = "GINFGRTXTIFFEPSFDTRWTXOBDRAWTABLTCLSSTRYSCLSCELLCLLERULETABSATTRCHRSPDF SHD1";
         std::vector<LONG> stops;
         for (size_t i = 0; i + 4 <= sizeof kStops - 1; i += 4)
             stops.insert(stops.end(), {ID_QVRT, MAKE_ID(kStops[i], kStops[i + 1], kStops[i + 2], kStops[i + 3])});
