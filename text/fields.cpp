@@ -85,10 +85,12 @@ void tfd_ShiftCarets(struct te *te, struct TextPara *para, LONG offset, LONG del
     auto shift = [&](struct TextCaret *c) {
         if (c->Para != para || c->DataOff <= offset) return;
         c->DataOff += delta;
-        // a caret inside a field that shrank stays at the field's start at the least
+        // a caret inside a field that shrank stays at the field's start at the least, and never past the text
         if (c->DataOff < offset) c->DataOff = offset;
         if (c->DataOff < 0) c->DataOff = 0;
+        if (c->DataOff > TP_CHARS(para)) c->DataOff = TP_CHARS(para);
     };
+    // both ends move with the text, whatever the caret's mode: an end left behind would lie past its paragraph
     shift(&te->te_CaretFrom);
-    if (te->te_CaretMode == 1) shift(&te->te_CaretTo);
+    shift(&te->te_CaretTo);
 }

@@ -5,6 +5,7 @@
 #include "sections/section.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -275,6 +276,13 @@ LONG checkParas(const Walk &w) {
             D("     *** paraNode %ld  (hex) %lx\n", long(hex(p)), hex(p));
             D("     *** total length %ld paraDataLen %ld\n", long(total), long(TP_CHARS(p)));
             return 15;
+        }
+        // the caret's ends lie within their paragraph
+        for (const struct TextCaret *c : {&te->te_CaretFrom, &te->te_CaretTo}) {
+            if (c->Para != p || (c->DataOff >= 0 && c->DataOff <= TP_CHARS(p))) continue;
+            D("     *** ERROR: Caret offset outside its paragraph!\n");
+            D("     *** para %ld offset %ld paraDataLen %ld\n", long(pn), long(c->DataOff), long(TP_CHARS(p)));
+            return 24;
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 // Automatic fields with the page-number field (the date and time texts come with the sections subsystem).
 #include "text_fixture.h"
 #include "plat/reqscript.h"
+#include "text/edit.h"
 
 using namespace txt_test;
 
@@ -53,6 +54,37 @@ TEST_F(Fields, ShrinkingFieldClampsCaretsToItsStart) {
     te->te_CaretFrom.DataOff = 3;
     tfd_UpdateParaFields(&wc_, te, q);
     EXPECT_EQ(te->te_CaretFrom.DataOff, 0);
+}
+
+// A time field at a paragraph's end shrinks from "12:05 AM" to "1:07 PM": both ends of the caret, in either mode,
+// move with the replaced text and none is left past the paragraph (the integrity check says so).
+TEST_F(Fields, ShrinkingFieldMovesBothCaretEnds) {
+    struct Case {
+        WORD mode;
+        LONG from, to, wantFrom, wantTo;
+    } const cases[] = {
+        {TCM_INSERT, 25, 25, 24, 24},   // the caret after the field
+        {TCM_SELECT, 3, 25, 3, 24},     // a selection to the paragraph's end
+        {TCM_SELECT, 17, 25, 17, 24},   // the field selected
+        {TCM_INSERT, 21, 21, 20, 20},   // inside the field
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        struct te *te = MakeTE();
+        struct TextPara *p = AddPara(te, {{"Meeting starts at"}, {"12:05 AM", 20, TAM_TIME}});
+        ASSERT_EQ(TP_CHARS(p), 25);
+        te->te_CaretMode = c.mode;
+        te->te_CaretFrom.Para = te->te_CaretTo.Para = p;
+        te->te_CaretFrom.DataOff = c.from;
+        te->te_CaretTo.DataOff = c.to;
+        ASSERT_TRUE(tfd_SetFieldText(&wc_, te, p, reinterpret_cast<CONST_STRPTR>("1:07 PM"), &TA_ARRAY(p)[1], 17));
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(TP_TEXT(p)), TP_CHARS(p)), "Meeting starts at1:07 PM");
+        EXPECT_EQ(te->te_CaretFrom.DataOff, c.wantFrom);
+        EXPECT_EQ(te->te_CaretTo.DataOff, c.wantTo);
+        ASSERT_TRUE(tei_Relayout(te));
+        MakeCurrent(te);
+        EXPECT_EQ(Check(), 0);
+    }
 }
 
 TEST_F(Fields, OtherRunsUntouched) {
