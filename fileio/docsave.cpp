@@ -62,18 +62,31 @@ LONG exportThrough(APTR function, struct Library *base, APTR data) {
     return reinterpret_cast<FilterDocumentFunc>(function)(&ctx, tags, FILTER_EXPORT, base);
 }
 
-// A format another library writes: it writes DocPath itself (with -B the old file is kept as <name>.bak first).
+// A format another library writes. The filter writes the file DocPath names: for the call that is the write
+// path's temporary, put in place (with -B the old file kept as <name>.bak) only when the filter answers success,
+// so a filter that fails halfway leaves the old file as it was.
 LONG exportWithFilter(struct WinContext *wc, struct CTAppData *ad, LONG type) {
     char lib[FTL_NAME_SIZE];
     struct FileTypes types;
     const bool named = ftl_Open(&types, wc) && ftl_FormatLib(&types, type, lib, sizeof lib);
     ftl_Close(&types);
     if (!named) return FLTRC_NOINTERFACE;
-    if (!swr_BackupFor(wc, key(ad->DocPath))) return FLTRC_WRITEERROR;
+    struct SafeWrite sw;
+    if (swr_BeginFor(wc, &sw, key(ad->DocPath)) != SWR_OK || std::strlen(sw.sw_Temp) >= sizeof ad->DocPath)
+        return FLTRC_NOTWRITABLE;
+    char path[sizeof ad->DocPath];
+    std::memcpy(path, ad->DocPath, sizeof path);
+    std::strcpy(ad->DocPath, sw.sw_Temp);
     ExportCall call{wc, type};
     LONG result = FLTRC_FAILED;
-    if (!flt_WithLibrary(wc, key(lib), exportThrough, &call, &result)) return FLTRC_NOINTERFACE;
-    return result;
+    const bool called = flt_WithLibrary(wc, key(lib), exportThrough, &call, &result);
+    std::memcpy(ad->DocPath, path, sizeof path);
+    if (!called) result = FLTRC_NOINTERFACE;
+    if (result != FLTRC_OK) {
+        swr_Abort(&sw);
+        return result;
+    }
+    return swr_Commit(&sw) == SWR_OK ? FLTRC_OK : FLTRC_WRITEERROR;
 }
 
 } // namespace

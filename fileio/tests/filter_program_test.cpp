@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -271,6 +273,28 @@ TEST_F(Filters, ExportThroughTheFilterByOutcome) {
         EXPECT_STREQ(ad->DocName, "again.rtf") << "the names of the last save kept";
         rt_ReqScriptClear();
     }
+    EXPECT_EQ(End(), 0);
+}
+
+// A filter that fails halfway wrote into the write path's temporary: the old file stays byte for byte, no backup
+// is made and no temporary is left.
+TEST_F(Filters, AFilterThatFailsHalfwayLeavesTheOldFile) {
+    Start({"-W", "-B"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    WriteFile(HomeDir() + "/half.rtf", "{\\rtf1 the old document}");
+    AnswerEasy("Could not save document.\nWrite error.", 0);
+    LONG saved = -1;
+    ASSERT_TRUE(OnWindow(wc, [&](struct WinContext *w) {
+        saved = ctf_SaveFileName(w, reinterpret_cast<CONST_STRPTR>("Home:half.rtf"), FTYPE_RTF);
+    }));
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the failure was told";
+    EXPECT_EQ(Slurp(HomeDir() + "/half.rtf"), "{\\rtf1 the old document}");
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(HomeDir())) names.push_back(e.path().filename().string());
+    for (const std::string &n : names) EXPECT_TRUE(n == "half.rtf" || n[0] != ',') << n << " left behind";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "half.rtf.bak"), 0);
     EXPECT_EQ(End(), 0);
 }
 

@@ -2,7 +2,8 @@
 // it reads says what to do after "{\rtf1 ": "ok" appends one paragraph "imported"; "fail" builds one, frees it
 // with the program's call-back and answers a bad format; "probe" also calls every call-back of the context once
 // and writes what it saw to "<DocPath>.probe". An export writes "{\rtf1 exported}" to DocPath, unless the name
-// starts with "fail" and a digit: then it answers that digit as its result and writes nothing.
+// starts with "fail" and a digit: then it answers that digit as its result and writes nothing; or with "half":
+// then it writes half of it and answers a write error.
 #define QVSHELL_BASE_VAR g_shell
 #include "plat/qvshell.h"
 static struct QvShellBase *g_shell;
@@ -127,6 +128,10 @@ LONG FilterDocument(struct ApplicationContext *ctx, struct TagItem *tags, LONG m
     if (mode == FILTER_EXPORT) {
         const char *name = ad->DocName;
         if (std::strncmp(name, "fail", 4) == 0 && name[4] >= '0' && name[4] <= '9') return name[4] - '0';
+        if (std::strncmp(name, "half", 4) == 0) {
+            writeFile(ad->DocPath, "{\\rtf1 hal");
+            return FLTRC_WRITEERROR;
+        }
         return writeFile(ad->DocPath, "{\\rtf1 exported}") ? FLTRC_OK : FLTRC_WRITEERROR;
     }
     if (mode != FILTER_IMPORT) return FLTRC_FAILED;
