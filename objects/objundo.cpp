@@ -175,3 +175,20 @@ void gundo_FreeStates(struct RenderContext *rc, struct ObjectUndoStep *step) {
         freeNode(rc, node);
     }
 }
+
+void gundo_ForgetObject(struct CTAppData *ad, struct DocObject *object) {
+    struct RenderContext *rc = ad ? ad->ad_Render : nullptr;
+    if (!rc || !object) return;
+    struct UndoCtx *u = &ad->ad_Undo;
+    if (u->uc_Action != UA_GRAPHIC || u->uc_Hook.ush_Hook.h_SubEntry != reinterpret_cast<HOOKFUNC>(gundo_ObjectAction))
+        return;
+    auto *step = static_cast<struct ObjectUndoStep *>(u->uc_Hook.ush_Hook.h_Data);
+    if (!step) return;
+    eachNode(step, [&](struct ObjectUndoNode *node) {
+        if (node->oun_Object != object) return;
+        if (node->oun_State) sendState(object, DOBM_DISPOSESTATE, step->ous_Mode, node->oun_State);
+        Remove(reinterpret_cast<struct Node *>(node));
+        freeNode(rc, node);
+    });
+    if (!step->ous_Nodes.mlh_Head->mln_Succ) und_Flush(ad);
+}

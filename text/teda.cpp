@@ -212,7 +212,10 @@ void pointScrollers(struct WinContext *wc, struct te *te) {
     pointScroller(wc->wc_HScroller, te, false);
 }
 
-void installHooks(struct te *te, struct CTAppData *ad, WORD active) {
+} // namespace
+
+// The hooks and font tables every text edit of the document takes (the section tes, story flows, tables).
+void teda_InstallHooks(struct te *te, struct CTAppData *ad, WORD active) {
     te->te_DirtyHook = docDirty;
     te->te_CaretHook = dtf_CaretHook;
     te->te_EditHook = dtf_EditHook;
@@ -221,7 +224,6 @@ void installHooks(struct te *te, struct CTAppData *ad, WORD active) {
     te->te_FontNames = &ad->ad_DocFonts;
     te->te_FontCount = &ad->ad_DocFontCount;
 }
-} // namespace
 
 LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Section *sec) {
     static const char fn[] = "teda_InitSectTEs";
@@ -271,7 +273,7 @@ LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Sectio
     if (!body) return 0;
     rt_Debug("[Scribora] %s: body 0x%p\n", fn, static_cast<void *>(body));
     pointScrollers(wc, body);
-    installHooks(body, ad, 1);
+    teda_InstallHooks(body, ad, 1);
     rt_Debug("[Scribora] %s: %d Fonts\n", fn, int(ad->ad_DocFontCount));
 
     // master pages: no header or footer band, one column, not a body, every page alike
@@ -290,8 +292,8 @@ LONG teda_InitSectTEs(struct WinContext *wc, struct CTAppData *ad, struct Sectio
     }
     rt_Debug("[Scribora] %s: rMaster 0x%p\n", fn, static_cast<void *>(right));
     rt_Debug("[Scribora] %s: lMaster 0x%p\n", fn, static_cast<void *>(left));
-    installHooks(right, ad, 0);
-    installHooks(left, ad, 0);
+    teda_InstallHooks(right, ad, 0);
+    teda_InstallHooks(left, ad, 0);
 
     body->te_Owner = right;
     body->te_LMaster = left;

@@ -44,6 +44,10 @@ IPTR gundo_ObjectAction(struct Hook *hook, APTR object, APTR message);
  * and disposed. */
 void gundo_FreeStates(struct RenderContext *rc, struct ObjectUndoStep *step);
 
+/* An object about to be disposed by its class (not by the step) taken out of the window's open object step: its
+ * state disposed, its node freed; a step left without nodes is given up. */
+void gundo_ForgetObject(struct CTAppData *ad, struct DocObject *object);
+
 PLAT_EXTERN_C_END
 
 #endif

@@ -32,6 +32,8 @@ void teda_FreeTEData(struct WinContext *wc);
 void teda_SizeEditGadget(struct CTAppData *ad, const WORD *rect);   /* left, top, right, bottom */
 struct te *teda_setTE(struct CTAppData *ad);                  /* the te of ad_EditPart; none outside 0..2 */
 void teda_ClearData(struct te *te);
+/* The document's hooks (modified, caret paragraph, edit) and font tables into a te; active its te_Active. */
+void teda_InstallHooks(struct te *te, struct CTAppData *ad, WORD active);
 void teda_SetWinTitle(struct WinContext *wc);
 LONG teda_NoOp(void);
 /* the body (0) or a master page (1 right, 2 left; any other part is the left one) becomes the edited te */
