@@ -44,7 +44,7 @@
 #include "sections/index.h"
 #include "sections/secdlg.h"
 #include "sections/sections.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 #include "styles/tabs.h"
 #include "styles/formats.h"

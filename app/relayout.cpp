@@ -13,7 +13,7 @@
 #include "text/te.h"
 #include "text/teda.h"
 
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "app/winface.h"
 #include "objects/rcontext.h"
 #include "pending/winparts.h"

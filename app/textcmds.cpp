@@ -13,7 +13,7 @@
 #include "objects/obprefs.h"
 #include "objects/settings.h"
 #include "objects/create.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 #include "styles/tabs.h"
 #include "plat/calllog.h"

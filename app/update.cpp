@@ -17,7 +17,7 @@
 #include "objects/select.h"
 #include "objects/settings.h"
 #include "pending/objects.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 
 #include "plat/calllog.h"
 #include "plat/intuition.h"

@@ -7,7 +7,7 @@
 #include "gui/strips.h"
 
 #include "pending/proofing.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "app/macros.h"
 #include "plat/intuition.h"
 #include "plat/library.h"

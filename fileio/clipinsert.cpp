@@ -6,7 +6,7 @@
 #include "text/edit.h"
 #include "text/tdraw.h"
 #include "text/te.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 
 #include "plat/dos.h"
 #include "plat/intuition.h"

@@ -12,7 +12,7 @@
 #include "text/tdraw.h"
 #include "text/te.h"
 #include "sections/endnotes.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 
 #include "plat/dos.h"

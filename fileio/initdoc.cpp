@@ -20,6 +20,7 @@
 #include "sections/ptab.h"
 #include "objects/rcontext.h"
 #include "pending/winparts.h"
+#include "stories/storycmds.h"
 
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"

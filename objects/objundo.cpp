@@ -184,11 +184,13 @@ void gundo_ForgetObject(struct CTAppData *ad, struct DocObject *object) {
         return;
     auto *step = static_cast<struct ObjectUndoStep *>(u->uc_Hook.ush_Hook.h_Data);
     if (!step) return;
+    bool removed = false;
     eachNode(step, [&](struct ObjectUndoNode *node) {
         if (node->oun_Object != object) return;
+        removed = true;
         if (node->oun_State) sendState(object, DOBM_DISPOSESTATE, step->ous_Mode, node->oun_State);
         Remove(reinterpret_cast<struct Node *>(node));
         freeNode(rc, node);
     });
-    if (!step->ous_Nodes.mlh_Head->mln_Succ) und_Flush(ad);
+    if (removed && !step->ous_Nodes.mlh_Head->mln_Succ) und_Flush(ad);
 }

@@ -10,6 +10,7 @@
 #include "objects/image.h"
 #include "objects/line.h"
 #include "objects/txtbox.h"
+#include "stories/story.h"
 
 #include "plat/stubs/qvshell.h"
 
@@ -33,7 +34,7 @@ const Maker kMakers[GOB_CLASSES] = {
     txtbox_MakeClass,      // txtbox
     editor_MakeClass,      // editor
     nullptr,               // thing
-    nullptr,               // story
+    story_MakeClass,       // story
     view_MakeClass,        // view
 };
 

@@ -30,4 +30,3 @@ UWORD rul_InitRulerBitmap(struct WinContext *a1, struct CTAppData *a2) {
 void rul_SetRulerScale(struct WinContext *a1, struct CTAppData *, WORD a3, WORD, WORD a5) {
     pnd_Report("rul_SetRulerScale", 0, IPTR(a1), IPTR(a3), IPTR(a5));
 }
-void stg_SetAllFlag400(struct CTAppData *a1) { pnd_Report("stg_SetAllFlag400", 0, IPTR(a1)); }

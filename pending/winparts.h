@@ -1,5 +1,5 @@
 // Stand-ins for the parts of a document window whose owners are not built: the tool bar panel and the rulers
-// (styles), the objects' resolution (objects) and the story flags (stories).
+// (styles), the objects' resolution (objects).
 // Each lets a window open, draw and size: nothing is made, drawn or laid out.
 #pragma once
 #include "plat/exec.h"
@@ -22,6 +22,4 @@ struct ButtonPanel *bp_NewPanel(struct WinContext *window, struct AppShared *sha
 /* styles: the rulers (1: the bitmap is there) */
 UWORD rul_InitRulerBitmap(struct WinContext *window, struct CTAppData *ad);
 void rul_SetRulerScale(struct WinContext *window, struct CTAppData *ad, WORD ruler, WORD unit, WORD direction);
-/* stories */
-void stg_SetAllFlag400(struct CTAppData *ad);
 PLAT_EXTERN_C_END

@@ -9,7 +9,7 @@
 #include "gui/bar.h"
 #include "pending/proofing.h"
 #include "sections/ptab.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 
 namespace {
 struct CTAppData *dataOf(struct WinContext *wc) { return wc ? static_cast<struct CTAppData *>(wc->wc_Data) : nullptr; }

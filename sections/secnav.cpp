@@ -18,7 +18,7 @@
 #include "objects/select.h"
 #include "pending/objects.h"
 #include "pending/rulers.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 
 #include "plat/calllog.h"

@@ -11,10 +11,12 @@
 #include "graphics/render.h"
 #include "objects/docobject.h"
 #include "objects/holder.h"
+#include "objects/memberindex.h"
 #include "objects/objdoc.h"
 #include "objects/objundo.h"
 #include "objects/pointer.h"
 #include "objects/registry.h"
+#include "text/mouse.h"
 #include "text/te.h"
 
 #include "plat/stubs/qvshell.h"
@@ -267,6 +269,8 @@ IPTR dispose(struct ShellClass *cl, struct DocObject *o, struct StoryFrame *f, A
     if (f->sf_Render && f->sf_Render->rc_DisposeObject == o) f->sf_Render->rc_DisposeObject = nullptr;
     struct ObjectHolder *h = dob_Holder(o);
     if (h && h->doh_ActiveObject == o) h->doh_ActiveObject = nullptr;
+    // the class disposes trailing and lone empty frames itself: no undo step may name them afterwards
+    if (o->do_Document) gundo_ForgetObject(o->do_Document, o);
     flushCache(o, f, -1);
     return super(cl, o, msg);
 }
@@ -420,11 +424,12 @@ IPTR draw(struct StoryFrame *f, struct dobDraw *msg) {
     return 1;
 }
 
+bool pointerTool(struct DocObject *o) { return o->do_Document && o->do_Document->ad_ObjectMode == 1; }
+
 // The restricted drags: only with the pointer tool and no link gesture; a resize only for the active object.
 bool dragAllowed(struct StoryFrame *f, struct DocObject *o, struct DragState *drag) {
-    struct RenderContext *rc = f->sf_Render;
-    if (!rc || !(rc->rc_Flags & RC_POINTERTOOL) || (f->sf_Flags & SFF_POINTERACTIVE)) return false;
-    if (!drag || drag->ds_Kind == 1) return true;
+    if (!pointerTool(o) || (f->sf_Flags & SFF_POINTERACTIVE)) return false;
+    if (!drag || drag->ds_Transform.mode == DTM_MOVE) return true;
     struct ObjectHolder *h = dob_Holder(o);
     return h && h->doh_ActiveObject == o;
 }
@@ -468,7 +473,6 @@ BOOL story_RemoveTrailingFrames(struct StoryFrame *f) {
         if (next->sf_Flags & SFF_EDITING) edited = TRUE;
         struct DocObject *o = next->sf_Owner;
         if (struct DragState *drag = dragOf(next)) ptr_AddDamage(drag, &o->do_Rect);
-        if (struct CTAppData *ad = o->do_Document) gundo_ForgetObject(ad, o);
         struct ShellMsg remove = {DOBM_REMOVE};
         DoShellMethodA(o, &remove);
         disposeObject(o);
@@ -548,7 +552,7 @@ IPTR story_Dispatch(struct Hook *hook, APTR object, APTR message) {
         return r;
     }
     case DOBM_DRAWDRAG:
-        return f->sf_Render && (f->sf_Render->rc_Flags & RC_POINTERTOOL) ? super(cl, object, message) : 0;
+        return pointerTool(o) ? super(cl, object, message) : 0;
     case DOBM_ENDEDIT:
         if ((f->sf_Flags & SFF_EDITING) && f->sf_Handler) {
             struct dobActivate end = {DOBM_DEACTIVATE, f->sf_Handler, nullptr};

@@ -3,6 +3,7 @@
 #include "stories/textarea.h"
 
 #include "app/doclife.h"
+#include "app/handlers.h"
 #include "app/window.h"
 #include "app/winproc.h"
 #include "fileio/fontmarks.h"
@@ -296,16 +297,19 @@ void ta_CollapseSelection(struct TextArea *area) {
     te->te_ActiveEnd = 0;
 }
 
-LONG ta_HandleInput(struct WinHandler *handler, struct IntuiMessage *msg, struct TextArea *area,
+LONG ta_HandleInput(struct WinHandlerMsg *wm, struct IntuiMessage *msg, struct TextArea *area,
                     const struct Rect32 *rect, const LONG *margins) {
-    (void)handler;
     if (!area || !area->ta_TE || !msg) return -1;
     struct te *te = area->ta_TE;
     struct CTAppData *ad = appData(area);
     ta_Install(area, 1, rect, margins);
     struct te *saved = ad ? ad->ad_CurTE : nullptr;
     if (ad) ad->ad_CurTE = te;
-    ctm_DoEvent(area->ta_Context ? area->ta_Context : te->te_Window, msg);
+    struct WinContext *wc = area->ta_Context ? area->ta_Context : te->te_Window;
+    if (!wm || !tms_RouteEditEvent(wc, wm, msg)) {
+        const LONG r = ctm_DoEvent(wc, msg);
+        if (wm && wm->wm_Result) *wm->wm_Result = r;
+    }
     if (ad) ad->ad_CurTE = saved;
     ta_Release(area);
     if ((te->te_Flags & TEF_GREW) && ad && ad->ad_CurTE) {
@@ -368,8 +372,7 @@ LONG ta_UsesFont(struct TextArea *area, const struct FontName *font) {
         auto *p = reinterpret_cast<struct TextPara *>(n);
         const struct TextAttr *runs = TA_ARRAY(p);
         for (LONG i = 0; runs && i < TA_COUNT(p); ++i) {
-            const LONG f = LONG(WORD(runs[i].Font));
-            if ((f < 0 ? -f : f) == id) return 1;
+            if (LONG(runs[i].FontID) == id) return 1;
         }
     }
     return 0;

@@ -5,7 +5,7 @@
 
 #include "app/macros.h"
 #include "gui/guistate.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 #include "styles/formats.h"
 #include "text/tdraw.h"

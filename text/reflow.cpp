@@ -5,7 +5,7 @@
 #include "objects/objdoc.h"
 #include "objects/wrap.h"
 #include "pending/objects.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "text/tdraw.h"
 #include "plat/stubs/qvshell.h"
 #include "text/tlist.h"
@@ -84,7 +84,7 @@ void nextPage(struct te *te, struct FitState *fs) {
     if (isStory(te)) {
         const UWORD f = l->tlFrame;
         const bool samePrev = fs->fsPrevLine && fs->fsPrevLine->tlFrame == f;
-        if (stg_FrameByNumber(te, f) || !samePrev) {
+        if (stg_IsLastFrame(te, f) || !samePrev) {
             stg_SetFrame(te, f);
             growFrame(te, fs);
             return;
@@ -424,7 +424,7 @@ void te_UpdateTextHeight(struct te *te, LONG newHeight, LONG oldHeight) {
     struct TextLine *l = lastLine(te);
     if (!l) return;
     const LONG bottom = l->tlYOff + l->tlLineHt;
-    if (bottom < te->teBodyBot || (isStory(te) && bottom == te->teBodyBot && !stg_FrameByNumber(te, l->tlFrame))) {
+    if (bottom < te->teBodyBot || (isStory(te) && bottom == te->teBodyBot && !stg_IsLastFrame(te, l->tlFrame))) {
         const LONG g = gob_app_TextChanged(te, bottom - te->teBodyBot);
         if (g) {
             te->te_Flags |= TEF_GREW;

@@ -3,7 +3,7 @@
 #include "text/tcmove.h"
 #include "text/tdraw.h"
 #include "text/edit.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "plat/stubs/qvshell.h"
 #include "text/tlist.h"
 

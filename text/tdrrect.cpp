@@ -9,7 +9,7 @@
 #include "pending/objects.h"
 #include "sections/fields.h"
 #include "sections/sections.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "plat/graphics.h"
 #include "plat/stubs/glyphforge.h"
 

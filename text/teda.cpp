@@ -13,10 +13,9 @@
 #include "objects/group.h"
 #include "objects/select.h"
 #include "pending/objects.h"
-#include "pending/partswitch.h"
 #include "sections/ptab.h"
 #include "sections/fields.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 #include "styles/formats.h"
 

@@ -2,7 +2,7 @@
 // by frame through that view.
 #include "text/tdraw.h"
 
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "pending/styles.h"
 #include "text/tlist.h"
 

@@ -11,7 +11,7 @@
 #include "app/pointer.h"
 #include "app/window.h"
 
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 

@@ -3,7 +3,7 @@
 // selections.
 #include "text/tdraw.h"
 
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
 #include "text/tlist.h"

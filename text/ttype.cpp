@@ -11,7 +11,7 @@
 #include "text/tdraw.h"
 #include "text/undo.h"
 
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "plat/exec.h"
 #include "plat/intuition.h"
 #include "plat/keymap.h"

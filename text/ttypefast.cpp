@@ -8,7 +8,7 @@
 #include "text/tdraw.h"
 
 #include "app/macros.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "plat/exec.h"
 #include "plat/stubs/qvshell.h"
 #include "text/tlist.h"

@@ -7,7 +7,7 @@
 #include "sections/endnotes.h"
 
 #include "gui/guistate.h"
-#include "pending/stories.h"
+#include "stories/storycmds.h"
 #include "text/tdraw.h"
 
 #include "plat/stubs/qvshell.h"

@@ -39,6 +39,7 @@ struct TEData;
 #define WINSTATE_NOREDRAW     0x0001
 #define WINSTATE_OLDPAGEEJECT 0x0400   /* the printer wants the old page-eject sequence */
 #define WINSTATE_SIZEPREPARED 0x1000   /* the gadgets are off for a size change */
+#define WINSTATE_CLOSING      0x2000   /* the window is going: its activations end, no caret hook runs */
 
 /* the print run's choices */
 struct PrintRun {

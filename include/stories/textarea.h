@@ -21,7 +21,7 @@ struct MemPool;
 struct Rect32;
 struct GeoPoint;
 struct te;
-struct WinHandler;
+struct WinHandlerMsg;
 struct IntuiMessage;
 
 #define TA_OWNLISTS    0x01
@@ -60,7 +60,8 @@ void ta_ToggleCaretClipped(struct TextArea *area, const struct Rect32 *rect, con
                            const struct Rect32 *clip);
 void ta_CollapseSelection(struct TextArea *area);
 void ta_ShowRuler(struct TextArea *area, const struct Rect32 *rect, const LONG *margins);
-LONG ta_HandleInput(struct WinHandler *handler, struct IntuiMessage *msg, struct TextArea *area,
+/* one event of an object handler: the pointer's to the text's mouse route, the rest to the window's events */
+LONG ta_HandleInput(struct WinHandlerMsg *wm, struct IntuiMessage *msg, struct TextArea *area,
                     const struct Rect32 *rect, const LONG *margins);   /* -1 */
 /* The area's lines into rp. clip: the device pixels rp shows, its top left at dest in rp (NULL: at 0, 0); dy
  * extra pixels down. rp NULL: the window's RastPort (the clip then is window pixels). */

@@ -7,7 +7,7 @@
 #include "fileio/initcaret.h"
 #include "fileio/plaintext.h"
 #include "gui/guistate.h"
-#include "pending/partswitch.h"
+#include "stories/storycmds.h"
 #include "sections/datetime.h"
 #include "sections/generate.h"
 #include "sections/section.h"
