@@ -204,6 +204,7 @@ WORD stg_IsLastFrame(struct te *te, UWORD frame) {
 }
 
 void stg_SetFrame(struct te *te, UWORD frame) {
+    rt_ReportCall("stg_SetFrame", 0, IPTR(te), IPTR(frame), 0);
     APTR o = storyOf(te);
     if (!o || te->te_CurFrame == frame) return;
     send1(o, STORYM_SETFRAME, frame);

@@ -23,6 +23,7 @@
 #include "text/te.h"
 #include "text/undo.h"
 
+#include "plat/calllog.h"
 #include "plat/intuition.h"
 #include "plat/stubs/qvshell.h"
 
@@ -92,6 +93,7 @@ void tidy(struct StoryFrame *f) {
 // The events of an edited frame: a press on the page is the frame's when it hits a frame of this flow without
 // Control; else the activation ends and the view takes the press.
 IPTR editInput(struct StoryFrame *f, struct WinHandlerMsg *wm, struct IntuiMessage *im) {
+    rt_Debug("[Scribora] story editInput class 0x%lx\n", (unsigned long)im->Class);
     switch (im->Class) {
     case IDCMP_SIZEVERIFY:
     case IDCMP_MENUPICK:
@@ -105,6 +107,8 @@ IPTR editInput(struct StoryFrame *f, struct WinHandlerMsg *wm, struct IntuiMessa
         if (drag) {
             drag->ds_Object = nullptr;
             drag->ds_Start = {wm->wm_DevX, wm->wm_DevY};
+            drag->ds_Transform.oldX = wm->wm_DocX;   // the hit tests' document point
+            drag->ds_Transform.oldY = wm->wm_DocY;
         }
         LONG handle = 0;
         struct StoryFrame *hit = story_FrameOf(ptr_HitStory(f->sf_Render, drag, &handle, im->Qualifier));
@@ -173,14 +177,14 @@ IPTR story_Activate(struct ShellClass *cl, struct StoryFrame *f, struct dobActiv
     if (!handler) return 0;
     f->sf_Handler = reinterpret_cast<struct WinHandler *>(handler);
     const WORD tool = ad ? ad->ad_ObjectMode : 0;
-    if (tool == 0 && f->sf_TE && f->sf_Place.fp_Area) {
+    if (tool == 0) {
         hideSectionCaret(f);
         f->sf_Flags |= SFF_EDITING;
-        und_Begin(ad, UA_NONE, nullptr, 0, nullptr);
+        if (ad) und_Begin(ad, UA_NONE, nullptr, 0, nullptr);
         installThis(f);
         if (struct ObjectHolder *h = dob_Holder(o)) h->doh_ActiveObject = o;
         o->do_Flags |= DOBF_SELECTED;
-        ad->ad_CurPara = nullptr;
+        if (ad) ad->ad_CurPara = nullptr;
         showCaret(f);
     } else if (tool == 1) {
         f->sf_Flags |= SFF_POINTERACTIVE;
@@ -227,7 +231,7 @@ IPTR story_HandleInput(struct ShellClass *cl, struct StoryFrame *f, struct dobAc
 IPTR story_Deactivate(struct ShellClass *cl, struct StoryFrame *f, struct dobActivate *msg) {
     struct DocObject *o = f->sf_Owner;
     struct CTAppData *ad = docOf(f);
-    if (f->sf_Flags & SFF_EDITING) {
+    if ((f->sf_Flags & SFF_EDITING) && f->sf_Handler) {
         showCaret(f);   // off: the caret is toggled
         ta_CollapseSelection(f->sf_Place.fp_Area);
         f->sf_Flags &= ~SFF_EDITING;
@@ -261,6 +265,8 @@ IPTR story_Deactivate(struct ShellClass *cl, struct StoryFrame *f, struct dobAct
         f->sf_Flags = UWORD((f->sf_Flags & ~SFF_POINTERACTIVE) | SFF_LINKPENDING);
         return 0;
     }
+    // an activation already ended (a deselection inside the frame's own event) ends once
+    if (!f->sf_Handler) return 0;
     const IPTR r = super(cl, o, msg);
     f->sf_Handler = nullptr;
     f->sf_Flags &= ~SFF_LINKPENDING;

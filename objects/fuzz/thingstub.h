@@ -1,7 +1,6 @@
-// Stand-in classes for the macro slots' fuzz target while tables and text frames have no class of their own:
-// "thing.dob" keeps a table's rows and columns (from the creation tags), up to eight column widths and the
-// active cell, and answers insertions; "story.dob" answers its activation without a handler. Each one checks
-// what it is handed as the real classes will: a pair's column outside the table is refused.
+// The stand-in class for the macro slots' fuzz target while tables have no class of their own: "thing.dob" keeps
+// a table's rows and columns (from the creation tags), up to eight column widths and the active cell, and answers
+// insertions. It checks what it is handed as the real class will: a pair's column outside the table is refused.
 #pragma once
 
 #include "objects/create.h"
@@ -100,13 +99,11 @@ IPTR thingDispatch(struct Hook *hook, APTR object, APTR message) {
     }
 }
 
-// Both classes, once per process; FALSE when either could not be made.
+// The table class, once per process; FALSE when it could not be made (frames are the real story class).
 inline bool makeThings() {
     static const bool made =
         gob_MakeClass(reinterpret_cast<CONST_STRPTR>(TABLE_CLASS), reinterpret_cast<CONST_STRPTR>(DOCOBJECT_CLASS),
-                      sizeof(Thing), thingDispatch<OT_TABLE>, QvShellBase) &&
-        gob_MakeClass(reinterpret_cast<CONST_STRPTR>("story.dob"), reinterpret_cast<CONST_STRPTR>(DOCOBJECT_CLASS),
-                      sizeof(Thing), thingDispatch<OT_STORY>, QvShellBase);
+                      sizeof(Thing), thingDispatch<OT_TABLE>, QvShellBase);
     return made;
 }
 

@@ -11,6 +11,8 @@
 #include "objects/line.h"
 #include "objects/objdoc.h"
 #include "objects/objmacros.h"
+#include "objects/registry.h"
+#include "stories/story.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ protected:
     void SetUp() override {
         RootFixture::SetUp();
         thing_ = gob_MakeClass(THING_CLASS, DOCOBJECT_CLASS, sizeof(ThingData), thingDispatch<OT_TABLE>, QvShellBase);
-        story_ = gob_MakeClass(STORY_CLASS, DOCOBJECT_CLASS, sizeof(ThingData), thingDispatch<OT_STORY>, QvShellBase);
+        story_ = gob_Classes[GOB_STORY];   // the real class, made by the registry
         ASSERT_NE(thing_, nullptr);
         ASSERT_NE(story_, nullptr);
         ad_->ad_MacroFuncs = const_cast<struct MacroFunctionTable *>(&MacroFunctionTable);
@@ -41,7 +43,6 @@ protected:
         if (Holder()) doh_Delete(&wc_, Holder());
         ad_->ad_ObjectHolder = nullptr;
         EXPECT_TRUE(FreeShellClass(thing_));
-        EXPECT_TRUE(FreeShellClass(story_));
         RootFixture::TearDown();
     }
     const struct MacroFunctionTable *T() const { return static_cast<const struct MacroFunctionTable *>(ad_->ad_MacroFuncs); }
@@ -230,6 +231,7 @@ TEST_F(ObjMacros, TablesThroughTheActiveObject) {
 
 TEST_F(ObjMacros, OnlyATextFrameIsMadeActiveWithTheTextTool) {
     struct DocObject *box = Add(BOX_CLASS), *story = Add(STORY_CLASS);
+    Activate(nullptr);   // a new frame makes itself the active object
     EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 0);
     Activate(box);
     EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 0);
@@ -237,7 +239,8 @@ TEST_F(ObjMacros, OnlyATextFrameIsMadeActiveWithTheTextTool) {
     Activate(story);
     EXPECT_EQ(T()->mft_MakeFrameActive(ad_.get()), 1);
     EXPECT_EQ(ad_->ad_ObjectMode, 0);
-    EXPECT_EQ(thingOf(story_, story)->activations, 1);
+    // the real frame took the activation: it is the active object, its handler registered
+    EXPECT_EQ(Holder()->doh_ActiveObject, story);
 }
 
 TEST_F(ObjMacros, ChoosingNeedsAnObjectOfTheCurrentList) {

@@ -269,7 +269,7 @@ TEST_F(RootActivation, RegistryMakesOnceAndFreesEverySlot) {
     for (int i = 1; i < GOB_CLASSES; ++i)   // the classes built so far, the others' slots empty
         EXPECT_EQ(gob_Classes[i] != nullptr, i == GOB_GROUP || i == GOB_LINE || i == GOB_BOX || i == GOB_ELLIPSE ||
                                                   i == GOB_DRAW || i == GOB_TXTBOX || i == GOB_EDITOR || i == GOB_VIEW ||
-                                                  i == GOB_IMAGE)
+                                                  i == GOB_IMAGE || i == GOB_STORY)
             << i;
     const struct {
         ULONG type;

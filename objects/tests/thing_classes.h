@@ -1,6 +1,5 @@
-// Stand-in classes of the tables and stories for the macro entries' tests: "thing.dob" answers the table's
-// counts, column widths and active cell and records the insertions it is sent; "story.dob" records its
-// activations.
+// The stand-in class of the tables for the macro entries' tests: "thing.dob" answers the table's counts, column
+// widths and active cell and records the insertions it is sent, and counts its activations.
 #pragma once
 
 #include "probe_class.h"
@@ -10,7 +9,6 @@
 namespace dob_test {
 
 #define THING_CLASS "thing.dob"
-#define STORY_CLASS "story.dob"
 #define THING_COLUMNS 8
 
 struct ThingData {
