@@ -133,6 +133,8 @@ void ptr_DragStep(struct RenderContext *rc, struct DragState *drag, struct Intui
 LONG ptr_DoubleClick(struct RenderContext *rc, struct DragState *drag, UWORD qualifier) {
     struct DocObject *o = drag->ds_Object;
     if (!o) return 0;
+    // a frame's double click on a link marker starts a link, not its settings
+    if (dob_Get(o, DOBA_Type) == OT_STORY && dob_Get(o, STORYA_LinkClick)) return 0;
     ptr_AddDamage(drag, &o->do_Rect);
     LONG r = 0;
     if (dob_Get(o, DOBA_Type) == OT_STORY) qualifier = 0;

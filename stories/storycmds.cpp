@@ -172,10 +172,20 @@ LONG stg_AddFrame(struct CTAppData *ad, LONG x, LONG y, LONG width, WORD link, W
     // the band is kept before linking: a frame no text reaches is disposed at once by the link
     const struct Rect32 band = o->do_Rect;
     const ULONG id = o->do_ID;
+    // the head of the chain outlives the link (frames go only after the one the text ends in); the active
+    // frame itself may go with the frames no text reaches
+    struct StoryFrame *head = story_FirstFrame(af);
     struct storyLink lm = {STORYM_LINKFRAME, o, link};
-    DoShellMethodA(active, &lm);
+    if (!DoShellMethodA(active, &lm)) {
+        // not linked (nothing before the first frame): the frame goes without taking the flow with it
+        if (struct StoryFrame *nf = story_FrameOf(o)) nf->sf_TE = nullptr;
+        struct ShellMsg remove = {DOBM_REMOVE}, dispose = {OM_DISPOSE};
+        DoShellMethodA(o, &remove);
+        DoShellMethodA(o, &dispose);
+        return 1;
+    }
     bool survived = false;
-    for (struct StoryFrame *n = story_FirstFrame(af); n; n = story_NextFrame(n))
+    for (struct StoryFrame *n = head; n; n = story_NextFrame(n))
         if (n->sf_Owner == o) survived = true;
     if (!survived) {
         if (placement != 2) rc_RedrawBand(ad->ad_Render, band.y, band.y + band.h, 1, band.x);

@@ -133,17 +133,19 @@ void pointerInput(struct StoryFrame *f, struct IntuiMessage *im) {
         const bool top = hit == f && handle == 0x14 && story_PrevFrame(f);
         const bool bottom = hit == f && handle == 0x24 && (story_NextFrame(f) || (f->sf_Record.sr_State & SFS_OVERFLOW));
         if (top || bottom) {
+            // the second press of a double click on the same marker: a link starts (the tool reads it)
+            if (f->sf_Marker == WORD(handle) && DoubleClick(f->sf_ClickSecs, f->sf_ClickMicros, im->Seconds, im->Micros))
+                f->sf_Flags |= SFF_LINKCLICK;
             f->sf_ClickSecs = im->Seconds;
             f->sf_ClickMicros = im->Micros;
             f->sf_Marker = WORD(handle);
         } else {
-            f->sf_Flags &= ~SFF_POINTERACTIVE;
+            f->sf_Flags &= ~(SFF_POINTERACTIVE | SFF_LINKCLICK);
         }
         break;
     }
     case IDCMP_GADGETUP:
         if (!DoubleClick(f->sf_ClickSecs, f->sf_ClickMicros, im->Seconds, im->Micros)) f->sf_Flags &= ~SFF_POINTERACTIVE;
-        else f->sf_Flags |= SFF_LINKCLICK;
         break;
     case IDCMP_INTUITICKS: break;
     default: f->sf_Flags &= ~SFF_POINTERACTIVE; break;

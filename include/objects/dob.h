@@ -146,6 +146,15 @@ struct thingInsert {
 #define DOBA_Type              0x91000019UL
 #define DOBA_Editing           0x9100001AUL
 
+/* the story frames' attributes (stories/story.h) */
+#define STORYA_Settings    0x9A000001UL   /* 212 bytes of a StoryPrefs: set copies in, get copies out */
+#define STORYA_NewText     0x9A000002UL   /* at creation: non-zero lays the text out at once */
+#define STORYA_Editing     0x9A000003UL
+#define STORYA_TextEdit    0x9A000004UL   /* at creation: the flow te to join; get: the flow te */
+#define STORYA_IsLastFrame 0x9A000005UL   /* get: the store holds a frame number; 1 when that live frame is last */
+#define STORYA_Continues   0x9A000006UL   /* get: a next frame, else the overflow bit */
+#define STORYA_LinkClick   0x9A000007UL   /* get: the pointer tool's double click on it started a link */
+
 #define GRPA_Members           0x92000001UL
 #define GRPA_MemberCount       0x92000002UL
 

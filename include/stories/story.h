@@ -80,14 +80,7 @@ struct StoryFrame {
 };
 PLAT_STATIC_ASSERT(offsetof(struct StoryFrame, sf_Record) == 0, "the record first");
 
-/* the story's attributes */
-#define STORYA_Settings    0x9A000001UL   /* 212 bytes of a StoryPrefs: set copies in, get copies out */
-#define STORYA_NewText     0x9A000002UL   /* at creation: non-zero lays the text out at once */
-#define STORYA_Editing     0x9A000003UL
-#define STORYA_TextEdit    0x9A000004UL   /* at creation: the flow te to join; get: the flow te */
-#define STORYA_IsLastFrame 0x9A000005UL   /* get: the store holds a frame number; 1 when that live frame is last */
-#define STORYA_Continues   0x9A000006UL   /* get: a next frame, else the overflow bit */
-#define STORYA_LinkClick   0x9A000007UL   /* get: the last double click on it started a link */
+/* the story's attributes (STORYA_): objects/dob.h */
 #define STORY_SETTINGSSIZE 212
 
 /* STORYM_TEXTCHANGED {-1, delta} */

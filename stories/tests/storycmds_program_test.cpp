@@ -1,0 +1,185 @@
+// The story commands and the class's answers on the program's real window: command 319's frame where the view
+// is, command 320 refused without a frame and refusing a frame no text reaches, the attributes, a frame that
+// grows with its typed lines and never drops below the smallest height.
+#include "appfixture/program.h"
+#include "../../app/tests/object_helpers.h"
+#include "../../app/tests/program_helpers.h"
+#include "testkit/input.h"
+
+#include "app/dispatch.h"
+#include "app/window.h"
+#include "graphics/geo.h"
+#include "graphics/render.h"
+#include "objects/docobject.h"
+#include "objects/holder.h"
+#include "stories/story.h"
+#include "stories/storycmds.h"
+#include "text/te.h"
+#include "text/undo.h"
+
+#include "plat/keymap.h"
+#include "plat/stubs/qvshell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StoryCommands : public sb_test::ObjectWindowFixture {
+protected:
+    struct ObjectHolder *Holder() const { return static_cast<struct ObjectHolder *>(ad_->ad_ObjectHolder); }
+    std::vector<struct StoryFrame *> Frames() const {
+        std::vector<struct StoryFrame *> v;
+        for (struct MinNode *n = Holder()->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ)
+            if (struct StoryFrame *f = story_FrameOf(n))
+                if (story_IsLive(f)) v.push_back(f);
+        return v;
+    }
+    void Run(ULONG command, IPTR a1 = 0, IPTR a2 = 0, IPTR a3 = 0) {
+        struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+        ASSERT_NE(reply, nullptr);
+        struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc_->wc_IPCPort, IPCCMD_RUNCOMMAND, command, a1, a2, a3);
+        ASSERT_NE(m, nullptr);
+        WaitPort(reply);
+        GetMsg(reply);
+        FreeIPCMsg(m);
+        DeleteIPCPort(reply);
+        rt_test::Settle();
+    }
+    static UQUAD Get(APTR o, ULONG attr, UQUAD in = 0) {
+        UQUAD store = in;
+        const struct TagItem tags[] = {{attr, IPTR(&store)}, {TAG_DONE, 0}};
+        struct ShellOpGet get = {OM_GET, const_cast<struct TagItem *>(tags)};
+        DoShellMethodA(o, &get);
+        return store;
+    }
+};
+
+TEST_F(StoryCommands, NewFrameAndAttachedFrames) {
+    OpenWindow("Body");
+    Run(CMD_ATTACHNEWFRAME);   // no frame is active: nothing made
+    EXPECT_TRUE(Frames().empty());
+    Run(CMD_NEWFRAME);
+    auto frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    struct StoryFrame *f = frames[0];
+    struct DocObject *o = f->sf_Owner;
+    const LONG yr = ad_->ad_Render->rc_YRes;
+    EXPECT_EQ(f->sf_Record.sr_Rect.y, geo_MulDivRound(rc_ScrollY(ad_->ad_Render), 720, yr) + 144);
+    EXPECT_EQ(f->sf_Record.sr_Rect.x, te_->te_ColLeft[0]);
+    EXPECT_EQ(f->sf_Record.sr_Rect.w, te_->te_ColRight[te_->teColumns - 1] - te_->te_ColLeft[0]);
+    EXPECT_GE(f->sf_Record.sr_Rect.h, STORY_MINHEIGHT);
+    EXPECT_EQ(ad_->ad_ObjectMode, 1);   // the pointer tool
+    EXPECT_EQ(ad_->ad_Undo.uc_Action, UA_GRAPHIC);
+    // the attributes
+    struct {
+        ULONG attr;
+        UQUAD in, want;
+    } answers[] = {
+        {DOBA_Type, 0, OT_STORY},       {DOBA_SettingsKind, 0, SK_STORY}, {DOBA_Rotation, 0, 0},
+        {STORYA_IsLastFrame, 0, 1},     {STORYA_IsLastFrame, 1, 0},       {STORYA_IsLastFrame, 40, 0},
+        {STORYA_Continues, 0, 0},       {STORYA_Editing, 0, 0},
+    };
+    for (const auto &a : answers) {
+        SCOPED_TRACE(std::to_string(a.attr) + " " + std::to_string(a.in));
+        EXPECT_EQ(Get(o, a.attr, a.in), a.want);
+    }
+    EXPECT_EQ(reinterpret_cast<struct te *>(IPTR(Get(o, STORYA_TextEdit))), f->sf_TE);
+    EXPECT_EQ(f->sf_TE->te_Story, o);
+    // a name from a file may be longer than the field: 33 characters and the NUL
+    const std::string longName(60, 'n');
+    const struct TagItem name[] = {{DOBA_Name, IPTR(longName.c_str())}, {TAG_DONE, 0}};
+    SetShellAttrsA(o, name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(IPTR(Get(o, DOBA_Name)))), std::string(33, 'n'));
+    // the settings both ways: 212 bytes
+    struct StoryPrefs prefs;
+    std::memset(&prefs, 0xAB, sizeof prefs);
+    Get(o, STORYA_Settings, UQUAD(IPTR(&prefs)));
+    EXPECT_EQ(std::memcmp(&prefs, &f->sf_Record.sr_Prefs, STORY_SETTINGSSIZE), 0);
+    EXPECT_EQ(reinterpret_cast<UBYTE *>(&prefs)[STORY_SETTINGSSIZE], 0xAB);
+
+    // linked after the last frame: kept, though no text reaches it yet
+    Holder()->doh_ActiveObject = o;
+    Run(CMD_ATTACHNEWFRAME);
+    ASSERT_EQ(Frames().size(), 2u);
+    struct StoryFrame *n = story_NextFrame(f);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->sf_TE, f->sf_TE);
+    EXPECT_EQ(story_FrameNumber(n), 1);
+    EXPECT_EQ(Get(o, STORYA_IsLastFrame, 0), 0u);
+    EXPECT_EQ(Get(o, STORYA_IsLastFrame, 1), 1u);
+    EXPECT_EQ(Get(o, STORYA_Continues), 1u);
+    EXPECT_EQ(n->sf_Record.sr_Rect.y, f->sf_Record.sr_Rect.y);   // placement 0: the default place
+    // before the first frame: not offered, nothing made, the flow kept
+    Holder()->doh_ActiveObject = o;
+    Run(CMD_ATTACHNEWFRAME, 0, 0, 1);
+    EXPECT_EQ(Frames().size(), 2u);
+    EXPECT_EQ(f->sf_TE->te_Story, o);
+    // before the second frame, into a chain the text fills not even the first of: the new frame and those
+    // after it go at once; the command answers that nothing was made and no undo step names a frame
+    Holder()->doh_ActiveObject = n->sf_Owner;
+    Run(CMD_ATTACHNEWFRAME, 0, 0, 1);
+    EXPECT_EQ(Frames().size(), 1u);
+    EXPECT_EQ(story_NextFrame(f), nullptr);
+    EXPECT_EQ(stg_LastNewFrame(ad_), 0u);
+}
+
+// Typed lines make the frame grow with its text; deleting them shrinks it again, never below 36.
+TEST_F(StoryCommands, AFrameFollowsItsText) {
+    OpenWindow("Body");
+    const LONG x = te_->te_ColLeftPix[0] + 10;
+    const LONG y = WinY(geo_MulDivRound(2 * 720, ad_->ad_Render->rc_YRes, 720));
+    rt_test::KeyDown(RAWKEY_CONTROL);
+    rt_test::MouseDown(x, y);
+    rt_test::MouseUp(x, y);
+    rt_test::KeyUp(RAWKEY_CONTROL);
+    rt_test::Settle();
+    auto frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    struct StoryFrame *f = frames[0];
+    const LONG first = f->sf_Record.sr_Rect.h;
+    EXPECT_GE(first, STORY_MINHEIGHT);
+    ASSERT_TRUE(rt_test::TypeText("one\rtwo\rthree"));
+    rt_test::Settle();
+    const LONG grown = f->sf_Record.sr_Rect.h;
+    EXPECT_GT(grown, first);
+    auto *last = reinterpret_cast<struct TextLine *>(f->sf_TE->te_Lines.mlh_TailPred);
+    EXPECT_GE(grown, last->tlYOff + last->tlLineHt);
+    EXPECT_EQ(f->sf_Owner->do_Rect.h >= grown, true);   // the bounds hold the frame
+    for (int i = 0; i < 14; ++i) {
+        rt_test::KeyDown(0x41);   // backspace
+        rt_test::KeyUp(0x41);
+    }
+    rt_test::Settle();
+    EXPECT_LT(f->sf_Record.sr_Rect.h, grown);
+    EXPECT_GE(f->sf_Record.sr_Rect.h, STORY_MINHEIGHT);
+    // the frame's own resize: never below 36, a growth refused while it overflows
+    EXPECT_LE(story_ResizeToText(f, -100000), 0);
+    EXPECT_EQ(f->sf_Place.fp_Height, STORY_MINHEIGHT);
+    EXPECT_EQ(story_ResizeToText(f, -10), 0);
+    f->sf_Record.sr_State |= SFS_OVERFLOW;
+    struct storyTextChanged grow = {STORYM_TEXTCHANGED, -1, 100};
+    EXPECT_EQ(DoShellMethodA(f->sf_Owner, &grow), 0u);
+    f->sf_Record.sr_State &= ~SFS_OVERFLOW;
+}
+
+// The text-flow codes of the settings and the frames' wrap modes.
+TEST(StoryWrapCodes, BothWays) {
+    struct {
+        WORD flow, onCreate, onApply;
+    } cases[] = {{1, 1, 1}, {3, 2, 2}, {4, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flow);
+        EXPECT_EQ(stg_FlowToWrapOnCreate(c.flow), c.onCreate);
+        EXPECT_EQ(stg_FlowToWrapOnApply(c.flow), c.onApply);
+    }
+    EXPECT_EQ(stg_WrapToFlow(1), 1);
+    EXPECT_EQ(stg_WrapToFlow(2), 3);
+    EXPECT_EQ(stg_WrapToFlow(0), 4);
+    EXPECT_EQ(stg_WrapToFlow(3), 1);
+}
+
+} // namespace
