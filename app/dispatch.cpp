@@ -8,6 +8,7 @@
 #include "objects/objdoc.h"
 #include "pending/objects.h"
 #include "gui/toolwin.h"
+#include "objects/tblcmd.h"
 #include "pending/tables.h"
 
 #include "plat/calllog.h"

@@ -7,6 +7,7 @@
 #include "objects/objdoc.h"
 #include "objects/select.h"
 #include "pending/objects.h"
+#include "objects/tblcmd.h"
 #include "pending/tables.h"
 #include "sections/section.h"
 #include "text/te.h"

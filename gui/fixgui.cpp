@@ -6,6 +6,7 @@
 #include "gui/bar.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
+#include "objects/tblcmd.h"
 #include "pending/tables.h"
 #include "text/te.h"
 #include "text/textmodel.h"

@@ -7,6 +7,7 @@
 #include "gui/strip.h"
 #include "gui/strips.h"
 #include "sections/sections.h"
+#include "objects/tblcmd.h"
 #include "pending/tables.h"
 #include "prefs/prefs.h"
 #include "text/te.h"

@@ -1,14 +1,6 @@
 #include "pending/tables.h"
 #include "pending/report.h"
 
-void tblcmd_EnterCellTE(struct CTAppData *a1, struct te **a2, struct te **a3) {
-    pnd_Report("tblcmd_EnterCellTE", 0, IPTR(a1));
-    if (a2) *a2 = nullptr;
-    if (a3) *a3 = nullptr;
-}
-void tblcmd_LeaveCellTE(struct CTAppData *a1, struct te *a2, struct te *a3) {
-    pnd_Report("tblcmd_LeaveCellTE", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
 LONG tblcmd_InsertRows(struct WinContext *a1, WORD a2, LONG a3, LONG) {
     pnd_Report("tblcmd_InsertRows", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return 0;

@@ -1,13 +1,10 @@
-// Stand-ins for the table commands: no cell or frame text is being edited, no table is changed.
+// Stand-ins for the table commands: no table is changed.
 #pragma once
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct CTAppData;
 struct te;
-/* *te becomes NULL: no cell or frame is edited */
-void tblcmd_EnterCellTE(struct CTAppData *ad, struct te **te, struct te **saved);
-void tblcmd_LeaveCellTE(struct CTAppData *ad, struct te *te, struct te *saved);           /* nothing for NULL */
 LONG tblcmd_InsertRows(struct WinContext *window, WORD flag, LONG a, LONG b);           /* 0 */
 LONG tblcmd_InsertColumns(struct WinContext *window, WORD flag, LONG a, LONG b);        /* 0 */
 LONG tblcmd_DeleteRows(struct WinContext *window, LONG flag, LONG first, LONG count);   /* 0 */

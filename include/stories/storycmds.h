@@ -20,7 +20,7 @@ LONG stg_NewFlow(struct CTAppData *ad, struct StoryPrefs *prefs, LONG x, LONG y,
 struct DocObject *stg_NewStoryObject(struct CTAppData *ad, struct StoryPrefs *prefs, struct te *te, LONG x, LONG y,
                                      LONG width);
 /* placement 0 the default place, 1 at y across the columns, 2 at x, y, width; link 0 after the active frame,
- * 1 before it. STGADD_ is the new object's id for the macro entries (0: none) */
+ * 1 before it */
 LONG stg_AddFrame(struct CTAppData *ad, LONG x, LONG y, LONG width, WORD link, WORD placement);
 ULONG stg_LastNewFrame(struct CTAppData *ad);   /* the id of the frame the last command made (0: none) */
 WORD stg_IsLastFrame(struct te *te, UWORD frame);   /* 1: that live frame is the last of the flow */
@@ -36,6 +36,10 @@ void stg_ActivateFirstFrame(struct CTAppData *ad);
 void stg_SetAllFlag400(struct CTAppData *ad);
 void stg_RefreshPageFields(struct CTAppData *ad, struct te *te);
 void stg_SetPageFields(struct te *te, LONG page);
+
+/* the macro table's entries 41 and 42 (stories/storymacros.cpp): the new frame's id, 0 none made */
+ULONG mft_NewFrame(struct CTAppData *ad, LONG x, LONG y, LONG width);
+ULONG mft_AttachNewFrame(struct CTAppData *ad, LONG x, LONG y, LONG width);
 
 /* the text-flow code of the settings and a frame's wrap mode */
 WORD stg_FlowToWrapOnCreate(WORD flow);   /* 1->1, 3->2, 4->0, other->1 */

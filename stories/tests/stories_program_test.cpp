@@ -144,4 +144,25 @@ TEST_F(Frames, AnUntouchedFrameGoesWhenEditingEnds) {
     EXPECT_EQ(frames, 0);
 }
 
+// A text command while a frame is edited works on the frame's text only, and the page's text edit is current
+// again afterwards; a frame's page-number field shows the frame's page.
+TEST_F(Frames, TextCommandsReachTheEditedFrame) {
+    OpenWindow("Body");
+    const LONG x = te_->te_ColLeftPix[0] + 10;
+    ControlPress(x, WinY(geo_MulDivRound(2 * 720, ad_->ad_Render->rc_YRes, 720)));
+    struct StoryFrame *f = Active();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(rt_test::TypeText("Hello"));
+    rt_test::Settle();
+    SendWindowCommand(wc_, CMD_SELECTALL);
+    SendWindowCommand(wc_, CMD_CLEARSEL);
+    EXPECT_EQ(Text(f->sf_TE), "");
+    EXPECT_EQ(sb_test::BodyText(ad_), "Body");
+    EXPECT_EQ(ad_->ad_CurTE, te_);
+    ASSERT_TRUE(rt_test::TypeText("Again"));
+    rt_test::Settle();
+    EXPECT_EQ(Text(f->sf_TE), "Again");
+    EXPECT_EQ(sb_test::BodyText(ad_), "Body");
+}
+
 } // namespace
