@@ -15,6 +15,9 @@
 #include "objects/holder.h"
 #include "objects/memberindex.h"
 #include "objects/objrecord.h"
+#include "objects/drag.h"
+#include "objects/pointer.h"
+#include "objects/rcontext.h"
 #include "objects/registry.h"
 #include "objects/settings.h"
 #include "pending/pictures.h"
@@ -322,6 +325,96 @@ IPTR loadFile(struct DocObject *o, struct ImageData *d, struct dobLoadFile *msg)
     return IPTR(pic_Classify(pic, msg->dl_File, LONG(msg->dl_Offset)));
 }
 
+// ---- cropping drags ----
+
+constexpr UWORD kShift = 0x03, kControl = 0x08, kAlt = 0x30;
+
+// Where the whole picture would lie at the box's present scale (1/720 inch); FALSE without a crop to scale by.
+bool uncropped(const struct ImageData *d, struct Rect32 &u) {
+    if (d->id_CropWidth <= 0 || d->id_CropHeight <= 0) return false;
+    const QUAD w = d->id_Width, h = d->id_Height, cw = d->id_CropWidth, ch = d->id_CropHeight;
+    u.x = LONG(d->id_X - w * d->id_CropLeft / cw);
+    u.y = LONG(d->id_Y - h * d->id_CropTop / ch);
+    u.w = LONG(w + w * (d->id_PictureWidth - cw) / cw);
+    u.h = LONG(h + h * (d->id_PictureHeight - ch) / ch);
+    return u.w > 0 && u.h > 0;
+}
+
+IPTR dragStart(struct ShellClass *cl, struct DocObject *o, struct ImageData *d, struct dobDragStart *msg) {
+    struct DragState *drag = msg->ds_Drag;
+    struct RenderContext *rc = dob_Render(o);
+    const UWORD q = msg->ds_Event ? msg->ds_Event->Qualifier : 0;
+    d->id_DragMode = 0;
+    if (!drag || !rc || drag->ds_Handle == HDL_INSIDE || (!(q & kAlt) && !(rc->rc_Flags & RC_CROPTOOL)))
+        return super(cl, o, msg);
+    struct PointArray *pa = dob::outline(o);
+    if (!pa) return 0;
+    const bool whole = (q & kShift) && (q & kControl) && (q & kAlt);
+    const LONG r = hdl_BeginTransform(o, pa->pa_Doc, pa->pa_Count, &drag->ds_Transform, drag->ds_Handle,
+                                      UWORD(q & ~(kShift | kControl | kAlt)));
+    if (r == 0) d->id_DragMode = whole ? 5 : 4;
+    return IPTR(r);
+}
+
+// The crop drag's outline: the transformed box kept within the uncropped picture.
+struct GeoPoint *cropOutline(struct DocObject *o, struct ImageData *d, struct DragState *drag, struct Rect32 &out) {
+    struct PointArray *pa = dob::outline(o);
+    if (!pa || pa->pa_Count < 4) return nullptr;
+    struct GeoPoint *p = rc_CopyPoints(pa);
+    geo_TransformPoints(p, pa->pa_Count, &drag->ds_Transform);
+    struct Rect32 r, u, meet;
+    geo_BoundPoints(p, pa->pa_Count, &r);
+    if (uncropped(d, u) && geo_IntersectRect(&r, &u, &meet)) {
+        p[0] = {meet.x, meet.y};
+        p[1] = {meet.x + meet.w, meet.y};
+        p[2] = {meet.x + meet.w, meet.y + meet.h};
+        p[3] = {meet.x, meet.y + meet.h};
+        r = meet;
+    }
+    out = r;
+    return p;
+}
+
+IPTR dragMove(struct ShellClass *cl, struct DocObject *o, struct ImageData *d, struct dobDrag *msg) {
+    if (d->id_DragMode != 4 || !msg->dd_Drag) return super(cl, o, msg);
+    struct Rect32 r;
+    struct GeoPoint *p = cropOutline(o, d, msg->dd_Drag, r);
+    if (p && msg->dd_Drag->ds_Object == o) ptr_DrawOutline(dob_Render(o), msg->dd_Drag, &p[0], &p[2]);
+    return 0;
+}
+
+IPTR dragEnd(struct ShellClass *cl, struct DocObject *o, struct ImageData *d, struct dobDrag *msg) {
+    const UBYTE mode = d->id_DragMode;
+    d->id_DragMode = 0;
+    struct RenderContext *rc = dob_Render(o);
+    if (mode == 5) {
+        // a resize whose size is whole multiples of the picture's own pixels on the device
+        const IPTR r = super(cl, o, msg);
+        struct PictureInstance *pic = d->id_Picture;
+        if (rc && pic && pic->pi_Source.w > 0 && pic->pi_Source.h > 0) {
+            const struct TagItem tags[] = {
+                {DOBA_Width, IPTR(rc_SnapToDevice(d->id_Width, rc->rc_XRes, pic->pi_Source.w))},
+                {DOBA_Height, IPTR(rc_SnapToDevice(d->id_Height, rc->rc_YRes, pic->pi_Source.h))},
+                {TAG_DONE, 0}};
+            SetShellAttrsA(o, tags);
+        }
+        return r;
+    }
+    if (mode != 4 || !msg->dd_Drag) return super(cl, o, msg);
+    struct Rect32 n, u;
+    if (!cropOutline(o, d, msg->dd_Drag, n) || !uncropped(d, u) || n.w <= 0 || n.h <= 0) return 0;
+    const QUAD pw = d->id_PictureWidth, ph = d->id_PictureHeight;
+    const LONG left = LONG(std::max<QUAD>(0, pw * (n.x - u.x) / u.w));
+    const LONG top = LONG(std::max<QUAD>(0, ph * (n.y - u.y) / u.h));
+    const LONG right = LONG(std::min<QUAD>(pw, pw * (QUAD(n.x) + n.w - u.x) / u.w));
+    const LONG bottom = LONG(std::min<QUAD>(ph, ph * (QUAD(n.y) + n.h - u.y) / u.h));
+    if (right <= left || bottom <= top) return 0;
+    const struct Rect32 crop = {left, top, right - left, bottom - top};
+    const struct TagItem tags[] = {{DOBA_Rect, IPTR(&n)}, {IMGA_CropRect, IPTR(&crop)}, {TAG_DONE, 0}};
+    SetShellAttrsA(o, tags);
+    return 0;
+}
+
 const struct dob::ClassFrame kFrame = {false, fields, setOwn, getOwn, afterSet, flushCache, updateBounds, nullptr,
                                        kStateSize};
 
@@ -397,6 +490,9 @@ IPTR image_DoMethod(struct Hook *hook, APTR object, APTR message) {
         if (d->id_Picture) pic_FreePens(d->id_Picture);
         return 0;
     case DOBM_CONTOURSPAN: return contourSpan(cl, o, d, static_cast<struct dobContourSpan *>(message));
+    case DOBM_DRAGSTART: return dragStart(cl, o, d, static_cast<struct dobDragStart *>(message));
+    case DOBM_DRAGMOVE: return dragMove(cl, o, d, static_cast<struct dobDrag *>(message));
+    case DOBM_DRAGEND: return dragEnd(cl, o, d, static_cast<struct dobDrag *>(message));
     default: return super(cl, object, message);
     }
 }

@@ -32,6 +32,8 @@ struct ImageData {
     struct PictureInstance *id_Picture;
     UWORD *id_Border;                            /* the border path, or NULL */
     LONG   id_BorderSize;                        /* its bytes */
+    UBYTE  id_DragMode;                          /* 0 the root's drag, 4 cropping, 5 resizing by whole pixels */
+    UBYTE  id_Pad[3];
 };
 PLAT_STATIC_ASSERT(offsetof(struct ImageData, id_FileName) == 56, "the undo state is the first 56 bytes");
 

@@ -544,6 +544,51 @@ TEST_F(Images, UndoStatesHoldTheBoxAndTheCrop) {
     EXPECT_NE(std::memcmp(&before, d, 56), 0);
 }
 
+// Alt with a handle crops instead of resizing: the box's new edge takes the picture's part with it, kept
+// within the whole picture; the move handle and a plain drag stay the root's.
+TEST_F(Images, AltDragsCropWithinThePicture) {
+    WriteFile("RAM:c.ppm", Pnm(4, 2, {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}));
+    struct DocObject *o = Image("RAM:c.ppm", {0, 0, 144, 72});   // its natural size: 36 units a pixel
+    ASSERT_NE(o, nullptr);
+    struct DragState *drag = Drag();
+    struct IntuiMessage ev {};
+    auto dragRight = [&](UWORD qualifier, LONG dx) {
+        drag->ds_Object = o;
+        drag->ds_Handle = HDL_RIGHT;
+        ev.Qualifier = qualifier;
+        struct dobDragStart start = {DOBM_DRAGSTART, drag, &ev};
+        EXPECT_EQ(Send(o, &start), 0u);
+        drag->ds_Transform.newX = drag->ds_Transform.oldX + dx;
+        drag->ds_Transform.newY = drag->ds_Transform.oldY;
+        struct dobDrag move = {DOBM_DRAGMOVE, drag}, end = {DOBM_DRAGEND, drag};
+        Send(o, &move);
+        Send(o, &end);
+        drag->ds_Object = nullptr;
+    };
+    auto crop = [&] {
+        struct Rect32 c {};
+        const struct TagItem get[] = {{IMGA_CropRect, IPTR(&c)}, {TAG_DONE, 0}};
+        struct ShellOpGet og = {OM_GET, const_cast<struct TagItem *>(get)};
+        Send(o, &og);
+        return c;
+    };
+    dragRight(0x10, -72);   // left Alt: the right half cropped away
+    EXPECT_EQ(o->do_Rect.w, 72);
+    struct Rect32 c = crop();
+    EXPECT_EQ(c.x, 0);
+    EXPECT_EQ(c.w, 72);
+    EXPECT_EQ(c.h, 72);
+    EXPECT_EQ(image_Picture(o)->pi_Source.w, 2);
+    EXPECT_EQ(Values(o)[0], Values(o)[1]) << "the picture is whole: only the part shown changed";
+    dragRight(0x20, 500);   // right Alt, far past the picture: back to its whole width, no further
+    EXPECT_EQ(o->do_Rect.w, 144);
+    c = crop();
+    EXPECT_EQ(c.w, 144);
+    dragRight(0, -72);      // no Alt: a plain resize keeps the crop
+    EXPECT_EQ(o->do_Rect.w, 72);
+    EXPECT_EQ(crop().w, 144);
+}
+
 TEST_F(Images, PostScriptImageDataOfTheCroppedPicture) {
     WriteFile("RAM:ps.ppm", Pnm(2, 2, {kRed, kGreen, kBlue, kWhite}));
     struct DocObject *o = Image("RAM:ps.ppm", {720, 1440, 720, 360});
