@@ -8,8 +8,13 @@
 
 #include <hyphen.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -55,29 +60,56 @@ bool toLatin1(const char *in, size_t n, bool utf8, char *out) {
     return true;
 }
 
+// A handle of HyphOpen: the pattern file's host path, loaded on the first word. A window opens its document's
+// patterns at start-up, and most runs (a conversion, a document without a word long enough to split) never
+// ask for a point; the load is most of a short run's time.
+struct LazyPatterns {
+    std::once_flag lp_Once;
+    HyphenDict    *lp_Dict = nullptr;
+    char           lp_Host[1024];
+};
+
+HyphenDict *patternsOf(APTR handle) {
+    auto *lp = static_cast<LazyPatterns *>(handle);
+    std::call_once(lp->lp_Once, [lp] {
+#if defined(__SANITIZE_ADDRESS__)
+        // libhyphen's loader loses some of its strings for a file with a second level (the German patterns:
+        // under 1 KiB a load, never freed by hnj_hyphen_free); the leak checker is not to blame us for them
+        __lsan::ScopedDisabler libraryOwn;
+#endif
+        lp->lp_Dict = hnj_hyphen_load(lp->lp_Host);   // NULL for a file that went or cannot be read
+    });
+    return lp->lp_Dict;
+}
+
 } // namespace
 
 extern "C" {
 
+// The file must be there and readable now; it is read when the first word asks for its points.
 APTR ss_HyphOpen(CONST_STRPTR path, struct Library *) {
     if (!path) return nullptr;
-    char host[1024];
+    char host[sizeof(LazyPatterns::lp_Host)];
     if (!rt_HostPath(path, host, LONG(sizeof(host)))) return nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    // libhyphen's loader loses some of its strings for a file with a second level (the German patterns:
-    // under 1 KiB a load, never freed by hnj_hyphen_free); the leak checker is not to blame us for them
-    __lsan::ScopedDisabler libraryOwn;
-#endif
-    return hnj_hyphen_load(host);   // NULL for a missing or unreadable file
+    struct stat st {};
+    if (::stat(host, &st) != 0 || !S_ISREG(st.st_mode) || ::access(host, R_OK) != 0) return nullptr;
+    auto *lp = new (std::nothrow) LazyPatterns;
+    if (!lp) return nullptr;
+    std::memcpy(lp->lp_Host, host, sizeof(host));
+    return lp;
 }
 
 void ss_HyphClose(APTR handle, struct Library *) {
-    if (handle) hnj_hyphen_free(static_cast<HyphenDict *>(handle));
+    auto *lp = static_cast<LazyPatterns *>(handle);
+    if (!lp) return;
+    if (lp->lp_Dict) hnj_hyphen_free(lp->lp_Dict);
+    delete lp;
 }
 
 LONG ss_HyphWord(APTR handle, CONST_STRPTR word, LONG length, LONG leftMin, LONG rightMin, struct HyphBreak *breaks,
                  LONG maxBreaks, struct Library *) {
-    auto *dict = static_cast<HyphenDict *>(handle);
+    if (!handle) return -1;
+    HyphenDict *dict = patternsOf(handle);
     if (!dict || !word || length < 0 || length > HYPH_MAXWORD) return -1;
     const bool utf8 = dict->utf8 != 0;
     char text[HYPH_MAXWORD * 2 + 1];

@@ -2,12 +2,13 @@
  * platform/sbspell/slots.tsv. Words are ISO-8859-1 as the program's text is; the library converts them to the
  * dictionary's own character set and back.
  *
- * HyphOpen(path) loads a hyphenation pattern file (a platform path, "PROGDIR:SBSpell/hyph_en_US.dic"): its
- * handle, or NULL when the file is missing or no pattern file. HyphClose(handle) frees it (NULL is allowed).
+ * HyphOpen(path) opens a hyphenation pattern file (a platform path, "PROGDIR:SBSpell/hyph_en_US.dic"): its
+ * handle, or NULL when the file is missing or unreadable. The patterns are loaded on the handle's first HyphWord
+ * (a handle never asked costs no load); HyphClose(handle) frees it (NULL is allowed).
  * HyphWord(handle, word, length, leftMin, rightMin, breaks, maxBreaks) finds the legal hyphenation points of
  * a word, capitals and small letters alike: at least leftMin characters before each and rightMin after it
  * (the minima of the call, whatever the file says). It fills up to maxBreaks records, shortest head first,
- * and answers their count, or -1 for no handle or a word of more than HYPH_MAXWORD characters. */
+ * and answers their count, or -1 for no handle (or patterns that no longer load) or a word of more than HYPH_MAXWORD characters. */
 #ifndef PLAT_SBSPELL_H
 #define PLAT_SBSPELL_H
 

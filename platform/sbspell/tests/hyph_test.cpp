@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -110,8 +111,24 @@ TEST_F(Hyph, NonStandardBreaksInEitherSet) {
 
 TEST_F(Hyph, MissingOrForeignFile) {
     EXPECT_EQ(Open("PROGDIR:SBSpell/hyph_xx.dic"), nullptr);
+    EXPECT_EQ(Open("PROGDIR:SBSpell"), nullptr);   // a drawer
     EXPECT_EQ(HyphOpen(nullptr), nullptr);
     HyphClose(nullptr);
+}
+
+// The patterns are read at the first word, not at the open: a file taken away before it leaves a handle that
+// refuses, one taken away after it keeps its points; a handle never asked closes clean.
+TEST_F(Hyph, PatternsReadAtTheFirstWord) {
+    const std::string text = "ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\na1\n";
+    APTR gone = Patterns("gone.dic", text), kept = Patterns("kept.dic", text);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(Points(kept, "abab", 1, 1), "1 3");
+    ASSERT_EQ(std::remove((TmpDir() + "/gone.dic").c_str()), 0);
+    ASSERT_EQ(std::remove((TmpDir() + "/kept.dic").c_str()), 0);
+    EXPECT_EQ(Points(gone, "abab", 1, 1), "-1");
+    EXPECT_EQ(Points(kept, "abab", 1, 1), "1 3");
+    HyphClose(HyphOpen(reinterpret_cast<CONST_STRPTR>("PROGDIR:SBSpell/hyph_en_US.dic")));
 }
 
 // The hyphenation library's own English list: every word's points as its expected file has them (the file
