@@ -542,13 +542,10 @@ IPTR story_Dispatch(struct Hook *hook, APTR object, APTR message) {
         return dragAllowed(f, o, static_cast<struct dobDrag *>(message)->dd_Drag) ? super(cl, object, message) : 0;
     case DOBM_DRAGEND: {
         if (!dragAllowed(f, o, static_cast<struct dobDrag *>(message)->dd_Drag)) return 0;
+        auto *drag = static_cast<struct dobDrag *>(message)->dd_Drag;
+        const bool resized = drag && drag->ds_Transform.mode == DTM_RESIZE;
         const IPTR r = super(cl, object, message);
-        if (f->sf_TE) {
-            f->sf_TE->te_Flags |= TEF_REFLOW;
-            struct ShellMsg reflow = {STORYM_REFLOWALL};
-            DoShellMethodA(o, &reflow);
-            story_RemoveTrailingFrames(story_FirstFrame(f));
-        }
+        if (resized) story_ResizeLayout(f);
         return r;
     }
     case DOBM_DRAWDRAG:

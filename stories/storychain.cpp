@@ -87,3 +87,59 @@ LONG story_FindFrame(struct StoryFrame *f, LONG x, LONG y) {
     }
     return -1;
 }
+
+// The last line of frame n from start on (NULL: the flow's first line). With a limit above 0 a line of frame n
+// reaching below it marks f overflowing and ends the walk; lines that fit clear the mark.
+struct TextLine *story_LastLineInFrame(struct StoryFrame *f, LONG n, struct TextLine *start, LONG limit) {
+    struct te *te = f->sf_TE;
+    if (!te) return nullptr;
+    struct MinNode *node = start ? &start->tl_Node : te->te_Lines.mlh_Head;
+    struct TextLine *last = nullptr;
+    for (; node->mln_Succ; node = node->mln_Succ) {
+        auto *l = reinterpret_cast<struct TextLine *>(node);
+        if (LONG(l->tlFrame) > n) break;
+        if (LONG(l->tlFrame) < n) continue;
+        if (limit > 0 && limit < l->tlYOff + l->tlLineHt) {
+            f->sf_Record.sr_State |= SFS_OVERFLOW;
+            return last;
+        }
+        if (limit > 0) f->sf_Record.sr_State &= ~SFS_OVERFLOW;
+        last = l;
+    }
+    return last;
+}
+
+// After a frame was resized by a drag: the flow laid out again with the new size, each frame from it on as high
+// as its lines (the last one overflowing when they do not fit), and the frames no text reaches removed.
+void story_ResizeLayout(struct StoryFrame *f) {
+    struct te *te = f->sf_TE;
+    if (!te || !f->sf_Place.fp_Area) return;
+    const LONG yr = f->sf_Render && f->sf_Render->rc_YRes > 0 ? f->sf_Render->rc_YRes : 72;
+    const LONG insets = geo_MulDivRound(f->sf_Place.fp_Inset[1] + f->sf_Place.fp_Inset[3], 720, yr);
+    const LONG height = f->sf_Record.sr_Rect.h;
+    f->sf_Place.fp_Width = f->sf_Record.sr_Rect.w;
+    f->sf_Place.fp_Height = height;
+    ta_SetHeight(f->sf_Place.fp_Area, height - insets);
+    if (struct StoryFrame *first = story_FirstFrame(f)) {
+        te->te_CurFrame = 0;
+        struct Rect32 r;
+        story_AreaRect(first, &r);
+        ta_Reformat(first->sf_Place.fp_Area, &r, first->sf_Place.fp_Inset);
+        te->te_Flags &= ~TEF_GREW;
+    }
+    struct TextLine *sofar = nullptr;
+    for (struct StoryFrame *g = f; g; g = story_NextFrame(g)) {
+        LONG limit = -1;
+        if (g == f && !f->sf_Next) limit = height - insets;
+        else if (!g->sf_Next && (g->sf_Record.sr_State & SFS_OVERFLOW)) limit = g->sf_Record.sr_Rect.h - insets;
+        struct TextLine *last = story_LastLineInFrame(g, story_FrameNumber(g), sofar, limit);
+        const LONG bottom = last ? last->tlYOff + last->tlLineHt : STORY_MINHEIGHT;
+        if (last) sofar = last;
+        g->sf_Place.fp_Height = bottom + insets;
+        if (g->sf_Place.fp_Area) ta_SetHeight(g->sf_Place.fp_Area, bottom);
+        const struct TagItem tags[] = {{DOBA_Height, IPTR(g->sf_Place.fp_Height)}, {TAG_DONE, 0}};
+        SetShellAttrsA(g->sf_Owner, tags);
+        te->te_Flags &= ~TEF_GREW;
+    }
+    story_RemoveTrailingFrames(story_FirstFrame(f));
+}

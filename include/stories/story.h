@@ -111,6 +111,8 @@ void story_CalcInsets(struct StoryFrame *f);
 void story_AreaRect(const struct StoryFrame *f, struct Rect32 *r);   /* left, top, placement width, height */
 BOOL story_IsLoneEmpty(struct StoryFrame *f);
 LONG story_FindFrame(struct StoryFrame *f, LONG x, LONG y);   /* document units; -1 none */
+struct TextLine *story_LastLineInFrame(struct StoryFrame *f, LONG n, struct TextLine *start, LONG limit);
+void story_ResizeLayout(struct StoryFrame *f);               /* after a resize by a drag */
 
 /* ---- the class's algorithms (stories/story.cpp) -------------------------------------------------- */
 LONG story_ResizeToText(struct StoryFrame *f, LONG delta);   /* the applied change */

@@ -166,6 +166,61 @@ TEST_F(StoryCommands, AFrameFollowsItsText) {
     f->sf_Record.sr_State &= ~SFS_OVERFLOW;
 }
 
+// The last frame made lower than its text overflows; a frame linked after it takes the rest of the text: the
+// lines' frame numbers and the ink in the new frame's rows say so.
+TEST_F(StoryCommands, ALinkedFrameTakesTheRestOfTheText) {
+    OpenWindow("Body");
+    const LONG yr = ad_->ad_Render->rc_YRes;
+    const LONG x = te_->te_ColLeftPix[0] + 10;
+    const LONG y = WinY(geo_MulDivRound(2 * 720, yr, 720));
+    rt_test::KeyDown(RAWKEY_CONTROL);
+    rt_test::MouseDown(x, y);
+    rt_test::MouseUp(x, y);
+    rt_test::KeyUp(RAWKEY_CONTROL);
+    rt_test::Settle();
+    ASSERT_TRUE(rt_test::TypeText("one\rtwo\rthree"));
+    rt_test::Settle();
+    auto frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    struct StoryFrame *f = frames[0];
+    struct te *st = f->sf_TE;
+    auto *first = reinterpret_cast<struct TextLine *>(st->te_Lines.mlh_Head);
+    rt_test::Click(x, WinY(geo_MulDivRound(reinterpret_cast<struct TextLine *>(te_->te_Lines.mlh_Head)->tlYOff + 60, yr, 720)));
+    rt_test::Settle();
+    ASSERT_FALSE(f->sf_Flags & SFF_EDITING);
+    // as a resize by the bottom handle leaves it: one line high
+    const LONG insets = geo_MulDivRound(f->sf_Place.fp_Inset[1] + f->sf_Place.fp_Inset[3], 720, yr);
+    const struct TagItem low[] = {{DOBA_Height, IPTR(first->tlYOff + first->tlLineHt + insets + 10)}, {TAG_DONE, 0}};
+    SetShellAttrsA(f->sf_Owner, low);
+    story_ResizeLayout(f);
+    EXPECT_TRUE(f->sf_Record.sr_State & SFS_OVERFLOW);
+    EXPECT_EQ(f->sf_Place.fp_Height, first->tlYOff + first->tlLineHt + insets);
+    EXPECT_EQ(Get(f->sf_Owner, STORYA_Continues), 1u);
+    // linked after it at four inches
+    Holder()->doh_ActiveObject = f->sf_Owner;
+    Run(CMD_ATTACHNEWFRAME, IPTR(te_->te_ColLeft[0]), 4 * 720, 0);
+    frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    struct StoryFrame *n = story_NextFrame(f);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->sf_Record.sr_Rect.y, 4 * 720);
+    EXPECT_FALSE(f->sf_Record.sr_State & SFS_OVERFLOW);
+    std::vector<UWORD> numbers;
+    for (struct MinNode *l = st->te_Lines.mlh_Head; l->mln_Succ; l = l->mln_Succ)
+        numbers.push_back(reinterpret_cast<struct TextLine *>(l)->tlFrame);
+    EXPECT_EQ(numbers, (std::vector<UWORD>{0, 1, 1}));
+    // ink in the new frame's first rows, right of its edge
+    rt_test::Settle();
+    const LONG left = WinX(geo_MulDivRound(n->sf_Record.sr_Rect.x, ad_->ad_Render->rc_XRes, 720));
+    const LONG top = WinY(geo_MulDivRound(n->sf_Record.sr_Rect.y, yr, 720));
+    LONG ink = 0;
+    for (LONG yy = top; yy < top + geo_MulDivRound(first->tlLineHt, yr, 720); ++yy)
+        for (LONG xx = left + 1; xx < left + 100; ++xx)
+            if (yy >= te_->teRect[1] && yy <= te_->teRect[3] && (sb_test::PixelAt(wc_->wc_Window->RPort, xx, yy) & 0xFFFFFF) < 0x606060)
+                ++ink;
+    EXPECT_GT(ink, 0);
+}
+
 // The text-flow codes of the settings and the frames' wrap modes.
 TEST(StoryWrapCodes, BothWays) {
     struct {
