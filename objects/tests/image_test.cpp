@@ -7,6 +7,7 @@
 #include "graphics/picture.h"
 #include "objects/create.h"
 #include "objects/image.h"
+#include "objects/objdraw.h"
 #include "pixstore/pixstore.h"
 #include "print/psimage.h"
 #include "print/psjob.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -286,6 +289,34 @@ TEST_F(Images, ItsColoursAtComputedWindowPixels) {
         if (pub_) UnlockPubScreen(nullptr, pub_);
         pub_ = nullptr;
     }
+}
+
+// Printing: the band's rows come from their own source rows at the box's size as 12-bit colours; a band that
+// starts half-way down the box shows the picture's lower half, not its top again.
+TEST_F(Images, PrinterBandsTakeTheirOwnRowsAtTheBoxesSize) {
+    WriteFile("RAM:b.ppm", Pnm(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    struct DocObject *o = Image("RAM:b.ppm", {0, 0, 80, 80});
+    ASSERT_NE(o, nullptr);
+    gob_app_SetPrinting(ad_.get(), TRUE);
+    struct OffscreenBitmap *band = obm_Obtain(RC(), 12, 16, 4, OBM_ANYMEM);
+    ASSERT_NE(band, nullptr);
+    struct RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = obm_BitMapOf(band);
+    const UWORD want[2][2] = {{0xF00, 0x0F0}, {0x00F, 0xFFF}};
+    for (LONG top : {0, 4}) {
+        SetRast(&rp, 0);
+        struct dobDraw d = {DOBM_DRAW, &rp, {0, top, 16, 4}, {0, 0}, nullptr};
+        Send(o, &d);
+        std::vector<UWORD> row(32);
+        for (LONG y = 0; y < 4; ++y) {
+            bs_GetRowPens(band, y, 16, row.data());
+            for (LONG x = 0; x < 8; ++x) ASSERT_EQ(row[size_t(x)], want[(top + y) / 4][x / 4]) << x << "," << top + y;
+            EXPECT_EQ(row[8], 0) << "nothing right of the box";
+        }
+    }
+    obm_Release(band);
+    gob_app_SetPrinting(ad_.get(), FALSE);
 }
 
 TEST_F(Images, TransparentPixelsShowWhatLiesBeneathWhenNotFilled) {
@@ -587,6 +618,92 @@ TEST_F(Images, AltDragsCropWithinThePicture) {
     dragRight(0, -72);      // no Alt: a plain resize keeps the crop
     EXPECT_EQ(o->do_Rect.w, 72);
     EXPECT_EQ(crop().w, 144);
+}
+
+// netpbm's converters, a reader and writer nobody here wrote: our reader reads their ILBMs (palette, HAM, 24
+// planes, packed or not) into the file's colours, and theirs reads what we write into the same colours.
+TEST_F(Images, NetpbmReadsOursAndWeReadTheirs) {
+    if (std::system("command -v ppmtoilbm >/dev/null && command -v ilbmtoppm >/dev/null") != 0)
+        GTEST_SKIP() << "netpbm is not installed (scripts/bootstrap installs it)";
+    auto slurp = [](const std::string &path) {
+        std::FILE *f = std::fopen(path.c_str(), "rb");
+        Bytes b;
+        if (!f) return b;
+        int c;
+        while ((c = std::fgetc(f)) != EOF) b.push_back(UBYTE(c));
+        std::fclose(f);
+        return b;
+    };
+    // 6 x 3 pixels whose components are multiples of 17: exact in 4 bits as in 8
+    std::vector<ULONG> px;
+    for (int i = 0; i < 18; ++i) px.push_back(ULONG((i * 5) % 16) * 0x110000 + ULONG((i * 3) % 16) * 0x1100 + ULONG(i % 16) * 0x11);
+    const std::string ppm = SysDir() + "/in.ppm", iff = SysDir() + "/theirs.iff";
+    {
+        const Bytes b = Pnm(6, 3, px);
+        std::FILE *f = std::fopen(ppm.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+    // a PPM's pixels as 0x00RRGGBB at 8 bits (netpbm writes 4-bit components with their own maxval)
+    auto pixelsOf = [&](const std::string &path) {
+        const Bytes out = slurp(path);
+        std::vector<ULONG> px8;
+        unsigned w = 0, h = 0, maxval = 0;
+        if (out.size() < 18 * 3 ||
+            std::sscanf(reinterpret_cast<const char *>(out.data()), "P6 %u %u %u", &w, &h, &maxval) != 3 || !maxval)
+            return px8;
+        const Bytes p(out.end() - 18 * 3, out.end());
+        auto scale = [&](UBYTE v) { return ULONG(v) * 255 / maxval; };
+        for (size_t i = 0; i < 18; ++i) px8.push_back(scale(p[3 * i]) << 16 | scale(p[3 * i + 1]) << 8 | scale(p[3 * i + 2]));
+        return px8;
+    };
+    for (const char *options : {"", "-compress", "-nocompress", "-24force", "-hamforce"}) {
+        SCOPED_TRACE(options);
+        const std::string cmd = std::string("ppmtoilbm ") + options + " " + ppm + " >" + iff + " 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        // their own reading of their file is the reference (hold-and-modify cannot keep every colour)
+        const std::string ref = SysDir() + "/ref.ppm";
+        ASSERT_EQ(std::system(("ilbmtoppm " + iff + " >" + ref + " 2>/dev/null").c_str()), 0);
+        const std::vector<ULONG> want = pixelsOf(ref);
+        ASSERT_EQ(want.size(), 18u);
+        if (options[0] != '-' || options[1] != 'h') EXPECT_EQ(want, px) << "netpbm keeps these colours";
+        struct DocObject *o = ReadBack(slurp(iff));
+        ASSERT_NE(o, nullptr);
+        struct PictureInstance *pic = image_Picture(o);
+        ASSERT_EQ(pic->pi_PixelWidth, 6);
+        const std::vector<UWORD> values = Values(o);
+        ASSERT_EQ(values.size(), 18u);
+        RC()->rc_Flags |= RC_PRINTING;   // rows as 12-bit colours
+        for (int y = 0; y < 3; ++y) {
+            std::vector<UWORD> row(values.begin() + 6 * y, values.begin() + 6 * y + 6);
+            pic_RowToPens(pic, pic->pi_Bitmap, row.data(), 6, 0, nullptr);
+            for (int x = 0; x < 6; ++x) {
+                const ULONG c = want[size_t(6 * y + x)];
+                EXPECT_EQ(row[size_t(x)], UWORD(((c >> 12) & 0xF00) | ((c >> 8) & 0xF0) | ((c >> 4) & 0xF)))
+                    << x << "," << y;
+            }
+        }
+        RC()->rc_Flags &= ~ULONG(RC_PRINTING);
+        // ours back to them: the FORM ILBM we write (the file's bytes dropped), read by ilbmtoppm
+        ASSERT_TRUE(pic_Ensure(pic) > 1);
+        if (pic->pi_Bitmap->obm_RawData) FreeVec(pic->pi_Bitmap->obm_RawData);
+        pic->pi_Bitmap->obm_RawData = nullptr;
+        pic->pi_Bitmap->obm_RawSize = 0;
+        pic_Unlock(pic);
+        const Bytes written = Written(o);
+        const std::string text(written.begin(), written.end());
+        const size_t at = text.find("ILBM", 12);   // the nested FORM ILBM after the record
+        ASSERT_NE(at, std::string::npos);
+        const Bytes form(written.begin() + long(at) - 8, written.end());
+        const std::string ours = SysDir() + "/ours.iff", back = SysDir() + "/back.ppm";
+        std::FILE *f = std::fopen(ours.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(form.data(), 1, form.size(), f);
+        std::fclose(f);
+        ASSERT_EQ(std::system(("ilbmtoppm " + ours + " >" + back + " 2>/dev/null").c_str()), 0);
+        EXPECT_EQ(pixelsOf(back), want) << "theirs reads ours";
+    }
 }
 
 TEST_F(Images, PostScriptImageDataOfTheCroppedPicture) {
