@@ -127,10 +127,15 @@ extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
     rt_ReportCall("ctf_SaveDoc", 0, IPTR(wc), IPTR(type), IPTR(replace));
     // saved over the file it was read from, a document read without some of its content loses that content:
     // asked once
+    // a later plain save writes the format the document was last saved in: when plain text cannot carry it
+    // (sections, objects, formatting), that is asked too, the same one question
+    const bool loses = type == FTYPE_ASCII && ad->ad_DocFormat == FTYPE_ASCII && !ctf_PlainTextHolds(ad);
     if (ad->ad_PartlyRead) {
         if (rq_EasyRequest(wc, 2, 0, 1, 2, DocReadStrings, key("PARTLYREAD"), key("PARTLYREAD"), 2, 0) != 0)
             return SAVE_DECLINED;
         ad->ad_PartlyRead = 0;
+    } else if (loses && rq_EasyRequest(wc, 2, 0, 1, 2, DocReadStrings, key("PLAINLOSES"), key("PLAINLOSES"), 2, 0) != 0) {
+        return SAVE_DECLINED;
     }
     struct Window *w = wc->wc_Window;
     if (w) SetBusyPointer(w);
@@ -140,8 +145,11 @@ extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
     else status = exportWithFilter(wc, ad, type);
     if (status == FLTRC_OK) {
         ad->ad_DocFormat = type;
-        ad->ad_DocStatus = DOCSTATUS_LOADED;
-        ad->ad_FirstChangeTime = 0;
+        // what the file could not take is still only in the window: the document stays changed, the close asks
+        if (!loses) {
+            ad->ad_DocStatus = DOCSTATUS_LOADED;
+            ad->ad_FirstChangeTime = 0;
+        }
         // the file is new on disk (a rename gives it a new key): "the same file" asks about this one now
         ctf_DocFileKey(key(ad->DocPath), &ad->ad_DocFile);
         if (type == FTYPE_NATIVE) ctf_MakeIcon(wc, ad, ICONKIND_DOCUMENT, key(ad->DocPath));

@@ -9,6 +9,17 @@
 #include "app/window.h"
 #include "fileio/docopen.h"
 #include "fileio/docsave.h"
+#include "objects/box.h"
+#include "objects/dob.h"
+#include "objects/docobject.h"
+#include "objects/group.h"
+#include "objects/memberindex.h"
+#include "sections/section.h"
+#include "sections/sections.h"
+#include "text/edit.h"
+#include "text/te.h"
+#include "text/textmodel.h"
+#include "plat/stubs/qvshell.h"
 
 #include "plat/icon.h"
 #include "plat/reqscript.h"
@@ -129,6 +140,90 @@ TEST_F(DocSave, ByRouteAndOutcome) {
         rt_ReqScriptClear();
     }
     AnswerEasy("Save changes made to document?", 1);
+    EXPECT_EQ(End(), 0);
+}
+
+// A document last saved as plain text is saved so again; plain text typed into saves without a word, but one
+// that plain text can no longer carry (a second section, formatting, an object) asks first: Cancel leaves the
+// file as it was, Yes writes it and the document stays changed, so the close still asks.
+TEST_F(DocSave, ALossyPlainSaveAsksOnce) {
+    const std::string kLoses = "Plain text keeps only this section's text: other sections, objects and formatting are not "
+                               "saved.\nSave as plain text?";
+    WriteFile(HomeDir() + "/notes.txt", "one\ntwo");
+    Start({"-W", "Home:notes.txt"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    auto *ad = static_cast<struct CTAppData *>(wc->wc_Data);
+    auto save = [&] {
+        LONG r = 99;
+        EXPECT_TRUE(OnWindow(wc, [&](struct WinContext *w) {
+            auto *d = static_cast<struct CTAppData *>(w->wc_Data);
+            d->ad_DocStatus = DOCSTATUS_MODIFIED;
+            r = ctf_SaveDoc(w, d, d->ad_DocFormat, 1);
+        }));
+        return r;
+    };
+    // the import exported to text, then typed into: saved at once
+    ASSERT_TRUE(OnWindow(wc, [](struct WinContext *w) {
+        ASSERT_NE(ctf_SaveFileName(w, reinterpret_cast<CONST_STRPTR>("Home:notes.txt"), FTYPE_ASCII), 0);
+        auto *d = static_cast<struct CTAppData *>(w->wc_Data);
+        tcb_InsertString(d->ad_CurSection->sec_main, reinterpret_cast<CONST_STRPTR>("new "), 1);
+    }));
+    EXPECT_EQ(rt_ReqScriptPending(), 0u);
+    ASSERT_EQ(ad->ad_DocFormat, FTYPE_ASCII);
+    EXPECT_EQ(save(), FLTRC_OK);
+    EXPECT_EQ(Slurp(HomeDir() + "/notes.txt"), "new one\ntwo\n");
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_LOADED);
+
+    struct Change {
+        const char *what;
+        std::function<void(struct WinContext *, struct CTAppData *)> make, undo;
+    };
+    struct DocObject *box = nullptr;
+    const Change changes[] = {
+        {"a second section",
+         [](struct WinContext *w, struct CTAppData *) { ASSERT_NE(sect_Create(w, SECT_MAIN, 1, nullptr, nullptr), nullptr); },
+         [](struct WinContext *w, struct CTAppData *d) { ASSERT_NE(sect_DeleteCmd(w, d, 1, 1), 0); }},
+        {"a bold run",
+         [](struct WinContext *, struct CTAppData *d) {
+             TA_ARRAY(reinterpret_cast<struct TextPara *>(sect_Find(d, SECT_MAIN, 0, -1, nullptr, nullptr)->sec_main->te_Paras.mlh_Head))[0].Style = TAS_BOLD;
+         },
+         [](struct WinContext *, struct CTAppData *d) {
+             TA_ARRAY(reinterpret_cast<struct TextPara *>(sect_Find(d, SECT_MAIN, 0, -1, nullptr, nullptr)->sec_main->te_Paras.mlh_Head))[0].Style = 0;
+         }},
+        {"a box",
+         [&box](struct WinContext *, struct CTAppData *d) {
+             APTR view = view_New(d, DOB_PAGECODE(SECT_MAIN, 0, DOB_LAYER_BODY));
+             ASSERT_NE(view, nullptr);
+             const struct TagItem tags[] = {{DOBA_Document, IPTR(d)}, {DOBA_Width, 100}, {DOBA_Height, 100}, {TAG_DONE, 0}};
+             box = static_cast<struct DocObject *>(NewShellObjectA(nullptr, BOX_CLASS, tags));
+             ASSERT_NE(box, nullptr);
+             dob_SetPage(box, DOB_PAGECODE(SECT_MAIN, 0, DOB_LAYER_BODY));
+             struct dobMember add = {DOBM_ADDMEMBER, box};
+             DoShellMethodA(view, &add);
+         },
+         [&box](struct WinContext *, struct CTAppData *) { dob_SetPage(box, DOB_PAGE_DELETED); }},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OnWindow(wc, [&](struct WinContext *w) { c.make(w, static_cast<struct CTAppData *>(w->wc_Data)); }));
+        WriteFile(HomeDir() + "/notes.txt", "as it was");
+        AnswerEasy(kLoses, 1);
+        EXPECT_EQ(save(), SAVE_DECLINED);
+        EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the question came";
+        EXPECT_EQ(Slurp(HomeDir() + "/notes.txt"), "as it was");
+        AnswerEasy(kLoses, 0);
+        EXPECT_EQ(save(), FLTRC_OK);
+        EXPECT_EQ(rt_ReqScriptPending(), 0u) << "the question came";
+        EXPECT_NE(Slurp(HomeDir() + "/notes.txt"), "as it was") << "the current section's text written";
+        EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED) << "what the file lost is still only in the window";
+        EXPECT_EQ(ad->ad_DocFormat, FTYPE_ASCII);
+        rt_ReqScriptClear();
+        ASSERT_TRUE(OnWindow(wc, [&](struct WinContext *w) { c.undo(w, static_cast<struct CTAppData *>(w->wc_Data)); }));
+    }
+    // as plain text can carry it again: no question
+    EXPECT_EQ(save(), FLTRC_OK);
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_LOADED);
     EXPECT_EQ(End(), 0);
 }
 

@@ -22,8 +22,13 @@ struct CTAppData;
 
 /* Writes the document to DocPath in type: the save status. Success makes the document saved in that type
  * (status 1); a failure is told ("Could not save document." and the status's text) and changes nothing. A
- * document read with content left out asks once before it is saved over its file. */
+ * document read with content left out asks once before it is saved over its file; so does a plain-text save
+ * of a document last saved as plain text that plain text cannot carry (ctf_PlainTextHolds), which then stays
+ * changed (status 2). */
 LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD type, WORD replace);
+/* TRUE when the plain-text export keeps the whole document: one section, no object shown, the body's
+ * paragraphs and runs in the formats the plain-text import gives, the master pages without text. */
+BOOL ctf_PlainTextHolds(struct CTAppData *ad);
 /* Saves under name in the directory dir: with again, an existing file is asked about first (No sets *again).
  * The name fields take the new name before the save and get the old ones back when it fails. */
 BOOL ctf_SaveNew(struct WinContext *wc, struct CTAppData *ad, BPTR dir, CONST_STRPTR name, WORD type, WORD *again);
