@@ -3,6 +3,7 @@
 // saved document or its file, the release of derived data by level, and the raster kind's loaders (datatypes
 // from a file or from kept bytes, our FORM ILBM reader).
 #include "graphics/picture.h"
+#include "graphics/tiff.h"
 
 #include "objects/dob.h"
 #include "objects/docobject.h"
@@ -33,7 +34,7 @@ void flushOwner(struct PictureInstance *pic, LONG level) {
     DoShellMethodA(pic->pi_Owner, &m);
 }
 
-// The format operations' adapters over the stand-ins' own result types.
+// The format operations' adapters over the loaders' own result types.
 ULONG tiffFile(struct PictureInstance *p, struct ShellStream *s, LONG o) { return tiff_LoadFile(p, s, o) != nullptr; }
 ULONG tiffChunk(struct PictureInstance *p, struct IFFHandle *i) { return tiff_LoadChunk(p, i) != nullptr; }
 ULONG epsFile(struct PictureInstance *p, struct ShellStream *s, LONG o) { return eps_LoadFromFile(p, s, o); }
@@ -377,6 +378,11 @@ IPTR pic_Ensure(struct PictureInstance *pic) {
             pic_SetupRender(pic, rc);
             return IPTR(pic->pi_Bitmap);
         }
+    }
+    // a TIFF's kept chunk bytes are its picture: decoded again from memory
+    if (pic->pi_Kind == PIC_TIFF && pic->pi_Data && tiff_LoadKept(pic)) {
+        pic_SetupRender(pic, rc);
+        return IPTR(pic->pi_Bitmap);
     }
     if (ownerFlags(pic) & DOBF_NOTLOADED) {
         if (pic_Reload(pic) == 0) {

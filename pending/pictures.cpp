@@ -1,14 +1,6 @@
 #include "pending/pictures.h"
 #include "pending/report.h"
 
-APTR tiff_LoadFile(struct PictureInstance *a1, struct ShellStream *a2, LONG a3) {
-    pnd_Report("tiff_LoadFile", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return nullptr;
-}
-APTR tiff_LoadChunk(struct PictureInstance *a1, struct IFFHandle *a2) {
-    pnd_Report("tiff_LoadChunk", 0, IPTR(a1), IPTR(a2));
-    return nullptr;
-}
 BOOL eps_LoadFromFile(struct PictureInstance *a1, struct ShellStream *a2, LONG a3) {
     pnd_Report("eps_LoadFromFile", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return FALSE;

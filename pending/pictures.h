@@ -1,4 +1,4 @@
-// Stand-ins for the TIFF reader and the EPS pictures: no TIFF or EPS picture loads, none is drawn or printed.
+// Stand-ins for the EPS pictures: no EPS picture loads, none is drawn or printed.
 #pragma once
 #include "plat/exec.h"
 #include "plat/iffparse.h"
@@ -8,8 +8,6 @@ struct ShellStream;
 struct RastPort;
 struct Rect32;
 struct GeoPoint;
-APTR  tiff_LoadFile(struct PictureInstance *pic, struct ShellStream *stream, LONG offset);    /* NULL */
-APTR  tiff_LoadChunk(struct PictureInstance *pic, struct IFFHandle *iff);                    /* NULL */
 BOOL  eps_LoadFromFile(struct PictureInstance *pic, struct ShellStream *stream, LONG offset);  /* FALSE */
 BOOL  eps_LoadFromDoc(struct PictureInstance *pic, struct IFFHandle *iff);                    /* FALSE */
 BOOL  eps_Lock(struct PictureInstance *pic);                                                  /* FALSE */
