@@ -209,8 +209,8 @@ const ClassChunkRow kClassChunks[] = {
     {ID('S', 'T', 'R', 'Y'), ChunkRead::Class, false},
     {ID('B', 'O', 'D', 'Y'), ChunkRead::Class, true},         // a raster picture as FORM ILBM
     {ID('D', 'T', 'R', 'W'), ChunkRead::Class, true},         // a raster picture's file bytes
-    {ID('T', 'I', 'F', 'F'), ChunkRead::Placeholder, true},   // TIFF pictures are not read yet
-    {ID('E', 'P', 'S', 'F'), ChunkRead::Placeholder, true},   // nor EPS pictures
+    {ID('T', 'I', 'F', 'F'), ChunkRead::Class, true},         // a TIFF picture's file bytes
+    {ID('E', 'P', 'S', 'F'), ChunkRead::Placeholder, true},   // EPS pictures are not read yet
 };
 
 const ClassChunkRow *classChunk(LONG id) {

@@ -433,21 +433,26 @@ TEST_F(Images, APurgedBitmapDecodesAgainFromItsKeptBytes) {
     EXPECT_TRUE(Chunked(Written(o)).count("DTRW")) << "the bytes are kept again";
 }
 
-TEST_F(Images, ATiffOrEpsRecordStaysLeftOutAndABarePictureIsMade) {
+TEST_F(Images, AnEpsRecordStaysLeftOutATiffRecordIsReadAndABarePictureIsMade) {
     RC()->rc_Flags |= RC_CLIPTRANSFER;
     const Bytes ilbm = Ilbm(2, 1, 1, 0, 0, {0, kWhite}, {1, 0}, 2, 1);
     Chunk bare = {"FORM", Bytes(ilbm.begin() + 8, ilbm.end())};
     struct GinfRecord rec = Record(OT_IMAGE, 7, {0, 0, 100, 100});
-    const LONG r = Read({Ginf(Record(OT_IMAGE, 5, {0, 0, 100, 100})), {"TIFF", Bytes(16, 0)}, Ginf(rec),
+    // a 2 x 1 TIFF of one bit a pixel: II, one directory of the width, height, compression and its strip
+    const Bytes tiff = {'I', 'I', 42, 0, 10, 0, 0, 0, 0x40, 0xC0, 4, 0, 0, 1, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,
+                        1, 1, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 1, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                        0x11, 1, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+    const LONG r = Read({Ginf(Record(OT_IMAGE, 5, {0, 0, 100, 100})), {"TIFF", tiff}, Ginf(rec),
                          {"EPSF", Bytes(16, 0)}, bare});
     RC()->rc_Flags &= ~ULONG(RC_CLIPTRANSFER);
     EXPECT_TRUE(r == 0 || r == IFFERR_EOC || r == IFFERR_EOF) << r;
     EXPECT_EQ(leftOut_.dl_Kinds, ULONG(DOCOBJ_PICTURES));
-    EXPECT_EQ(leftOut_.dl_Count[1], 3u) << "the TIFF and the EPS record; the bare picture without its BMHD";
-    LONG images = 0;
+    EXPECT_EQ(leftOut_.dl_Count[1], 2u) << "the EPS record; the bare picture without its BMHD";
+    std::vector<struct DocObject *> images;
     for (struct MinNode *n = Holder()->doh_currentlist->mlh_Head; n->mln_Succ; n = n->mln_Succ)
-        if (dob_Get(n, DOBA_Type) == OT_IMAGE) ++images;
-    EXPECT_EQ(images, 0);
+        if (dob_Get(n, DOBA_Type) == OT_IMAGE) images.push_back(reinterpret_cast<struct DocObject *>(n));
+    ASSERT_EQ(images.size(), 1u) << "the TIFF record is read through the class";
+    EXPECT_EQ(Values(images[0]), (std::vector<UWORD>{0, 1})) << "one bit a pixel: 0x40";
     // with the properties declared (as the document and the clipboard do) the bare picture is read
     RC()->rc_Flags |= RC_CLIPTRANSFER;
     MemIFF m;
