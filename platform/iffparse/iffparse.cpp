@@ -14,6 +14,7 @@ namespace {
 
 constexpr LONG kRootSize = 0x7FFFFFFF;   // the stream itself: no size of its own
 constexpr size_t kPropGrowStep = 64 * 1024;
+constexpr size_t kOutBuffer = 64 * 1024;   // writing: bytes gathered before one stream write
 
 enum class Kind { EntryHook, ExitHook, Stop, Prop, Collect, StopOnExit };
 
@@ -57,7 +58,8 @@ struct Ctx {
     bool unknownSize = false;       // writing: size filled in on pop
     bool buffered = false;          // writing: the size field lies in the memory buffer
     LONG limit = 0;                 // writing: how many bytes the chunk may still take in all
-    size_t sizeOffset = 0;          // writing: where in the buffer
+    size_t sizeOffset = 0;          // writing: where in the buffer (buffered), or where in the output
+                                    // (counted from the open) the size field lies
     std::unique_ptr<Scope> scope;   // declarations and what is stored here; most chunks have none
 };
 
@@ -71,6 +73,10 @@ struct Handle {
     std::vector<Ctx *> stack;       // [0] is the root (default) context
     std::vector<UBYTE> wbuf;        // writing on a stream that cannot seek back
     size_t wbufOwner = 0;           // stack index of the chunk that started the buffer, 0 = none
+    std::vector<UBYTE> out;         // writing: output not yet handed to the stream (a header is 8 bytes, and
+                                    // a file thousands of chunks: one stream call per chunk cost more than
+                                    // the writing)
+    size_t outDone = 0;             // writing: bytes handed to the stream since the open
     std::vector<Ctx *> spare;       // emptied contexts of chunks left, for the next chunks (thousands a file)
     ~Handle();
 };
@@ -162,6 +168,9 @@ void dropContexts(Handle *h, bool keepRoot) {
     h->wbuf.clear();
     h->wbuf.shrink_to_fit();
     h->wbufOwner = 0;
+    h->out.clear();
+    h->out.shrink_to_fit();
+    h->outDone = 0;
 }
 
 void pushCtx(Handle *h, Ctx *c) {
@@ -404,6 +413,40 @@ LONG leaveChunk(Handle *h) {
 
 // ---- writing ----------------------------------------------------------------------------------------
 
+LONG writeRaw(Handle *h, const void *data, LONG n) {
+    if (n <= 0) return 0;
+    if (callStream(h, IFFSCC_WRITE, const_cast<void *>(data), n) != 0) return fail(h, IFFERR_WRITE);
+    h->outDone += size_t(n);
+    return 0;
+}
+
+// Hands the gathered output to the stream.
+LONG flushOut(Handle *h) {
+    if (h->out.empty()) return 0;
+    const LONG r = writeRaw(h, h->out.data(), LONG(h->out.size()));
+    h->out.clear();
+    return r;
+}
+
+// Where the next byte goes, counted from the open.
+size_t outPos(const Handle *h) { return h->outDone + h->out.size(); }
+
+// Output for the stream, gathered; a block at least as large as the buffer goes straight through.
+LONG put(Handle *h, const void *data, LONG n) {
+    if (n <= 0) return 0;
+    if (h->out.size() + size_t(n) > kOutBuffer)
+        if (LONG r = flushOut(h)) return r;
+    if (size_t(n) >= kOutBuffer) return writeRaw(h, data, n);
+    try {
+        if (h->out.capacity() < kOutBuffer) h->out.reserve(kOutBuffer);
+    } catch (const std::bad_alloc &) {
+        return writeRaw(h, data, n);   // no room for the buffer: unbuffered, as it comes
+    }
+    auto *p = static_cast<const UBYTE *>(data);
+    h->out.insert(h->out.end(), p, p + n);
+    return 0;
+}
+
 LONG emit(Handle *h, const void *data, LONG n) {
     if (n <= 0) return 0;
     if (h->wbufOwner) {
@@ -415,11 +458,26 @@ LONG emit(Handle *h, const void *data, LONG n) {
         }
         return 0;
     }
-    return callStream(h, IFFSCC_WRITE, const_cast<void *>(data), n) == 0 ? 0 : fail(h, IFFERR_WRITE);
+    return put(h, data, n);
 }
 
 LONG seekRaw(Handle *h, LONG n) {
     return callStream(h, IFFSCC_SEEK, nullptr, n) == 0 ? 0 : fail(h, IFFERR_SEEK);
+}
+
+// The size field of a chunk of unknown size on a stream that seeks: in the gathered output while it is
+// still there, else written over by seeking back to it and forth again.
+LONG patchSize(Handle *h, size_t at, LONG size) {
+    UBYTE b[4];
+    putBE32(b, ULONG(size));
+    if (at >= h->outDone) {
+        std::memcpy(h->out.data() + (at - h->outDone), b, 4);
+        return 0;
+    }
+    if (LONG r = flushOut(h)) return r;
+    if (LONG r = seekRaw(h, -(size + 4))) return r;
+    if (callStream(h, IFFSCC_WRITE, b, 4) != 0) return fail(h, IFFERR_WRITE);
+    return seekRaw(h, size);
 }
 
 Handle *readHandle(IFFHandle *iff) {
@@ -510,6 +568,8 @@ LONG OpenIFF(struct IFFHandle *iff, LONG rwMode) {
         return (rwMode & IFFF_WRITE) ? IFFERR_WRITE : IFFERR_READ;
     Ctx *root = h->stack.front();
     root->cn.cn_Scan = 0;
+    h->out.clear();
+    h->outDone = 0;
     h->open = true;
     h->topDone = h->exitPending = false;
     h->failed = 0;
@@ -520,6 +580,7 @@ void CloseIFF(struct IFFHandle *iff) {
     if (!iff) return;
     Handle *h = H(iff);
     if (!h->open) return;
+    if (writing(h) && !h->failed) flushOut(h);   // chunks left open: what was written of them, as it came
     dropContexts(h, true);
     resetCtx(h->stack.front());   // the declarations end with the file as well
     callStream(h, IFFSCC_CLEANUP, nullptr, 0);
@@ -637,7 +698,7 @@ LONG PushChunk(struct IFFHandle *iff, LONG type, LONG id, LONG size) {
     c->unknownSize = unknown;
     if (unknown && !(iff->iff_Flags & IFFF_RSEEK) && !h->wbufOwner) h->wbufOwner = h->stack.size();
     c->buffered = h->wbufOwner != 0;
-    c->sizeOffset = h->wbuf.size() + 4;
+    c->sizeOffset = (c->buffered ? h->wbuf.size() : outPos(h)) + 4;
     UBYTE hdr[12];
     putBE32(hdr, ULONG(id));
     putBE32(hdr + 4, unknown ? 0 : ULONG(size));
@@ -660,12 +721,8 @@ LONG PopChunk(struct IFFHandle *iff) {
     if (c->unknownSize) {
         if (c->buffered) {
             putBE32(h->wbuf.data() + c->sizeOffset, ULONG(size));
-        } else {
-            UBYTE b[4];
-            putBE32(b, ULONG(size));
-            if (LONG r = seekRaw(h, -(size + 4))) return r;
-            if (LONG r = emit(h, b, 4)) return r;
-            if (LONG r = seekRaw(h, size)) return r;
+        } else if (LONG r = patchSize(h, c->sizeOffset, size)) {
+            return r;
         }
         c->cn.cn_Size = size;
     } else if (size != c->cn.cn_Size) {
@@ -688,7 +745,7 @@ LONG PopChunk(struct IFFHandle *iff) {
     }
     if (!parent->parent) {
         h->topDone = true;
-        return 0;
+        return flushOut(h);   // the file's chunk is whole: the stream has all of it
     }
     parent->cn.cn_Scan += size + (size & 1);
     return 0;

@@ -450,7 +450,7 @@ TEST_F(PrefsFiles, FailedSaveKeepsTheOldFile) {
     a.p().as_DispPrefs.dsp_Zoom = 33;
     for (ULONG kind : {ULONG(RT_FAULT_WRITE), ULONG(RT_FAULT_CLOSE), ULONG(RT_FAULT_RENAME), ULONG(RT_FAULT_OPEN)}) {
         SCOPED_TRACE(kind);
-        rt_SetFileFault(kind, kind == RT_FAULT_WRITE ? 2 : 1);
+        rt_SetFileFault(kind, 1);   // the file is small: its bytes go out in one write
         EXPECT_NE(prf_SavePrefsFile(a.a, "ENV:Scribora.prefs", 3), 0);
         rt_SetFileFault(0, 0);
         EXPECT_EQ(slurp("ENV:Scribora.prefs"), before);

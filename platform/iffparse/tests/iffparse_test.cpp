@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,38 @@ TEST_P(IffRoundTrip, UnknownSizesAreFilledInAndOddChunksPadded) {
     EXPECT_EQ(writePrefs(GetParam(), &seeks), kPrefsFile);
     if (!GetParam()) {
         EXPECT_EQ(seeks, 0) << "a stream that cannot seek is written from memory";
+    }
+}
+
+// The sizes of unknown chunks on a seekable stream: filled in memory while the chunk's header is still
+// gathered, by seeking back once it went out (a file larger than the gathering); the bytes the same.
+TEST_P(IffRoundTrip, UnknownSizesOfLargeChunks) {
+    const std::string big(100001, 'b'), mid(40000, 'm');
+    auto be32 = [](size_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    struct Case {
+        const char *what;
+        std::vector<std::string> chunks;
+        int seeks;   // on a seekable stream
+    } cases[] = {
+        {"small", {"abcde", "xyz"}, 0},
+        {"one block larger", {"abc", big, "xyz"}, 4},
+        {"two blocks that straddle", {mid, mid, "xyz"}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Writer w(GetParam());
+        ASSERT_EQ(PushChunk(w.iff, QVPF, ID_FORM, IFFSIZE_UNKNOWN), 0);
+        std::string body = "QVPF";
+        for (const std::string &d : c.chunks) {
+            w.chunk(TYPE, d, IFFSIZE_UNKNOWN);
+            body += "TYPE" + be32(d.size()) + d + std::string(d.size() & 1, '\0');
+        }
+        EXPECT_EQ(PopChunk(w.iff), 0);
+        const int seeks = w.ms.seeks;
+        EXPECT_EQ(w.close(), "FORM" + be32(body.size()) + body);
+        EXPECT_EQ(seeks, GetParam() ? c.seeks : 0);
     }
 }
 
@@ -346,10 +379,23 @@ TEST(IffWrite, ErrorsAreReported) {
     }
     {
         Writer w;
+        // output is gathered: a failed stream write shows at the latest when the file's chunk is popped
         w.ms.failWritesFrom = 25;
         ASSERT_EQ(PushChunk(w.iff, QVPF, ID_FORM, IFFSIZE_UNKNOWN), 0);
         ASSERT_EQ(PushChunk(w.iff, 0, TYPE, IFFSIZE_UNKNOWN), 0);
-        EXPECT_EQ(WriteChunkBytes(w.iff, "0123456789", 10), IFFERR_WRITE);
+        EXPECT_EQ(WriteChunkBytes(w.iff, "0123456789", 10), 10);
+        EXPECT_EQ(PopChunk(w.iff), 0);
+        EXPECT_EQ(PopChunk(w.iff), IFFERR_WRITE);
+        EXPECT_EQ(PushChunk(w.iff, QVPF, ID_FORM, 4), IFFERR_WRITE) << "and stays";
+    }
+    {
+        // a block larger than the gathering goes to the stream at once
+        Writer w;
+        w.ms.failWritesFrom = 25;
+        ASSERT_EQ(PushChunk(w.iff, QVPF, ID_FORM, IFFSIZE_UNKNOWN), 0);
+        ASSERT_EQ(PushChunk(w.iff, 0, TYPE, IFFSIZE_UNKNOWN), 0);
+        const std::string big(100000, 'x');
+        EXPECT_EQ(WriteChunkBytes(w.iff, big.data(), LONG(big.size())), IFFERR_WRITE);
         EXPECT_EQ(PopChunk(w.iff), IFFERR_WRITE);
     }
     {

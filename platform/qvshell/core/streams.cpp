@@ -88,6 +88,20 @@ LONG StreamWrite(struct ShellStream *s, const void *data, LONG length) {
     if (s->rlen && !dropReadAhead(s)) return -1;
     auto *p = static_cast<const UBYTE *>(data);
     LONG left = length;
+    if (left >= s->cap) {
+        // a block the buffer could not hold whole goes to the handle in one write, after what is pending
+        if (s->wlen && !flushOutput(s)) return -1;
+        while (left > 0) {
+            const LONG n = Write(s->fh, p, left);
+            if (n <= 0) {
+                s->failed = true;
+                return -1;
+            }
+            p += n;
+            left -= n;
+        }
+        return length;
+    }
     while (left > 0) {
         if (s->wlen == s->cap && !flushOutput(s)) return -1;
         LONG n = s->cap - s->wlen < left ? s->cap - s->wlen : left;
