@@ -19,6 +19,7 @@
 #include "sections/ptab.h"
 #include "sections/sections.h"
 #include "pending/styles.h"
+#include "styles/styles.h"
 
 #include "plat/stubs/qvshell.h"
 

@@ -46,6 +46,7 @@
 #include "sections/sections.h"
 #include "stories/storycmds.h"
 #include "pending/styles.h"
+#include "styles/styles.h"
 #include "styles/tabs.h"
 #include "styles/formats.h"
 #include "pending/tables.h"
@@ -229,7 +230,8 @@ LONG NewOrChangeStyle(Call &c) {
     std::memset(&style, 0, sizeof(style));
     {
         Bracket b(c.ad);
-        sty_StyleFromPara(c.wc, &style, c.cmd());
+        // every main number in use: no style can be made
+        if (!sty_StyleFromPara(c.wc, &style, c.cmd())) return 0;
     }
     return cmd_RunNow(c.wc, CMD_DEFINESTYLES, 0, 0, IPTR(&style));
 }

@@ -10,6 +10,7 @@
 #include "app/update.h"
 #include "app/docstatus.h"
 #include "pending/styles.h"
+#include "styles/styles.h"
 #include "app/macros.h"
 
 #include "plat/calllog.h"

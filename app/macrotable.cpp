@@ -9,7 +9,7 @@
 #include "objects/objmacros.h"
 #include "objects/settings.h"
 #include "prefs/prefs.h"
-#include "pending/macrotable.h"
+#include "styles/styles.h"
 #include "stories/storycmds.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"

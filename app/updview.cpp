@@ -8,6 +8,7 @@
 #include "objects/objdraw.h"
 #include "gui/guistate.h"
 #include "sections/sections.h"
+#include "styles/styles.h"
 #include "text/tdraw.h"
 #include "text/te.h"
 #include "text/teda.h"
@@ -30,6 +31,14 @@ struct CTAppData *dataOf(struct WinContext *wc) { return static_cast<struct CTAp
 template <class F> void eachSection(struct CTAppData *ad, F f) {
     for (struct Node *n = ad->ad_Sections.lh_Head; n && n->ln_Succ; n = n->ln_Succ)
         f(reinterpret_cast<struct Section *>(reinterpret_cast<UBYTE *>(n) - offsetof(struct Section, sec_Node)));
+}
+
+// every text edit of a section: its body, masters and story flows
+struct TextEditWalk walkOf(struct CTAppData *ad, struct Section *sec) {
+    struct TextEditWalk walk = {};
+    walk.tw_Doc = ad;
+    walk.tw_Section = sec;
+    return walk;
 }
 
 void redrawText(struct te *te) {
@@ -119,8 +128,8 @@ extern "C" void upd_DocPrefs(struct WinContext *wc, const struct UpdRecord *args
     struct te *curTE = ad->ad_CurTE;
     eachSection(ad, [&](struct Section *sec) {
         sect_Select(ad, -1, -1, sec, -1);
-        for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast}) {
-            if (!te) continue;
+        struct TextEditWalk walk = walkOf(ad, sec);
+        while (struct te *te = sty_NextTextEdit(&walk)) {
             te->te_DateFormat = doc.dp_DateFormat;
             te->te_DateOrder = doc.dp_DateOrder;
             te->te_Time24 = doc.dp_TimeFormat;
@@ -154,8 +163,8 @@ extern "C" void upd_HyPrefs(struct WinContext *wc, const struct UpdRecord *args)
     struct te *curTE = ad->ad_CurTE;
     eachSection(ad, [&](struct Section *sec) {
         sect_Select(ad, -1, -1, sec, -1);
-        for (struct te *te : {sec->sec_main, sec->sec_rmast, sec->sec_lmast}) {
-            if (!te) continue;
+        struct TextEditWalk walk = walkOf(ad, sec);
+        while (struct te *te = sty_NextTextEdit(&walk)) {
             te->teHyphInit = UBYTE(ad->ad_HyphActive);
             if (refit) dw_UpdateView(ad, te, reinterpret_cast<struct TextPara *>(te->te_Paras.mlh_Head), nullptr, 0, 0);
         }

@@ -1,18 +1,6 @@
 #include "pending/styles.h"
 #include "pending/report.h"
 
-APTR sty_FindStyle(struct WinContext *a1, WORD a2) {
-    pnd_Report("sty_FindStyle", 0, IPTR(a1), IPTR(a2));
-    return nullptr;
-}
-WORD sty_NextStyle(APTR a1) {
-    pnd_Report("sty_NextStyle", 0, IPTR(a1));
-    return 0;
-}
-BOOL sty_ApplyToPara(struct WinContext *a1, struct TextPara *a2, WORD a3) {
-    pnd_Report("sty_ApplyToPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return TRUE;
-}
 void bp_DrawRulerMarkers(struct WinContext *a1, struct CTAppData *a2, const struct WinBox *a3) {
     pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
@@ -24,21 +12,6 @@ void bp_SwitchPanelMode(struct WinContext *a1, struct CTAppData *a2) {
 LONG sdlg_DoStylesDialog(struct WinContext *a1, WORD a2, APTR a3) {
     pnd_Report("sdlg_DoStylesDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return -1;
-}
-LONG sty_ReapplyChanged(struct WinContext *a1, WORD a2) {
-    pnd_Report("sty_ReapplyChanged", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-LONG sty_AskStyle(struct WinContext *a1, WORD *) {
-    pnd_Report("sty_AskStyle", 0, IPTR(a1));
-    return 0;
-}
-LONG sty_ApplyStyle(struct WinContext *a1, WORD a2, WORD a3) {
-    pnd_Report("sty_ApplyStyle", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return 0;
-}
-void sty_StyleFromPara(struct WinContext *a1, APTR a2, ULONG a3) {
-    pnd_Report("sty_StyleFromPara", 0, IPTR(a1), IPTR(a2), IPTR(a3));
 }
 void rul_DrawRulers(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("rul_DrawRulers", 0, IPTR(a1), IPTR(a2)); }
 void ssf_LoadStyles(struct WinContext *a1) { pnd_Report("ssf_LoadStyles", 0, IPTR(a1)); }

@@ -1,12 +1,9 @@
-// Stand-ins for the paragraph styles: no style is found, so a split paragraph keeps its style and format.
+// Stand-ins for the tool bar, the rulers, the Styles dialog, style files and guides.
 #pragma once
 #include "plat/exec.h"
 PLAT_EXTERN_C_BEGIN
 struct WinContext;
 struct TextPara;
-APTR sty_FindStyle(struct WinContext *window, WORD id);                 /* NULL: no such style */
-WORD sty_NextStyle(APTR style);                                           /* 0: keep the style */
-BOOL sty_ApplyToPara(struct WinContext *window, struct TextPara *para, WORD id);   /* TRUE: nothing applied */
 struct CTAppData;
 struct WinBox;
 /* the top ruler's marker strip within the box's columns */
@@ -22,10 +19,6 @@ struct TextAttr;
 void bp_ShowFormat(struct WinContext *window, UWORD flags);
 void bp_SwitchPanelMode(struct WinContext *window, struct CTAppData *ad);
 LONG sdlg_DoStylesDialog(struct WinContext *window, WORD kind, APTR style);               /* -1: cancelled */
-LONG sty_ReapplyChanged(struct WinContext *window, WORD kind);                            /* 0 */
-LONG sty_AskStyle(struct WinContext *window, WORD *position);                             /* 0: none chosen */
-LONG sty_ApplyStyle(struct WinContext *window, WORD value, WORD how);                     /* 0 */
-void sty_StyleFromPara(struct WinContext *window, APTR style, ULONG command);
 void rul_DrawRulers(struct WinContext *window, struct CTAppData *ad);
 void ssf_LoadStyles(struct WinContext *window);
 void ssf_SaveStyles(struct WinContext *window);

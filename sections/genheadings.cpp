@@ -2,6 +2,8 @@
 // level, gathered into the window's pool and handed to the section's writer.
 #include "gencommon.h"
 
+#include "styles/styles.h"
+
 namespace gen {
 
 LONG CollectHeadings(struct CTAppData *ad, SectionWalked walked, StyleLevel level, struct GenHeading *out, LONG room) {
@@ -9,7 +11,12 @@ LONG CollectHeadings(struct CTAppData *ad, SectionWalked walked, StyleLevel leve
     for (struct Node *node = ad->ad_Sections.lh_Head; node && node->ln_Succ; node = node->ln_Succ) {
         struct Section *sec = SectionOf(node);
         if (!walked(sec)) continue;
-        for (struct te *te = gen_NextTextEdit(sec, nullptr); te; te = gen_NextTextEdit(sec, te)) {
+        // the body and its story flows; a walk is always finished, so that each flow loses its mark
+        struct TextEditWalk walk = {};
+        walk.tw_Doc = ad;
+        walk.tw_Section = sec;
+        walk.tw_Flags = TWF_MAINONLY;
+        for (struct te *te = sty_NextTextEdit(&walk); te; te = sty_NextTextEdit(&walk)) {
             struct TextLine *before = nullptr;
             for (struct MinNode *l = te->te_Lines.mlh_Head; l && l->mln_Succ; l = l->mln_Succ) {
                 auto *line = reinterpret_cast<struct TextLine *>(l);
@@ -21,7 +28,10 @@ LONG CollectHeadings(struct CTAppData *ad, SectionWalked walked, StyleLevel leve
                 const WORD found = s ? level(s) : 0;
                 if (!found) continue;
                 if (out) {
-                    if (n >= room) return n;
+                    if (n >= room) {
+                        while (sty_NextTextEdit(&walk)) {}
+                        return n;
+                    }
                     out[n] = GenHeading{line, sec, found};
                 }
                 ++n;

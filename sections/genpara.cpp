@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "pending/styles.h"
 #include "styles/formats.h"
+#include "styles/styles.h"
 #include "text/tdraw.h"
 #include "text/te.h"
 
@@ -69,18 +70,12 @@ extern "C" WORD gen_ApplyLook(struct WinContext *wc, struct TextPara *para, UBYT
         ad && ad->ad_CurSection ? sect_StyleByNumber(sect_StyleList(ad, ad->ad_CurSection->sec_Type), code) : nullptr;
     if (!style) return GENLOOK_MISSING;
     if (!sty_OpenStyleFont(wc, ad, &style->ns_Type)) return GENLOOK_FAILED;
-    if (!sty_ApplyToPara(wc, para, code)) return GENLOOK_FAILED;
+    if (!sty_ApplyToPara(wc, para, style)) return GENLOOK_FAILED;
     return GENLOOK_APPLIED;
 }
 
 extern "C" WORD gen_InsertTabStop(struct TextPara *para, UWORD kind, UWORD leader, LONG position) {
     return te_InsertTabStop(para, kind, leader, position);
-}
-
-extern "C" struct te *gen_NextTextEdit(struct Section *section, struct te *previous) {
-    // the body; the text frames on its pages join it once frames exist
-    if (!section || previous) return nullptr;
-    return section->sec_main;
 }
 
 extern "C" LONG gen_TextWidth(struct te *te) {

@@ -5,6 +5,7 @@
 
 #include "app/loctables.h"
 #include "app/macros.h"
+#include "styles/styles.h"
 
 #include <cstring>
 
@@ -129,8 +130,11 @@ extern "C" LONG idx_CollectPages(struct WinContext *wc, struct PrefList *list) {
     LONG base = 0;
     eachMain(ad, [&](struct Section *sec) {
         const LONG count = sect_PageCount(sec);
-        for (struct te *te = gen_NextTextEdit(sec, nullptr); te; te = gen_NextTextEdit(sec, te))
-            scanEdit(te, table, base, count);
+        struct TextEditWalk walk = {};
+        walk.tw_Doc = ad;
+        walk.tw_Section = sec;
+        walk.tw_Flags = TWF_MAINONLY;   // the body and its story flows
+        while (struct te *te = sty_NextTextEdit(&walk)) scanEdit(te, table, base, count);
         base += count;
     });
     FreePoolMem(pool, table);

@@ -5,8 +5,9 @@
 
 #include "app/macros.h"
 #include "gui/guistate.h"
+#include "prefs/records.h"
 #include "stories/storycmds.h"
-#include "pending/styles.h"
+#include "styles/styles.h"
 #include "styles/formats.h"
 #include "text/tdraw.h"
 
@@ -42,15 +43,17 @@ void takePending(struct te *te, struct TextAttr *run) {
     te->te_PendingPtr = nullptr;
 }
 
-// the split's style step: a style naming a next style hands it on
-WORD nextStyleFor(struct te *te, struct TextPara *p, WORD *keep) {
+// the split's style step: a style naming a next style hands it on (*next: that style, when it is found)
+WORD nextStyleFor(struct te *te, struct TextPara *p, WORD *keep, struct NewStyle **next) {
+    *next = nullptr;
     if (!p->tpStyleId) return p->tpStyleId;
-    APTR style = sty_FindStyle(te->te_Window, p->tpStyleId);
+    struct NewStyle *style = sty_FindStyle(te->te_Window, p->tpStyleId, STYFIND_NUMBER);
     if (!style) return p->tpStyleId;
-    const WORD n = sty_NextStyle(style);
+    const WORD n = style->ns_Next;   // 0 the same style, 1 none, else the style numbered n - 1
     if (n > 1) {
-        APTR next = sty_FindStyle(te->te_Window, WORD(n - 1));
-        if (next) sty_OpenStyleFont(te->te_Window, te_AppData(te), &static_cast<struct NewStyle *>(next)->ns_Type);
+        *next = sty_FindStyle(te->te_Window, WORD(n - 1), STYFIND_NUMBER);
+        // a font that cannot be made usable leaves the style the table's first font
+        if (*next && !sty_OpenStyleFont(te->te_Window, te_AppData(te), &(*next)->ns_Type)) (*next)->ns_Type.tp_Font.fn_ID = 0;
         return WORD(n - 1);
     }
     if (n == 1) {
@@ -124,8 +127,9 @@ LONG te_SplitPara(struct te *te, WORD trim, WORD keepStyle) {
 
     WORD keep = keepStyle;
     if (ok) {
-        N->tpStyleId = UBYTE(nextStyleFor(te, P, &keep));
-        if (!keep && N->tpStyleId != P->tpStyleId && sty_ApplyToPara(te->te_Window, N, N->tpStyleId)) {
+        struct NewStyle *next = nullptr;
+        N->tpStyleId = UBYTE(nextStyleFor(te, P, &keep, &next));
+        if (!keep && N->tpStyleId != P->tpStyleId && next && sty_ApplyToPara(te->te_Window, N, next)) {
             N->tpFlags &= TPF_SPLITMASK;
         } else {
             if (P->tpTabs.DataLength) ok = AppendDataStream(&N->tpTabs, P->tpTabs.Data, P->tpTabs.DataLength);

@@ -707,7 +707,7 @@ TEST_F(Dispatch, SectionsAndStyles) {
 
     // Change Style needs a styled paragraph; index marks need the body of a main section and no selection
     EXPECT_EQ(Run(CMD_CHANGESTYLE), 0);
-    EXPECT_EQ(Calls().Count("sty_StyleFromPara"), 0u);
+    EXPECT_EQ(Calls().Count("sdlg_DoStylesDialog"), 1u);   // no dialog for it
     EXPECT_EQ(Run(CMD_INDEXWORD), 0);   // not a main section
     sec_.sec_Type = 5;
     ad_->ad_EditPart = 2;

@@ -75,11 +75,11 @@ TEST_F(FKeys, APressedKeyRunsWhatItIsBoundToAndIsAlwaysConsumed) {
     ASSERT_EQ(Queued(), 1);   // the entry of the key's slot queued its command
     EXPECT_EQ(reinterpret_cast<struct DeferredCmd *>(ad_->DeferredCmdQueue.lh_Head->ln_Name)->dc_Msg.cm_Command, 19u);
     EXPECT_EQ(ad_->ad_PointerShape, -1);
+    // a style's key applies the style of its slot (styles/tests: the paragraph wears it), here without text
     EXPECT_EQ(ctm_HandleFunctionKey(&wc_, ad_.get(), 0, 0), 1);
-    ASSERT_EQ(Calls().Count("sty_ApplyStyle"), 1u);
-    EXPECT_EQ(WORD(Calls().Of("sty_ApplyStyle")[0].args[1]), 0);
     EXPECT_EQ(ctm_HandleFunctionKey(&wc_, ad_.get(), 9, 0x3B), 1);   // unbound
-    EXPECT_EQ(Calls().Count("ctm_doMacro") + Calls().Count("sty_ApplyStyle"), 2u);
+    EXPECT_EQ(Calls().Count("ctm_doMacro"), 1u);
+    EXPECT_EQ(Queued(), 1);
 }
 
 TEST_F(FKeys, TheAvailableListOffersFreeKeysAndTheCurrentOne) {

@@ -152,8 +152,9 @@ TEST_F(MacroTable, PaperTablesAndTheEntriesStillToCome) {
         EXPECT_EQ(t->mft_PaperWidths[c.index], c.w) << c.index;
         EXPECT_EQ(t->mft_PaperHeights[c.index], c.h) << c.index;
     }
+    // slot 9 is the styles' look-up (styles/tests); a name the section's list lacks is 0xFFFF
+    EXPECT_EQ(t->mft_FindStyle(&wc_, reinterpret_cast<CONST_STRPTR>("No Such Style")), 0xFFFF);
     // owners not built yet answer their failure
-    EXPECT_EQ(t->mft_FindStyle(&wc_, reinterpret_cast<CONST_STRPTR>("Body")), 0xFFFF);
     WORD kind = 9;
     EXPECT_EQ(t->mft_GetCurrentObject(ad_, &kind), 0u);
     EXPECT_EQ(t->mft_PathLineTo(ad_, 10, 10), FALSE);

@@ -250,7 +250,7 @@ struct NewStyle {
     UBYTE ns_OutlineStyle;
     UBYTE ns_Parts;
     UBYTE ns_BasedOn;
-    UBYTE ns_Next;         /* the style of the next paragraph, 0 none */
+    UBYTE ns_Next;         /* the next paragraph's style: 0 the same, 1 none, n >= 2 the style numbered n - 1 */
     WORD  ns_FKey;         /* function-key slot, -1 none */
     UBYTE ns_Reserved[2];
     ULONG ns_ChangeMask;

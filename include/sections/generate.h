@@ -59,8 +59,6 @@ WORD gen_ApplyLook(struct WinContext *wc, struct TextPara *para, UBYTE code);
 /* Puts a tab stop into a paragraph in position order: 0 done, 1 a stop was there already (it stays),
  * -1 out of memory. */
 WORD gen_InsertTabStop(struct TextPara *para, UWORD kind, UWORD leader, LONG position);
-/* The text edits of a section whose paragraphs generators read: the body; NULL after the last. */
-struct te *gen_NextTextEdit(struct Section *section, struct te *previous);
 /* The width of the text a generated line may fill (where the right-aligned page numbers go). */
 LONG gen_TextWidth(struct te *te);
 /* The page number of a line or an object at a vertical position of a section: the position divided by the

@@ -27,6 +27,7 @@ PLAT_EXTERN_C_BEGIN
 #define TPF_KEEP1000  0x1000
 #define TPF_EDITED    0x2000
 #define TPF_DEFERRED  0x4000
+#define TPF_RESTYLE   TPF_DEFERRED   /* the paragraph's style changed: re-applied by the styles */
 #define TPF_HYPHEN    0x8000
 #define TPF_SPLITMASK 0x8fcf   /* what a split-off paragraph inherits */
 

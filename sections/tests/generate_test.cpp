@@ -2,6 +2,8 @@
 // they collect, the paragraphs they write (text, element code, runs, tab stops, indents) and their failures.
 #include "gen_fixture.h"
 
+#include "styles/formats.h"
+
 namespace {
 
 using gen_test::GenFixture;
@@ -68,8 +70,12 @@ TEST_F(Generated, AContentsEntryIsTheHeadingsRunsThenATabRunAndTheNumberAtARight
     EXPECT_EQ(Runs(first), "1:0 1:0 1:1 1:0");
     EXPECT_EQ(Tabs(first), stop);
     EXPECT_EQ(Runs(Body()[1]), "4:0 1:1 1:0");
+    // each entry wears its level's contents style
     for (struct TextPara *p : Body()) {
-        EXPECT_EQ(p->tpLeft, te->te_DefLeft);
+        const struct NewStyle *style = sect_StyleByNumber(&ad_->ad_Prefs.dp_TofCStylePrefs, p->tpStyleId);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(p->tpLeft, style->ns_Para.pp_Left);
+        EXPECT_EQ(TA_ARRAY(p)[0].FSize, style->ns_Type.tp_Size);
         EXPECT_EQ(p->tpFlags & 0x7030, 0);
     }
     EXPECT_EQ(gen_TextWidth(te), 6120 - 720 - 720);
@@ -180,18 +186,46 @@ TEST_F(Generated, IllustrationsListTitledBodyObjectsOfMainSectionsInOrder) {
     EXPECT_EQ(Dump(), (Expect{"|0"}));
 }
 
-TEST_F(Generated, TheTemplatesLookAndFlagsStartEveryIllustrationsParagraph) {
+// An entry wears its code's style over the template's look and flags; a code whose style was removed from the
+// list keeps the template's look.
+TEST_F(Generated, TheEntryStyleOrElseTheTemplatesLookStartsEveryIllustrationsParagraph) {
     Make(SECT_MAIN, 0);
     gen_test::g_illustrations = {Rec("Fig", 0, 0)};
     ad_->ad_Prefs.dp_TOIPrefs.ti_Flags = 0;
     Make(SECT_TOI, 0, {{"old", 0, UWORD(0x7030 | TPF_LEFT | TPF_SINGLE)}});
-    struct TextPara *model = Body()[0];
-    model->tpLeft = 144;
-    model->tpFirst = 72;
-    TA_ARRAY(model)[0].FSize = 24;
-    TA_ARRAY(model)[0].Color = 3;
+    auto shapeModel = [&] {
+        struct TextPara *model = Body()[0];
+        model->tpLeft = 144;
+        model->tpFirst = 72;
+        model->tpFlags = UWORD(0x7030 | TPF_LEFT | TPF_SINGLE);
+        for (LONG i = 0; i < TA_COUNT(model); ++i) {
+            TA_ARRAY(model)[i].FSize = 24;
+            TA_ARRAY(model)[i].Color = 3;
+        }
+    };
+    shapeModel();
+    struct PrefList *list = &ad_->ad_Prefs.dp_TofIStylePrefs;
+    struct NewStyle *entry = sect_StyleByNumber(list, GEN_TOI_ENTRY);
+    ASSERT_NE(entry, nullptr);
+    entry->ns_Para.pp_Left = 300;
+    entry->ns_Para.pp_First = 200;
+    entry->ns_Type.tp_Size = 13;
+    entry->ns_Type.tp_Colour = 5;
     ASSERT_EQ(Generate(), 1);
     struct TextPara *p = Body()[0];
+    EXPECT_EQ(p->tpFlags, pf_FormatFlags(TPF_LEFT | TPF_SINGLE, &entry->ns_Para));
+    EXPECT_EQ(p->tpLeft, 300);
+    EXPECT_EQ(p->tpFirst, 200);
+    for (LONG i = 0; i < TA_COUNT(p); ++i) {
+        EXPECT_EQ(TA_ARRAY(p)[i].FSize, 13);
+        EXPECT_EQ(TA_ARRAY(p)[i].Color, 5);
+    }
+
+    entry->ns_Number = 200;
+    shapeModel();
+    ASSERT_EQ(Generate(), 1);
+    EXPECT_EQ(Dump(), (Expect{"Fig>1|163"}));
+    p = Body()[0];
     EXPECT_EQ(p->tpFlags, TPF_LEFT | TPF_SINGLE);
     EXPECT_EQ(p->tpLeft, 144);
     EXPECT_EQ(p->tpFirst, 72);
@@ -199,13 +233,6 @@ TEST_F(Generated, TheTemplatesLookAndFlagsStartEveryIllustrationsParagraph) {
         EXPECT_EQ(TA_ARRAY(p)[i].FSize, 24);
         EXPECT_EQ(TA_ARRAY(p)[i].Color, 3);
     }
-    // a code whose style was removed from the list keeps the template's look
-    struct PrefList *list = &ad_->ad_Prefs.dp_TofIStylePrefs;
-    struct NewStyle *entry = sect_StyleByNumber(list, GEN_TOI_ENTRY);
-    ASSERT_NE(entry, nullptr);
-    entry->ns_Number = 200;
-    ASSERT_EQ(Generate(), 1);
-    EXPECT_EQ(Dump(), (Expect{"Fig>1|163"}));
 }
 
 void AddEntry(struct PrefList *list, const char *text) {
