@@ -35,6 +35,7 @@ extern "C" struct NewStyle *sty_FindInList(struct PrefList *list, WORD value, WO
     struct MinNode *first = firstOf(list);
     switch (how) {
     case STYFIND_KEY:
+        if (value < 0) return nullptr;   // -1 is a style without a key, not a key
         for (struct MinNode *n = first; n && n->mln_Succ; n = n->mln_Succ)
             if (styleOf(n) && styleOf(n)->ns_FKey == value) return styleOf(n);
         return nullptr;

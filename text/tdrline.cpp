@@ -161,6 +161,8 @@ LONG tdr_DrawLine(struct te *te, struct TextLine *line, WORD x0, WORD y0, struct
                 struct TextAttr plain = *a;
                 plain.ScriptCase = UBYTE(plain.ScriptCase & 0x0F);
                 capFont = tf_FontForAttr(te, &plain);
+                font = tf_FontForAttr(te, a);   // found again: the cache may have moved for the capitals' size
+                lastFont = font;
             }
             char conv[256];
             LONG nconv = 0;
@@ -363,6 +365,7 @@ void tdr_DrawTypedChars(struct te *te, struct RastPort *rp, LONG xoff) {
         struct TextAttr plain = *a;
         plain.ScriptCase = UBYTE(plain.ScriptCase & 0x0F);
         capFont = tf_FontForAttr(te, &plain);
+        font = tf_FontForAttr(te, a);   // found again: the cache may have moved for the capitals' size
     }
     for (LONG i = 0; i < n; ++i) {
         UBYTE c = text[i];

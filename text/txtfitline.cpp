@@ -33,6 +33,7 @@ struct Measure {
             struct TextAttr plain = *a;
             plain.ScriptCase = UBYTE(plain.ScriptCase & 0x0F);
             capFont = tf_FontForAttr(te, &plain);
+            font = tf_FontForAttr(te, a);   // found again: the cache may have moved when the capitals' size joined it
         }
     }
     LONG chr(UBYTE c) const {

@@ -48,6 +48,7 @@ RunFonts runFonts(struct te *te, const struct TextAttr *a) {
         struct TextAttr plain = *a;
         plain.ScriptCase = UBYTE(plain.ScriptCase & 0x0F);
         r.capFont = tf_FontForAttr(te, &plain);
+        r.font = tf_FontForAttr(te, a);   // found again: the cache may have moved when the capitals' size joined it
     }
     return r;
 }

@@ -195,3 +195,13 @@ TEST_F(Fonts, FontPathSearch) {
     EXPECT_STREQ(path, "FONTS:Vera Sans.font");
     EXPECT_EQ(tf_FontPath(te, 77, reinterpret_cast<STRPTR>(path), 0), nullptr);
 }
+
+// A small-caps run is the first text of a fresh cache: the capitals' size joins the cache after the run's own
+// and may move it, so the run's font is found again before it is measured (the sanitizer sees a stale one).
+TEST_F(Fonts, ASmallCapsRunFirstInTheCacheIsMeasuredOnLiveEntries) {
+    struct te *te = MakeTE();
+    for (int i = 0; i < 2; ++i) AddPara(te, {TRun{"Small Caps", UWORD(14 + i), TAM_TEXT, 0x10}}, TPF_LEFT | TPF_SINGLE);
+    ASSERT_TRUE(tei_Relayout(te));
+    EXPECT_EQ(Check(), 0);
+    EXPECT_GE(Entries(), 4);
+}
