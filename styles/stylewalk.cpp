@@ -8,17 +8,13 @@
 #include "objects/docobject.h"
 #include "objects/holder.h"
 #include "sections/section.h"
+#include "stories/story.h"
 #include "text/te.h"
 
 #include "plat/stubs/qvshell.h"
 
-#ifndef STORYA_TextEdit
-#define STORYA_TextEdit 0x9A000004UL   /* a story frame's flow te */
-#endif
-
 namespace {
 
-constexpr IPTR kStoryType = 11;
 constexpr WORD kLayers = 3;
 
 struct te *layerTE(const struct TextEditWalk *w) {
@@ -33,7 +29,7 @@ struct te *layerTE(const struct TextEditWalk *w) {
 
 struct te *storyTE(struct MinNode *n) {
     auto *o = reinterpret_cast<struct DocObject *>(n);
-    if (dob_IsDeleted(o) || dob_Get(o, DOBA_Type) != kStoryType) return nullptr;
+    if (dob_IsDeleted(o) || dob_Get(o, DOBA_Type) != OT_STORY) return nullptr;
     return reinterpret_cast<struct te *>(dob_Get(o, STORYA_TextEdit));
 }
 
