@@ -7,7 +7,7 @@
 #include "app/window.h"
 #include "gui/guistate.h"
 #include "objects/dob.h"
-#include "pending/tables.h"
+#include "objects/tblcmd.h"
 #include "prefs/records.h"
 #include "sections/section.h"
 #include "sections/sections.h"
