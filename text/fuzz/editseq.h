@@ -18,7 +18,9 @@
 
 #include "plat/stubs/qvshell.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -29,6 +31,18 @@ namespace edit_seq {
 
 // the steps one input runs at most: the plain test, the fuzz target and the saved fixtures agree on it
 constexpr int kSteps = 300;
+
+// The document the steps start from: its paragraphs (words + growth * index words each) and its pages.
+struct Shape {
+    int paras, words, growth;
+    LONG pageHeight;
+};
+// several pages of a few hundred characters: the plain test's
+constexpr Shape kLongDoc = {6, 20, 9, 2880};
+// a short text on small pages, still across columns and pages, and few steps: an input costs little, so the
+// fuzz target runs thousands a second; the saved fixtures replay under both shapes
+constexpr Shape kShortDoc = {3, 6, 4, 2160};
+constexpr int kShortSteps = 24, kShortLayoutEvery = 4;
 
 struct Bytes {
     const uint8_t *data;
@@ -52,44 +66,143 @@ inline std::vector<uint8_t> SeededBytes(uint64_t seed, size_t n) {
 
 inline std::vector<struct TextPara *> Paras(struct te *te) {
     std::vector<struct TextPara *> v;
+    v.reserve(32);
     for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ)
         v.push_back(reinterpret_cast<struct TextPara *>(n));
     return v;
 }
 
-// the paragraphs byte for byte: format, characters, runs, tab stops
-inline std::string ParaDump(struct te *te) {
-    std::ostringstream o;
-    for (struct TextPara *p : Paras(te)) {
-        o << p->tpLeft << ',' << p->tpRight << ',' << p->tpFirst << ',' << p->tpHotZone << ',' << p->tpFlags << ','
-          << int(p->tpStyleId) << " [";
-        o.write(reinterpret_cast<const char *>(p->tpData.Data), std::streamsize(p->tpData.DataLength));
-        o << "] runs";
-        const auto *r = static_cast<const uint8_t *>(p->tpAttrs.Data);
-        for (ULONG i = 0; i < p->tpAttrs.DataLength; ++i) o << ' ' << int(r[i]);
-        o << " tabs";
-        const auto *t = static_cast<const uint8_t *>(p->tpTabs.Data);
-        for (ULONG i = 0; i < p->tpTabs.DataLength; ++i) o << ' ' << int(t[i]);
-        o << '\n';
+// the dumps are made for every step (the fuzz target's several thousand a second): formatted by the C library
+// line by line into the string, never character by character
+inline void Hex(std::string &o, const struct DataStream &d) {
+    static const char digits[] = "0123456789abcdef";
+    const auto *p = static_cast<const uint8_t *>(d.Data);
+    const size_t at = o.size();
+    o.resize(at + 3 * size_t(d.DataLength));
+    char *out = o.data() + at;
+    for (ULONG i = 0; i < d.DataLength; ++i) {
+        out[3 * i] = ' ';
+        out[3 * i + 1] = digits[p[i] >> 4];
+        out[3 * i + 2] = digits[p[i] & 15];
     }
-    return o.str();
 }
 
-// every laid-out value of every line, paragraphs by their place
-inline std::string LineDump(struct te *te) {
-    const std::vector<struct TextPara *> paras = Paras(te);
-    std::ostringstream o;
+// the paragraphs byte for byte: format, characters, runs, tab stops (bytes in hex)
+inline std::string ParaDump(struct te *te) {
+    std::string o;
+    o.reserve(4096);
+    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *p = reinterpret_cast<struct TextPara *>(n);
+        char head[96];
+        const int k = std::snprintf(head, sizeof head, "%ld,%ld,%ld,%d,%u,%u [", long(p->tpLeft), long(p->tpRight),
+                                    long(p->tpFirst), int(p->tpHotZone), unsigned(p->tpFlags), unsigned(p->tpStyleId));
+        o.append(head, size_t(k));
+        o.append(reinterpret_cast<const char *>(p->tpData.Data), p->tpData.DataLength);
+        o.append("] runs", 6);
+        Hex(o, p->tpAttrs);
+        o.append(" tabs", 5);
+        Hex(o, p->tpTabs);
+        o += '\n';
+    }
+    return o;
+}
+
+// The same paragraphs as raw bytes, for the comparisons of every step: each paragraph's format fields, then its
+// three streams, each with its length. Readable() turns one into ParaDump's form for a failure's message.
+// (into a string the caller keeps, so that a step allocates nothing new for it)
+inline void Snapshot(struct te *te, std::string &o) {
+    o.clear();
+    auto stream = [&](const struct DataStream &d) {
+        const ULONG n = d.DataLength;
+        o.append(reinterpret_cast<const char *>(&n), sizeof n);
+        if (n) o.append(reinterpret_cast<const char *>(d.Data), n);
+    };
+    for (struct MinNode *n = te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+        auto *p = reinterpret_cast<struct TextPara *>(n);
+        const LONG format[] = {p->tpLeft, p->tpRight, p->tpFirst, p->tpHotZone, p->tpFlags, p->tpStyleId};
+        o.append(reinterpret_cast<const char *>(format), sizeof format);
+        stream(p->tpData);
+        stream(p->tpAttrs);
+        stream(p->tpTabs);
+    }
+}
+inline std::string Readable(const std::string &snap) {
+    std::string o;
+    size_t at = 0;
+    auto take = [&](void *to, size_t n) {
+        if (at + n > snap.size()) return false;
+        std::memcpy(to, snap.data() + at, n);
+        at += n;
+        return true;
+    };
+    LONG format[6];
+    while (take(format, sizeof format)) {
+        char head[96];
+        const int k = std::snprintf(head, sizeof head, "%ld,%ld,%ld,%ld,%ld,%ld [", long(format[0]), long(format[1]),
+                                    long(format[2]), long(format[3]), long(format[4]), long(format[5]));
+        o.append(head, size_t(k));
+        for (const char *label : {"] runs", " tabs", "\n"}) {
+            ULONG n = 0;
+            if (!take(&n, sizeof n) || at + n > snap.size()) return o + "(cut)\n";
+            struct DataStream d{};
+            d.Data = reinterpret_cast<UBYTE *>(const_cast<char *>(snap.data() + at));
+            d.DataLength = n;
+            if (o.back() == '[') o.append(snap.data() + at, n);
+            else Hex(o, d);
+            at += n;
+            o += label;
+        }
+    }
+    return o;
+}
+
+// every laid-out value of every line, paragraphs by their place (into o, whose room is kept)
+inline void LineDump(struct te *te, std::string &o) {
+    o.clear();
+    // lines come in paragraph order: the index is looked for from the last line's paragraph on
+    struct MinNode *at = te->te_Paras.mlh_Head;
+    long atIndex = 0;
     for (struct MinNode *n = te->te_Lines.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
         auto *l = reinterpret_cast<struct TextLine *>(n);
         long pi = -1;
-        for (size_t i = 0; i < paras.size(); ++i)
-            if (paras[i] == l->tlPara) pi = long(i);
-        o << 'p' << pi << " off" << l->tlDataOff << " n" << l->tlBytes << " y" << l->tlYOff << " h" << l->tlLineHt
-          << " b" << l->tlBaseLine << " c" << l->tlColumn << " x" << l->tlXOff << ',' << l->tlXOff2 << " m"
-          << l->tlMps << " s" << l->tlSpaces << ',' << l->tlSpMps << ',' << l->tlSpChrs << " hy" << l->tlHyMps << ','
-          << l->tlHyChrs << ',' << int(l->tlHyKind) << ',' << int(l->tlHyChar) << " f" << l->tlFrame << '\n';
+        for (struct MinNode *m = at; m->mln_Succ; m = m->mln_Succ, ++atIndex)
+            if (reinterpret_cast<struct TextPara *>(m) == l->tlPara) {
+                pi = atIndex;
+                at = m;
+                break;
+            }
+        if (pi < 0) {   // not after the last one: from the start
+            atIndex = 0;
+            for (struct MinNode *m = te->te_Paras.mlh_Head; m->mln_Succ; m = m->mln_Succ, ++atIndex)
+                if (reinterpret_cast<struct TextPara *>(m) == l->tlPara) {
+                    pi = atIndex;
+                    at = m;
+                    break;
+                }
+            if (pi < 0) {
+                at = te->te_Paras.mlh_Head;
+                atIndex = 0;
+            }
+        }
+        const std::pair<const char *, long> fields[] = {
+            {"p", pi}, {" off", l->tlDataOff}, {" n", l->tlBytes}, {" y", l->tlYOff}, {" h", l->tlLineHt},
+            {" b", l->tlBaseLine}, {" c", l->tlColumn}, {" x", l->tlXOff}, {",", l->tlXOff2}, {" m", l->tlMps},
+            {" s", l->tlSpaces}, {",", l->tlSpMps}, {",", l->tlSpChrs}, {" hy", l->tlHyMps}, {",", l->tlHyChrs},
+            {",", long(l->tlHyKind)}, {",", long(l->tlHyChar)}, {" f", long(l->tlFrame)}};
+        char line[400];
+        char *out = line;
+        for (const auto &f : fields) {
+            for (const char *c = f.first; *c;) *out++ = *c++;
+            out = std::to_chars(out, line + sizeof line, f.second).ptr;
+        }
+        *out++ = '\n';
+        o.append(line, size_t(out - line));
     }
-    return o.str();
+}
+inline std::string LineDump(struct te *te) {
+    std::string o;
+    LineDump(te, o);
+    return o;
 }
 
 // The document: a window context whose data holds a font table and a font cache (the caller's), a section
@@ -97,10 +210,10 @@ inline std::string LineDump(struct te *te) {
 class Doc {
 public:
     // 2 columns on pages of 4 inches: a few hundred characters fill several pages
-    static struct TECreateInfo Info() {
+    static struct TECreateInfo Info(const Shape &shape = kLongDoc) {
         struct TECreateInfo ci;
         std::memset(&ci, 0, sizeof(ci));
-        ci.ci_PageHeight = 2880;
+        ci.ci_PageHeight = shape.pageHeight;
         ci.ci_View[2] = 600;
         ci.ci_View[3] = 400;
         ci.ci_Columns = 2;
@@ -116,8 +229,9 @@ public:
         return ci;
     }
 
-    explicit Doc(struct WinContext *wc) : wc_(wc), ad_(static_cast<struct CTAppData *>(wc->wc_Data)) {
-        ci_ = Info();
+    explicit Doc(struct WinContext *wc, const Shape &shape = kLongDoc)
+        : wc_(wc), ad_(static_cast<struct CTAppData *>(wc->wc_Data)) {
+        ci_ = Info(shape);
         te_ = Make();
         std::memset(&sec_, 0, sizeof(sec_));
         sec_.sec_main = te_;
@@ -130,9 +244,9 @@ public:
         und_Init(wc_, ad_);
         static const char *const words[] = {"the", "quick", "brown", "fox", "jumps", "over", "a", "lazy", "dog",
                                             "and", "runs", "far", "into", "columns", "of", "text"};
-        for (int p = 0; p < 6; ++p) {
+        for (int p = 0; p < shape.paras; ++p) {
             std::string s;
-            for (int w = 0; w < 20 + 9 * p; ++w) {
+            for (int w = 0; w < shape.words + shape.growth * p; ++w) {
                 if (w) s += ' ';
                 s += words[(w * 5 + p * 3) % 16];
             }
@@ -167,38 +281,53 @@ public:
 
     // The lines of the same paragraphs laid out whole in a fresh te.
     std::string FreshLines() {
+        std::string d;
+        FreshLines(d);
+        return d;
+    }
+    void FreshLines(std::string &d) {
+        d.clear();
         struct te *fresh = Make();
-        if (!fresh) return "no te";
+        if (!fresh) {
+            d = "no te";
+            return;
+        }
         for (struct TextPara *p : Paras(te_)) {
             struct TextPara *q = und_CopyPara(wc_, p, UCP_FORMAT | UCP_CHARS | UCP_RUNS | UCP_TABS);
             if (!q) {
                 tei_Dispose(fresh);
-                return "no copy";
+                d = "no copy";
+                return;
             }
             AddTail(reinterpret_cast<struct List *>(&fresh->te_Paras), reinterpret_cast<struct Node *>(q));
         }
-        std::string d = tei_Relayout(fresh) ? LineDump(fresh) : "relayout failed";
+        if (tei_Relayout(fresh)) LineDump(fresh, d);
+        else d = "relayout failed";
         tei_Dispose(fresh);
-        return d;
     }
 
-    // Runs the steps the bytes choose, at most `steps`; "" when every check held, else what failed first.
-    std::string Run(Bytes &b, int steps) {
+    // Runs the steps the bytes choose, at most `steps`; "" when every check held, else what failed first. The
+    // lines are compared with a layout from scratch after every `layoutEvery`-th step (its undo and redo too)
+    // and after the last; the integrity check and the paragraphs of undo and redo after every step.
+    std::string Run(Bytes &b, int steps, int layoutEvery = 1) {
         if (!ok_) return "set-up failed";
         for (int i = 0; i < steps && !b.done(); ++i) {
             und_Begin(ad_, UA_NONE, nullptr, 0, nullptr);   // each step an undo step of its own
-            const std::string before = ParaDump(te_);
+            Snapshot(te_, before_);
             const std::string what = Step(b);
-            if (const std::string bad = Verify(); !bad.empty()) return Where(i, what, bad);
+            const bool lines = (i + 1) % layoutEvery == 0 || i + 1 == steps || b.done();
+            if (const std::string bad = Verify(lines); !bad.empty()) return Where(i, what, bad);
             if (!und_CanUndo(ad_)) continue;
-            const std::string after = ParaDump(te_);
+            Snapshot(te_, after_);
             und_UndoRedo(ad_);
-            if (const std::string now = ParaDump(te_); now != before)
-                return Where(i, what, "undo did not restore the paragraphs:\n" + Diff(before, now));
-            if (const std::string bad = Verify(); !bad.empty()) return Where(i, what, "after undo: " + bad);
+            Snapshot(te_, now_);
+            if (now_ != before_)
+                return Where(i, what, "undo did not restore the paragraphs:\n" + Diff(Readable(before_), Readable(now_)));
+            if (const std::string bad = Verify(lines); !bad.empty()) return Where(i, what, "after undo: " + bad);
             und_UndoRedo(ad_);
-            if (ParaDump(te_) != after) return Where(i, what, "redo did not repeat the step");
-            if (const std::string bad = Verify(); !bad.empty()) return Where(i, what, "after redo: " + bad);
+            Snapshot(te_, now_);
+            if (now_ != after_) return Where(i, what, "redo did not repeat the step");
+            if (const std::string bad = Verify(lines); !bad.empty()) return Where(i, what, "after redo: " + bad);
         }
         return "";
     }
@@ -227,10 +356,13 @@ private:
     LONG PickOffset(Bytes &b, struct TextPara *p) { return LONG(b.next() % (TP_CHARS(p) + 1)); }
     bool selection() const { return te_->te_CaretMode == TCM_SELECT; }
 
-    std::string Verify() {
+    std::string Verify(bool lines = true) {
         if (const LONG c = td_IntegrityCheck(wc_); c != 0) return "integrity check " + std::to_string(c);
-        const std::string inc = LineDump(te_), fresh = FreshLines();
-        if (inc != fresh) return "incremental lines differ from a fresh layout:\n" + Diff(fresh, inc) + "paragraphs:\n" + ParaDump(te_);
+        if (!lines) return "";
+        LineDump(te_, lines_);
+        FreshLines(fresh_);
+        if (lines_ != fresh_)
+            return "incremental lines differ from a fresh layout:\n" + Diff(fresh_, lines_) + "paragraphs:\n" + ParaDump(te_);
         return "";
     }
     // the first differing lines of two dumps
@@ -374,6 +506,7 @@ private:
     struct te *te_ = nullptr;
     struct Section sec_;
     bool ok_ = false;
+    std::string before_, after_, now_, lines_, fresh_;   // the checks' buffers, kept from step to step
 };
 
 } // namespace edit_seq

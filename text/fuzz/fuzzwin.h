@@ -41,4 +41,22 @@ template <typename F> void WithWindow(F &&run) {
     delete ad;
 }
 
+// One window for every input of the process, made at the first call: its fonts stay open and their glyphs
+// measured, which is most of what a window costs. run(wc, ad) as above; NULL window when the font did not open.
+template <typename F> void WithSharedWindow(F &&run) {
+    static struct WinContext *wc = [] {
+        auto *w = new WinContext();
+        std::memset(w, 0, sizeof(*w));
+        auto *ad = new CTAppData();
+        std::memset(ad, 0, sizeof(*ad));
+        w->wc_Data = ad;
+        w->wc_VisibleHeight = 400;
+        if (!ctf_InitDefaultSans(w)) return static_cast<struct WinContext *>(nullptr);
+        InitDataStream(&w->wc_GUI.gui_Pool, &ad->ad_FontDefs);
+        InitList(&ad->ad_Sections);
+        return w;
+    }();
+    if (wc) run(wc, static_cast<struct CTAppData *>(wc->wc_Data));
+}
+
 } // namespace fuzz_win

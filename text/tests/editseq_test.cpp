@@ -23,6 +23,14 @@ protected:
         edit_seq::Bytes b{bytes.data(), bytes.size()};
         return doc.Run(b, edit_seq::kSteps);
     }
+    // as the fuzz target runs an input: the short document, few steps
+    std::string ReplayShort(const std::vector<uint8_t> &bytes) {
+        edit_seq::Doc doc(&wc_, edit_seq::kShortDoc);
+        EXPECT_TRUE(doc.ok());
+        EXPECT_GE(doc.PageCount(), 2);
+        edit_seq::Bytes b{bytes.data(), bytes.size()};
+        return doc.Run(b, edit_seq::kShortSteps, edit_seq::kShortLayoutEvery);
+    }
 };
 
 TEST_F(EditSequence, SeededSequencesMatchALayoutFromScratch) {
@@ -39,6 +47,7 @@ TEST_F(EditSequence, SavedSequencesReplay) {
         std::ifstream in(e.path(), std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(Replay(bytes), "");
+        EXPECT_EQ(ReplayShort(bytes), "");
         ++n;
     }
     EXPECT_GE(n, 2);
