@@ -125,6 +125,7 @@ void ctm_FreeMain(struct WinContext *wc) {
     step(1, "button bar, text edit data");
     if (ad) {
         ad->ad_Busy |= ADBUSY_BUSY;
+        ad->ad_WinState |= WINSTATE_CLOSING;   // the activations that end now run no caret hook
         bar_FreeButtonStrip(wc, ad);
         teda_FreeTEData(wc);
     }

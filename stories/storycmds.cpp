@@ -108,15 +108,15 @@ LONG stg_NewFlow(struct CTAppData *ad, struct StoryPrefs *prefs, LONG x, LONG y,
     gLastNewFrame = 0;
     struct ObjectHolder *h = holderOf(ad);
     if (!h || !prefs || !ad->ad_Render || !h->doh_currentlist) return 1;
-    gob_app_DeselectAll(ad);
     const bool defaultX = x == -1;
     LONG cx, cw;
     columns(ad, &cx, &cw);
     if (x == -1) x = cx;
     if (width == -1) width = cx + cw - x;
     if (y == -1) y = defaultTop(ad);
-    // a frame narrower than the smallest height is refused: nothing made
+    // a frame narrower than the smallest height is refused: nothing made, nothing changed
     if (width < STORY_MINHEIGHT) return 1;
+    gob_app_DeselectAll(ad);
     prefs->sy_Text.cf_Type = ad->ad_Prefs.dp_TypePrefs;
     prefs->sy_Text.cf_Para = ad->ad_Prefs.dp_ParPrefs;
     prefs->sy_Text.cf_Long = 0;

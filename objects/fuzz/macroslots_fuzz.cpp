@@ -20,7 +20,10 @@
 #include "objects/objrecord.h"
 #include "objects/rcontext.h"
 #include "objects/registry.h"
+#include "objects/objundo.h"
 #include "objects/settings.h"
+#include "stories/story.h"
+#include "text/undo.h"
 #include "sections/section.h"
 #include "text/te.h"
 #include "text/textmodel.h"
@@ -32,6 +35,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -82,6 +86,39 @@ void check(struct ObjectHolder *h, struct MinList *list, std::set<ULONG> &ids, i
             check(h, members, ids, depth + 1);
         }
     }
+}
+
+// Every story chain: linked both ways without a cycle, one flow te whose story object is the head's, line frame
+// numbers below the live count; every object an undo step names is still in a list.
+void checkChains(struct CTAppData *ad, struct ObjectHolder *h) {
+    std::set<APTR> alive;
+    std::vector<struct StoryFrame *> frames;
+    std::function<void(struct MinList *)> walk = [&](struct MinList *list) {
+        for (struct MinNode *n = list->mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            alive.insert(n);
+            if (struct StoryFrame *f = story_FrameOf(n)) frames.push_back(f);
+            if (auto *members = reinterpret_cast<struct MinList *>(dob_Get(n, GRPA_Members))) walk(members);
+        }
+    };
+    walk(&h->doh_top_object_list);
+    for (struct StoryFrame *f : frames) {
+        if (f->sf_Next && f->sf_Next->sf_Prev != f) std::abort();
+        if (f->sf_Prev && f->sf_Prev->sf_Next != f) std::abort();
+        struct StoryFrame *head = f;
+        for (int steps = 0; head->sf_Prev; head = head->sf_Prev)
+            if (++steps > 10000) std::abort();   // a cycle
+        if (!f->sf_TE) continue;
+        if (f->sf_TE != head->sf_TE || f->sf_TE->te_Story != head->sf_Owner) std::abort();
+        LONG live = 0;
+        for (struct StoryFrame *x = story_FirstFrame(head); x; x = story_NextFrame(x)) ++live;
+        for (struct MinNode *l = f->sf_TE->te_Lines.mlh_Head; l->mln_Succ; l = l->mln_Succ)
+            if (live > 0 && LONG(reinterpret_cast<struct TextLine *>(l)->tlFrame) >= live) std::abort();
+    }
+    struct UndoCtx *u = &ad->ad_Undo;
+    if (u->uc_Action == UA_GRAPHIC && u->uc_Hook.ush_Hook.h_SubEntry == reinterpret_cast<HOOKFUNC>(gundo_ObjectAction))
+        if (auto *step = static_cast<struct ObjectUndoStep *>(u->uc_Hook.ush_Hook.h_Data))
+            for (struct MinNode *n = step->ous_Nodes.mlh_Head; n->mln_Succ; n = n->mln_Succ)
+                if (!alive.count(reinterpret_cast<struct ObjectUndoNode *>(n)->oun_Object)) std::abort();
 }
 
 // What a failed call must leave as it was: the current list in its order with ids, page codes and selection,
@@ -275,6 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 if (call(&wc, ad, h, in) && objectsOf(h) != before) std::abort();
                 std::set<ULONG> ids;
                 check(h, &h->doh_top_object_list, ids, 0);
+                checkChains(ad, h);
             }
         }
         h->doh_ActiveObject = nullptr;
