@@ -59,6 +59,17 @@ LONG yRes(const struct StoryFrame *f) { return f->sf_Render && f->sf_Render->rc_
 
 void flushCache(struct DocObject *o, void *data, SIPTR level);
 
+// a selected frame's handles toggled in the complement layer (drawn twice: gone)
+void toggleHandles(struct StoryFrame *f) {
+    struct RenderContext *rc = f->sf_Render;
+    struct DocObject *o = f->sf_Owner;
+    if (!rc || !rc->rc_XorRP || !(o->do_Flags & DOBF_SELECTED) || (rc->rc_Flags & RC_PRINTING)) return;
+    struct dobDrawHandles m = {DOBM_DRAWHANDLES, static_cast<struct DragState *>(rc->rc_DragState), rc->rc_XorRP, {}, {}};
+    rc_VisibleRect(rc, &m.dh_Visible);
+    rc_ViewOrigin(rc, &m.dh_Origin);
+    DoShellMethodA(o, &m);
+}
+
 void updateBounds(struct DocObject *o, void *data) {
     struct StoryFrame *f = frameOf(data);
     geo_NormaliseRect(&f->sf_Record.sr_Rect);
@@ -453,7 +464,10 @@ LONG story_ResizeToText(struct StoryFrame *f, LONG delta) {
     struct Rect32 damage = o->do_Rect;
     p.fp_Height = now;
     if (p.fp_Area) ta_SetHeight(p.fp_Area, now - geo_MulDivRound(p.fp_Inset[1] + p.fp_Inset[3], 720, yRes(f)));
+    // the handles move with the frame's bottom: off at the old place, on at the new one
+    toggleHandles(f);
     setHeight(o, f->sf_Record.sr_Rect.h + (now - old));
+    toggleHandles(f);
     if (now > old) damage.h += now - old;
     if (struct DragState *drag = dragOf(f)) ptr_AddDamage(drag, &damage);
     return now - old;
