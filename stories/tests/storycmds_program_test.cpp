@@ -221,6 +221,41 @@ TEST_F(StoryCommands, ALinkedFrameTakesTheRestOfTheText) {
     EXPECT_GT(ink, 0);
 }
 
+// Removing an edited frame ends its editing in full (handler gone, the page's caret back); a frame narrower
+// than the smallest height is refused with nothing made or deselected.
+TEST_F(StoryCommands, RemovingAnEditedFrameAndANarrowFrame) {
+    OpenWindow("Body");
+    const LONG x = te_->te_ColLeftPix[0] + 10;
+    const LONG y = WinY(geo_MulDivRound(2 * 720, ad_->ad_Render->rc_YRes, 720));
+    rt_test::KeyDown(RAWKEY_CONTROL);
+    rt_test::MouseDown(x, y);
+    rt_test::MouseUp(x, y);
+    rt_test::KeyUp(RAWKEY_CONTROL);
+    rt_test::Settle();
+    ASSERT_TRUE(rt_test::TypeText("x"));
+    rt_test::Settle();
+    auto frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    struct StoryFrame *f = frames[0];
+    ASSERT_TRUE(f->sf_Flags & SFF_EDITING);
+    EXPECT_EQ(te_->te_CaretMode, 2);   // the page's caret hidden while the frame is edited
+    struct ShellMsg remove = {DOBM_REMOVE};
+    DoShellMethodA(f->sf_Owner, &remove);
+    EXPECT_FALSE(f->sf_Flags & SFF_EDITING);
+    EXPECT_EQ(f->sf_Handler, nullptr);
+    EXPECT_NE(te_->te_CaretMode, 2);
+    struct ShellMsg dispose = {OM_DISPOSE};
+    DoShellMethodA(f->sf_Owner, &dispose);
+    EXPECT_EQ(Holder()->doh_ActiveObject, nullptr);
+    EXPECT_TRUE(Frames().empty());
+
+    const ULONG lastId = Holder()->doh_LastID;
+    EXPECT_EQ(stg_NewFlow(ad_, &ad_->ad_Prefs.dp_StoryPrefs, 720, 1440, STORY_MINHEIGHT - 1, 1), 1);
+    EXPECT_EQ(mft_AttachNewFrame(ad_, 720, 1440, 0), 0u);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Holder()->doh_LastID, lastId);
+}
+
 // The text-flow codes of the settings and the frames' wrap modes.
 TEST(StoryWrapCodes, BothWays) {
     struct {
