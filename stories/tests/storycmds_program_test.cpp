@@ -256,6 +256,36 @@ TEST_F(StoryCommands, RemovingAnEditedFrameAndANarrowFrame) {
     EXPECT_EQ(Holder()->doh_LastID, lastId);
 }
 
+// A frame two and a half page heights down lies on the third page; numbers past the chain and colours
+// outside the palette are answered safely.
+TEST_F(StoryCommands, PagesAndAnswersPastTheChain) {
+    OpenWindow("Body");
+    const LONG pageHeight = te_->te_PageHeight;
+    ASSERT_GT(pageHeight, 0);
+    ASSERT_EQ(stg_NewFlow(ad_, &ad_->ad_Prefs.dp_StoryPrefs, 720, pageHeight * 5 / 2, 2880, 1), 0);
+    rt_test::Settle();
+    auto frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    struct StoryFrame *f = frames[0];
+    EXPECT_EQ(f->sf_TE->te_Owner, te_);
+    EXPECT_EQ(stg_FramePage(f->sf_TE, 0), 2);
+    EXPECT_EQ(stg_FramePage(f->sf_TE, 3), 0);        // no frame 3
+    EXPECT_EQ(stg_IsLastFrame(f->sf_TE, 0), 1);
+    EXPECT_EQ(stg_IsLastFrame(f->sf_TE, 3), 0);
+    const UWORD saved = f->sf_TE->te_CurFrame;
+    f->sf_TE->te_CurFrame = 5;                        // past the chain: no frame grows
+    struct storyTextChanged grow = {STORYM_TEXTCHANGED, -1, 100};
+    EXPECT_EQ(DoShellMethodA(f->sf_Owner, &grow), 0u);
+    f->sf_TE->te_CurFrame = saved;
+    // a fill colour outside 0..15 keeps the section's back pen
+    f->sf_Record.sr_Prefs.sy_Fill.lf_Colour = 20;
+    f->sf_Record.sr_Prefs.sy_Fill.lf_Word2 = 1;
+    story_SetBackPen(f);
+    EXPECT_EQ(f->sf_TE->te_BackPen, te_->te_BackPen);
+    EXPECT_EQ(stg_FindFrame(f->sf_TE, 720 + 10, pageHeight * 5 / 2 + 10), 0);
+    EXPECT_EQ(stg_FindFrame(f->sf_TE, 720 + 2880, pageHeight * 5 / 2 + 10), -1);   // the right edge is outside
+}
+
 // The text-flow codes of the settings and the frames' wrap modes.
 TEST(StoryWrapCodes, BothWays) {
     struct {
