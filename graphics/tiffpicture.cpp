@@ -28,8 +28,9 @@ bool couldHold(const struct TiffReader *r, const struct TiffIfd *d) {
     }
 }
 
-// The directory's layout checked and its strips counted (RowsPerStrip clamped to 1..height).
-bool prepare(struct TiffReader *r, struct TiffIfd *d, bool rgb) {
+} // namespace
+
+BOOL tiff_PrepareIFD(struct TiffReader *r, struct TiffIfd *d, BOOL rgb) {
     d->tf_Rgb = rgb;
     if (d->tf_Width == 0 || d->tf_Height == 0 || d->tf_Width > 0xFFFF || d->tf_Height > 0xFFFF) return false;
     if (d->tf_Samples == 0 || (rgb && d->tf_Samples < 3)) return false;
@@ -54,6 +55,8 @@ bool prepare(struct TiffReader *r, struct TiffIfd *d, bool rgb) {
     if (!d->tf_RowBytes || !TIFF_HAS(d, TIFFG_COMPRESSION)) return false;
     return couldHold(r, d);
 }
+
+namespace {
 
 // 0x00RRGGBB of a grey level of depth bits.
 ULONG greyOf(ULONG v, ULONG depth) { return pic_ScaleBits(pic_ScaleBits(v, depth, 8), 8, 24); }
@@ -162,7 +165,7 @@ LONG tiff_BuildImage(struct PictureInstance *pic, struct TiffReader *r) {
     const bool photo = TIFF_HAS(d, TIFFG_PHOTOMETRIC);
     if (photo && d->tf_Photometric > 3) return 1;   // a mask alone, YCbCr, CMYK, Lab
     const bool rgb = d->tf_Samples >= 3 || (photo && d->tf_Photometric == 2);
-    if (!prepare(r, d, rgb)) return 1;
+    if (!tiff_PrepareIFD(r, d, rgb)) return 1;
     pic->pi_Flags &= UWORD(~(PICF_TRUECOLOUR | PICF_NOPALETTE | PICF_TRANSCOLOUR));
     if (rgb) {
         d->tf_Depth = 12;   // a channel of fewer than four bits repeats its bits
@@ -183,7 +186,7 @@ LONG tiff_BuildImage(struct PictureInstance *pic, struct TiffReader *r) {
     struct TiffIfd *m = tiff_ChooseIFD(r, 1);
     if (m && (m->tf_Width != d->tf_Width || m->tf_Height != d->tf_Height)) m = nullptr;
     if (m && (TIFF_HAS(m, TIFFG_PHOTOMETRIC) && m->tf_Photometric != 4 && m->tf_Photometric > 1)) m = nullptr;
-    if (m && !prepare(r, m, false)) m = nullptr;
+    if (m && !tiff_PrepareIFD(r, m, FALSE)) m = nullptr;
     if (m) m->tf_Depth = 1;
     r->tr_Mask = m;
 

@@ -163,6 +163,9 @@ void  tiff_FreeIFD(struct TiffIfd *ifd);
 struct TiffIfd *tiff_ChooseIFD(struct TiffReader *r, LONG kind);
 
 /* ---- decoding ---- */
+/* The directory's layout checked (sizes, samples, bits, planar configuration, compression, whether its strips
+ * can hold its rows) and its strips counted, RowsPerStrip clamped to 1..height. */
+BOOL  tiff_PrepareIFD(struct TiffReader *r, struct TiffIfd *ifd, BOOL rgb);
 /* 0, -1 no image directory, 1 unsupported or failed (the picture has no bitmap then). */
 LONG  tiff_BuildImage(struct PictureInstance *pic, struct TiffReader *r);
 void  tiff_ReadResolution(struct TiffReader *r, struct TiffIfd *ifd);
