@@ -12,6 +12,7 @@
 #include "app/loctables.h"
 #include "app/wincmds.h"
 #include "app/window.h"
+#include "graphics/render.h"
 #include "gui/msgreq.h"
 #include "text/teda.h"
 
@@ -20,6 +21,7 @@
 #include "plat/stubs/qvshell.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -123,6 +125,19 @@ extern "C" UQUAD ctf_FreeSpace(CONST_STRPTR path) {
     return free;
 }
 
+namespace {
+// The one message after a save that stored pictures without their data: their names between two lines.
+void picturesNotStoredMsg(struct WinContext *wc, struct RenderContext *rc) {
+    auto line = [](LONG i) {
+        CONST_STRPTR s = GetTableString(PictureSaveStrings, key("NOTSTORED"), i);
+        return std::string(s ? reinterpret_cast<const char *>(s) : "");
+    };
+    const std::string body = line(0) + "\n" + rc->rc_PictureNames + "\n" + line(1);
+    rq_EasyRequestBody(wc, 1, 1, 0, reinterpret_cast<CONST_STRPTR>(body.c_str()), PictureSaveStrings,
+                       key("BUTTONTEXT"), 0);
+}
+} // namespace
+
 extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD type, WORD replace) {
     rt_ReportCall("ctf_SaveDoc", 0, IPTR(wc), IPTR(type), IPTR(replace));
     // saved over the file it was read from, a document read without some of its content loses that content:
@@ -158,6 +173,8 @@ extern "C" LONG ctf_SaveDoc(struct WinContext *wc, struct CTAppData *ad, WORD ty
     if (status != FLTRC_OK) {
         if (status < 1 || status > FLTRC_FAILED) status = FLTRC_FAILED;
         ctf_SaveFailedMsg(wc, status);
+    } else if (type == FTYPE_NATIVE && ad->ad_Render && ad->ad_Render->rc_PicturesNotStored) {
+        picturesNotStoredMsg(wc, ad->ad_Render);
     }
     return status;
 }

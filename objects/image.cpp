@@ -316,7 +316,20 @@ IPTR write(struct ShellClass *cl, struct DocObject *o, struct ImageData *d, stru
     if (!pic) return 0;
     if (msg->dw_Mode == DOBWRITE_DOCUMENT && msg->dw_Counter) pic->pi_SavedId = *msg->dw_Counter;
     if (msg->dw_Mode != DOBWRITE_CLIP && d->id_Linked) return 0;
-    return IPTR(pic_SaveToDoc(pic, msg->dw_IFF));
+    const LONG e = pic_SaveToDoc(pic, msg->dw_IFF);
+    if (e == 0 && msg->dw_Mode == DOBWRITE_DOCUMENT && (o->do_Flags & DOBF_NOPICTURE)) {
+        // its data could be had from nowhere: the record goes alone, and the save says so afterwards
+        struct RenderContext *rc = dob_Render(o);
+        if (rc) {
+            ++rc->rc_PicturesNotStored;
+            const size_t used = std::strlen(rc->rc_PictureNames);
+            const char *name = d->id_FileName ? reinterpret_cast<const char *>(d->id_FileName) : "";
+            if (used + std::strlen(name) + 2 < sizeof rc->rc_PictureNames)
+                std::snprintf(rc->rc_PictureNames + used, sizeof rc->rc_PictureNames - used, "%s%s",
+                              used ? "\n" : "", name);
+        }
+    }
+    return IPTR(e);
 }
 
 IPTR loadFile(struct DocObject *o, struct ImageData *d, struct dobLoadFile *msg) {

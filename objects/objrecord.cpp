@@ -242,6 +242,8 @@ LONG gob_app_WriteAllObjects(struct IFFHandle *iff, struct CTAppData *ad) {
     if (!rc || !h) return 0;   // a document without an object layer has no objects
     rc->rc_IdCounter = 0;
     rc->rc_StoryLinkCounter = 0;
+    rc->rc_PicturesNotStored = 0;
+    rc->rc_PictureNames[0] = 0;
     if (rc->rc_Flags & RC_CLIPTRANSFER) return gob_app_WriteObjects(iff, rc, h->doh_currentlist);
     gob_app_SetPrinting(ad, FALSE);
     return gob_app_WriteObjects(iff, rc, &h->doh_top_object_list);

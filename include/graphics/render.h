@@ -95,6 +95,9 @@ struct RenderContext {
     UWORD                   rc_MacroSegments;        /* lines and curves after the start */
     struct MinList          rc_Illustrations;        /* the titled objects' walk (objects/illustrations.cpp);
                                                         its nodes are the pool's */
+    /* the pictures a document save could not store (objects/image.cpp): how many, the first names */
+    ULONG                   rc_PicturesNotStored;
+    char                    rc_PictureNames[200];    /* the first names, one a line */
 };
 
 /* 12 while printing (*out NULL); else the depth of the window's screen bitmap, which goes to *out when out is

@@ -543,6 +543,38 @@ TEST_F(Images, ADocumentsPictureComesBackFromTheDocumentByItsId) {
     EXPECT_EQ(Values(read), values) << "found by the id the last save gave it";
 }
 
+// A save that can have a picture's data from nowhere writes its record alone and names it for the message after
+// the save; a picture it can have is not named.
+TEST_F(Images, ASaveNamesThePicturesItCouldNotStore) {
+    WriteFile("RAM:kept.ppm", Pnm(1, 1, {kRed}));
+    WriteFile("RAM:gone.ppm", Pnm(1, 1, {kBlue}));
+    struct DocObject *kept = Image("RAM:kept.ppm", {0, 0, 36, 36});
+    struct DocObject *gone = Image("RAM:gone.ppm", {0, 0, 36, 36});
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(gone, nullptr);
+    struct PictureInstance *pic = image_Picture(gone);
+    pic_FreeRenderings(pic, 0x20);   // nothing kept in memory ...
+    DeleteFile(reinterpret_cast<CONST_STRPTR>("RAM:gone.ppm"));   // ... nor on disk
+    for (APTR o : {kept, gone}) {
+        struct dobList add = {DOBM_ADDTAIL, &Holder()->doh_top_object_list};
+        Send(o, &add);
+        Forget(o);
+    }
+    MemIFF m;
+    struct IFFHandle *iff = m.open(IFFF_WRITE);
+    ASSERT_NE(iff, nullptr);
+    ASSERT_EQ(PushChunk(iff, ID_QVRT, ID_FORM, IFFSIZE_UNKNOWN), 0);
+    ASSERT_EQ(gob_app_WriteAllObjects(iff, ad_.get()), 0) << "the save goes on";
+    ASSERT_EQ(PopChunk(iff), 0);
+    MemIFF::close(iff);
+    EXPECT_EQ(RC()->rc_PicturesNotStored, 1u);
+    EXPECT_STREQ(RC()->rc_PictureNames, "RAM:gone.ppm");
+    const std::string text(m.bytes.begin(), m.bytes.end());
+    size_t chunks = 0;
+    for (size_t at = text.find("DTRW"); at != std::string::npos; at = text.find("DTRW", at + 4)) ++chunks;
+    EXPECT_EQ(chunks, 1u) << "the kept picture's chunk only";
+}
+
 TEST_F(Images, PensInTheSpreadOrderAndReleasedInReverse) {
     OpenView(8);
     std::vector<ULONG> palette;
