@@ -19,8 +19,35 @@ const PLANEPTR *planesOf(const BitMap *bm) {
     return reinterpret_cast<const PLANEPTR *>(reinterpret_cast<const char *>(bm) + offsetof(BitMap, Planes));
 }
 
-bool infoOf(const BitMap *bm, BitMapInfo &out) {
-    std::lock_guard<std::mutex> g(state().mutex);
+namespace {
+
+// The tables' generation: every change of them (under the mutex) counts it up, so an answer remembered at
+// one generation holds while the generation is the same.
+std::atomic<uint32_t> g_tableGeneration {1};
+
+void tablesChanged() { g_tableGeneration.fetch_add(1, std::memory_order_release); }
+
+// The last answers of infoOf on this thread: every glyph drawn asks for its window's bitmap and the font's,
+// and taking the tables' lock for each was a tenth of a key's time. An answer depends on the tables and on
+// the record's address, first plane and size only.
+struct InfoMemo {
+    uint32_t generation = 0;   // 0: empty
+    const BitMap *bm = nullptr;
+    PLANEPTR plane0 = nullptr;
+    UWORD bytesPerRow = 0, rows = 0;
+    bool known = false;
+    BitMapInfo info;
+};
+constexpr int kInfoMemos = 8;
+struct InfoMemos {
+    InfoMemo memo[kInfoMemos];
+    int next = 0;   // the slot the next answer goes to
+    int last = 0;   // the slot of the last answer given (drawing asks for the same bitmap many times)
+};
+// the library is loaded with the program, never later: its thread's own data at a fixed offset
+__attribute__((tls_model("initial-exec"))) thread_local InfoMemos t_info;
+
+bool lookUp(const BitMap *bm, BitMapInfo &out) {
     auto it = state().bitmaps.find(bm);
     if (it == state().bitmaps.end()) {
         auto p = state().byPixels.find(bm->Planes[0]);
@@ -35,6 +62,42 @@ bool infoOf(const BitMap *bm, BitMapInfo &out) {
     }
     out = it->second;
     return true;
+}
+
+} // namespace
+
+bool infoOf(const BitMap *bm, BitMapInfo &out) {
+    const uint32_t generation = g_tableGeneration.load(std::memory_order_acquire);
+    InfoMemos &memos = t_info;
+    auto holds = [&](const InfoMemo &m) {
+        return m.bm == bm && m.generation == generation && m.plane0 == bm->Planes[0] &&
+               m.bytesPerRow == bm->BytesPerRow && m.rows == bm->Rows;
+    };
+    const InfoMemo *hit = &memos.memo[memos.last];
+    if (!holds(*hit)) {
+        hit = nullptr;
+        for (int i = 0; i < kInfoMemos && !hit; ++i)
+            if (holds(memos.memo[i])) {
+                hit = &memos.memo[i];
+                memos.last = i;
+            }
+    }
+    if (hit) {
+        if (hit->known) out = hit->info;
+        return hit->known;
+    }
+    std::lock_guard<std::mutex> g(state().mutex);
+    memos.last = memos.next;
+    InfoMemo &m = memos.memo[memos.next];
+    memos.next = (memos.next + 1) % kInfoMemos;
+    m.generation = g_tableGeneration.load(std::memory_order_relaxed);   // stable under the mutex
+    m.bm = bm;
+    m.plane0 = bm->Planes[0];
+    m.bytesPerRow = bm->BytesPerRow;
+    m.rows = bm->Rows;
+    m.known = lookUp(bm, m.info);
+    if (m.known) out = m.info;
+    return m.known;
 }
 
 namespace {
@@ -86,6 +149,7 @@ void setBitMapColorMap(BitMap *bm, ColorMap *cm) {
         auto p = state().byPixels.find(bm->Planes[0]);   // a copy of a chunky bitmap
         if (p != state().byPixels.end()) it = state().bitmaps.find(p->second);
     }
+    tablesChanged();
     if (it != state().bitmaps.end()) {
         it->second.cm = cm;
     } else {
@@ -184,6 +248,7 @@ struct BitMap *AllocBitMap(ULONG width, ULONG height, ULONG depth, ULONG flags, 
         info.pixels = buf;
     }
     std::lock_guard<std::mutex> g(state().mutex);
+    tablesChanged();
     state().bitmaps[bm] = info;
     if (kind != Kind::Planar) state().byPixels[bm->Planes[0]] = bm;
     return bm;
@@ -197,6 +262,7 @@ void FreeBitMap(struct BitMap *bm) {
         std::lock_guard<std::mutex> g(state().mutex);
         auto it = state().bitmaps.find(bm);
         if (it == state().bitmaps.end()) return;   // not ours: the caller's own planes stay the caller's
+        tablesChanged();
         info = it->second;
         if (info.kind != Kind::Planar) state().byPixels.erase(bm->Planes[0]);
         state().bitmaps.erase(it);

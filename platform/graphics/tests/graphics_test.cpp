@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,39 @@ TEST_F(Graphics, AllocBitMapKindsAndAttributes) {
     FreeBitMap(screen);
     FreeBitMap(deep);
     FreeBitMap(nullptr);
+}
+
+// What is known of a bitmap follows every change of it, on the thread that asked before and on another: a
+// colour map set after a look-up, a record that a structure copy stood for freed, a program record that now
+// holds another bitmap's pixels.
+TEST_F(Graphics, BitMapAnswersFollowChanges) {
+    BitMap *screen = xrgb(64, 32);
+    ASSERT_NE(screen, nullptr);
+    BitMap copy = *screen;
+    EXPECT_EQ(GetBitMapAttr(&copy, BMA_WIDTH), 64u);
+    EXPECT_EQ(rt_BitMapColorMap(&copy), nullptr);
+    ColorMap *cm = GetColorMap(4);
+    ASSERT_NE(cm, nullptr);
+    rt_SetBitMapColorMap(screen, cm);
+    EXPECT_EQ(rt_BitMapColorMap(&copy), cm);
+    ULONG onOther = 0;
+    std::thread([&] { onOther = GetBitMapAttr(&copy, BMA_WIDTH); }).join();
+    EXPECT_EQ(onOther, 64u);
+    FreeBitMap(screen);
+    const ULONG plain = copy.BytesPerRow * 8u;   // a record the library does not know: its rows' bits
+    std::thread([&] { onOther = GetBitMapAttr(&copy, BMA_WIDTH); }).join();
+    EXPECT_EQ(onOther, plain);
+    EXPECT_EQ(GetBitMapAttr(&copy, BMA_WIDTH), plain);
+    EXPECT_EQ(rt_BitMapColorMap(&copy), nullptr);
+
+    BitMap *other = xrgb(64, 32);
+    ASSERT_NE(other, nullptr);
+    copy.Planes[0] = other->Planes[0];
+    EXPECT_EQ(GetBitMapAttr(&copy, BMA_WIDTH), 64u);
+    copy.Rows = 31;   // no longer its size: not that bitmap
+    EXPECT_EQ(GetBitMapAttr(&copy, BMA_WIDTH), plain);
+    FreeBitMap(other);
+    FreeColorMap(cm);
 }
 
 TEST_F(Graphics, ProgramFilledBitmapsOfDepthZeroOrNoPlanesAreLeftAlone) {
