@@ -8,7 +8,7 @@
 #include "plat/layers.h"
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"
-#include "pending/rulers.h"
+#include "styles/rulers.h"
 
 namespace {
 

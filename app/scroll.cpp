@@ -13,7 +13,7 @@
 #include "gui/bar.h"
 #include "objects/objdoc.h"
 #include "pending/objects.h"
-#include "pending/rulers.h"
+#include "styles/rulers.h"
 #include "sections/ptab.h"
 #include "sections/sections.h"
 

@@ -151,6 +151,7 @@ void ctm_FreeMain(struct WinContext *wc) {
     ad->ad_PageTabs = nullptr;
     step(9, "tool bar");
     bp_FreeToolBar(wc, ad);
+    rul_FreeRulers(wc, ad);
     step(10, "tool strip");
     bst_FreeStrip(wc, ad);
     step(11, "tool-window handler");   // no tool-window server hands out a handler yet

@@ -6,7 +6,7 @@
 #include "app/pointer.h"
 #include "app/window.h"
 #include "pending/printing.h"
-#include "pending/rulers.h"
+#include "styles/rulers.h"
 #include "sections/section.h"
 #include "text/mouse.h"
 #include "text/tdraw.h"

@@ -13,7 +13,6 @@ LONG sdlg_DoStylesDialog(struct WinContext *a1, WORD a2, APTR a3) {
     pnd_Report("sdlg_DoStylesDialog", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return -1;
 }
-void rul_DrawRulers(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("rul_DrawRulers", 0, IPTR(a1), IPTR(a2)); }
 void ssf_LoadStyles(struct WinContext *a1) { pnd_Report("ssf_LoadStyles", 0, IPTR(a1)); }
 void ssf_SaveStyles(struct WinContext *a1) { pnd_Report("ssf_SaveStyles", 0, IPTR(a1)); }
 LONG sg_ToggleSnap(struct WinContext *a1, struct CTAppData *a2) {

@@ -19,7 +19,6 @@ struct TextAttr;
 void bp_ShowFormat(struct WinContext *window, UWORD flags);
 void bp_SwitchPanelMode(struct WinContext *window, struct CTAppData *ad);
 LONG sdlg_DoStylesDialog(struct WinContext *window, WORD kind, APTR style);               /* -1: cancelled */
-void rul_DrawRulers(struct WinContext *window, struct CTAppData *ad);
 void ssf_LoadStyles(struct WinContext *window);
 void ssf_SaveStyles(struct WinContext *window);
 LONG sg_ToggleSnap(struct WinContext *window, struct CTAppData *ad);                      /* 0 */

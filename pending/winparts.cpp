@@ -23,10 +23,3 @@ struct ButtonPanel *bp_NewPanel(struct WinContext *a1, struct AppShared *a2, WOR
     pnd_Report("bp_NewPanel", 0, IPTR(a1), IPTR(a2), IPTR(a3));
     return nullptr;
 }
-UWORD rul_InitRulerBitmap(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("rul_InitRulerBitmap", 0, IPTR(a1), IPTR(a2));
-    return 1;
-}
-void rul_SetRulerScale(struct WinContext *a1, struct CTAppData *, WORD a3, WORD, WORD a5) {
-    pnd_Report("rul_SetRulerScale", 0, IPTR(a1), IPTR(a3), IPTR(a5));
-}

@@ -19,7 +19,4 @@ void bp_LayoutPanel(struct WinContext *window, struct CTAppData *ad, WORD flag);
 WORD bp_PanelBox(struct WinContext *window, struct CTAppData *ad, struct WinBox *box);   /* 0: box unchanged */
 struct ButtonPanel;
 struct ButtonPanel *bp_NewPanel(struct WinContext *window, struct AppShared *shared, WORD mode);   /* NULL: none made */
-/* styles: the rulers (1: the bitmap is there) */
-UWORD rul_InitRulerBitmap(struct WinContext *window, struct CTAppData *ad);
-void rul_SetRulerScale(struct WinContext *window, struct CTAppData *ad, WORD ruler, WORD unit, WORD direction);
 PLAT_EXTERN_C_END

@@ -16,7 +16,7 @@
 
 #include "fileio/filereq.h"
 #include "pending/mailmerge.h"
-#include "pending/rulers.h"
+#include "styles/rulers.h"
 
 #include "plat/calllog.h"
 #include "plat/stubs/qvshell.h"

@@ -17,7 +17,7 @@
 #include "sections/generate.h"
 #include "objects/select.h"
 #include "pending/objects.h"
-#include "pending/rulers.h"
+#include "styles/rulers.h"
 #include "stories/storycmds.h"
 #include "pending/styles.h"
 

@@ -17,6 +17,7 @@
 #include "text/mouse.h"
 #include "app/scroll.h"
 #include "print/pdfprefs.h"
+#include "styles/rulers.h"
 
 PLAT_EXTERN_C_BEGIN
 
@@ -163,6 +164,10 @@ struct CTAppData {
     UWORD             ad_Attached;       /* ATTACH_ groups on the window */
     WORD              ad_RulersOn;       /* ruler gadgets on the window (2 or 3 by the ruler mode), 0 none */
     struct Gadget    *ad_RulerGadgets[3];   /* top ruler scale and whole, side ruler; made by the rulers */
+    /* the rulers (styles/rulers.h): 0 the top ruler, 1 the side ruler; the numbers' bitmap and its port */
+    struct RulerScale ad_Rulers[2];
+    struct BitMap    *ad_RulerBitMap;
+    struct RastPort  *ad_RulerRast;
     struct Gadget     ad_SizeBands[4];   /* while the window changes size: the strip's and the bar's bands, the
                                             tab strip's bottom and right bands */
     UWORD             ad_Banded;         /* bit k: ad_SizeBands[k] is on the window */
