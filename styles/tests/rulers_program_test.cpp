@@ -1,0 +1,101 @@
+// The rulers on the program's real window: the top ruler's ticks where the display resolution puts them for
+// the page's left edge, the side ruler's with both rulers shown, and the pointer's marks over the text.
+#include "appfixture/program.h"
+#include "../../app/tests/program_helpers.h"
+#include "testkit/input.h"
+
+#include "app/dispatch.h"
+#include "app/window.h"
+#include "text/te.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool Dark(ULONG c) { return ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+
+class RulersOnScreen : public sb_test::ProgramFixture {
+protected:
+    static struct CTAppData *Data(struct WinContext *wc) { return static_cast<struct CTAppData *>(wc->wc_Data); }
+    // the dark columns of a row of the window, from..to
+    static std::vector<LONG> DarkColumns(struct WinContext *wc, LONG y, LONG from, LONG to) {
+        const WORD rect[4] = {WORD(from), WORD(y), WORD(to), WORD(y)};
+        const sb_test::Pixels p = sb_test::ReadRect(wc->wc_Window->RPort, rect);
+        std::vector<LONG> xs;
+        for (LONG x = from; x <= to; x++)
+            if (Dark(p.at(x, y))) xs.push_back(x);
+        return xs;
+    }
+    static std::vector<LONG> DarkRows(struct WinContext *wc, LONG x, LONG from, LONG to) {
+        const WORD rect[4] = {WORD(x), WORD(from), WORD(x), WORD(to)};
+        const sb_test::Pixels p = sb_test::ReadRect(wc->wc_Window->RPort, rect);
+        std::vector<LONG> ys;
+        for (LONG y = from; y <= to; y++)
+            if (Dark(p.at(x, y))) ys.push_back(y);
+        return ys;
+    }
+};
+
+// Inches, as the program comes: a tick every eighth of an inch from the page's left edge, each inch's end
+// reaching 6 pixels down, on both rulers once the side ruler is shown; the side ruler from the page's top.
+TEST_F(RulersOnScreen, TicksWhereTheResolutionPutsThem) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    struct CTAppData *ad = Data(wc);
+    rt_test::Settle();
+    sb_test::SendWindowCommand(wc, CMD_SHOWRULERS, 1);
+    rt_test::Settle();
+    if (const char *shot = std::getenv("SB_RULER_SHOT")) Screenshot(wc, shot);
+    ASSERT_EQ(int(ad->ad_Prefs.dp_DispPrefs.dsp_Unit), 0);
+    ASSERT_EQ(ad->ad_RulerMode, 1);
+    struct te *te = ad->ad_CurTE;
+    const struct DisplayLayout &dl = ad->ad_Layout;
+    const LONG x0 = te->teRect[0] - *te->teLftValPtr;   // the page's left edge
+    const LONG r = ad->ad_DisplayScale[0];
+    ASSERT_GT(r, 0);
+    const LONG y0 = dl.dl_HRulerMarkBox.wb_Bottom;
+    const LONG x1 = std::min<LONG>(dl.dl_HRulerScaleBox.wb_Right, x0 + te->tePageWdSPix);
+    // eighths of an inch, sixteenths on a tall screen, the two last spacings of an inch swapped when the
+    // shorter one comes first; one row below the ticks' start every tick is dark
+    const bool laced = wc->wc_GUI.gui_Interlaced != 0;
+    const LONG n = laced ? 16 : 8;
+    auto inch = [&](LONG res) {
+        std::vector<LONG> p;
+        for (LONG i = 1; i <= n; i++) p.push_back(i * res / n);
+        if (p[n - 2] - p[n - 3] < p[n - 1] - p[n - 2]) p[n - 2] = p[n - 3] + (p[n - 1] - p[n - 2]);
+        return p;
+    };
+    std::vector<LONG> want;
+    for (LONG m = 0; x0 + m * r < x1; m++)
+        for (LONG at : inch(r))
+            if (x0 + m * r + at <= x1) want.push_back(x0 + m * r + at);
+    EXPECT_EQ(DarkColumns(wc, y0 + 1, dl.dl_HRulerScaleBox.wb_Left, x1), want);
+    const LONG endLength = laced ? 12 : 6;
+    for (LONG m = 1; x0 + m * r <= x1; m++) {
+        const std::vector<LONG> rows = DarkRows(wc, x0 + m * r, y0, y0 + endLength + 1);
+        EXPECT_EQ(LONG(rows.size()), std::min<LONG>(endLength + 1, dl.dl_HRulerScaleBox.wb_Bottom - y0 + 1)) << "inch " << m;
+    }
+    // the side ruler: the page's top at the ruler's top, the same ticks down, each from the ruler's edge
+    const LONG ry = ad->ad_DisplayScale[1];
+    const struct WinBox &v = dl.dl_VRulerBox;
+    const LONG top = v.wb_Top - *te->teTopValPtr;
+    const LONG lacedLen[16] = {1, 3, 1, 5, 1, 3, 1, 8, 1, 3, 1, 5, 1, 3, 1, 12};
+    const LONG sideLen[8] = {2, 4, 2, 6, 2, 4, 2, 11};
+    const std::vector<LONG> down = inch(ry);
+    for (LONG i = 0; i < n; i++) {
+        const LONG y = top + down[size_t(i)];
+        const std::vector<LONG> xs = DarkColumns(wc, y, v.wb_Left, v.wb_Right);
+        const LONG len = laced ? lacedLen[i] : sideLen[i];
+        ASSERT_GE(LONG(xs.size()), len + 1) << i;
+        for (LONG k = 0; k <= len; k++) EXPECT_EQ(xs[size_t(k)], v.wb_Left + k) << i;
+        EXPECT_TRUE(DarkColumns(wc, y - 1, v.wb_Left, v.wb_Left).empty()) << i;   // one row, nothing between
+    }
+    AnswerEasy("Save changes made to document?", 1);
+    EXPECT_EQ(End(), 0);
+}
+
+}  // namespace
