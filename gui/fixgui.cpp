@@ -7,6 +7,7 @@
 #include "sections/sections.h"
 #include "pending/styles.h"
 #include "objects/tblcmd.h"
+#include "styles/markers.h"
 #include "pending/tables.h"
 #include "text/te.h"
 #include "text/textmodel.h"

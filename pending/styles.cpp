@@ -1,9 +1,6 @@
 #include "pending/styles.h"
 #include "pending/report.h"
 
-void bp_DrawRulerMarkers(struct WinContext *a1, struct CTAppData *a2, const struct WinBox *a3) {
-    pnd_Report("bp_DrawRulerMarkers", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-}
 void bp_FreeToolBar(struct WinContext *a1, struct CTAppData *a2) { pnd_Report("bp_FreeToolBar", 0, IPTR(a1), IPTR(a2)); }
 void bp_ShowFormat(struct WinContext *a1, UWORD a2) { pnd_Report("bp_ShowFormat", 0, IPTR(a1), IPTR(a2)); }
 void bp_SwitchPanelMode(struct WinContext *a1, struct CTAppData *a2) {

@@ -6,8 +6,6 @@ struct WinContext;
 struct TextPara;
 struct CTAppData;
 struct WinBox;
-/* the top ruler's marker strip within the box's columns */
-void bp_DrawRulerMarkers(struct WinContext *window, struct CTAppData *ad, const struct WinBox *box);
 /* a ruler guide near the document point, marked for dragging: FALSE, no guide is hit */
 BOOL sg_HitGuide(struct CTAppData *ad, LONG x, LONG y);
 /* the tool bar and the rulers of a window: none made */

@@ -6,6 +6,7 @@
 #include "app/shared.h"
 #include "app/window.h"
 #include "pending/styles.h"
+#include "styles/markers.h"
 #include "plat/calllog.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
@@ -80,6 +81,9 @@ struct Label {
         BltBitMapRastPort(ad->ad_RulerBitMap, l - left, t - top, win, l, t, r - l + 1, b - t + 1, 0xC0);
     }
 };
+
+// a box the window's layout has made (a window without one has all boxes 0)
+bool laidOut(const struct WinBox &b) { return b.wb_Right > b.wb_Left && b.wb_Bottom > b.wb_Top; }
 
 bool drawable(const struct RulerScale &rs) {
     if (rs.rs_Scale <= 0 || rs.rs_TickCount <= 0) return false;
@@ -243,6 +247,7 @@ void rul_DrawHorizRuler(struct WinContext *wc, struct CTAppData *ad, const struc
                         WORD partial) {
     rt_ReportCall("rul_DrawHorizRuler", 0, IPTR(wc), IPTR(R), IPTR(partial));
     if (!wc || !ad || !R || ad->ad_RulerMode == 2 || !wc->wc_Window || !wc->wc_Window->RPort) return;
+    if (!laidOut(ad->ad_Layout.dl_HRulerScaleBox)) return;
     struct RastPort rp = *wc->wc_Window->RPort;
     SetDrMd(&rp, JAM1);
     const struct DisplayLayout &dl = ad->ad_Layout;
@@ -274,6 +279,7 @@ void rul_DrawVertRuler(struct WinContext *wc, struct CTAppData *ad, const struct
                        WORD partial) {
     rt_ReportCall("rul_DrawVertRuler", 0, IPTR(wc), IPTR(R), IPTR(partial));
     if (!wc || !ad || !R || ad->ad_RulerMode != 1 || !wc->wc_Window || !wc->wc_Window->RPort) return;
+    if (!laidOut(ad->ad_Layout.dl_VRulerBox)) return;
     struct RastPort rp = *wc->wc_Window->RPort;
     SetDrMd(&rp, JAM1);
     const struct WinBox &box = ad->ad_Layout.dl_VRulerBox;
@@ -304,7 +310,7 @@ void rul_DrawVertRuler(struct WinContext *wc, struct CTAppData *ad, const struct
 }
 
 void rul_DrawCorner(struct WinContext *wc, struct CTAppData *ad, struct RastPort *rp) {
-    if (!wc || !ad || !rp || ad->ad_RulerMode != 1) return;
+    if (!wc || !ad || !rp || ad->ad_RulerMode != 1 || !laidOut(ad->ad_Layout.dl_VRulerBox)) return;
     const struct DisplayLayout &dl = ad->ad_Layout;
     const ULONG back = pen(wc, 0), dark = pen(wc, 3);
     if (bevelled(ad)) {

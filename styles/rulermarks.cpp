@@ -17,14 +17,13 @@ void marks(struct WinContext *wc, LONG x, LONG y) {
     struct RastPort rp = *wc->wc_Window->RPort;
     SetDrMd(&rp, COMPLEMENT);
     const struct DisplayLayout &dl = ad->ad_Layout;
-    if (x + 1 >= te->teRect[0] && x + 1 <= te->teRect[2]) {
-        const struct WinBox &s = dl.dl_HRulerScaleBox;
+    const struct WinBox &s = dl.dl_HRulerScaleBox, &v = dl.dl_VRulerBox;
+    if (x + 1 >= te->teRect[0] && x + 1 <= te->teRect[2] && s.wb_Bottom - 1 > s.wb_Top + 1) {
         SetDrPt(&rp, 0xAAAA);
         Move(&rp, x + 1, s.wb_Top + 1);
         Draw(&rp, x + 1, s.wb_Bottom - 1);
     }
-    if (ad->ad_RulerMode == 1 && y >= te->teRect[1] && y <= te->teRect[3]) {
-        const struct WinBox &v = dl.dl_VRulerBox;
+    if (ad->ad_RulerMode == 1 && y >= te->teRect[1] && y <= te->teRect[3] && v.wb_Right - 1 > v.wb_Left + 1) {
         SetDrPt(&rp, 0xAAAA);
         Move(&rp, v.wb_Left + 1, y);
         Draw(&rp, v.wb_Right - 1, y);

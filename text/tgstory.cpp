@@ -4,6 +4,7 @@
 
 #include "stories/storycmds.h"
 #include "pending/styles.h"
+#include "styles/markers.h"
 #include "text/tlist.h"
 
 using text_list::lastLine;

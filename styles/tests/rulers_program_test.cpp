@@ -94,6 +94,22 @@ TEST_F(RulersOnScreen, TicksWhereTheResolutionPutsThem) {
         for (LONG k = 0; k <= len; k++) EXPECT_EQ(xs[size_t(k)], v.wb_Left + k) << i;
         EXPECT_TRUE(DarkColumns(wc, y - 1, v.wb_Left, v.wb_Left).empty()) << i;   // one row, nothing between
     }
+    // the caret paragraph's markers: the left and first-line indents at the column's left, the right indent at
+    // its right, each image's ink within its 16 columns centred there, the strip between them empty
+    struct TextPara *para = te->te_CaretFrom.Para;
+    ASSERT_NE(para, nullptr);
+    const LONG colL = te->te_ColLeft[0], colR = te->te_ColRight[0];
+    auto at = [&](LONG p) { return x0 + p * r / 720; };
+    const struct WinBox &mk = dl.dl_HRulerMarkBox;
+    auto inkIn = [&](LONG from, LONG to) {
+        size_t n = 0;
+        for (LONG y = mk.wb_Top; y < mk.wb_Bottom; y++) n += DarkColumns(wc, y, from, to).size();
+        return n;
+    };
+    for (LONG p : {colL + para->tpLeft, colR - para->tpRight}) {
+        EXPECT_GT(inkIn(at(p) - 8, at(p) + 7), 4u) << p;
+    }
+    EXPECT_EQ(inkIn(at(colL) + 9, at(colL) + 60), 0u);
     AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
 }

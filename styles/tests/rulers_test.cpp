@@ -6,7 +6,10 @@
 #include "app/window.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
+#include "styles/markers.h"
 #include "styles/rulers.h"
+#include "app/shared.h"
+#include "text/textmodel.h"
 #include "text/te.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +379,108 @@ TEST_F(Rulers, NothingInModeTwoOrWhileTheTextIsLockedOrWithoutAResolution) {
     Style(false, false);
     rul_DrawRulers(&wc_, ad_.get());   // returns: the frames, no ticks
     EXPECT_TRUE(TickColumns(40, 600).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The markers of a caret paragraph on the same window (little-endian host): an icon set of 16 x 6 images, image k a full block but
+// for its first row, which holds one dot at column k - 8, so that each marker's kind shows.
+class Markers : public Rulers {
+protected:
+    void SetUp() override {
+        Rulers::SetUp();
+        pixels_.assign(16 * 6, 0xFFFF);
+        for (int k = 0; k < 16; k++) pixels_[size_t(k * 6)] = UWORD(k >= 8 ? 0x8000 >> (k - 8) : 0);
+        for (UWORD &w : pixels_) w = UWORD(w << 8 | w >> 8);   // words as the file stores them, high byte first
+        shared_.as_IconImages.ImgWords = 1, shared_.as_IconImages.ImgWidth = 16, shared_.as_IconImages.ImgHeight = 6;
+        shared_.as_IconImages.ImgPlanes = 1, shared_.as_IconImages.ImgCount = 16;
+        shared_.as_IconImages.ImgPixels = pixels_.data();
+        app_.sa_Shared = &shared_;
+        wc_.wc_App = &app_;
+        t_->te_DPI.os_XRes = 720;   // tenths of a dot per inch
+        t_->te_ColLeft[0] = 0, t_->te_ColRight[0] = 4000;
+        line_.tlPara = &para_;
+        t_->te_CaretFrom.Para = &para_, t_->te_CaretFrom.Line = &line_;
+        Style(false, false);
+    }
+    // the window x the image of a marker at p (document units) is centred on, from the Part's rule
+    static LONG At(LONG p) { return 40 + p * 72 / 720; }
+    // the kind drawn with its left at x (its first row's dot), -1 none; the block below it, 16 columns
+    LONG KindAt(LONG left) {
+        const LONG top = 29 - 6;
+        for (LONG x = left; x < left + 16; x++)
+            if (Pen(x, top + 1) != 1) return -1;
+        for (LONG k = 0; k < 8; k++)
+            if (Pen(left + k, top) == 1) return 8 + k;
+        return -1;
+    }
+    AppShared shared_ {};
+    ShellApp app_ {};
+    std::vector<UWORD> pixels_;
+    TextPara para_ {};
+    TextLine line_ {};
+    TabStop tabs_[3] {};
+};
+
+TEST_F(Markers, AtTheirPlacesFromTheCaretParagraphsFormat) {
+    para_.tpLeft = 720, para_.tpFirst = 1440, para_.tpRight = 720, para_.tpHotZone = 360;
+    tabs_[0] = {TABK_RIGHT, 1, 2160};
+    tabs_[1] = {TABK_DECIMAL, 1, 2880};
+    tabs_[2] = {3, 1, 3200};   // no kind: image 0
+    para_.tpTabs.Data = reinterpret_cast<UBYTE *>(tabs_);
+    para_.tpTabs.DataLength = sizeof tabs_;
+    rul_DrawRulers(&wc_, ad_.get());
+    struct {
+        LONG p, kind;
+    } want[] = {{720, MK_INDENT}, {1440, MK_FIRST}, {4000 - 720, MK_RIGHT}, {4000 - 720 - 360, MK_HOTZONE},
+                {2160, 9}, {2880, 11}};
+    for (const auto &w : want) EXPECT_EQ(KindAt(At(w.p) - 8), w.kind) << w.p;
+    EXPECT_EQ(KindAt(At(3200) - 8), -1);   // image 0's first row is empty
+    EXPECT_EQ(Pen(At(3200) - 8, 24), 1);
+    EXPECT_EQ(Pen(300, 29), 3);            // the strip's bottom line
+
+    // scrolled: the markers move with the page, one cut at the visible left keeps its right columns
+    left_ = 72 + 3;
+    Paper();
+    rul_DrawRulers(&wc_, ad_.get());
+    for (LONG x = 40; x <= At(720) - 75 + 7; x++) EXPECT_EQ(Pen(x, 24), 1) << x;
+    EXPECT_EQ(Pen(39, 24), kPaper);
+    EXPECT_EQ(KindAt(At(1440) - 75 - 8), MK_FIRST);
+
+    // with a tab strip the markers' origin is the edit box's left
+    left_ = 0;
+    Style(false, true);
+    ad_->ad_Layout.dl_EditBox.wb_Left = 50;
+    Paper();
+    rul_DrawRulers(&wc_, ad_.get());
+    EXPECT_EQ(KindAt(At(1440) + 10 - 8), MK_FIRST);
+}
+
+TEST_F(Markers, TheHitTestTakesTheDrawnPlaceAndTheLowerHalf) {
+    struct Case {
+        LONG px, py;
+        WORD any;
+        WORD hit;
+    } cases[] = {
+        {100 - 8, 28, 0, 1},   // the drawn image's first column
+        {100 + 7, 28, 0, 1},   // and its last
+        {100 - 9, 28, 0, 0},
+        {100 + 8, 28, 0, 0},
+        {100, 25, 0, 0},       // the upper half of the strip (20..29)
+        {100, 26, 0, 1},
+        {100, 21, 1, 1},       // any height
+    };
+    for (const Case &c : cases) {
+        LONG l = 0, r = 0;
+        EXPECT_EQ(bp_HitMarker(&wc_, ad_.get(), 100, c.px, c.py, c.any, &l, &r), c.hit) << c.px << "," << c.py;
+        EXPECT_EQ(l, 92);
+        EXPECT_EQ(r, 108);
+    }
+    const TabStop kinds[] = {{1, 1, 0}, {2, 1, 0}, {4, 1, 0}, {8, 1, 0}, {3, 1, 0}};
+    const WORD images[] = {8, 9, 10, 11, 0};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(bp_TabMarkerImage(&kinds[i]), images[i]);
 }
 
 }  // namespace
