@@ -17,6 +17,7 @@
 #include "objects/pointer.h"
 #include "objects/select.h"
 #include "pending/styles.h"
+#include "styles/markers.h"
 #include "stories/storycmds.h"
 #include "text/mouse.h"
 #include "text/tdraw.h"

@@ -12,6 +12,7 @@
 #include "graphics/render.h"
 #include "objects/drag.h"
 #include "pending/styles.h"
+#include "styles/markers.h"
 #include "prefs/records.h"
 #include "styles/formats.h"
 #include "text/mouse.h"
