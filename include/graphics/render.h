@@ -65,7 +65,7 @@ struct RenderContext {
     struct Rect32           rc_CachedArea;           /* h 0: nothing cached */
     ULONG                   rc_CacheEpoch;           /* moves whenever what was drawn may look otherwise now
                                                         (every emptying of the caches) */
-    APTR                    rc_LayerCache;           /* the view's look under its text (objects/layercache.cpp) */
+    APTR                    rc_LayerCache;           /* the look under the text (objects/display/layercache.cpp) */
     struct RastPort        *rc_DrawRP;               /* its bitmap is the buffer's */
     struct RastPort        *rc_XorRP;
     struct PathBuffer       rc_Path2;                /* the object classes' working path */
@@ -78,7 +78,7 @@ struct RenderContext {
     UWORD                   rc_CubeStep;             /* the walk the cube pens were obtained with */
     ULONG                   rc_FailAlloc;            /* tests: n > 0 fails the n-th rc_Alloc from now and
                                                         every later one, until cleared */
-    /* the object layer's (objects/rcontext.cpp) */
+    /* the object layer's (objects/display/rcontext.cpp) */
     ULONG                   rc_IdCounter;            /* ids while objects are written, 0 before each write */
     ULONG                   rc_StoryLinkCounter;     /* cleared before a write, counted by the story reader */
     char                    rc_DocPath[260];         /* the document's path, for picture data read later */
@@ -87,15 +87,15 @@ struct RenderContext {
     ULONG                   rc_BandWidth, rc_BandHeight;
     struct MinList         *rc_ReadList;             /* the objects read so far while a document is read */
     ULONG                   rc_EdgeTableSize;
-    /* the path a macro draws (objects/objmacpath.cpp): made on its first start, in the pool; relative to its
+    /* the path a macro draws (objects/macros/objmacpath.cpp): made on its first start, in the pool; relative to its
        origin */
     struct PathBuffer       rc_MacroPath;
     LONG                    rc_MacroOriginX, rc_MacroOriginY;
     UWORD                   rc_MacroPathOpen;
     UWORD                   rc_MacroSegments;        /* lines and curves after the start */
-    struct MinList          rc_Illustrations;        /* the titled objects' walk (objects/illustrations.cpp);
+    struct MinList          rc_Illustrations;        /* the titled objects' walk (objects/document/illustrations.cpp);
                                                         its nodes are the pool's */
-    /* the pictures a document save could not store (objects/image.cpp): how many, the first names */
+    /* the pictures a document save could not store (objects/classes/image.cpp): how many, the first names */
     ULONG                   rc_PicturesNotStored;
     char                    rc_PictureNames[200];    /* the first names, one a line */
 };

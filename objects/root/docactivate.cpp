@@ -1,7 +1,7 @@
 // In-place activation: an activated object is a kind-0 handler in its window's handler list. A press in the
 // edit gadget that hits the object starts the pointer tool's tracking; when nothing is tracked any more the
 // activation ends (a click that starts no drag, the release that ends one, an event that misses).
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/handlers.h"
 #include "app/window.h"

@@ -2,7 +2,7 @@
 // the counts the menus ask, the pending object of the current tool.
 #include "objects/select.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/window.h"
 #include "graphics/render.h"

@@ -2,7 +2,7 @@
 // 1/720 inch during a PostScript or PDF job), band drawing, output and contour run-around; the dispatcher.
 #include "drawint.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/pens.h"
 #include "graphics/path.h"

@@ -1,6 +1,6 @@
 // The root's handles and drag protocol: DRAGSTART sets the transform up from the outline, DRAGMOVE moves a
 // copy of the outline (the device array), DRAWDRAG draws that copy, DRAGEND applies it.
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "graphics/render.h"
 #include "objects/handles.h"

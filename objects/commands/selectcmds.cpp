@@ -2,7 +2,7 @@
 // restacking; the views of a deleted section; the damage a change leaves behind.
 #include "objects/select.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 #include "objects/memberindex.h"
 
 #include "app/handlers.h"

@@ -2,7 +2,7 @@
 // choice; the picture (loading, drawing, colours, storage) is its PictureInstance's. Written on the class frame.
 #include "objects/image.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/pens.h"
 #include "app/window.h"

@@ -1,7 +1,7 @@
 // The skeleton of the drawing classes: the attribute loop over the tags every class keeps alike (rectangle,
 // run-around, colours) and the frame of the methods every class answers alike. A class hands its fields and
 // steps in a ClassFrame and answers the rest of its methods itself.
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "graphics/render.h"
 #include "objects/memberindex.h"

@@ -1,5 +1,5 @@
 // The root's run-around (by bounding box or by contour) and its hit test against the selection handles.
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "graphics/render.h"
 #include "objects/handles.h"

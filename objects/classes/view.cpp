@@ -1,6 +1,6 @@
 // "view.dob": the view of one section layer. Its members are the layer's objects; activating it makes them the
 // list the holder works on. view_New and view_ForPage find or make the view of a layer.
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/handlers.h"
 #include "app/window.h"

@@ -5,7 +5,7 @@
 // Vertex codes are 0x100 + the outline's element index, element 0 the origin: 0x101 is the first point.
 #include "drawint.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/handlers.h"
 #include "app/window.h"

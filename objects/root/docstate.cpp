@@ -1,7 +1,7 @@
 // The undo-state protocol. An object's state is one stream, each class's part after its superclass's; the
 // root's part is the page code (0xFFFFFFFF for a state taken before the object existed). The state keeps the
 // number of bytes written: a walk reads a class's part only when it lies before that end.
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "objects/memberindex.h"
 

@@ -3,7 +3,7 @@
 // corners. Both draw a cached outline path: filled in the fill colour, then stroked with a pen of their weight.
 #include "shape.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/pens.h"
 #include "app/window.h"

@@ -3,7 +3,7 @@
 // outline polygon filled.
 #include "objects/line.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/pens.h"
 #include "graphics/path.h"

@@ -3,7 +3,7 @@
 // and kept until the geometry or the format changes. The stored form is the object record and a TXOB chunk.
 #include "objects/txtbox.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/pens.h"
 #include "app/stddir.h"

@@ -1,6 +1,6 @@
 // "dobgroup.dob": members kept relative to the group's origin; most methods go on to the members with the area,
 // clip or line shifted into their coordinates and back.
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/window.h"
 #include "graphics/render.h"

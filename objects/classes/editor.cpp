@@ -3,7 +3,7 @@
 // pens. While active it swallows the keys and lets other input pass until a press misses it.
 #include "objects/editor.h"
 
-#include "docroot.h"
+#include "../docroot.h"
 
 #include "app/handlers.h"
 #include "app/pens.h"
