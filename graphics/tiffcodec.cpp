@@ -17,6 +17,7 @@ struct TiffLzw {
     ULONG sp;              // bytes on the stack
     UWORD prefix[4096];
     UBYTE suffix[4096];
+    UWORD length[4096];    // bytes of each code's string
     UBYTE stack[4096 + 1];
 };
 
@@ -59,7 +60,10 @@ BOOL tiff_LzwStart(struct TiffIfd *d) {
     if (!d->tf_Lzw) {
         d->tf_Lzw = static_cast<struct TiffLzw *>(rc_Alloc(rc, sizeof(struct TiffLzw), RCMEM_CLEAR));
         if (!d->tf_Lzw) return FALSE;
-        for (int c = 0; c < 256; ++c) d->tf_Lzw->suffix[c] = UBYTE(c);
+        for (int c = 0; c < 256; ++c) {
+            d->tf_Lzw->suffix[c] = UBYTE(c);
+            d->tf_Lzw->length[c] = 1;
+        }
     }
     struct TiffLzw *z = d->tf_Lzw;
     z->oldStyle = d->tf_StripSize >= 2 && d->tf_StripStartPtr[0] == 0 && (d->tf_StripStartPtr[1] & 1);
@@ -97,6 +101,30 @@ BOOL tiff_LzwRow(struct TiffIfd *d, UBYTE *row, ULONG n) {
         }
         if (c > z->nextCode) return FALSE;
         LONG code = c;
+        if (c < z->nextCode && z->length[c] && z->length[c] <= n - out) {
+            // the whole string fits the row: written in place from its end
+            ULONG k = z->length[c];
+            while (--k) {
+                row[out + k] = z->suffix[code];
+                code = z->prefix[code];
+            }
+            if (code >= 256) return FALSE;
+            row[out] = UBYTE(code);
+            out += z->length[c];
+            z->firstByte = code;
+            if (z->oldCode >= 0 && z->nextCode <= 4094) {
+                z->prefix[z->nextCode] = UWORD(z->oldCode);
+                z->suffix[z->nextCode] = UBYTE(code);
+                z->length[z->nextCode] = UWORD(z->length[z->oldCode] + 1);
+                ++z->nextCode;
+                if (z->nextCode > z->maxCode && z->width < 12) {
+                    ++z->width;
+                    z->maxCode = (1L << z->width) - (z->oldStyle ? 1 : 2);
+                }
+            }
+            z->oldCode = c;
+            continue;
+        }
         if (c == z->nextCode) {
             if (z->oldCode < 0) return FALSE;   // no string to extend: no entry is made
             z->stack[z->sp++] = UBYTE(z->firstByte);
@@ -115,6 +143,7 @@ BOOL tiff_LzwRow(struct TiffIfd *d, UBYTE *row, ULONG n) {
         if (z->oldCode >= 0 && z->nextCode <= 4094) {
             z->prefix[z->nextCode] = UWORD(z->oldCode);
             z->suffix[z->nextCode] = UBYTE(z->firstByte);
+            z->length[z->nextCode] = UWORD(z->length[z->oldCode] + 1);
             ++z->nextCode;
             if (z->nextCode > z->maxCode && z->width < 12) {
                 ++z->width;

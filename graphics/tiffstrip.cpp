@@ -3,8 +3,6 @@
 // source), reading rows, and the rows' samples moved into bit planes.
 #include "graphics/tiff.h"
 
-#include "graphics/ilbm.h"
-
 #include <cstddef>
 #include <cstring>
 
@@ -140,37 +138,114 @@ LONG tiff_ReadRow(struct TiffIfd *d, UBYTE *buffer, ULONG row, ULONG plane) {
     return 1;
 }
 
+namespace {
+
+// An 8 x 8 bit matrix transposed: row i (byte i from the top) = pixel i's value byte; afterwards byte 7 - p from
+// the top holds bit p of the eight pixels, the first pixel's the highest.
+inline UQUAD transpose8(UQUAD x) {
+    UQUAD t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+    x = x ^ t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+    x = x ^ t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+    return x ^ t ^ (t << 28);
+}
+
+// Planes from..to - 1 of one bitmap row from per-pixel values (bit p of a value = plane p).
+void valuesToPlanes(const UWORD *v, ULONG width, struct BitMap *bm, ULONG rowOffset, ULONG from, ULONG to) {
+    if (to > bm->Depth) to = bm->Depth;
+    if (to > 16) to = 16;
+    if (from >= to) return;
+    PLANEPTR planes[16];
+    for (ULONG p = from; p < to; ++p) planes[p] = planeOf(bm, p) + rowOffset;
+    const bool high = to > 8, low = from < 8;
+    for (ULONG x0 = 0, b = 0; x0 < width; x0 += 8, ++b) {
+        UQUAD lo = 0, hi = 0;
+        const ULONG n = width - x0 < 8 ? width - x0 : 8;
+        for (ULONG i = 0; i < 8; ++i) {
+            const UWORD val = i < n ? v[x0 + i] : 0;
+            lo = lo << 8 | (val & 0xFF);
+            hi = hi << 8 | (val >> 8);
+        }
+        if (low) {
+            lo = transpose8(lo);
+            for (ULONG p = from; p < to && p < 8; ++p) planes[p][b] = UBYTE(lo >> (8 * p));
+        }
+        if (high) {
+            hi = transpose8(hi);
+            for (ULONG p = from > 8 ? from : 8; p < to; ++p) planes[p][b] = UBYTE(hi >> (8 * (p - 8)));
+        }
+    }
+}
+
+// The bits-wide value at bit pos of the row (most significant first); the row has 4 bytes of slack after it.
+inline ULONG bitsAt(const UBYTE *data, UQUAD pos, ULONG bits) {
+    const UBYTE *p = data + (pos >> 3);
+    const ULONG w = ULONG(p[0]) << 24 | ULONG(p[1]) << 16 | ULONG(p[2]) << 8 | p[3];
+    return (w >> (32 - (pos & 7) - bits)) & ((1UL << bits) - 1);
+}
+
+// A channel's value as four bits: its top four, or its bits repeated from the top.
+inline ULONG nibbleOf(ULONG v, ULONG bits) {
+    if (bits >= 4) return v >> (bits - 4);
+    ULONG out = 0;
+    for (ULONG k = 0; k < 4; ++k) out = out << 1 | ((v >> (bits - 1 - k % bits)) & 1);
+    return out;
+}
+
+} // namespace
+
 void td_MoveBitsToPlanes(const struct TiffIfd *d, const UBYTE *data, ULONG row, struct BitMap *bm, ULONG plane) {
     if (!bm || row >= bm->Rows) return;
-    const ULONG width = d->tf_Width, depth = bm->Depth;
+    const ULONG width = d->tf_Width;
     const ULONG rowOffset = row * ULONG(bm->BytesPerRow);
     if (ULONG(bm->BytesPerRow) * 8 < width) return;
+    UWORD *v = d->tf_Values;
+    if (!v) return;   // only while tiff_ReadImage runs
     if (!d->tf_Rgb) {
         const ULONG bits = d->tf_Bits[0];
         const ULONG stride = d->tf_Planar == 2 ? bits : d->tf_PixelBits;
-        for (ULONG i = 0; i < depth && i < bits; ++i) {
-            UBYTE *out = planeOf(bm, i) + rowOffset;
-            if (bits == 1 && stride == 1) std::memcpy(out, data, (width + 7) / 8);
-            else if (bits == 8 && stride == 8) pic_BytesToPlane(data, out, i, width);
-            else pic_GatherBits(data, out, bits - 1 - i, width, stride);   // bit i of each sample, top first
+        if (bits == 1 && stride == 1) {
+            if (bm->Depth >= 1) std::memcpy(planeOf(bm, 0) + rowOffset, data, (width + 7) / 8);
+            return;
         }
+        if (bits == 8 && stride == 8) {
+            for (ULONG x = 0; x < width; ++x) v[x] = data[x];
+        } else if (bits == 16 && stride == 16) {
+            for (ULONG x = 0; x < width; ++x) v[x] = UWORD(data[2 * x] << 8 | data[2 * x + 1]);
+        } else {
+            for (ULONG x = 0; x < width; ++x) v[x] = UWORD(bitsAt(data, UQUAD(x) * stride, bits));
+        }
+        valuesToPlanes(v, width, bm, rowOffset, 0, bits);
         return;
     }
     // red, green and blue: each channel's top four bits into planes 11..8, 7..4, 3..0, its top bit highest
-    for (ULONG c = 0; c < 3; ++c) {
-        if (d->tf_Planar == 2 && c != plane) continue;
-        const ULONG bits = d->tf_Bits[c];
-        ULONG start = 0, stride = bits;
-        if (d->tf_Planar != 2) {
-            for (ULONG k = 0; k < c; ++k) start += d->tf_Bits[k];
-            stride = d->tf_PixelBits;
+    if (d->tf_Planar == 2) {
+        if (plane > 2) return;
+        const ULONG bits = d->tf_Bits[plane], shift = 4 * (2 - plane);
+        if (bits == 8)
+            for (ULONG x = 0; x < width; ++x) v[x] = UWORD((data[x] >> 4) << shift);
+        else
+            for (ULONG x = 0; x < width; ++x) v[x] = UWORD(nibbleOf(bitsAt(data, UQUAD(x) * bits, bits), bits) << shift);
+        valuesToPlanes(v, width, bm, rowOffset, shift, shift + 4);
+        return;
+    }
+    const ULONG stride = d->tf_PixelBits;
+    if (d->tf_Bits[0] == 8 && d->tf_Bits[1] == 8 && d->tf_Bits[2] == 8 && !(stride & 7)) {
+        const ULONG step = stride / 8;
+        for (ULONG x = 0; x < width; ++x) {
+            const UBYTE *p = data + x * step;
+            v[x] = UWORD((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
-        for (ULONG k = 0; k < 4; ++k) {
-            const ULONG p = (2 - c) * 4 + 3 - k;
-            if (p >= depth) continue;
-            pic_GatherBits(data, planeOf(bm, p) + rowOffset, start + k % bits, width, stride);
+    } else {
+        const ULONG b0 = d->tf_Bits[0], b1 = d->tf_Bits[1], b2 = d->tf_Bits[2];
+        for (ULONG x = 0; x < width; ++x) {
+            const UQUAD at = UQUAD(x) * stride;
+            v[x] = UWORD(nibbleOf(bitsAt(data, at, b0), b0) << 8 | nibbleOf(bitsAt(data, at + b0, b1), b1) << 4 |
+                         nibbleOf(bitsAt(data, at + b0 + b1, b2), b2));
         }
     }
+    valuesToPlanes(v, width, bm, rowOffset, 0, 12);
 }
 
 LONG tiff_ReadImage(struct TiffReader *r, struct TiffIfd *d, struct BitMap *bm) {
@@ -178,8 +253,15 @@ LONG tiff_ReadImage(struct TiffReader *r, struct TiffIfd *d, struct BitMap *bm) 
     if (!tiff_SetCompression(d, d->tf_Compression)) return 1;
     d->tf_RowBytes = tiff_RowBytes(d);
     if (!d->tf_RowBytes) return 1;
-    auto *buffer = static_cast<UBYTE *>(rc_Alloc(r->tr_Render, d->tf_RowBytes, RCMEM_CLEAR));
+    // the row with slack for the bit reader, and the pixels' values: both made once for the image
+    const ULONG bufferSize = d->tf_RowBytes + 4, valuesSize = d->tf_Width * 2 + 16;
+    auto *buffer = static_cast<UBYTE *>(rc_Alloc(r->tr_Render, bufferSize, RCMEM_CLEAR));
     if (!buffer) return 1;
+    d->tf_Values = static_cast<UWORD *>(rc_Alloc(r->tr_Render, valuesSize, RCMEM_CLEAR));
+    if (!d->tf_Values) {
+        rc_Free(r->tr_Render, buffer, bufferSize);
+        return 1;
+    }
     d->tf_CurStrip = -1;
     // 16-bit samples are put in the order of the bits they are read in: most significant byte first
     const bool swap16 = !(r->tr_Flags & TIFFR_BIGENDIAN) && d->tf_Bits[0] == 16;
@@ -202,7 +284,9 @@ LONG tiff_ReadImage(struct TiffReader *r, struct TiffIfd *d, struct BitMap *bm) 
             }
         }
     }
-    rc_Free(r->tr_Render, buffer, d->tf_RowBytes);
+    rc_Free(r->tr_Render, buffer, bufferSize);
+    rc_Free(r->tr_Render, d->tf_Values, valuesSize);
+    d->tf_Values = nullptr;
     if (d->tf_Finish) d->tf_Finish(d);
     return result;
 }

@@ -100,6 +100,7 @@ struct TiffIfd {
     const UBYTE     *tf_ReadPtr;
     ULONG            tf_Left;           /* bytes left in the strip */
     const UBYTE     *tf_StripStartPtr;  /* the strip's first byte */
+    UWORD           *tf_Values;         /* while reading: one row's pixel values (pool) */
 };
 
 /* tr_Flags */
