@@ -115,6 +115,8 @@ UWORD com_DStrToMP(WORD unit, CONST_STRPTR text, WORD comma, LONG *out) {
             for (int i = 0; i < 4 && digits[i]; i++) four[i] = digits[i];
             fraction = (four[0] - '0') * 1000 + (four[1] - '0') * 100 + (four[2] - '0') * 10 + (four[3] - '0');
         }
+        // a whole part no measurement reaches is refused before the sums below could overflow
+        if (whole > 0x7FFFFFFFLL) return 0;
         const long long factor = parseFactor(unit);
         const long long w = whole * 10000 + fraction;
         result = (w * 72 + factor / 2) / factor;   // the magnitude rounded; the sign goes back below

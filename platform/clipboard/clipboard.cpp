@@ -107,6 +107,12 @@ private:
     int fd_ = -1;
 };
 
+// One more than the larger id; after 2^31 clips (or a lock file that says so) 1 again, never past the range.
+LONG nextId(LONG writeId, LONG readId) {
+    const LONG m = writeId > readId ? writeId : readId;
+    return m >= 0 && m < 0x7FFFFFFF ? m + 1 : 1;
+}
+
 void endRead(Opener &o) {
     if (o.rfd >= 0) ::close(o.rfd);
     o.rfd = -1;
@@ -196,8 +202,7 @@ BYTE cmdWrite(Opener &o, IOClipReq *req) {
         UnitLock lock(o, true);
         LONG w = 0, r = 0;
         if (lock.ok()) lock.ids(w, r);
-        LONG id = (w > r ? w : r) + 1;
-        if (id <= 0) id = 1;   // after 2^31 clips
+        LONG id = nextId(w, r);
         if (!lock.ok() || !lock.setIds(id, r)) {
             dropWrite(o);
             return IOERR_UNITBUSY;
@@ -255,8 +260,7 @@ void takeFromHost(Opener &o, const struct rt_HostClipboard &host) {
     UnitLock lock(o, true);
     LONG w = 0, r = 0;
     if (lock.ok()) lock.ids(w, r);
-    LONG id = (w > r ? w : r) + 1;
-    if (id <= 0) id = 1;
+    LONG id = nextId(w, r);
     const std::string unitFile = "CLIPS:" + unitName(o.unit), tmpFile = "CLIPS:" + name;
     if (!written || !lock.ok() ||
         !rt_ReplaceFileUnsynced(reinterpret_cast<CONST_STRPTR>(tmpFile.c_str()), reinterpret_cast<CONST_STRPTR>(unitFile.c_str()))) {
