@@ -305,6 +305,51 @@ LONG pic_SaveToDoc(struct PictureInstance *pic, struct IFFHandle *iff) {
     return r;
 }
 
+namespace {
+// The picture's own chunk copied from the document being replaced (found by its record's id there): 1 when
+// copied, 0 when it is not there, else the write's error.
+LONG copyFromDocument(struct PictureInstance *pic, struct IFFHandle *out, LONG id) {
+    struct RenderContext *rc = pic->pi_Render;
+    if (!rc->rc_DocPath[0] || !pic->pi_ReloadId) return 0;
+    struct IFFHandle *iff = AllocIFF();
+    struct ShellStream *s = iff ? OpenStream(reinterpret_cast<CONST_STRPTR>(rc->rc_DocPath), MODE_OLDFILE) : nullptr;
+    LONG result = 0;
+    if (s) {
+        iff->iff_Stream = IPTR(s);
+        InitIFFasStream(iff);
+        if (OpenIFF(iff, IFFF_READ) == 0) {
+            const LONG stops[] = {ID_QVRT, ID_GINF, ID_QVRT, id};
+            bool ours = false;
+            if (StopChunks(iff, stops, 2) == 0) {
+                for (LONG e = ParseIFF(iff, IFFPARSE_SCAN); e == 0 || e == IFFERR_EOC; e = ParseIFF(iff, IFFPARSE_SCAN)) {
+                    if (e == IFFERR_EOC) continue;
+                    const struct ContextNode *cn = CurrentChunk(iff);
+                    if (!cn) break;
+                    if (cn->cn_ID == ID_GINF) {
+                        UBYTE head[4];
+                        ours = ReadChunkBytes(iff, head, 4) == 4 && be32(head) == pic->pi_ReloadId;
+                        continue;
+                    }
+                    if (!ours) continue;
+                    std::vector<UBYTE> bytes;
+                    if (!readChunk(iff, bytes)) break;
+                    result = PushChunk(out, 0, id, LONG(bytes.size()));
+                    if (!result && WriteChunkBytes(out, bytes.data(), LONG(bytes.size())) != LONG(bytes.size()))
+                        result = IFFERR_WRITE;
+                    if (!result) result = PopChunk(out);
+                    if (!result) result = 1;
+                    break;
+                }
+            }
+            CloseIFF(iff);
+        }
+        CloseStream(s);
+    }
+    if (iff) FreeIFF(iff);
+    return result;
+}
+} // namespace
+
 LONG pic_WriteFileChunk(struct PictureInstance *pic, struct IFFHandle *iff, LONG id) {
     if (pic->pi_Data) {
         LONG e = PushChunk(iff, 0, id, LONG(pic->pi_DataSize));
@@ -313,9 +358,14 @@ LONG pic_WriteFileChunk(struct PictureInstance *pic, struct IFFHandle *iff, LONG
         return PopChunk(iff);
     }
     const auto name = reinterpret_cast<CONST_STRPTR>(dob_Get(pic->pi_Owner, IMGA_FileName));
-    if (!name || !*name) return 0;
-    struct ShellStream *s = OpenStream(name, MODE_OLDFILE);
-    if (!s) return 0;
+    struct ShellStream *s = name && *name ? OpenStream(name, MODE_OLDFILE) : nullptr;
+    if (!s) {
+        // the file is gone: the picture's own chunk in the document being replaced, which the write path keeps
+        // until its commit; else the chunk is missing (and the save names the picture)
+        const LONG copied = copyFromDocument(pic, iff, id);
+        if (copied == 0) ownerFlags(pic) |= DOBF_NOPICTURE;
+        return copied > 0 ? 0 : copied;
+    }
     LONG e = PushChunk(iff, 0, id, IFFSIZE_UNKNOWN);
     UBYTE block[256];
     while (!e) {

@@ -575,6 +575,41 @@ TEST_F(Images, ASaveNamesThePicturesItCouldNotStore) {
     EXPECT_EQ(chunks, 1u) << "the kept picture's chunk only";
 }
 
+// A TIFF or EPS picture keeps no bytes of its own in memory: a save copies its file, and when the file is gone,
+// its own chunk from the document being replaced (found by its record's id there); without either, nothing.
+TEST_F(Images, AFileChunkComesFromTheFileElseFromTheReplacedDocument) {
+    const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 2, 3};
+    struct GinfRecord other = Record(OT_IMAGE, 4, {0, 0, 10, 10}), ours = Record(OT_IMAGE, 9, {0, 0, 10, 10});
+    WriteFile("RAM:old.doc", doc_test::Form({Ginf(other), {"TIFF", Bytes(5, 7)}, Ginf(ours), {"TIFF", tiff}}));
+    WriteFile("RAM:t.tif", Bytes(20, 'f'));
+    const struct TagItem tags[] = {{DOBA_Document, IPTR(ad_.get())}, {IMGA_FileName, IPTR("RAM:t.tif")},
+                                   {TAG_DONE, 0}};
+    auto *o = static_cast<struct DocObject *>(NewShellObjectA(nullptr, IMAGE_CLASS, tags));
+    ASSERT_NE(o, nullptr);
+    made_.push_back(o);
+    struct PictureInstance *pic = image_Picture(o);
+    pic_SetTiffOps(pic);
+    pic->pi_ReloadId = 9;
+    std::strcpy(RC()->rc_DocPath, "RAM:old.doc");
+    auto chunkOf = [&]() {
+        MemIFF m;
+        struct IFFHandle *iff = m.open(IFFF_WRITE);
+        EXPECT_EQ(PushChunk(iff, ID_QVRT, ID_FORM, IFFSIZE_UNKNOWN), 0);
+        EXPECT_EQ(pic_WriteFileChunk(pic, iff, MAKE_ID('T', 'I', 'F', 'F')), 0);
+        EXPECT_EQ(PopChunk(iff), 0);
+        MemIFF::close(iff);
+        auto c = Chunked(m.bytes);
+        return c.count("TIFF") ? c["TIFF"] : Bytes{};
+    };
+    EXPECT_EQ(chunkOf(), Bytes(20, 'f')) << "the file, copied";
+    DeleteFile(reinterpret_cast<CONST_STRPTR>("RAM:t.tif"));
+    EXPECT_EQ(chunkOf(), tiff) << "its own chunk of the replaced document";
+    EXPECT_EQ(o->do_Flags & DOBF_NOPICTURE, 0);
+    pic->pi_ReloadId = 5;
+    EXPECT_EQ(chunkOf(), Bytes{}) << "a record of no picture there: the chunk is missing";
+    EXPECT_NE(o->do_Flags & DOBF_NOPICTURE, 0) << "and the save names it";
+}
+
 TEST_F(Images, PensInTheSpreadOrderAndReleasedInReverse) {
     OpenView(8);
     std::vector<ULONG> palette;
