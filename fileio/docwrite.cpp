@@ -100,7 +100,9 @@ LONG writeStrings(struct IFFHandle *iff, LONG id, const char *name, const struct
 
 LONG clamp16(LONG v) { return std::clamp<LONG>(v, -32767, 32767); }
 
-LONG writePara(struct IFFHandle *iff, const struct TextPara *p) {
+} // namespace
+
+LONG vlio_WritePara(struct IFFHandle *iff, const struct TextPara *p) {
     UBYTE rule[24] = {0};
     const UWORD w[5] = {UWORD(clamp16(p->tpLeft)), UWORD(clamp16(p->tpRight)), UWORD(clamp16(p->tpFirst)),
                         UWORD(p->tpHotZone), p->tpFlags};
@@ -120,12 +122,14 @@ LONG writePara(struct IFFHandle *iff, const struct TextPara *p) {
     return r;
 }
 
+namespace {
+
 LONG writeText(struct IFFHandle *iff, LONG marker, const struct te *te) {
     const UBYTE zero[2] = {0, 0};
     LONG r = chunk(iff, marker, zero, 2);
     if (!te) return r;
     for (const struct MinNode *n = te->te_Paras.mlh_Head; r == 0 && n && n->mln_Succ; n = n->mln_Succ)
-        r = writePara(iff, reinterpret_cast<const struct TextPara *>(n));
+        r = vlio_WritePara(iff, reinterpret_cast<const struct TextPara *>(n));
     return r;
 }
 

@@ -519,6 +519,61 @@ void story_SetFrame(struct StoryFrame *f, UWORD n) {
     ta_Install(target->sf_Place.fp_Area, 1, &r, target->sf_Place.fp_Inset);
 }
 
+// A frame read from a file joins the flow read before it (in the order of the stored positions) or starts one.
+BOOL story_AttachRead(struct StoryFrame *f, struct te *join) {
+    struct DocObject *o = f->sf_Owner;
+    struct CTAppData *ad = o->do_Document;
+    if (f->sf_TE) return TRUE;
+    if (!join) {
+        f->sf_TE = f->sf_Window && ad ? ta_NewSharedTE(f->sf_Window, ad, TEF_STORY) : nullptr;
+        if (!f->sf_TE) return FALSE;
+        f->sf_TE->te_Story = o;
+        f->sf_TE->te_Owner = ad->ad_CurTE;
+        pointScroll(f);
+    } else {
+        struct StoryFrame *head = story_FrameOf(join->te_Story);
+        if (!head) return FALSE;
+        while (head->sf_Prev) head = head->sf_Prev;
+        f->sf_TE = join;
+        f->sf_Scroll[0] = f->sf_Scroll[1] = f->sf_Scroll[2] = 0;
+        struct StoryFrame *before = nullptr, *after = nullptr;
+        for (struct StoryFrame *n = head; n; n = n->sf_Next) {
+            if (n->sf_Record.sr_Position > f->sf_Record.sr_Position) {
+                before = n;
+                break;
+            }
+            after = n;
+        }
+        f->sf_Prev = after;
+        f->sf_Next = before;
+        if (after) after->sf_Next = f;
+        if (before) before->sf_Prev = f;
+        if (!after) {
+            // the lowest position read so far heads the chain and is the flow's object
+            join->te_Story = o;
+            pointScroll(f);
+        }
+    }
+    story_CalcInsets(f);
+    return TRUE;
+}
+
+// The text area of a frame read (its flow's paragraphs already there), its height the stored one.
+BOOL story_FinishRead(struct StoryFrame *f) {
+    if (!f->sf_TE || f->sf_Place.fp_Area) return f->sf_TE != nullptr;
+    if (!createTextArea(f)) return FALSE;
+    f->sf_Place.fp_Height = f->sf_Record.sr_Rect.h < f->sf_Place.fp_Height ? f->sf_Place.fp_Height
+                                                                           : f->sf_Record.sr_Rect.h;
+    ta_SetHeight(f->sf_Place.fp_Area, f->sf_Place.fp_Height -
+                                          geo_MulDivRound(f->sf_Place.fp_Inset[1] + f->sf_Place.fp_Inset[3], 720, yRes(f)));
+    f->sf_Record.sr_Rect.h = f->sf_Place.fp_Height;
+    // laid out once the run is read (STORYM_REFLOWALL): the frame stays new until then
+    f->sf_TE->te_Flags |= TEF_REFLOW;
+    flushCache(f->sf_Owner, f, 4);
+    updateBounds(f->sf_Owner, f);
+    return TRUE;
+}
+
 struct ShellClass *story_MakeClass(struct QvShellBase *base) {
     return gob_MakeClass(STORY_CLASS, DOCOBJECT_CLASS, sizeof(struct StoryFrame), story_Dispatch, base);
 }
@@ -544,6 +599,12 @@ IPTR story_Dispatch(struct Hook *hook, APTR object, APTR message) {
             DoShellMethodA(o, &end);
         }
         return super(cl, object, message);
+    case DOBM_READ: return IPTR(SIPTR(story_Read(f, static_cast<struct dobRead *>(message)->dr_IFF)));
+    case DOBM_WRITE: {
+        if (const IPTR r = super(cl, object, message)) return r;
+        auto *w = static_cast<struct dobWrite *>(message);
+        return IPTR(SIPTR(story_Write(f, w->dw_IFF, w->dw_Mode)));
+    }
     case DOBM_DRAW: return draw(f, static_cast<struct dobDraw *>(message));
     case DOBM_PRINTPS:
     case DOBM_PRINTPDF: return 0;

@@ -120,6 +120,18 @@ BOOL story_RemoveTrailingFrames(struct StoryFrame *f);       /* TRUE: an edited 
 void story_SetFrame(struct StoryFrame *f, UWORD n);          /* STORYM_SETFRAME's work */
 void story_SetBackPen(struct StoryFrame *f);
 
+/* ---- storage (stories/storyio.cpp) ----------------------------------------------------------------
+ * A frame in a document: STRY (the 284-byte record, little-endian), SCLS (the placement, 40 bytes), CELL, the
+ * flow's paragraphs with the first frame of the flow written, CLLE. Link numbers tie a flow's frames together in
+ * a store (0: never matched), positions order its chain. */
+struct IFFHandle;
+LONG story_Write(struct StoryFrame *f, struct IFFHandle *iff, IPTR mode);   /* 0 or the iffparse code */
+/* At the STRY chunk: the record (at most its 284 bytes), then the chunks to CLLE, where the parser is left.
+ * 0, -4 out of memory, -8 a chunk that is not the frame's before CLLE, else the parser's code. */
+LONG story_Read(struct StoryFrame *f, struct IFFHandle *iff);
+BOOL story_AttachRead(struct StoryFrame *f, struct te *join);   /* stories/story.cpp */
+BOOL story_FinishRead(struct StoryFrame *f);
+
 /* ---- editing (stories/storyedit.cpp) ---------------------------------------------------------- */
 struct dobActivate;
 struct dobTextRect;
