@@ -113,6 +113,7 @@ void toOrigin(APTR group, struct MinList *members) {
 struct ReadInfo {
     ULONG type = 0;          // the record's type code
     bool placeholder = false;
+    bool classRead = false;  // its class chunk was read through the class
 };
 
 LONG readObject(struct IFFHandle *iff, struct CTAppData *ad, ReadInfo *info) {
@@ -240,6 +241,12 @@ struct Run {
         struct DocObject *o = pending;
         pending = nullptr;
         h->doh_ActiveObject = nullptr;
+        if (!info.placeholder && info.type == OT_STORY && !info.classRead) {
+            // a frame stored without its record and text (a clip's) is left out, never a frame without its text
+            dispose(o);
+            leave(DOCOBJ_FRAMES);
+            return;
+        }
         if (info.placeholder) {
             leave(kindOfType(info.type));
         } else {
@@ -296,6 +303,7 @@ struct Run {
                 return r;
             }
             if (id == ID('S', 'T', 'R', 'Y')) story = true;
+            info.classRead = true;
         }
         finish();
         return 0;
@@ -366,7 +374,7 @@ LONG readRun(Run &run) {
             r = run.classData(*row);
             if (r != 0) return r;
         } else if (id == ID('T', 'C', 'L', 'S') || id == ID('S', 'C', 'L', 'S')) {
-            // a table's cells, a frame's placement: their objects are not read yet
+            // a table's cells (not read yet); a frame's placement is read by the frame, with its STRY
         } else if (id == ID('C', 'E', 'L', 'L')) {
             run.inText = true;
         } else if (id == ID('C', 'L', 'L', 'E')) {
