@@ -4,15 +4,25 @@
 // drawing is held (te_RedrawLock) as the rebuild draws nothing; the Draw variants show what it adds.
 // The Type Specs dialog opened on the text at the caret and confirmed by script, in a document of 200 fonts:
 // goal under 15 ms.
+// The paragraph styles over 100 pages (50,000 words in 2,500 paragraphs: 2,000 "Body", 400 "Indented Body",
+// 100 headings): re-applying every Body paragraph (marked), laid out and drawn, at most 1.5 times laying the
+// body out; with nothing marked under 0.5 ms; applying a style to 100 selected paragraphs p99 under 5 ms;
+// Return in a styled paragraph within 5 % of Return in an unstyled one.
 #include "textview.h"
 
 #include "app/dispatch.h"
+#include "app/doclife.h"
 #include "styles/formats.h"
+#include "styles/styles.h"
+#include "prefs/prefs.h"
+#include "sections/section.h"
 #include "text/edit.h"
 #include "text/te.h"
 
 #include "plat/reqscript.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -136,9 +146,151 @@ void BM_TypeSpecsDialog(benchmark::State &state) {
 }
 BENCHMARK(BM_TypeSpecsDialog)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// ---- the styles ----
+
+struct StyledDoc {
+    bench_text::View view{0};
+    struct Section sec = {};
+    StyledDoc() {
+        struct CTAppData *ad = view.ad;
+        NewList(reinterpret_cast<struct List *>(&ad->ad_Prefs.dp_StylePrefs.pl_List));
+        prf_defStylePrefs(&ad->ad_Prefs.dp_StylePrefs);
+        const std::string words = "styled words of the styles benchmark in a paragraph of twenty words that the "
+                                  "style gives its look again";
+        for (long i = 0; i < kParagraphs; ++i) {
+            struct TextPara *p = bench_text::AddParagraph(view.te, words, 12);
+            p->tpFlags = TPF_LEFT | TPF_SINGLE;
+            p->tpStyleId = UBYTE(i % 25 == 0 ? 2 : i % 25 < 5 ? 7 : 6);   // 100 headings, 400 indented, 2,000 body
+        }
+        InitList(&ad->ad_Sections);
+        sec.sec_Type = 5;
+        sec.sec_main = view.te;
+        AddTail(&ad->ad_Sections, &sec.sec_Node);
+        ad->ad_CurSection = &sec;
+        // every paragraph wears its style once
+        for (struct MinNode *n = view.te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *p = reinterpret_cast<struct TextPara *>(n);
+            sty_ApplyToPara(&view.wc, p, sty_FindStyle(&view.wc, p->tpStyleId, STYFIND_NUMBER));
+        }
+        tei_Relayout(view.te);
+        view.te->te_RedrawLock = 0;
+    }
+    void MarkBody() {
+        for (struct MinNode *n = view.te->te_Paras.mlh_Head; n->mln_Succ; n = n->mln_Succ) {
+            auto *p = reinterpret_cast<struct TextPara *>(n);
+            if (p->tpStyleId == 6) p->tpFlags |= TPF_RESTYLE;
+        }
+    }
+    void Place(struct TextCaret *c, struct TextPara *p, LONG off) {
+        c->Para = p;
+        c->DataOff = off;
+        c->Attr = tmv_AttrIndexAt(p, off);
+        c->Line = nullptr;
+        struct TextLine *hint = nullptr;
+        te_FindCaretLine(view.te, c, &hint, 0);
+    }
+    // from offset `from` of one paragraph to offset `to` of another (the same: the caret)
+    void Select(struct TextPara *a, LONG from, struct TextPara *b, LONG to) {
+        Place(&view.te->te_CaretFrom, a, from);
+        Place(&view.te->te_CaretTo, b, to);
+        view.te->te_CaretMode = a == b && from == to ? TCM_INSERT : TCM_SELECT;
+    }
+    struct TextPara *Para(long index) {
+        struct MinNode *n = view.te->te_Paras.mlh_Head;
+        while (index-- > 0 && n->mln_Succ) n = n->mln_Succ;
+        return reinterpret_cast<struct TextPara *>(n);
+    }
+};
+
+StyledDoc &Styled() {
+    bench_text::Boot();
+    static StyledDoc *doc = new StyledDoc();
+    return *doc;
+}
+
+void BM_RebuildStyledBody(benchmark::State &state) {
+    StyledDoc &d = Styled();
+    for (auto _ : state) benchmark::DoNotOptimize(tei_Rebuild(d.view.te));
+}
+BENCHMARK(BM_RebuildStyledBody)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every Body paragraph marked, as the Styles dialog leaves them after Body changed: re-applied, laid out and
+// the view drawn.
+void BM_ReapplyEveryBody(benchmark::State &state) {
+    StyledDoc &d = Styled();
+    long ok = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.MarkBody();
+        state.ResumeTiming();
+        ok += sty_ReapplyChanged(&d.view.wc, 0);
+    }
+    state.counters["ok"] = double(ok) / double(state.iterations());
+}
+BENCHMARK(BM_ReapplyEveryBody)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Nothing marked: the walk over the paragraphs and the redraw of the view.
+void BM_ReapplyNothingMarked(benchmark::State &state) {
+    StyledDoc &d = Styled();
+    for (auto _ : state) benchmark::DoNotOptimize(sty_ReapplyChanged(&d.view.wc, 0));
+}
+BENCHMARK(BM_ReapplyNothingMarked)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// 100 selected paragraphs in the middle of the document take "Indented Body" and "Body" by turns.
+void BM_ApplyStyleTo100(benchmark::State &state) {
+    StyledDoc &d = Styled();
+    d.Select(d.Para(1200), 0, d.Para(1300), 0);
+    std::vector<double> ms;
+    WORD number = 7;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sty_ApplyStyle(&d.view.wc, number, STYFIND_NUMBER));
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        number = number == 7 ? 6 : 7;
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    d.Select(d.Para(0), 0, d.Para(0), 0);
+}
+BENCHMARK(BM_ApplyStyleTo100)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Return in the middle of a paragraph with a style naming a next style, and in one without a style; the
+// two halves are joined again outside the timing.
+void returnIn(benchmark::State &state, UBYTE style) {
+    StyledDoc &d = Styled();
+    struct NewStyle *indented = sty_FindStyle(&d.view.wc, 7, STYFIND_NUMBER);
+    if (indented) indented->ns_Next = 7;   // "Body" follows
+    struct TextPara *p = d.Para(1001);
+    const UBYTE old = p->tpStyleId;
+    p->tpStyleId = style;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.Select(p, 40, p, 40);
+        state.ResumeTiming();
+        te_NewParagraph(d.view.te, 0);
+        state.PauseTiming();
+        struct TextPara *n = reinterpret_cast<struct TextPara *>(p->tp_Node.mln_Succ);
+        struct TextCaret at = {};
+        at.Para = n;
+        te_JoinParas(d.view.te, p, &at, nullptr);
+        dw_UpdateView(d.view.ad, d.view.te, p, p, 0, 1);
+        state.ResumeTiming();
+    }
+    p->tpStyleId = old;
+    if (indented) indented->ns_Next = 0;
+}
+void BM_ReturnStyled(benchmark::State &state) { returnIn(state, 7); }
+void BM_ReturnUnstyled(benchmark::State &state) { returnIn(state, 0); }
+BENCHMARK(BM_ReturnUnstyled)->Unit(benchmark::kMicrosecond)->Iterations(40);
+BENCHMARK(BM_ReturnStyled)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
 } // namespace
 
 int main(int argc, char **argv) {
+    sb_bench::RatioAtMost("BM_ReapplyEveryBody", "BM_RebuildStyledBody", "cpu_ms", 1.5);
+    sb_bench::AtMost("BM_ReapplyNothingMarked", "real_ms", 0.5, " ms");
+    sb_bench::AtMost("BM_ApplyStyleTo100", "p99_ms", 5, " ms");
+    sb_bench::RatioAtMost("BM_ReturnStyled", "BM_ReturnUnstyled", "cpu_ms", 1.05);
     for (const char *name : {"BM_PasteRuler", "BM_JustifySelection"})   // CPU time: a shared machine
         sb_bench::RatioAtMost(name, "BM_RebuildBody", "cpu_ms", 1.2);
     sb_bench::AtMost("BM_TypeSpecsDialog", "real_ms", 15, " ms");

@@ -54,6 +54,7 @@ struct Pass {
     Fonts fonts;
     bool failed = false;      // an application failed: no more re-styling, marks still cleared
     bool fontFailed = false;  // a style's font could not be made usable: its paragraphs keep their look
+    bool changed = false;     // a paragraph took its style again
 };
 
 void reapplyIn(Pass &pass, struct TextEditWalk &walk, struct te *te, struct PrefList *list) {
@@ -79,6 +80,7 @@ void reapplyIn(Pass &pass, struct TextEditWalk &walk, struct te *te, struct Pref
         if (!sty_ApplyToPara(pass.wc, p, style)) pass.failed = true;
     }
     if (!first) return;
+    pass.changed = true;
     dw_UpdateView(pass.ad, te, first, last, 0, 0);
     if (te->teTopValPtr) te->te_SavedTop = *te->teTopValPtr;
     if ((te->te_Flags & TEF_STORY) && walk.tw_Member) {
@@ -117,7 +119,8 @@ extern "C" LONG sty_ReapplyChanged(struct WinContext *wc, WORD kind) {
     }
 
     ad->ad_CurTE = current;
-    if (current && ad->ad_CurSection && sect_IsStyleKindOfSection(ad->ad_CurSection, kind)) {
+    // nothing took a style again: nothing on the screen changed either
+    if (pass.changed && current && ad->ad_CurSection && sect_IsStyleKindOfSection(ad->ad_CurSection, kind)) {
         if (current->teTotHtPtr) *current->teTotHtPtr = te_TotalHeight(current);
         if (current->teTopValPtr) *current->teTopValPtr = top;
         current->te_SavedTop = top;
