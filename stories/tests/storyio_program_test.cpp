@@ -162,6 +162,28 @@ TEST_F(StoryStorage, ALinkedFlowSavedAndReopened) {
     SaveAs("again.sb");
     EXPECT_EQ(Bytes("again.sb"), saved);
     EXPECT_EQ(End(), 0);
+
+    // a name that fills its field without an end in the file is read as 33 characters
+    std::string named = saved;
+    const size_t at = named.find("STRY");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = 0; i < 36; ++i) named[at + 8 + 248 + i] = 'N';
+    {
+        std::ofstream out(HomeDir() + "/named.sb", std::ios::binary);
+        out << named;
+    }
+    Start({"-W", "Home:named.sb"});
+    ASSERT_TRUE(WaitForWindows(1));
+    wc_ = Windows()[0];
+    ad_ = static_cast<struct CTAppData *>(wc_->wc_Data);
+    rt_test::Settle();
+    chain = Chain();
+    ASSERT_EQ(chain.size(), 2u);
+    size_t named33 = 0;
+    for (struct StoryFrame *s : chain)
+        if (std::string(s->sf_Record.sr_Prefs.sy_Name) == std::string(33, 'N')) ++named33;
+    EXPECT_EQ(named33, 1u);
+    EXPECT_EQ(End(), 0);
 }
 
 } // namespace
