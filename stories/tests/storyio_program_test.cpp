@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,18 +81,29 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // dark pixels in the first line's rows of a frame, right of its left edge
-    LONG InkIn(struct StoryFrame *f, LONG lineHt) {
+    // The first line's rows of a frame on the window: text-pen pixels right of its left edge and the inset, none
+    // in the 30 columns left of the frame, where the page shows.
+    void ExpectInkFromInset(struct StoryFrame *f, LONG lineHt) {
         const LONG yr = ad_->ad_Render->rc_YRes;
         const LONG left = WinX(geo_MulDivRound(f->sf_Record.sr_Rect.x, ad_->ad_Render->rc_XRes, 720));
-        const LONG top = WinY(geo_MulDivRound(f->sf_Record.sr_Rect.y, yr, 720));
-        LONG ink = 0;
-        for (LONG yy = top; yy < top + geo_MulDivRound(lineHt, yr, 720); ++yy)
-            for (LONG xx = left + 1; xx < left + 100; ++xx)
-                if (yy >= te_->teRect[1] && yy <= te_->teRect[3] &&
-                    (sb_test::PixelAt(wc_->wc_Window->RPort, xx, yy) & 0xFFFFFF) < 0x606060)
-                    ++ink;
-        return ink;
+        const LONG top = WinY(geo_MulDivRound(f->sf_Record.sr_Rect.y, yr, 720)) + f->sf_Place.fp_Inset[1];
+        struct RastPort *rp = wc_->wc_Window->RPort;
+        LONG inkRight = 0, inkLeft = 0, paper = 0, rows = 0;
+        for (LONG yy = top; yy < top + geo_MulDivRound(lineHt, yr, 720); ++yy) {
+            if (yy < te_->teRect[1] || yy > te_->teRect[3]) continue;
+            ++rows;
+            for (LONG xx = std::max<LONG>(te_->teRect[0], left - 30); xx < left + 1; ++xx) {
+                const ULONG c = sb_test::PixelAt(rp, xx, yy) & 0xFFFFFF;
+                if (c < 0x606060) ++inkLeft;
+                if (c == 0xFFFFFF) ++paper;
+            }
+            for (LONG xx = left + 1; xx < left + 200; ++xx)
+                if ((sb_test::PixelAt(rp, xx, yy) & 0xFFFFFF) < 0x606060) ++inkRight;
+        }
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(inkLeft, 0);
+        EXPECT_GT(inkRight, 0);
+        EXPECT_GT(paper, 0);
     }
 };
 
@@ -158,7 +170,7 @@ TEST_F(StoryStorage, ALinkedFlowSavedAndReopened) {
         EXPECT_EQ(chain[i]->sf_Record.sr_Rect.w, rects[i].w) << i;
     }
     EXPECT_EQ(TextPerFrame(chain[0], 2), text);
-    EXPECT_GT(InkIn(chain[1], lineHt), 0);
+    for (struct StoryFrame *s : chain) ExpectInkFromInset(s, lineHt);
     SaveAs("again.sb");
     EXPECT_EQ(Bytes("again.sb"), saved);
     EXPECT_EQ(End(), 0);
