@@ -254,6 +254,73 @@ void fillRect(Surface &s, const Ink &ink, const Clip &c, long long x0, long long
     }
 }
 
+namespace {
+
+// A minterm on 64 bits at once (the template's planar minterms first).
+uint64_t minterm64(uint32_t mt, uint64_t b, uint64_t c) {
+    switch (mt & 0xF0) {
+    case 0xC0: return b;
+    case 0xE0: return b | c;
+    case 0x20: return ~b & c;
+    case 0x60: return b ^ c;
+    case 0x30: return ~b;
+    case 0x00: return 0;
+    case 0xF0: return ~uint64_t(0);
+    default: {
+        uint64_t r = 0;
+        if (mt & 0x80) r |= b & c;
+        if (mt & 0x40) r |= b & ~c;
+        if (mt & 0x20) r |= ~b & c;
+        if (mt & 0x10) r |= ~b & ~c;
+        return r;
+    }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The planes' n bytes at `at` (n fixed, so the loads and stores unroll).
+template <int N>
+void planesN(PLANEPTR const *planes, int depth, size_t at, uint64_t b, uint64_t mask, const uint8_t *mts) {
+    for (int p = 0; p < depth; ++p) {
+        PLANEPTR pl = planes[p];
+        if (mts[p] == 0xA0 || !pl || pl == reinterpret_cast<PLANEPTR>(-1)) continue;
+        uint8_t *o = pl + at;
+        uint64_t c = 0;
+        for (int i = 0; i < N; ++i) c |= uint64_t(o[i]) << (56 - 8 * i);
+        c = (c & ~mask) | (minterm64(mts[p], b, c) & mask);
+        for (int i = 0; i < N; ++i) o[i] = static_cast<uint8_t>(c >> (56 - 8 * i));
+    }
+}
+
+} // namespace
+
+// A row's bits ax .. ax + cw - 1 on every plane when they lie in one 64-bit word of the row (a glyph's row):
+// the source shifted to the destination's bit offset once, then one load, minterm and store per plane of
+// only the bytes the span touches. The same bits as applyBits plane by plane.
+void applyBitsToPlanes(PLANEPTR const *planes, int depth, size_t offset, long long ax, int cw, const uint8_t *bits,
+                       const uint8_t *mts) {
+    const int d = static_cast<int>(ax & 7);
+    const int nb = (cw + 7) >> 3, nbytes = (d + cw + 7) >> 3;
+    uint64_t b = 0;
+    for (int i = 0; i < nb; ++i) b |= uint64_t(bits[i]) << (56 - 8 * i);
+    b >>= d;
+    const uint64_t mask = (~uint64_t(0) >> d) & (~uint64_t(0) << (64 - d - cw));
+    const size_t at = offset + static_cast<size_t>(ax >> 3);
+    switch (nbytes) {
+    case 1: planesN<1>(planes, depth, at, b, mask, mts); break;
+    case 2: planesN<2>(planes, depth, at, b, mask, mts); break;
+    case 3: planesN<3>(planes, depth, at, b, mask, mts); break;
+    case 4: planesN<4>(planes, depth, at, b, mask, mts); break;
+    case 5: planesN<5>(planes, depth, at, b, mask, mts); break;
+    case 6: planesN<6>(planes, depth, at, b, mask, mts); break;
+    case 7: planesN<7>(planes, depth, at, b, mask, mts); break;
+    default: planesN<8>(planes, depth, at, b, mask, mts); break;
+    }
+}
+
 void blitTemplate(Surface &s, const Ink &ink, const Clip &c, const uint8_t *src, long long sx, long long mod,
                   long long dx, long long dy, long long w, long long h) {
     if (!src || w <= 0 || h <= 0 || sx < 0) return;
@@ -288,6 +355,10 @@ void blitTemplate(Surface &s, const Ink &ink, const Clip &c, const uint8_t *src,
                 extractBits(row, ax - dx + sx, cw, bits);
                 if (ink.mode & INVERSVID)
                     for (size_t i = 0; i < nb; ++i) bits[i] = static_cast<uint8_t>(~bits[i]);
+                if ((ax & 7) + cw <= 64) {
+                    applyBitsToPlanes(s.planes, s.depth, s.pitch * static_cast<size_t>(y), ax, cw, bits, mts);
+                    continue;
+                }
                 for (int p = 0; p < s.depth; ++p) {
                     PLANEPTR pl = s.planes[p];
                     if (mts[p] == 0xA0 || !pl || pl == reinterpret_cast<PLANEPTR>(-1)) continue;

@@ -219,6 +219,10 @@ void blitTemplate(Surface &s, const Ink &ink, const Clip &c, const uint8_t *src,
 // Packed bit rows (MSB first): read bits sx.. of a row; apply a minterm to bits dx.. of a row.
 void extractBits(const uint8_t *row, long long sx, int w, uint8_t *out);
 void applyBits(uint8_t *row, long long dx, int w, const uint8_t *bits, uint32_t mt);
+// applyBits on planes [0, depth) at byte offset `offset` of each, plane p with mts[p] (0xA0: left alone), for a
+// span that lies in one 64-bit word: (dx & 7) + w <= 64.
+void applyBitsToPlanes(PLANEPTR const *planes, int depth, size_t offset, long long dx, int w, const uint8_t *bits,
+                       const uint8_t *mts);
 
 // Pixel value conversion between surfaces (pens through colour maps).
 struct Converter {

@@ -111,6 +111,50 @@ TEST_F(Graphics, BitMapAnswersFollowChanges) {
     FreeColorMap(cm);
 }
 
+// A template row on an 8-plane bitmap (the text band's layout), against each pixel's pen worked out from the
+// template's bit and the mode: every bit offset at both ends, spans within one 64-bit word and wider.
+TEST_F(Graphics, TemplateRowsOnEightPlanesAtEveryOffset) {
+    constexpr int kW = 160, kDepth = 8;
+    std::vector<UBYTE> store(kDepth * (kW / 8));
+    BitMap bm;
+    InitBitMap(&bm, kDepth, kW, 1);
+    for (int p = 0; p < kDepth; ++p) bm.Planes[p] = store.data() + p * (kW / 8);
+    RastPort rp;
+    InitRastPort(&rp);
+    rp.BitMap = &bm;
+    const UBYTE tmpl[12] = {0xB5, 0x3C, 0xE1, 0x07, 0xFF, 0x00, 0x9A, 0x65, 0xC3, 0x18, 0x7E, 0x81};
+    auto bit = [&](int i) { return (tmpl[i >> 3] >> (7 - (i & 7))) & 1; };
+    auto before = [](int x) { return UBYTE((x * 37 + 11) & 0xFF); };
+    const UBYTE fg = 0x5A, bg = 0xC3;
+    for (ULONG mode : {ULONG(JAM1), ULONG(JAM2), ULONG(COMPLEMENT), ULONG(JAM1 | INVERSVID), ULONG(JAM2 | INVERSVID)})
+        for (int sx : {0, 5})
+            for (int dx = 0; dx < 16; ++dx)
+                for (int w : {1, 3, 8, 9, 31, 56, 57, 63, 64, 65, 80}) {
+                    SCOPED_TRACE(testing::Message() << "mode " << mode << " sx " << sx << " dx " << dx << " w " << w);
+                    SetDrMd(&rp, mode);
+                    SetAPen(&rp, fg);
+                    SetBPen(&rp, bg);
+                    for (int x = 0; x < kW; ++x) {
+                        SetAPen(&rp, before(x));
+                        SetDrMd(&rp, JAM2);
+                        WritePixel(&rp, x, 0);
+                    }
+                    SetDrMd(&rp, mode);
+                    SetAPen(&rp, fg);
+                    BltTemplate(tmpl, sx, 12, &rp, dx, 0, w, 1);
+                    for (int x = 0; x < kW; ++x) {
+                        int want = before(x);
+                        if (x >= dx && x < dx + w) {
+                            const bool on = bit(sx + x - dx) != ((mode & INVERSVID) != 0);
+                            if (mode & COMPLEMENT) want = on ? want ^ 0xFF : want;
+                            else if (mode & JAM2) want = on ? fg : bg;
+                            else want = on ? fg : want;
+                        }
+                        ASSERT_EQ(ReadPixel(&rp, x, 0), want) << "x " << x;
+                    }
+                }
+}
+
 TEST_F(Graphics, ProgramFilledBitmapsOfDepthZeroOrNoPlanesAreLeftAlone) {
     BitMap bm;
     std::memset(&bm, 0, sizeof(bm));
