@@ -46,6 +46,7 @@
 #include "sections/sections.h"
 #include "stories/storycmds.h"
 #include "pending/styles.h"
+#include "styles/guides.h"
 #include "styles/styles.h"
 #include "styles/tabs.h"
 #include "styles/formats.h"

@@ -12,22 +12,6 @@ LONG sdlg_DoStylesDialog(struct WinContext *a1, WORD a2, APTR a3) {
 }
 void ssf_LoadStyles(struct WinContext *a1) { pnd_Report("ssf_LoadStyles", 0, IPTR(a1)); }
 void ssf_SaveStyles(struct WinContext *a1) { pnd_Report("ssf_SaveStyles", 0, IPTR(a1)); }
-LONG sg_ToggleSnap(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("sg_ToggleSnap", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-LONG sg_ToggleShow(struct WinContext *a1, struct CTAppData *a2) {
-    pnd_Report("sg_ToggleShow", 0, IPTR(a1), IPTR(a2));
-    return 0;
-}
-LONG sg_AddGuide(struct WinContext *a1, struct CTAppData *, WORD a3, LONG a4) {
-    pnd_Report("sg_AddGuide", 0, IPTR(a1), IPTR(a3), IPTR(a4));
-    return 0;
-}
-LONG sg_RemoveGuide(struct WinContext *a1, struct CTAppData *, WORD a3, LONG a4) {
-    pnd_Report("sg_RemoveGuide", 0, IPTR(a1), IPTR(a3), IPTR(a4));
-    return 0;
-}
 void bp_NotifyStory(struct WinContext *a1, struct te *a2) { pnd_Report("bp_NotifyStory", 0, IPTR(a1), IPTR(a2)); }
 WORD bp_FillStylePopup(struct WinContext *a1) {
     pnd_Report("bp_FillStylePopup", 0, IPTR(a1));
@@ -38,7 +22,3 @@ WORD bp_FillFontPopup(struct WinContext *a1) {
     return 0;
 }
 void bp_ShowAttr(struct WinContext *a1, struct GuiState *a2, UWORD a3) { pnd_Report("bp_ShowAttr", 0, IPTR(a1), IPTR(a2), IPTR(a3)); }
-BOOL sg_HitGuide(struct CTAppData *a1, LONG a2, LONG a3) {
-    pnd_Report("sg_HitGuide", 0, IPTR(a1), IPTR(a2), IPTR(a3));
-    return FALSE;
-}

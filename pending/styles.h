@@ -6,8 +6,6 @@ struct WinContext;
 struct TextPara;
 struct CTAppData;
 struct WinBox;
-/* a ruler guide near the document point, marked for dragging: FALSE, no guide is hit */
-BOOL sg_HitGuide(struct CTAppData *ad, LONG x, LONG y);
 /* the tool bar and the rulers of a window: none made */
 struct WinContext;
 void bp_FreeToolBar(struct WinContext *window, struct CTAppData *ad);
@@ -19,10 +17,6 @@ void bp_SwitchPanelMode(struct WinContext *window, struct CTAppData *ad);
 LONG sdlg_DoStylesDialog(struct WinContext *window, WORD kind, APTR style);               /* -1: cancelled */
 void ssf_LoadStyles(struct WinContext *window);
 void ssf_SaveStyles(struct WinContext *window);
-LONG sg_ToggleSnap(struct WinContext *window, struct CTAppData *ad);                      /* 0 */
-LONG sg_ToggleShow(struct WinContext *window, struct CTAppData *ad);                      /* 0 */
-LONG sg_AddGuide(struct WinContext *window, struct CTAppData *ad, WORD direction, LONG position);   /* 0 */
-LONG sg_RemoveGuide(struct WinContext *window, struct CTAppData *ad, WORD direction, LONG number);  /* 0 */
 /* the tool bar's story line, pop-ups and attribute display: nothing shown */
 struct te;
 struct GuiState;

@@ -13,6 +13,7 @@
 #include "objects/select.h"
 #include "objects/settings.h"
 #include "pending/styles.h"
+#include "styles/guides.h"
 
 #include "plat/stubs/qvshell.h"
 

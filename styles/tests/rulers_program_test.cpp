@@ -6,6 +6,8 @@
 
 #include "app/dispatch.h"
 #include "app/window.h"
+#include "plat/qvshell.h"
+#include "styles/guides.h"
 #include "text/te.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,57 @@ TEST_F(RulersOnScreen, TicksWhereTheResolutionPutsThem) {
         EXPECT_GT(inkIn(at(p) - 8, at(p) + 7), 4u) << p;
     }
     EXPECT_EQ(inkIn(at(colL) + 9, at(colL) + 60), 0u);
+    AnswerEasy("Save changes made to document?", 1);
+    EXPECT_EQ(End(), 0);
+}
+
+// A command with two arguments, queued on the window as a macro's is, and run.
+void Send2(struct WinContext *wc, ULONG command, IPTR a1, IPTR a2) {
+    struct MsgPort *reply = CreateIPCPort(nullptr, 0, 0);
+    ASSERT_NE(reply, nullptr);
+    struct qvIPCM *m = SendIPCMsg(nullptr, reply, wc->wc_IPCPort, IPCCMD_RUNCOMMAND, command, a1, a2, 0);
+    ASSERT_NE(m, nullptr);
+    WaitPort(reply);
+    GetMsg(reply);
+    FreeIPCMsg(m);
+    DeleteIPCPort(reply);
+    rt_test::Settle();
+}
+
+std::vector<LONG> Guides(struct CTAppData *ad, int list) {
+    std::vector<LONG> p;
+    for (struct Node *n = reinterpret_cast<struct List *>(&ad->ad_GuideLists[list].pl_List)->lh_Head; n->ln_Succ;
+         n = n->ln_Succ)
+        p.push_back(sg_GuidePosition(n));
+    return p;
+}
+
+// Commands 322-325 as a macro sends them: a horizontal place reduced into the page (also from below it), each
+// place once, the n-th guide removed, the flags flipped.
+TEST_F(RulersOnScreen, TheGuideCommands) {
+    Start({"-W"});
+    ASSERT_TRUE(WaitForWindows(1));
+    struct WinContext *wc = Windows()[0];
+    struct CTAppData *ad = Data(wc);
+    rt_test::Settle();
+    const LONG h = ad->ad_CurTE->te_PageHeight;
+    ASSERT_GT(h, 720);
+    Send2(wc, CMD_SETSNAPTOGUIDE, 0, IPTR(2 * h + 720));
+    Send2(wc, CMD_SETSNAPTOGUIDE, 0, IPTR(720));
+    Send2(wc, CMD_SETSNAPTOGUIDE, 0, IPTR(LONG(-360)));
+    Send2(wc, CMD_SETSNAPTOGUIDE, 1, IPTR(1440));
+    EXPECT_EQ(Guides(ad, 0), (std::vector<LONG> {720, h - 360}));
+    EXPECT_EQ(Guides(ad, 1), (std::vector<LONG> {1440}));
+    EXPECT_EQ(ad->ad_DocStatus, DOCSTATUS_MODIFIED);
+    Send2(wc, CMD_REMOVESNAPTOGUIDE, 0, 0);
+    Send2(wc, CMD_REMOVESNAPTOGUIDE, 0, 3);
+    EXPECT_EQ(Guides(ad, 0).size(), 2u);
+    Send2(wc, CMD_REMOVESNAPTOGUIDE, 0, 1);
+    EXPECT_EQ(Guides(ad, 0), (std::vector<LONG> {h - 360}));
+    const ULONG flags = ad->ad_GuideFlags;
+    Send2(wc, CMD_USESNAPTOGUIDES, 0, 0);
+    Send2(wc, CMD_SHOWSNAPTOGUIDES, 0, 0);
+    EXPECT_EQ(ad->ad_GuideFlags, flags ^ (GUIDEF_SNAP | GUIDEF_SHOW));
     AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
 }

@@ -6,6 +6,8 @@
 #include "app/window.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
+#include "plat/stubs/qvshell.h"
+#include "styles/guides.h"
 #include "styles/markers.h"
 #include "styles/rulers.h"
 #include "app/shared.h"
@@ -481,6 +483,96 @@ TEST_F(Markers, TheHitTestTakesTheDrawnPlaceAndTheLowerHalf) {
     const TabStop kinds[] = {{1, 1, 0}, {2, 1, 0}, {4, 1, 0}, {8, 1, 0}, {3, 1, 0}};
     const WORD images[] = {8, 9, 10, 11, 0};
     for (int i = 0; i < 5; i++) EXPECT_EQ(bp_TabMarkerImage(&kinds[i]), images[i]);
+}
+
+}  // namespace
+
+namespace {
+
+// The guide lists: in order, each place once, a hit within 2 pixels only while shown, vertical guides first,
+// horizontal ones on every page.
+class Guides : public rt_test::SysrootFixture {
+protected:
+    void SetUp() override {
+        SysrootFixture::SetUp();
+        for (PrefList &l : ad_->ad_GuideLists) NewList(reinterpret_cast<struct List *>(&l.pl_List));
+        t_->te_XDpi = t_->te_YDpi = 72;
+        t_->te_PageHeight = 7920;
+        ad_->ad_CurTE = t_.get();
+    }
+    void TearDown() override {
+        for (PrefList &l : ad_->ad_GuideLists) FreeNodeList(reinterpret_cast<struct List *>(&l.pl_List));
+        SysrootFixture::TearDown();
+    }
+    std::vector<LONG> Positions(int list) {
+        std::vector<LONG> p;
+        for (struct Node *n = reinterpret_cast<struct List *>(&ad_->ad_GuideLists[list].pl_List)->lh_Head; n->ln_Succ; n = n->ln_Succ)
+            p.push_back(sg_GuidePosition(n));
+        EXPECT_EQ(size_t(ad_->ad_GuideLists[list].pl_Count), p.size());
+        return p;
+    }
+    std::unique_ptr<CTAppData> ad_ = std::make_unique<CTAppData>();
+    std::unique_ptr<te> t_ = std::make_unique<te>();
+};
+
+TEST_F(Guides, InsertKeepsTheOrderAndEachPlaceOnce) {
+    struct {
+        LONG position;
+        WORD inserted, already;
+    } steps[] = {{500, 1, 0}, {100, 1, 0}, {900, 1, 0}, {300, 1, 0}, {500, 0, 1}, {-20, 1, 0}};
+    for (const auto &s : steps) {
+        WORD already = 7;
+        EXPECT_EQ(sg_InsertGuide(&ad_->ad_GuideLists[0], s.position, &already), s.inserted) << s.position;
+        EXPECT_EQ(already, s.already) << s.position;
+    }
+    EXPECT_EQ(Positions(0), (std::vector<LONG> {-20, 100, 300, 500, 900}));
+    // a full list takes no more
+    ad_->ad_GuideLists[0].pl_Count = SG_MAXGUIDES;
+    EXPECT_EQ(sg_InsertGuide(&ad_->ad_GuideLists[0], 1000, nullptr), 0);
+    ad_->ad_GuideLists[0].pl_Count = 5;
+    // removing the marked node forgets the mark
+    ad_->ad_GuideFlags = GUIDEF_SHOW;
+    ASSERT_TRUE(sg_HitGuide(ad_.get(), -5000, 300));
+    sg_RemoveGuideNode(ad_.get(), &ad_->ad_GuideLists[0], static_cast<struct Node *>(ad_->ad_HitGuide));
+    EXPECT_EQ(ad_->ad_HitGuide, nullptr);
+    EXPECT_EQ(ad_->ad_GuideFlags, ULONG(GUIDEF_SHOW));
+    EXPECT_EQ(Positions(0), (std::vector<LONG> {-20, 100, 500, 900}));
+}
+
+TEST_F(Guides, TheHitTestWithinTwoPixelsOnEveryPage) {
+    sg_InsertGuide(&ad_->ad_GuideLists[0], 720, nullptr);
+    sg_InsertGuide(&ad_->ad_GuideLists[1], 1440, nullptr);
+    struct Case {
+        const char *what;
+        ULONG flags;
+        LONG x, y;
+        BOOL hit;
+        ULONG dir;
+        LONG at;
+    } cases[] = {
+        {"not shown", GUIDEF_SNAP, 1440, 720, FALSE, 0, 0},
+        {"vertical first", GUIDEF_SHOW, 1440, 720, TRUE, 0x8, 1440},
+        {"20 units at 72 dpi", GUIDEF_SHOW, 1460, 0, TRUE, 0x8, 1440},
+        {"21 too far", GUIDEF_SHOW, 1461, 5000, FALSE, 0, 0},
+        {"horizontal", GUIDEF_SHOW, 0, 740, TRUE, 0x4, 720},
+        {"on the third page", GUIDEF_SHOW, 0, 2 * 7920 + 700, TRUE, 0x4, 720},
+        {"above the first page", GUIDEF_SHOW, 0, 720 - 7920, TRUE, 0x4, 720},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ad_->ad_GuideFlags = c.flags | 0xC;   // an old mark goes
+        EXPECT_EQ(sg_HitGuide(ad_.get(), c.x, c.y), c.hit);
+        EXPECT_EQ(ad_->ad_GuideFlags & GUIDEF_HITDIR, c.dir);
+        if (c.hit) { EXPECT_EQ(sg_GuidePosition(static_cast<struct Node *>(ad_->ad_HitGuide)), c.at); }
+        else { EXPECT_EQ(ad_->ad_HitGuide, nullptr); }
+    }
+    // no resolution and no page height hit nothing and divide by nothing
+    ad_->ad_GuideFlags = GUIDEF_SHOW;
+    t_->te_XDpi = t_->te_YDpi = 0;
+    EXPECT_FALSE(sg_HitGuide(ad_.get(), 1440, 720));
+    t_->te_XDpi = t_->te_YDpi = 72;
+    t_->te_PageHeight = 0;
+    EXPECT_FALSE(sg_HitGuide(ad_.get(), 0, 720));
 }
 
 }  // namespace
