@@ -76,6 +76,8 @@ protected:
         freq_FreeAslRequest(&wc_);
         sect_Delete(ad_, SECTDEL_ALL, nullptr);   // a cleared document's new main section
         if (ad_->ad_IndexLists[0].pl_List.mlh_Head) FreeNodeList(reinterpret_cast<struct List *>(&ad_->ad_IndexLists[0].pl_List));
+        for (struct PrefList &l : ad_->ad_GuideLists)   // the guides command 324 added
+            if (l.pl_List.mlh_Head) FreeNodeList(reinterpret_cast<struct List *>(&l.pl_List));
         EditFixture::TearDown();
     }
     // a fresh text edit, current in the window: "hello world", "second", "third line"

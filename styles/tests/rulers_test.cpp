@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "plat/graphics.h"
 #include "plat/intuition.h"
+#include "plat/library.h"
 #include "plat/stubs/qvshell.h"
 #include "styles/guides.h"
 #include "styles/markers.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <numeric>
 #include <vector>
+
+extern "C" struct QvShellBase *QvShellBase;
 
 namespace {
 
@@ -495,6 +498,8 @@ class Guides : public rt_test::SysrootFixture {
 protected:
     void SetUp() override {
         SysrootFixture::SetUp();
+        QvShellBase = reinterpret_cast<struct QvShellBase *>(OpenLibrary(QVSHELL_NAME, QVSHELL_VERSION));
+        ASSERT_NE(QvShellBase, nullptr);
         for (PrefList &l : ad_->ad_GuideLists) NewList(reinterpret_cast<struct List *>(&l.pl_List));
         t_->te_XDpi = t_->te_YDpi = 72;
         t_->te_PageHeight = 7920;
@@ -502,6 +507,8 @@ protected:
     }
     void TearDown() override {
         for (PrefList &l : ad_->ad_GuideLists) FreeNodeList(reinterpret_cast<struct List *>(&l.pl_List));
+        if (QvShellBase) CloseLibrary(&QvShellBase->qb_Library);
+        QvShellBase = nullptr;
         SysrootFixture::TearDown();
     }
     std::vector<LONG> Positions(int list) {
