@@ -3,6 +3,8 @@
 #include "text/tdraw.h"
 
 #include "sections/section.h"
+#include "app/window.h"
+#include "text/te.h"
 #include "plat/graphics.h"
 
 namespace {
@@ -51,9 +53,41 @@ void tdr_DrawGuideBox(struct RastPort *rp, struct te *te, const WORD *band, LONG
     }
 }
 
+namespace {
+
+// The ruler guides while they are shown: each vertical one down the page, each horizontal one across every page.
+void rulerGuides(struct RastPort *rp, struct te *te, const WORD *band, LONG bandBottom, struct CTAppData *ad) {
+    const LONG h = te->tePageHtSPix;
+    if (!(ad->ad_GuideFlags & GUIDEF_SHOW) || h <= 0) return;
+    SetAPen(rp, penByte(te, 4));
+    SetDrMd(rp, JAM1);
+    const LONG sl = *te->teLftValPtr, st = *te->teTopValPtr;
+    const LONG pageL = te->teRect[0] - sl - 1, pageR = pageL + te->tePageWdSPix;
+    const LONG cl = pageL < band[0] ? band[0] : pageL, cr = pageR > band[2] ? band[2] : pageR;
+    if (cr < cl) return;
+    const LONG last = (bandBottom - 1 < band[3]) ? bandBottom - 1 : band[3];
+    for (struct MinNode *n = ad->ad_GuideLists[1].pl_List.mlh_Head; n && n->mln_Succ; n = n->mln_Succ) {
+        const LONG pos = *reinterpret_cast<const LONG *>(reinterpret_cast<const struct Node *>(n)->ln_Name);
+        const LONG x = pageL + tei_UnitsToPixelsX(te, pos);
+        if (x >= cl && x <= cr) vline(rp, band, x, band[1], last);
+    }
+    const LONG origin = te->teRect[1] - st - 1;
+    LONG first = (band[1] - origin) / h - 1;
+    if (first < 0) first = 0;
+    for (struct MinNode *n = ad->ad_GuideLists[0].pl_List.mlh_Head; n && n->mln_Succ; n = n->mln_Succ) {
+        const LONG pos = *reinterpret_cast<const LONG *>(reinterpret_cast<const struct Node *>(n)->ln_Name);
+        if (pos < 0 || pos >= te->te_PageHeight) continue;   // stored guides lie within the page
+        for (LONG y = origin + first * h + tei_DocYToPixel(te, pos); y <= last; y += h) hline(rp, band, y, cl, cr);
+    }
+}
+
+} // namespace
+
 void tdr_DrawGuides(struct RastPort *rp, struct te *te, const WORD *band, LONG bandBottom) {
     struct CTAppData *ad = te_AppData(te);
-    if (!ad || !ad->ad_GuideBoxes || (te->te_Flags & (TEF_CELL | TEF_STORY))) return;
+    if (!ad || (te->te_Flags & (TEF_CELL | TEF_STORY))) return;
+    rulerGuides(rp, te, band, bandBottom, ad);
+    if (!ad->ad_GuideBoxes) return;
     const UBYTE flags = ad->ad_GuideBoxes;
     const struct MarginSet &pm = ad->ad_Prefs.dp_PgePrefs.pg_Margins;
     const struct SectionPrefs *sp = ad->ad_CurSection ? &ad->ad_CurSection->sec_Prefs : nullptr;

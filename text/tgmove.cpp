@@ -47,9 +47,20 @@ LONG rowOf(struct te *te, LONG y) { return viewBase(te) + tei_DocYToPixel(te, y)
 // A horizontal guide edge lies on the first or last row of a page's text band: a line touching one is drawn.
 bool touchesGuide(struct te *te, LONG top, LONG bottom) {
     struct CTAppData *ad = te_AppData(te);
-    if (!ad || !ad->ad_GuideBoxes) return false;
+    if (!ad || (!ad->ad_GuideBoxes && !(ad->ad_GuideFlags & GUIDEF_SHOW))) return false;
     const LONG ph = te->te_PageHeight;
     const LONG page = (tei_PixelToDocY(te, top - viewBase(te))) / ph;
+    // a shown ruler guide's row on this page or the next ones
+    if (ad->ad_GuideFlags & GUIDEF_SHOW)
+        for (struct MinNode *n = ad->ad_GuideLists[0].pl_List.mlh_Head; n && n->mln_Succ; n = n->mln_Succ) {
+            const LONG pos = *reinterpret_cast<const LONG *>(reinterpret_cast<const struct Node *>(n)->ln_Name);
+            for (LONG p = page - 1; p <= page + 1; ++p) {
+                if (p < 0) continue;
+                const LONG row = rowOf(te, p * ph + pos) - 1;
+                if (top <= row + 1 && bottom >= row - 2) return true;
+            }
+        }
+    if (!ad->ad_GuideBoxes) return false;
     for (LONG p = page - 1; p <= page + 1; ++p) {
         if (p < 0) continue;
         for (LONG e : {te->teBodyTop, te->teBodyTop2, te->teBodyBot, te->teBodyBot2}) {

@@ -163,6 +163,21 @@ TEST_F(RulersOnScreen, TheGuideCommands) {
     Send2(wc, CMD_USESNAPTOGUIDES, 0, 0);
     Send2(wc, CMD_SHOWSNAPTOGUIDES, 0, 0);
     EXPECT_EQ(ad->ad_GuideFlags, flags ^ (GUIDEF_SNAP | GUIDEF_SHOW));
+    // shown: the horizontal guide's row across the page, not paper, the vertical guide's column down it
+    if (!(ad->ad_GuideFlags & GUIDEF_SHOW)) Send2(wc, CMD_SHOWSNAPTOGUIDES, 0, 0);
+    ASSERT_TRUE(ad->ad_GuideFlags & GUIDEF_SHOW);
+    struct te *te = ad->ad_CurTE;
+    const LONG y = te->teRect[1] - *te->teTopValPtr - 1 + tei_DocYToPixel(te, h - 360);
+    const LONG x = te->teRect[0] - *te->teLftValPtr - 1 + tei_UnitsToPixelsX(te, 1440);
+    const WORD row[4] = {WORD(x + 5), WORD(y), WORD(x + 200), WORD(y)};
+    if (y <= te->teRect[3]) {
+        const sb_test::Pixels p = sb_test::ReadRect(wc->wc_Window->RPort, row);
+        for (LONG i = x + 5; i <= x + 200; i++) EXPECT_NE(p.at(i, y), 0xFFFFFFu) << i;
+    }
+    const WORD column[4] = {WORD(x), WORD(te->teRect[1] + 5), WORD(x), WORD(te->teRect[1] + 100)};
+    const sb_test::Pixels c = sb_test::ReadRect(wc->wc_Window->RPort, column);
+    for (LONG j = te->teRect[1] + 5; j <= te->teRect[1] + 100; j++) EXPECT_NE(c.at(x, j), 0xFFFFFFu) << j;
+    if (const char *shot = std::getenv("SB_GUIDE_SHOT")) Screenshot(wc, shot);
     AnswerEasy("Save changes made to document?", 1);
     EXPECT_EQ(End(), 0);
 }
