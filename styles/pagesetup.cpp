@@ -3,6 +3,8 @@
 // left with a bad value is reported at the dialog's next event.
 #include "styles/formats.h"
 
+#include "dlgkit.h"
+
 #include "app/loctables.h"
 #include "app/window.h"
 #include "gui/measure.h"
@@ -17,6 +19,11 @@
 #include <cstring>
 
 namespace {
+
+using stydlg::entry;
+using stydlg::members;
+using stydlg::quiet;
+using stydlg::texts;
 
 // slots (id = slot + 2)
 enum : WORD {
@@ -194,7 +201,6 @@ IPTR printerChanged(struct RequesterObject *o, IPTR, IPTR, IPTR) {
     return 0;
 }
 
-IPTR quiet(struct RequesterObject *, IPTR, IPTR, IPTR) { return 0; }
 
 // Leaving a measurement field: the first bad one of Width and Height (for a custom size), then Top, Bottom,
 // Left, Right is remembered; the next event reports it. The field itself may be left.
@@ -241,36 +247,6 @@ IPTR eventHook(struct Hook *, APTR object, APTR message) {
 
 // ---- building ------------------------------------------------------------------------------------------------
 
-void entry(struct TemplateEntry &e, UWORD kind, UWORD form, UWORD count, WORD label, ObjectHookFunc hook = quiet) {
-    std::memset(&e, 0, sizeof e);
-    e.te_Kind = kind;
-    e.te_W1 = form;
-    e.te_W2 = count;
-    e.te_W3 = label;
-    e.te_W4 = -1;
-    e.te_W6 = -1;
-    e.te_Value = -1;
-    e.te_Aux1 = e.te_Aux2 = -1;
-    e.te_Hook = hook;
-}
-
-void texts(struct TemplateEntry &e, struct LayoutSpec &s, WORD first, WORD count) {
-    std::memset(&s, 0, sizeof s);
-    s.ls_A = count;
-    s.ls_B = first;
-    s.ls_Flags = LSF_TEXTS;
-    e.te_Spec = &s;
-}
-
-void members(struct TemplateEntry &e, struct LayoutSpec &s, const WORD *list) {
-    std::memset(&s, 0, sizeof s);
-    s.ls_Flags = LSF_MEMBERS;
-    WORD n = 0;
-    while (list[n] != LS_END) n++;
-    s.ls_MemberCount = UWORD(n);
-    s.ls_Members = list;
-    e.te_Spec = &s;
-}
 
 bool fields(PageDialog *d, WORD label, WORD first, struct LayoutSpec *specs) {
     struct TemplateEntry e;

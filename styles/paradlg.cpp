@@ -2,6 +2,8 @@
 // a format record a caller hands in (a style's, a table cell's).
 #include "styles/formats.h"
 
+#include "dlgkit.h"
+
 #include "app/loctables.h"
 #include "app/window.h"
 #include "gui/measure.h"
@@ -15,6 +17,11 @@
 #include <cstring>
 
 namespace {
+
+using stydlg::entry;
+using stydlg::members;
+using stydlg::quiet;
+using stydlg::texts;
 
 // slots (id = slot + 2)
 enum : WORD {
@@ -48,7 +55,6 @@ struct RequesterObject *objectAt(const ParaDialog *d, WORD slot) {
     return d->group->og_Objects[slot];
 }
 
-IPTR quiet(struct RequesterObject *, IPTR, IPTR, IPTR) { return 0; }
 
 // Hot Zone is typed only while hyphenation is on.
 void hyphenRule(ParaDialog *d) {
@@ -72,36 +78,6 @@ void limits(struct RequesterObject *, WORD, WORD *unit, WORD *comma, WORD *minim
     *maximum = PF_MAX_UNITS;
 }
 
-void entry(struct TemplateEntry &e, UWORD kind, UWORD form, UWORD count, WORD label, ObjectHookFunc hook = quiet) {
-    std::memset(&e, 0, sizeof e);
-    e.te_Kind = kind;
-    e.te_W1 = form;
-    e.te_W2 = count;
-    e.te_W3 = label;
-    e.te_W4 = -1;
-    e.te_W6 = -1;
-    e.te_Value = -1;
-    e.te_Aux1 = e.te_Aux2 = -1;
-    e.te_Hook = hook;
-}
-
-void texts(struct TemplateEntry &e, struct LayoutSpec &s, WORD first, WORD count) {
-    std::memset(&s, 0, sizeof s);
-    s.ls_A = count;
-    s.ls_B = first;
-    s.ls_Flags = LSF_TEXTS;
-    e.te_Spec = &s;
-}
-
-void members(struct TemplateEntry &e, struct LayoutSpec &s, const WORD *list) {
-    std::memset(&s, 0, sizeof s);
-    s.ls_Flags = LSF_MEMBERS;
-    WORD n = 0;
-    while (list[n] != LS_END) n++;
-    s.ls_MemberCount = UWORD(n);
-    s.ls_Members = list;
-    e.te_Spec = &s;
-}
 
 LONG offered(LONG v, LONG count) { return v >= 0 && v < count ? v : 0; }
 

@@ -3,6 +3,8 @@
 // OK leaves the run and the mask of kinds for command 182.
 #include "styles/formats.h"
 
+#include "dlgkit.h"
+
 #include "app/loctables.h"
 #include "app/macros.h"
 #include "app/window.h"
@@ -20,6 +22,11 @@
 #include <cstring>
 
 namespace {
+
+using stydlg::entry;
+using stydlg::members;
+using stydlg::quiet;
+using stydlg::texts;
 
 // slots (id = slot + 2)
 enum : WORD {
@@ -60,7 +67,6 @@ struct RequesterObject *objectAt(const SpecsDialog *d, WORD slot) {
     return d->group->og_Objects[slot];
 }
 
-IPTR quiet(struct RequesterObject *, IPTR, IPTR, IPTR) { return 0; }
 
 CONST_STRPTR fieldText(struct RequesterObject *o, WORD field) {
     IPTR got = 0;
@@ -202,36 +208,6 @@ WORD fieldCheck(struct RequesterObject *o, WORD field, WORD *) {
 
 // ---- building -------------------------------------------------------------------------------------------
 
-void entry(struct TemplateEntry &e, UWORD kind, UWORD form, UWORD count, WORD label, ObjectHookFunc hook = quiet) {
-    std::memset(&e, 0, sizeof e);
-    e.te_Kind = kind;
-    e.te_W1 = form;
-    e.te_W2 = count;
-    e.te_W3 = label;
-    e.te_W4 = -1;
-    e.te_W6 = -1;
-    e.te_Value = -1;
-    e.te_Aux1 = e.te_Aux2 = -1;
-    e.te_Hook = hook;
-}
-
-void texts(struct TemplateEntry &e, struct LayoutSpec &s, WORD first, WORD count) {
-    std::memset(&s, 0, sizeof s);
-    s.ls_A = count;
-    s.ls_B = first;
-    s.ls_Flags = LSF_TEXTS;
-    e.te_Spec = &s;
-}
-
-void members(struct TemplateEntry &e, struct LayoutSpec &s, const WORD *list) {
-    std::memset(&s, 0, sizeof s);
-    s.ls_Flags = LSF_MEMBERS;
-    WORD n = 0;
-    while (list[n] != LS_END) n++;
-    s.ls_MemberCount = UWORD(n);
-    s.ls_Members = list;
-    e.te_Spec = &s;
-}
 
 UWORD openingApply(const SpecsDialog *d) {
     if (!d->target) return 0;
