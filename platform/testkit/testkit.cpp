@@ -242,6 +242,19 @@ void SysrootFixture::watchdogFired(struct Task *task, ULONG mask, void *data) {
     std::abort();
 }
 
+std::string SysrootFixture::OwnFontsDrawer() {
+    namespace fs = std::filesystem;
+    const std::string fonts = sys_ + "/Fonts";
+    if (fs::is_symlink(fonts)) {
+        const fs::path shared = fs::read_symlink(fonts);
+        fs::remove(fonts);
+        fs::create_directory(fonts);
+        for (auto &e : fs::directory_iterator(shared))
+            fs::create_symlink(e.path(), fonts + "/" + e.path().filename().string());
+    }
+    return fonts;
+}
+
 void SysrootFixture::SetWatchdogMillis(ULONG millis) {
     rt_SetWaitWatchdog(millis, millis ? &SysrootFixture::watchdogFired : nullptr, this);
 }

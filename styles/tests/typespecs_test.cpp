@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ namespace {
 // 8 style boxes, 9 position, 10 case, 12 Apply Options
 class TypeSpecs : public req_test::ReqFixture {
 protected:
+    // a font the requester offers whose file is no outline font
+    void PrepareSysroot() override {
+        ReqFixture::PrepareSysroot();
+        std::ofstream(OwnFontsDrawer() + "/Broken.font") << "not a font";
+    }
     void SetUp() override {
         ReqFixture::SetUp();
         GlyphForgeBase = OpenLibrary(GLYPHFORGE_NAME, 39);

@@ -158,12 +158,7 @@ class FontChoice : public DocFonts {
 protected:
     void PrepareSysroot() override {
         DocFonts::PrepareSysroot();
-        namespace fs = std::filesystem;
-        const std::string fonts = SysDir() + "/Fonts";
-        const fs::path shared = fs::read_symlink(fonts);
-        fs::remove(fonts);
-        fs::create_directory(fonts);
-        for (auto &e : fs::directory_iterator(shared)) fs::create_symlink(e.path(), fonts + "/" + e.path().filename().string());
+        const std::string fonts = OwnFontsDrawer();
         std::ofstream(fonts + "/Broken.font") << "not a font";
         std::ofstream(fonts + "/" + kTooLong + ".font") << "not a font";
     }

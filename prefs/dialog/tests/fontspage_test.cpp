@@ -23,7 +23,7 @@ protected:
     // a font the requester offers whose file is no outline font
     void PrepareSysroot() override {
         DialogFixture::PrepareSysroot();
-        std::ofstream(SysDir() + "/Fonts/Broken.font") << "not a font";
+        std::ofstream(OwnFontsDrawer() + "/Broken.font") << "not a font";
     }
     void SetUp() override {
         DialogFixture::SetUp();

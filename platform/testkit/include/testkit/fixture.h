@@ -128,6 +128,9 @@ protected:
 
     // Runs after the directories exist and before rt_Boot: put files into the sysroot here.
     virtual void PrepareSysroot() {}
+    // From PrepareSysroot: SYS:Fonts becomes the test's own drawer of links to the shared fonts, so that the
+    // test may add font files of its own; answers the drawer's host path.
+    std::string OwnFontsDrawer();
 
     DebugLog &Debug() { return debug_; }
     CallLog &Calls() { return calls_; }
