@@ -7,6 +7,8 @@
 #include "text/edit.h"
 #include "text/typing.h"
 #include "text/undo.h"
+#include "styles/guides.h"
+#include "plat/stubs/qvshell.h"
 #include "plat/keymap.h"
 
 #include "objects/holder.h"
@@ -402,6 +404,7 @@ struct MoveCase {
     UBYTE guides;
     UWORD size;    // 12: lines of 14.4 pixels; 20: 24 pixels
     bool holder;   // the window has an object holder
+    bool ruler = false;   // ruler guides shown: one across the moving rows of every page, one down the page
 };
 class TypingMoves : public Typing, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -413,6 +416,22 @@ TEST_P(TypingMoves, TheLinesBelowMoveOnScreen) {
     const MoveCase &c = GetParam();
     static struct ObjectHolder holder;   // an empty holder: the typing path asks the objects about rows only
     ad_->ad_ObjectHolder = c.holder ? &holder : nullptr;
+    for (struct PrefList &l : ad_->ad_GuideLists) NewList(reinterpret_cast<struct List *>(&l.pl_List));
+    if (c.ruler) {
+        ad_->ad_GuideFlags |= GUIDEF_SHOW;
+        sg_InsertGuide(&ad_->ad_GuideLists[0], 1100, nullptr);
+        sg_InsertGuide(&ad_->ad_GuideLists[1], 1440, nullptr);
+    }
+    struct GuidesGone {
+        struct CTAppData *ad;
+        ~GuidesGone() {
+            ad->ad_GuideFlags &= ~ULONG(GUIDEF_SHOW);
+            for (struct PrefList &l : ad->ad_GuideLists) {
+                FreeNodeList(reinterpret_cast<struct List *>(&l.pl_List));
+                l.pl_Count = 0;
+            }
+        }
+    } gone {ad_};
     if (te_) tdr_SetLineTrace(te_, nullptr);
     te_ = MakeTE(g, flags);
     MakeCurrent(te_, g);
@@ -445,7 +464,8 @@ TEST_P(TypingMoves, TheLinesBelowMoveOnScreen) {
         size_t below = 0;
         for (struct TextLine *l : drawn_.lines) below += l->tlPara != p0;
         // of the lines below only those that came into the view from beneath it (a page's end apart)
-        EXPECT_LE(below, 3u) << c.what << ", key " << i;
+        // and, with ruler guides shown, those whose old or new rows meet a guide's row on the two pages shown
+        EXPECT_LE(below, c.ruler ? 3u + 4u : 3u) << c.what << ", key " << i;
     }
     EXPECT_GE(added, 2) << c.what;
     // Backspaces at the paragraph's end: its lines go one by one, the lines below move up
@@ -468,7 +488,9 @@ TEST_P(TypingMoves, TheLinesBelowMoveOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Cases, TypingMoves,
                          ::testing::Values(MoveCase {"guides, 12 points", 0xF, 12, false},
                                            MoveCase {"no guides, 20 points", 0, 20, false},
-                                           MoveCase {"a window with objects, 20 points", 0, 20, true}));
+                                           MoveCase {"a window with objects, 20 points", 0, 20, true},
+                                           MoveCase {"ruler guides shown, 12 points", 0, 12, false, true},
+                                           MoveCase {"ruler guides shown, 20 points", 0, 20, false, true}));
 
 TEST_F(Typing, BackspaceAndReturnKeys) {
     Doc({"one", "two"});
