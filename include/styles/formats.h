@@ -15,7 +15,7 @@ struct TextPara;
 struct TypePrefs;
 struct ParPrefs;
 
-/* ---- character formats (styles/charfmt.cpp, styles/typespecs.cpp) ------------------------------ */
+/* ---- character formats (styles/charfmt.cpp, styles/typedlg.cpp) ------------------------------ */
 
 /* ApplyOptions: the attribute kinds a character format applies, in the order of the dialog's boxes.
  * TypePrefs.tp_NotApplied holds the kinds NOT applied: ~set & APPLY_ALL. */
